@@ -1,0 +1,118 @@
+#pragma once
+// The user defaults domain: typed values under string keys, kept in one JSON file.
+//
+// Kinds are kept exactly (an integer stays an integer, data stays data), because stores
+// tell an absent value from a value of another kind. Writes made within one event-loop
+// turn coalesce into one atomic file write; flush() writes at once.
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace nb {
+
+class DefaultsValue {
+public:
+    using Array = std::vector<DefaultsValue>;
+    using Dict = std::map<QString, DefaultsValue>;
+    enum class Kind { Bool, Int, Double, String, Data, Array, Dict };
+
+    DefaultsValue(bool v) : v_(v) {}
+    DefaultsValue(int v) : v_(std::int64_t(v)) {}
+    DefaultsValue(std::int64_t v) : v_(v) {}
+    DefaultsValue(double v) : v_(v) {}
+    DefaultsValue(const char* v) : v_(QString::fromUtf8(v)) {}
+    DefaultsValue(QString v) : v_(std::move(v)) {}
+    DefaultsValue(QByteArray v) : v_(std::move(v)) {}
+    DefaultsValue(Array v) : v_(std::move(v)) {}
+    DefaultsValue(Dict v) : v_(std::move(v)) {}
+
+    Kind kind() const { return Kind(v_.index()); }
+    const bool* asBool() const { return std::get_if<bool>(&v_); }
+    const std::int64_t* asInt() const { return std::get_if<std::int64_t>(&v_); }
+    const double* asDouble() const { return std::get_if<double>(&v_); }
+    const QString* asString() const { return std::get_if<QString>(&v_); }
+    const QByteArray* asData() const { return std::get_if<QByteArray>(&v_); }
+    const Array* asArray() const { return std::get_if<Array>(&v_); }
+    const Dict* asDict() const { return std::get_if<Dict>(&v_); }
+
+    bool operator==(const DefaultsValue&) const = default;
+
+private:
+    std::variant<bool, std::int64_t, double, QString, QByteArray, Array, Dict> v_;
+};
+
+class Defaults : public QObject {
+    Q_OBJECT
+public:
+    // The process's defaults, in $XDG_CONFIG_HOME/nimbrelune/defaults.json; flushed on quit.
+    static Defaults& shared();
+    // A defaults domain that lives in memory only (tests).
+    static std::unique_ptr<Defaults> inMemory();
+    // A defaults domain kept in the given file. A file that no longer parses is renamed
+    // aside with a time suffix and the domain starts empty.
+    static std::unique_ptr<Defaults> atFile(const QString& path);
+
+    ~Defaults() override;
+
+    std::optional<DefaultsValue> value(const QString& key) const;
+    bool contains(const QString& key) const;
+
+    // Strict by kind: a value of another kind reads as absent.
+    std::optional<QByteArray> data(const QString& key) const;
+    std::optional<QString> string(const QString& key) const;
+
+    // Lenient number reads: integers, doubles and booleans convert into one another
+    // (a double truncates toward zero; a non-finite double reads as absent).
+    std::optional<bool> boolean(const QString& key) const;
+    std::optional<std::int64_t> integer(const QString& key) const;
+    std::optional<double> real(const QString& key) const;
+
+    bool boolOr(const QString& key, bool fallback) const { return boolean(key).value_or(fallback); }
+    std::int64_t integerOr(const QString& key, std::int64_t fallback) const { return integer(key).value_or(fallback); }
+    double realOr(const QString& key, double fallback) const { return real(key).value_or(fallback); }
+
+    void set(const QString& key, DefaultsValue value);
+    void remove(const QString& key);
+
+    // Writes pending changes to the file now (no-op in memory or when nothing changed).
+    void flush();
+
+    // How many set/remove calls were made, and how many times the file was written.
+    int writeCount() const { return writeCount_; }
+    int fileWriteCount() const { return fileWriteCount_; }
+    QString path() const { return path_; }
+    // The path an unreadable file was moved to at load, if any.
+    QString quarantinedFilePath() const { return quarantinedPath_; }
+
+signals:
+    void changed(const QString& key);
+
+private:
+    explicit Defaults(QString path);
+    void load();
+    void scheduleWrite();
+    bool writeFile();
+
+    QString path_;
+    QString quarantinedPath_;
+    std::map<QString, DefaultsValue> values_;
+    bool dirty_ = false;
+    bool writeScheduled_ = false;
+    int writeCount_ = 0;
+    int fileWriteCount_ = 0;
+};
+
+// The tagged JSON form of the defaults file, exposed for tests and tools.
+QByteArray encodeDefaultsFile(const std::map<QString, DefaultsValue>& values);
+// Throws std::runtime_error on text that is not a well-formed tagged object.
+std::map<QString, DefaultsValue> decodeDefaultsFile(const QByteArray& bytes);
+
+}  // namespace nb

@@ -1,0 +1,61 @@
+#include "platform/MainQueue.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace nb {
+namespace {
+
+class QtMainQueue : public MainQueue {
+public:
+    void post(QObject* context, std::function<void()> fn) override { after(0, context, std::move(fn)); }
+
+    void after(double seconds, QObject* context, std::function<void()> fn) override {
+        int ms = std::isfinite(seconds) && seconds > 0 ? int(std::min(seconds * 1000.0, 2.0e9)) : 0;
+        // A context-bound single shot is dropped by Qt when the context goes first.
+        QTimer::singleShot(ms, context ? context : QCoreApplication::instance(), std::move(fn));
+    }
+};
+
+}  // namespace
+
+MainQueue& MainQueue::shared() {
+    static QtMainQueue queue;
+    return queue;
+}
+
+void VirtualMainQueue::post(QObject* context, std::function<void()> fn) { after(0, context, std::move(fn)); }
+
+void VirtualMainQueue::after(double seconds, QObject* context, std::function<void()> fn) {
+    double delay = std::isfinite(seconds) && seconds > 0 ? seconds : 0;
+    items_.push_back({now_ + delay, order_++, context, context != nullptr, std::move(fn)});
+}
+
+bool VirtualMainQueue::runNextDue(double until) {
+    auto next = std::min_element(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        return a.due != b.due ? a.due < b.due : a.order < b.order;
+    });
+    if (next == items_.end() || next->due > until) return false;
+    Item item = std::move(*next);
+    items_.erase(next);
+    now_ = std::max(now_, item.due);
+    if (!item.hadContext || !item.context.isNull()) item.fn();
+    return true;
+}
+
+void VirtualMainQueue::runPending() {
+    while (runNextDue(now_)) {
+    }
+}
+
+void VirtualMainQueue::advance(double seconds) {
+    double until = now_ + std::max(0.0, seconds);
+    while (runNextDue(until)) {
+    }
+    now_ = until;
+}
+
+}  // namespace nb

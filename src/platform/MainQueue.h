@@ -1,0 +1,50 @@
+#pragma once
+// Work deferred to the main thread: now (next loop turn) or after a delay.
+// The context object cancels the call when it is destroyed first.
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <vector>
+
+namespace nb {
+
+class MainQueue {
+public:
+    virtual ~MainQueue() = default;
+    virtual void post(QObject* context, std::function<void()> fn) = 0;
+    virtual void after(double seconds, QObject* context, std::function<void()> fn) = 0;
+
+    // The Qt event loop of the process.
+    static MainQueue& shared();
+};
+
+// A queue with its own virtual time, for tests: nothing runs until advance() or runPending().
+class VirtualMainQueue : public MainQueue {
+public:
+    void post(QObject* context, std::function<void()> fn) override;
+    void after(double seconds, QObject* context, std::function<void()> fn) override;
+
+    // Runs everything due at the current time, including work it posts.
+    void runPending();
+    // Moves time forward, running due calls in time order.
+    void advance(double seconds);
+    double now() const { return now_; }
+    std::size_t pendingCount() const { return items_.size(); }
+
+private:
+    struct Item {
+        double due;
+        std::uint64_t order;
+        QPointer<QObject> context;
+        bool hadContext;
+        std::function<void()> fn;
+    };
+    bool runNextDue(double until);
+    std::vector<Item> items_;
+    double now_ = 0;
+    std::uint64_t order_ = 0;
+};
+
+}  // namespace nb
