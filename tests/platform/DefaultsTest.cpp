@@ -1,0 +1,156 @@
+#include "platform/Defaults.h"
+
+#include "support/TempDir.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <limits>
+
+using nb::Defaults;
+using nb::DefaultsValue;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+}  // namespace
+
+TEST(Defaults, EveryKindSurvivesTheFile) {
+    TempDir tmp;
+    const QString path = tmp.file("d/defaults.json");
+    DefaultsValue::Dict dict{{"n", DefaultsValue(7)}, {"s", DefaultsValue("x")}};
+    DefaultsValue::Array array{DefaultsValue(true), DefaultsValue(2.5), DefaultsValue(QByteArray("\0\1", 2))};
+    {
+        auto d = Defaults::atFile(path);
+        d->set("b", true);
+        d->set("i", std::int64_t(1) << 40);
+        d->set("one", 1.0);  // a double that looks like an integer stays a double
+        d->set("s", QStringLiteral("Grüße 🌙"));
+        d->set("data", QByteArray("{\"a\":1}"));
+        d->set("arr", array);
+        d->set("dict", dict);
+        d->flush();
+    }
+    auto d = Defaults::atFile(path);
+    EXPECT_EQ(d->value("b"), DefaultsValue(true));
+    EXPECT_EQ(d->value("i"), DefaultsValue(std::int64_t(1) << 40));
+    ASSERT_TRUE(d->value("one"));
+    EXPECT_EQ(d->value("one")->kind(), DefaultsValue::Kind::Double);
+    EXPECT_EQ(d->string("s"), QStringLiteral("Grüße 🌙"));
+    EXPECT_EQ(d->data("data"), QByteArray("{\"a\":1}"));
+    EXPECT_EQ(d->value("arr"), DefaultsValue(array));
+    EXPECT_EQ(d->value("dict"), DefaultsValue(dict));
+}
+
+TEST(Defaults, StrictAndLenientReads) {
+    auto d = Defaults::inMemory();
+    d->set("str", QStringLiteral("1"));
+    d->set("data", QByteArray("x"));
+    d->set("dbl", 2.9);
+    d->set("neg", -2.9);
+    d->set("flag", true);
+    d->set("nan", std::nan(""));
+
+    EXPECT_FALSE(d->data("str"));  // a string is not data
+    EXPECT_FALSE(d->string("data"));
+    EXPECT_FALSE(d->integer("str"));
+    EXPECT_EQ(d->integer("dbl"), 2);
+    EXPECT_EQ(d->integer("neg"), -2);
+    EXPECT_EQ(d->real("flag"), 1.0);
+    EXPECT_EQ(d->boolean("dbl"), true);
+    EXPECT_FALSE(d->real("nan"));
+    EXPECT_FALSE(d->integer("nan"));
+    EXPECT_EQ(d->realOr("missing", 0.25), 0.25);
+}
+
+TEST(Defaults, FileIsPrivateAndTaggedByKind) {
+    TempDir tmp;
+    const QString path = tmp.file("defaults.json");
+    auto d = Defaults::atFile(path);
+    d->set("k", 3);
+    d->flush();
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(nb::decodeDefaultsFile(readAll(path)).at("k"), DefaultsValue(3));
+    EXPECT_TRUE(readAll(path).contains("\"int\""));
+}
+
+TEST(Defaults, WritesInOneTurnCoalesce) {
+    TempDir tmp;
+    auto d = Defaults::atFile(tmp.file("defaults.json"));
+    for (int i = 0; i < 50; ++i) d->set("k", i);
+    EXPECT_EQ(d->writeCount(), 50);
+    EXPECT_EQ(d->fileWriteCount(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d->fileWriteCount(), 1);
+    EXPECT_EQ(Defaults::atFile(d->path())->integer("k"), 49);
+}
+
+TEST(Defaults, UnreadableFileIsSetAsideNotOverwritten) {
+    const QByteArray cases[] = {"not json", "[1, 2]", "{\"k\": 3}", "{\"k\": {\"int\": \"x\"}}",
+                                "{\"k\": {\"data\": \"***\"}}", ""};
+    for (const QByteArray& bytes : cases) {
+        TempDir tmp;
+        const QString path = tmp.file("defaults.json");
+        writeAll(path, bytes);
+        auto d = Defaults::atFile(path);
+        EXPECT_FALSE(d->contains("k")) << bytes.constData();
+        ASSERT_FALSE(d->quarantinedFilePath().isEmpty()) << bytes.constData();
+        EXPECT_EQ(readAll(d->quarantinedFilePath()), bytes);
+        d->set("k", 1);
+        d->flush();
+        EXPECT_EQ(readAll(d->quarantinedFilePath()), bytes);  // the user's bytes are kept
+    }
+}
+
+TEST(Defaults, MissingFileStartsEmptyWithoutWriting) {
+    TempDir tmp;
+    auto d = Defaults::atFile(tmp.file("none/defaults.json"));
+    EXPECT_TRUE(d->quarantinedFilePath().isEmpty());
+    d->flush();
+    EXPECT_FALSE(QFile::exists(tmp.file("none/defaults.json")));
+}
+
+TEST(Defaults, NonFiniteDoubleReadsBackAsAbsent) {
+    TempDir tmp;
+    {
+        auto d = Defaults::atFile(tmp.file("defaults.json"));
+        d->set("inf", std::numeric_limits<double>::infinity());
+        d->set("ok", 1.5);
+    }
+    auto d = Defaults::atFile(tmp.file("defaults.json"));
+    EXPECT_TRUE(d->quarantinedFilePath().isEmpty());
+    EXPECT_FALSE(d->contains("inf"));
+    EXPECT_EQ(d->real("ok"), 1.5);
+}
+
+TEST(Defaults, RemoveAndChangeSignal) {
+    auto d = Defaults::inMemory();
+    QStringList seen;
+    QObject::connect(d.get(), &Defaults::changed, [&](const QString& k) { seen << k; });
+    d->set("a", 1);
+    d->remove("a");
+    d->remove("a");  // nothing to remove: no write, no signal
+    EXPECT_FALSE(d->contains("a"));
+    EXPECT_EQ(seen, QStringList({"a", "a"}));
+    EXPECT_EQ(d->writeCount(), 2);
+}
