@@ -1,0 +1,244 @@
+#include "platform/GpuContext.h"
+
+#include <epoxy/egl.h>
+#include <epoxy/gl.h>
+
+#include <QGuiApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
+#include <QThread>
+
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+namespace nb::gpu {
+namespace {
+
+// ---- EGL ----------------------------------------------------------------------------------------------
+
+#ifndef EGL_PLATFORM_SURFACELESS_MESA
+#define EGL_PLATFORM_SURFACELESS_MESA 0x31DD
+#endif
+
+bool clientExtension(const char* name) {
+    const char* list = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+    return epoxy_extension_in_string(list, name);
+}
+
+struct EglDisplay {
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLConfig config = nullptr;
+    bool needsPbuffer = false;
+    QString platform;
+};
+
+// Chooses an RGBA8 config usable for OpenGL (pbuffer-capable when a surface is needed).
+bool chooseConfig(EGLDisplay display, bool pbuffer, EGLConfig* config) {
+    std::vector<EGLint> attribs = {EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
+                                   EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT};
+    if (pbuffer) attribs.insert(attribs.end(), {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT});
+    else attribs.insert(attribs.end(), {EGL_SURFACE_TYPE, 0});
+    attribs.push_back(EGL_NONE);
+    EGLint count = 0;
+    if (!eglChooseConfig(display, attribs.data(), config, 1, &count) || count < 1) {
+        if (pbuffer) return false;
+        // Some drivers list no surface-less configs: take any OpenGL one.
+        attribs.erase(attribs.end() - 3, attribs.end());
+        attribs.push_back(EGL_NONE);
+        if (!eglChooseConfig(display, attribs.data(), config, 1, &count) || count < 1) return false;
+    }
+    return true;
+}
+
+bool initDisplay(EGLDisplay display, bool pbuffer, EglDisplay* out, const char* platform) {
+    if (display == EGL_NO_DISPLAY) return false;
+    EGLint major = 0, minor = 0;
+    if (!eglInitialize(display, &major, &minor)) return false;
+    if (!pbuffer && !epoxy_has_egl_extension(display, "EGL_KHR_surfaceless_context")) {
+        eglTerminate(display);
+        return false;
+    }
+    if (!eglBindAPI(EGL_OPENGL_API) || !chooseConfig(display, pbuffer, &out->config)) {
+        eglTerminate(display);
+        return false;
+    }
+    out->display = display;
+    out->needsPbuffer = pbuffer;
+    out->platform = QString::fromLatin1(platform);
+    return true;
+}
+
+bool openDisplay(EglDisplay* out) {
+    if (clientExtension("EGL_EXT_platform_base") || clientExtension("EGL_MESA_platform_surfaceless")) {
+        if (clientExtension("EGL_MESA_platform_surfaceless")) {
+            EGLDisplay d = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+            if (initDisplay(d, false, out, "surfaceless")) return true;
+        }
+        if (clientExtension("EGL_EXT_device_enumeration") && clientExtension("EGL_EXT_platform_device")) {
+            EGLDeviceEXT devices[16];
+            EGLint count = 0;
+            if (eglQueryDevicesEXT(16, devices, &count)) {
+                for (EGLint i = 0; i < count; ++i) {
+                    EGLDisplay d = eglGetPlatformDisplayEXT(EGL_PLATFORM_DEVICE_EXT, devices[i], nullptr);
+                    if (initDisplay(d, false, out, "device")) return true;
+                }
+            }
+        }
+    }
+    return initDisplay(eglGetDisplay(EGL_DEFAULT_DISPLAY), true, out, "pbuffer");
+}
+
+class EglContext final : public Context {
+public:
+    static std::unique_ptr<EglContext> create(const EglDisplay& display, EGLContext share, QString* error) {
+        const EGLint attribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
+                                  EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+        eglBindAPI(EGL_OPENGL_API);
+        EGLContext context = eglCreateContext(display.display, display.config, share, attribs);
+        if (context == EGL_NO_CONTEXT) {
+            if (error) *error = QStringLiteral("no OpenGL 3.3 core context (EGL error 0x%1)").arg(eglGetError(), 0, 16);
+            return nullptr;
+        }
+        EGLSurface surface = EGL_NO_SURFACE;
+        if (display.needsPbuffer) {
+            const EGLint size[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
+            surface = eglCreatePbufferSurface(display.display, display.config, size);
+            if (surface == EGL_NO_SURFACE) {
+                eglDestroyContext(display.display, context);
+                if (error) *error = QStringLiteral("no pbuffer surface");
+                return nullptr;
+            }
+        }
+        return std::unique_ptr<EglContext>(new EglContext(display, context, surface));
+    }
+
+    ~EglContext() override {
+        if (eglGetCurrentContext() == context_) eglMakeCurrent(display_.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        if (surface_ != EGL_NO_SURFACE) eglDestroySurface(display_.display, surface_);
+        eglDestroyContext(display_.display, context_);
+    }
+
+    bool makeCurrent() override {
+        eglBindAPI(EGL_OPENGL_API);
+        return eglMakeCurrent(display_.display, surface_, surface_, context_) == EGL_TRUE;
+    }
+    void doneCurrent() override { eglMakeCurrent(display_.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT); }
+
+    std::unique_ptr<Context> createShared(QString* error) const override {
+        return create(display_, context_, error);
+    }
+
+private:
+    EglContext(const EglDisplay& d, EGLContext c, EGLSurface s) : display_(d), context_(c), surface_(s) {}
+    EglDisplay display_;
+    EGLContext context_;
+    EGLSurface surface_;
+};
+
+// ---- Qt -----------------------------------------------------------------------------------------------
+
+QSurfaceFormat coreFormat() {
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setVersion(3, 3);
+    format.setProfile(QSurfaceFormat::CoreProfile);
+    format.setAlphaBufferSize(8);
+    return format;
+}
+
+class QtContext final : public Context {
+public:
+    // A context sharing with Qt's global share context, on an offscreen surface (GUI thread only).
+    static std::unique_ptr<QtContext> create(QOpenGLContext* share, QString* error) {
+        if (QThread::currentThread() != qApp->thread()) {
+            if (error) *error = QStringLiteral("Qt contexts are made on the GUI thread only");
+            return nullptr;
+        }
+        auto self = std::unique_ptr<QtContext>(new QtContext);
+        self->surface_.setFormat(coreFormat());
+        self->surface_.create();
+        self->context_.setFormat(coreFormat());
+        self->context_.setShareContext(share);
+        if (!self->surface_.isValid() || !self->context_.create()) {
+            if (error) *error = QStringLiteral("Qt could not make an OpenGL 3.3 core context");
+            return nullptr;
+        }
+        return self;
+    }
+
+    bool makeCurrent() override { return context_.makeCurrent(&surface_); }
+    void doneCurrent() override { context_.doneCurrent(); }
+    std::unique_ptr<Context> createShared(QString* error) const override {
+        return create(const_cast<QOpenGLContext*>(&context_), error);
+    }
+
+private:
+    QtContext() = default;
+    QOffscreenSurface surface_;
+    QOpenGLContext context_;
+};
+
+std::atomic<bool> g_useQt{false};
+
+QString glString(GLenum name) {
+    const GLubyte* s = glGetString(name);
+    return s ? QString::fromLatin1(reinterpret_cast<const char*>(s)) : QString();
+}
+
+}  // namespace
+
+void ShareGroup::useQtContexts() { g_useQt = true; }
+
+ShareGroup::ShareGroup(std::unique_ptr<Context> root, QString platform)
+    : root_(std::move(root)), platform_(std::move(platform)) {
+    if (root_->makeCurrent()) {
+        renderer_ = glString(GL_RENDERER);
+        version_ = glString(GL_VERSION);
+    }
+}
+
+ShareGroup* ShareGroup::instance(QString* error) {
+    static std::mutex mutex;
+    static std::unique_ptr<ShareGroup> group;
+    static QString failure;
+    static bool tried = false;
+    std::lock_guard lock(mutex);
+    if (!tried) {
+        tried = true;
+        if (g_useQt) {
+            if (auto c = QtContext::create(QOpenGLContext::globalShareContext(), &failure))
+                group = std::make_unique<ShareGroup>(std::move(c), QStringLiteral("qt"));
+        } else {
+            EglDisplay display;
+            if (!openDisplay(&display)) failure = QStringLiteral("no EGL display with OpenGL");
+            else if (auto c = EglContext::create(display, EGL_NO_CONTEXT, &failure))
+                group = std::make_unique<ShareGroup>(std::move(c), display.platform);
+        }
+        if (group && group->rendererName().isEmpty()) {
+            failure = QStringLiteral("the OpenGL context could not be made current");
+            group.reset();
+        }
+    }
+    if (!group && error) *error = failure;
+    return group.get();
+}
+
+bool ShareGroup::isLowPower() const { return isLowPowerRenderer(renderer_); }
+
+bool ShareGroup::hasExtension(const char* name) const { return epoxy_has_gl_extension(name); }
+
+bool isLowPowerRenderer(const QString& name) {
+    for (const char* word : {"intel", "llvmpipe", "softpipe", "swrast", "software rasterizer", "lavapipe"})
+        if (name.contains(QLatin1String(word), Qt::CaseInsensitive)) return true;
+    return false;
+}
+
+const void* currentContextKey() {
+    if (g_useQt) return QOpenGLContext::currentContext();
+    return eglGetCurrentContext();
+}
+
+}  // namespace nb::gpu

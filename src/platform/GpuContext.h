@@ -1,0 +1,67 @@
+#pragma once
+// OpenGL 3.3 core contexts, all in one share group per process, so every shader program is built once.
+//
+// Headless (the default): EGL on Mesa's surfaceless platform, else an EGL device, else a pbuffer on the
+// default display. On-screen: call useQtContexts() once after the QGuiApplication exists (with
+// Qt::AA_ShareOpenGLContexts set before it was made); the share group then hangs off Qt's global share
+// context, so the programs built here draw in every QOpenGLWidget/QOpenGLWindow of the process.
+//
+// gpu is the only module that sets up GL state (contexts, targets, shaders, blending); others draw.
+
+#include <QString>
+
+#include <memory>
+
+namespace nb::gpu {
+
+class Context {
+public:
+    virtual ~Context() = default;
+    // Makes this context current on the calling thread (with no default framebuffer: draw into targets).
+    virtual bool makeCurrent() = 0;
+    virtual void doneCurrent() = 0;
+    // A further context in the same share group, to be made current on another thread. Null when the
+    // platform cannot make one (the caller then works on one context).
+    virtual std::unique_ptr<Context> createShared(QString* error) const = 0;
+};
+
+// The process-wide share group.
+class ShareGroup {
+public:
+    // Selects Qt-made contexts for the share group; only effective before the first instance() call.
+    static void useQtContexts();
+
+    // The share group, created on first use; null (with the reason in *error) when there is no GPU.
+    // Main thread only for the first call.
+    static ShareGroup* instance(QString* error = nullptr);
+
+    // The root context of the group, current on the main thread while GPU work runs there.
+    Context& context() { return *root_; }
+    bool makeCurrent() { return root_->makeCurrent(); }
+
+    // GL_RENDERER and GL_VERSION of the group's device, read once.
+    const QString& rendererName() const { return renderer_; }
+    const QString& versionText() const { return version_; }
+    // A GPU that should be spared: Intel graphics or a software rasterizer (llvmpipe, softpipe, swrast).
+    bool isLowPower() const;
+    // Which platform made the root context: "surfaceless", "device", "pbuffer" or "qt".
+    const QString& platformName() const { return platform_; }
+    bool hasExtension(const char* name) const;
+
+    ShareGroup(std::unique_ptr<Context> root, QString platform);
+
+private:
+    std::unique_ptr<Context> root_;
+    QString platform_;
+    QString renderer_;
+    QString version_;
+};
+
+// An identity of the context current on this thread (vertex arrays and framebuffers are not shared, so
+// their owners remember where they were made). Null when none is current.
+const void* currentContextKey();
+
+// Whether a GL renderer name belongs to a low-power GPU (Intel, or a software rasterizer).
+bool isLowPowerRenderer(const QString& rendererName);
+
+}  // namespace nb::gpu

@@ -1,0 +1,140 @@
+#include "platform/GpuTarget.h"
+
+#include "platform/GpuContext.h"
+
+#include <epoxy/gl.h>
+
+#include <QSaveFile>
+
+#include <cstring>
+#include <map>
+#include <mutex>
+
+namespace nb::gpu {
+namespace {
+
+// Vertex arrays are per context; one empty array per context is enough for the full-screen triangle.
+unsigned vertexArrayForCurrentContext() {
+    static std::mutex mutex;
+    static std::map<const void*, GLuint> arrays;
+    std::lock_guard lock(mutex);
+    GLuint& vao = arrays[currentContextKey()];
+    if (vao == 0 || !glIsVertexArray(vao)) glGenVertexArrays(1, &vao);
+    return vao;
+}
+
+template <typename T>
+void flipRows(std::vector<T>& pixels, int rowLength, int height) {
+    std::vector<T> row(rowLength);
+    for (int y = 0; y < height / 2; ++y) {
+        T* top = pixels.data() + size_t(y) * rowLength;
+        T* bottom = pixels.data() + size_t(height - 1 - y) * rowLength;
+        std::memcpy(row.data(), top, rowLength * sizeof(T));
+        std::memcpy(top, bottom, rowLength * sizeof(T));
+        std::memcpy(bottom, row.data(), rowLength * sizeof(T));
+    }
+}
+
+}  // namespace
+
+void beginPass(const FramebufferRef& target) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glViewport(0, 0, target.width, target.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_FRAMEBUFFER_SRGB);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glEnable(GL_BLEND);
+    glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(vertexArrayForCurrentContext());
+}
+
+void clear(float r, float g, float b, float a) {
+    glClearColor(r, g, b, a);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void drawFullScreenTriangle() { glDrawArrays(GL_TRIANGLES, 0, 3); }
+
+void finish() { glFinish(); }
+
+std::unique_ptr<RenderTarget> RenderTarget::create(int width, int height, Format format, QString* error) {
+    if (width < 1 || height < 1 || width > maxSize || height > maxSize) {
+        if (error) *error = QStringLiteral("target size %1x%2 is outside 1..%3").arg(width).arg(height).arg(maxSize);
+        return nullptr;
+    }
+    GLuint texture = 0, framebuffer = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    const bool isFloat = format == Format::RGBA32F;
+    glTexImage2D(GL_TEXTURE_2D, 0, isFloat ? GL_RGBA32F : GL_RGBA8, width, height, 0, GL_RGBA,
+                 isFloat ? GL_FLOAT : GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE || glGetError() != GL_NO_ERROR) {
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteTextures(1, &texture);
+        if (error) *error = QStringLiteral("the GPU could not make a %1x%2 target").arg(width).arg(height);
+        return nullptr;
+    }
+    return std::unique_ptr<RenderTarget>(new RenderTarget(framebuffer, texture, width, height, format));
+}
+
+RenderTarget::~RenderTarget() {
+    glDeleteFramebuffers(1, &framebuffer_);
+    glDeleteTextures(1, &texture_);
+}
+
+QImage RenderTarget::readImage() const {
+    QImage image(width_, height_, QImage::Format_RGBA8888);
+    if (image.isNull()) return image;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    // GL rows run bottom-up; copy each into its mirrored place.
+    std::vector<unsigned char> pixels(size_t(width_) * height_ * 4);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(image.scanLine(y), pixels.data() + size_t(height_ - 1 - y) * width_ * 4, size_t(width_) * 4);
+    return image;
+}
+
+std::vector<float> RenderTarget::readFloats() const {
+    std::vector<float> pixels(size_t(width_) * height_ * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_FLOAT, pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    flipRows(pixels, width_ * 4, height_);
+    return pixels;
+}
+
+bool writePng(const QImage& image, const QString& path, QString* error) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error) *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    if (!image.save(&file, "PNG")) {
+        file.cancelWriting();
+        if (error) *error = QStringLiteral("cannot encode the PNG for %1").arg(path);
+        return false;
+    }
+    if (!file.commit()) {
+        if (error) *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace nb::gpu

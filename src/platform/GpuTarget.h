@@ -1,0 +1,66 @@
+#pragma once
+// Offscreen colour targets with read-back, and the pass state every scene and overlay draws under.
+
+#include <QImage>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace nb::gpu {
+
+// Where a pass draws: a framebuffer object (0 = the context's default framebuffer) and its size.
+struct FramebufferRef {
+    unsigned framebuffer = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Binds the framebuffer, sets the viewport to its size and the blending of every pipeline:
+// colour = src × src.a + dst × (1 − src.a); alpha = src + dst × (1 − src.a), both operations add.
+// Also binds a vertex array (core profile needs one even without vertex buffers).
+void beginPass(const FramebufferRef& target);
+// Clears the bound framebuffer to the given colour.
+void clear(float r, float g, float b, float a);
+// Draws the one full-screen triangle (three vertices from the vertex index, no buffers).
+void drawFullScreenTriangle();
+// Waits until the GPU has finished everything submitted (benchmarks, read-back).
+void finish();
+
+class RenderTarget {
+public:
+    enum class Format { RGBA8, RGBA32F };
+    static constexpr int maxSize = 8192;
+
+    // A colour target of the given size (1..maxSize each way); null with the reason when it cannot be made.
+    // Needs a current context of the share group; the target belongs to that context.
+    static std::unique_ptr<RenderTarget> create(int width, int height, Format format, QString* error);
+    ~RenderTarget();
+    RenderTarget(const RenderTarget&) = delete;
+    RenderTarget& operator=(const RenderTarget&) = delete;
+
+    FramebufferRef ref() const { return {framebuffer_, width_, height_}; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Format format() const { return format_; }
+
+    // The picture as 8-bit RGBA, row 0 at the top (as files and screens expect).
+    QImage readImage() const;
+    // RGBA floats, row 0 at the top; unclamped for RGBA32F targets.
+    std::vector<float> readFloats() const;
+
+private:
+    RenderTarget(unsigned fb, unsigned tex, int w, int h, Format f)
+        : framebuffer_(fb), texture_(tex), width_(w), height_(h), format_(f) {}
+    unsigned framebuffer_;
+    unsigned texture_;
+    int width_;
+    int height_;
+    Format format_;
+};
+
+// Writes a PNG atomically: to a temporary file beside the destination, renamed over it on success.
+// False with the reason when it could not be written (an existing file is then left as it was).
+bool writePng(const QImage& image, const QString& path, QString* error);
+
+}  // namespace nb::gpu

@@ -1,0 +1,207 @@
+#include "platform/X11Desktop.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+#include <xcb/xcb_ewmh.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace nb::x11 {
+namespace {
+
+xcb_connection_t* connection() {
+    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+template <class T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+xcb_atom_t atom(const char* name) {
+    xcb_connection_t* c = connection();
+    auto cookie = xcb_intern_atom(c, 0, uint16_t(std::string(name).size()), name);
+    Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookie, nullptr), &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+xcb_window_t rootWindow() {
+    const xcb_setup_t* setup = xcb_get_setup(connection());
+    return xcb_setup_roots_iterator(setup).data->root;
+}
+
+std::vector<std::uint32_t> cardinals(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
+    xcb_connection_t* c = connection();
+    auto cookie = xcb_get_property(c, 0, window, property, type, 0, 4096);
+    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, nullptr), &std::free);
+    std::vector<std::uint32_t> out;
+    if (!reply || reply->format != 32) return out;
+    auto* values = static_cast<std::uint32_t*>(xcb_get_property_value(reply.get()));
+    out.assign(values, values + xcb_get_property_value_length(reply.get()) / 4);
+    return out;
+}
+
+void setAtoms(xcb_window_t window, const char* property, std::initializer_list<const char*> names) {
+    std::vector<xcb_atom_t> atoms;
+    for (const char* n : names) atoms.push_back(atom(n));
+    xcb_change_property(connection(), XCB_PROP_MODE_REPLACE, window, atom(property), XCB_ATOM_ATOM, 32,
+                        uint32_t(atoms.size()), atoms.data());
+}
+
+xcb_window_t windowOf(QWidget* w) { return xcb_window_t(w->winId()); }
+
+QRect rootGeometry(xcb_window_t window) {
+    xcb_connection_t* c = connection();
+    Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr), &std::free);
+    if (!g) return {};
+    Reply<xcb_translate_coordinates_reply_t> t(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, rootWindow(), 0, 0), nullptr),
+        &std::free);
+    if (!t) return {};
+    return QRect(t->dst_x, t->dst_y, g->width, g->height);
+}
+
+bool hasAlphaVisual(xcb_window_t window) {
+    xcb_connection_t* c = connection();
+    Reply<xcb_get_window_attributes_reply_t> attrs(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr), &std::free);
+    if (!attrs) return false;
+    for (auto screens = xcb_setup_roots_iterator(xcb_get_setup(c)); screens.rem; xcb_screen_next(&screens))
+        for (auto depths = xcb_screen_allowed_depths_iterator(screens.data); depths.rem; xcb_depth_next(&depths))
+            for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem; xcb_visualtype_next(&visuals))
+                if (visuals.data->visual_id == attrs->visual) return depths.data->depth == 32;
+    return false;
+}
+
+bool isDesktopType(xcb_window_t window) {
+    const xcb_atom_t desktop = atom("_NET_WM_WINDOW_TYPE_DESKTOP");
+    for (auto t : cardinals(window, atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM))
+        if (t == desktop) return true;
+    return false;
+}
+
+std::vector<ClientWindow> desktopWindowsExcept(xcb_window_t ours) {
+    std::vector<ClientWindow> out;
+    for (const ClientWindow& w : clientWindows())
+        if (w.desktopType && w.id != ours) out.push_back(w);
+    // Desktop windows are often unmanaged: also look at the root's direct children.
+    xcb_connection_t* c = connection();
+    Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, rootWindow()), nullptr), &std::free);
+    if (!tree) return out;
+    xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        xcb_window_t w = children[i];
+        if (w == ours || !isDesktopType(w)) continue;
+        bool known = false;
+        for (const auto& o : out) known = known || o.id == w;
+        if (!known) out.push_back({w, rootGeometry(w), false, false, false, true});
+    }
+    return out;
+}
+
+}  // namespace
+
+bool available() { return connection() != nullptr; }
+
+void makeDesktopWindow(QWidget* window) {
+    if (!available()) return;
+    xcb_window_t w = windowOf(window);
+    setAtoms(w, "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_DESKTOP"});
+    setAtoms(w, "_NET_WM_STATE", {"_NET_WM_STATE_BELOW", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR",
+                                  "_NET_WM_STATE_SKIP_PAGER"});
+    std::uint32_t allDesktops = 0xFFFFFFFF;
+    xcb_change_property(connection(), XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 32, 1,
+                        &allDesktops);
+    xcb_flush(connection());
+}
+
+void makeBelowOverlay(QWidget* window) {
+    if (!available()) return;
+    xcb_window_t w = windowOf(window);
+    setAtoms(w, "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_UTILITY"});
+    setAtoms(w, "_NET_WM_STATE", {"_NET_WM_STATE_BELOW", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR",
+                                  "_NET_WM_STATE_SKIP_PAGER"});
+    xcb_flush(connection());
+}
+
+void makeClickThrough(QWidget* window) {
+    if (!available()) return;
+    xcb_shape_rectangles(connection(), XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED,
+                         windowOf(window), 0, 0, 0, nullptr);
+    xcb_flush(connection());
+}
+
+bool raiseIconLayersAbove(QWidget* wallpaper) {
+    if (!available()) return false;
+    const xcb_window_t ours = windowOf(wallpaper);
+    const QRect screen = wallpaper->geometry();
+    bool raised = false;
+    for (const ClientWindow& other : desktopWindowsExcept(ours)) {
+        if (!other.geometry.intersects(screen) || !hasAlphaVisual(other.id)) continue;
+        const std::uint32_t values[] = {ours, XCB_STACK_MODE_ABOVE};
+        xcb_configure_window(connection(), other.id, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+        raised = true;
+    }
+    xcb_flush(connection());
+    return raised;
+}
+
+bool opaqueDesktopWindowOn(const QRect& screenGeometry, QWidget* wallpaper) {
+    if (!available()) return false;
+    for (const ClientWindow& other : desktopWindowsExcept(windowOf(wallpaper)))
+        if (other.geometry.intersects(screenGeometry) && !hasAlphaVisual(other.id)) return true;
+    return false;
+}
+
+bool compositorRunning() {
+    if (!available()) return false;
+    xcb_connection_t* c = connection();
+    // Qt opens one X screen per connection: the default screen, number 0.
+    const char* name = "_NET_WM_CM_S0";
+    Reply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom(name)), nullptr), &std::free);
+    return owner && owner->owner != XCB_NONE;
+}
+
+std::vector<ClientWindow> clientWindows() {
+    std::vector<ClientWindow> out;
+    if (!available()) return out;
+    const xcb_atom_t fullscreen = atom("_NET_WM_STATE_FULLSCREEN");
+    const xcb_atom_t maxV = atom("_NET_WM_STATE_MAXIMIZED_VERT");
+    const xcb_atom_t maxH = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+    const xcb_atom_t hidden = atom("_NET_WM_STATE_HIDDEN");
+    const xcb_atom_t stateAtom = atom("_NET_WM_STATE");
+    const xcb_atom_t desktopAtom = atom("_NET_WM_DESKTOP");
+    std::vector<std::uint32_t> current = cardinals(rootWindow(), atom("_NET_CURRENT_DESKTOP"), XCB_ATOM_CARDINAL);
+    for (std::uint32_t id : cardinals(rootWindow(), atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW)) {
+        ClientWindow w;
+        w.id = id;
+        w.geometry = rootGeometry(id);
+        bool v = false, h = false;
+        for (auto s : cardinals(id, stateAtom, XCB_ATOM_ATOM)) {
+            w.fullscreen = w.fullscreen || s == fullscreen;
+            w.hidden = w.hidden || s == hidden;
+            v = v || s == maxV;
+            h = h || s == maxH;
+        }
+        w.maximized = v && h;
+        auto desktop = cardinals(id, desktopAtom, XCB_ATOM_CARDINAL);
+        if (!current.empty() && !desktop.empty() && desktop[0] != 0xFFFFFFFF && desktop[0] != current[0])
+            w.hidden = true;
+        w.desktopType = isDesktopType(id);
+        out.push_back(w);
+    }
+    return out;
+}
+
+std::uint32_t activeWindow() {
+    if (!available()) return 0;
+    auto v = cardinals(rootWindow(), atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
+    return v.empty() ? 0 : v[0];
+}
+
+}  // namespace nb::x11

@@ -1,0 +1,50 @@
+#pragma once
+// Desktop-level windows on X11 through xcb (EWMH): the wallpaper's window type and hints,
+// click-through, the file manager's icon layer, and what covers each screen.
+// Every function is a no-op (or answers "nothing known") when the session is not X11.
+
+#include <QRect>
+
+#include <cstdint>
+#include <vector>
+
+class QWidget;
+
+namespace nb::x11 {
+
+bool available();
+
+// Marks a window as the desktop: type DESKTOP, below everything, sticky on every desktop,
+// skipped by taskbar and pager. Call before the window is first shown.
+void makeDesktopWindow(QWidget* window);
+// Marks a floating window that stays below normal windows (overlays above the wallpaper).
+void makeBelowOverlay(QWidget* window);
+// Lets every mouse event pass through the window (empty input shape).
+void makeClickThrough(QWidget* window);
+
+// After the wallpaper is mapped: another desktop-type window on the same screen with an
+// alpha channel (a transparent icon layer) is restacked above ours so its icons stay on top.
+// Returns true when such a layer was found and raised.
+bool raiseIconLayersAbove(QWidget* wallpaper);
+// An opaque desktop window of another program (a file manager painting its own background)
+// lies on this screen: the wallpaper then covers its icons.
+bool opaqueDesktopWindowOn(const QRect& screenGeometry, QWidget* wallpaper);
+
+// Whether a compositing manager runs on the default screen.
+bool compositorRunning();
+
+struct ClientWindow {
+    std::uint32_t id = 0;
+    QRect geometry;  // root coordinates (Qt's space)
+    bool fullscreen = false;
+    bool maximized = false;  // both vertically and horizontally
+    bool hidden = false;     // minimised or on another desktop
+    bool desktopType = false;
+};
+
+// The managed client windows, bottom to top (_NET_CLIENT_LIST_STACKING).
+std::vector<ClientWindow> clientWindows();
+// The active window, 0 when none.
+std::uint32_t activeWindow();
+
+}  // namespace nb::x11
