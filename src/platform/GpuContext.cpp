@@ -226,6 +226,18 @@ ShareGroup* ShareGroup::instance(QString* error) {
     return group.get();
 }
 
+std::vector<Context*> ShareGroup::workerContexts(int count) {
+    if (platform_ == QLatin1String("qt")) return {};
+    while (int(workers_.size()) < count) {
+        auto context = root_->createShared(nullptr);
+        if (!context) break;
+        workers_.push_back(std::move(context));
+    }
+    std::vector<Context*> list;
+    for (int i = 0; i < count && i < int(workers_.size()); ++i) list.push_back(workers_[i].get());
+    return list;
+}
+
 bool ShareGroup::isLowPower() const { return isLowPowerRenderer(renderer_); }
 
 bool ShareGroup::hasExtension(const char* name) const { return epoxy_has_gl_extension(name); }

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace nb::gpu {
 
@@ -48,10 +49,15 @@ public:
     const QString& platformName() const { return platform_; }
     bool hasExtension(const char* name) const;
 
+    // Up to `count` further contexts of the group for worker threads (made once, kept for the process);
+    // empty where contexts cannot be used off the main thread (Qt-made ones). Main thread only.
+    std::vector<Context*> workerContexts(int count);
+
     ShareGroup(std::unique_ptr<Context> root, QString platform);
 
 private:
     std::unique_ptr<Context> root_;
+    std::vector<std::unique_ptr<Context>> workers_;
     QString platform_;
     QString renderer_;
     QString version_;

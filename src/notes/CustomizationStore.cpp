@@ -1,0 +1,539 @@
+#include "notes/CustomizationStore.h"
+
+#include "notes/ScenePackRanges.h"
+#include "realm/MannaStore.h"
+
+#include <QStringList>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace nb {
+
+namespace {
+
+// The stored list of notes, remembering whether any note or line was stored without an id
+// (it gets a new one, which must be written back so that whatever refers to it keeps it).
+struct StoredNotes {
+    std::vector<WallNote> notes;
+    bool assignedIds = false;
+
+    static StoredNotes fromJson(const json::Json& j) {
+        if (!j.is_array()) throw json::DecodeError("expected an array of notes");
+        StoredNotes stored;
+        stored.notes.reserve(j.size());
+        for (const auto& e : j) stored.notes.push_back(WallNote::fromJson(e, &stored.assignedIds));
+        return stored;
+    }
+    json::Json toJson() const { return json::encode(notes); }
+};
+
+// A non-finite position or reminder never enters the store: it reads as nothing.
+void dropNonFinite(WallNote& note) {
+    if (note.posX && !std::isfinite(*note.posX)) note.posX.reset();
+    if (note.posY && !std::isfinite(*note.posY)) note.posY.reset();
+    if (note.reminder && !std::isfinite(note.reminder->sinceReference)) note.reminder.reset();
+}
+
+double clampUnit(double v) { return v <= 0 ? 0.0 : v > 1 ? 1.0 : v; }
+
+std::optional<double> finiteOrNothing(std::optional<double> v) {
+    return v && std::isfinite(*v) ? v : std::nullopt;
+}
+
+// An array of integers (each within int range) as a set; anything else reads as empty.
+std::set<int> intSet(const Defaults& defaults, const QString& key) {
+    std::optional<DefaultsValue> value = defaults.value(key);
+    const DefaultsValue::Array* array = value ? value->asArray() : nullptr;
+    if (!array) return {};
+    std::set<int> out;
+    for (const DefaultsValue& e : *array) {
+        const std::int64_t* v = e.asInt();
+        if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max()) return {};
+        out.insert(int(*v));
+    }
+    return out;
+}
+
+DefaultsValue intArray(const std::set<int>& values) {
+    DefaultsValue::Array array;
+    for (int v : values) array.emplace_back(v);
+    return array;
+}
+
+// The first `count` user-perceived characters of the text.
+QString firstCharacters(const QString& text, int count) {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype end = 0;
+    for (int i = 0; i < count; ++i) {
+        end = finder.toNextBoundary();
+        if (end < 0) return text;
+    }
+    return text.left(end);
+}
+
+// Lines of a text; a CR LF pair and a lone CR end a line as a LF does.
+QStringList nonEmptyLines(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+ChecklistItem* findItem(WallNote& note, const QUuid& id) {
+    auto it = std::find_if(note.items.begin(), note.items.end(), [&](const ChecklistItem& i) { return i.id == id; });
+    return it == note.items.end() ? nullptr : &*it;
+}
+
+bool hasNote(const std::vector<WallNote>& notes, const QUuid& id) {
+    return std::any_of(notes.begin(), notes.end(), [&](const WallNote& n) { return n.id == id; });
+}
+
+}  // namespace
+
+CustomizationStore& CustomizationStore::shared() {
+    // Lives for the whole process, like the defaults and hub it uses.
+    static CustomizationStore* store = [] {
+        auto* s = new CustomizationStore(Defaults::shared(), Clock::system(), NotificationHub::shared());
+        s->setClipboard(&Clipboard::system());
+        return s;
+    }();
+    return *store;
+}
+
+CustomizationStore::CustomizationStore(Defaults& defaults, Clock& clock, NotificationHub& hub, QObject* parent)
+    : QObject(parent), defaults_(defaults), clock_(clock), hub_(hub) {
+    load();
+}
+
+CustomizationStore::~CustomizationStore() = default;
+
+void CustomizationStore::load() {
+    editModeOn_ = false;
+    noteEditModeOn_ = false;
+    hiddenPacks_.clear();
+    excludedScenes_.clear();
+    openNotesStudioRequest_ = 0;
+    loading_ = true;
+
+    bool assignedIds = false;
+    if (auto stored = MannaStore::loadOrQuarantine<StoredNotes>(defaults_, notesKey)) {
+        notes_ = std::move(stored->notes);
+        assignedIds = stored->assignedIds;
+    }
+    sceneParams_ = MannaStore::loadOrQuarantine<std::map<int, SceneParams>>(defaults_, sceneParamsKey).value_or(
+        std::map<int, SceneParams>{});
+
+    lightNetworkEnabled_ = defaults_.boolOr(lightNetworkKey, false);
+    std::optional<DefaultsValue> design = defaults_.value(lightNetworkDesignKey);
+    const std::int64_t* designInt = design ? design->asInt() : nullptr;
+    lightNetworkDesign_ = designInt && *designInt >= 1 && *designInt <= 6 ? int(*designInt) : 1;
+    cornerLightningEnabled_ = defaults_.boolOr(cornerLightningKey, false);
+
+    std::optional<DefaultsValue> react = defaults_.value(audioReactKey);
+    audioReactEnabled_ = react && react->asBool() ? *react->asBool() : true;
+    std::optional<DefaultsValue> depth = defaults_.value(audioReactDepthKey);
+    audioReactDepth_ = 1.0;
+    if (depth && depth->asDouble() && std::isfinite(*depth->asDouble())) audioReactDepth_ = *depth->asDouble();
+    if (depth && depth->asInt()) audioReactDepth_ = double(*depth->asInt());
+
+    manualNetworkEdges_ =
+        MannaStore::loadOrQuarantine<std::vector<ManualEdge>>(defaults_, manualEdgesKey).value_or(std::vector<ManualEdge>{});
+    excludedScenes_ = intSet(defaults_, excludedScenesKey);
+    hiddenPacks_ = intSet(defaults_, hiddenPacksKey);
+    loading_ = false;
+
+    // New ids must reach storage before anything binds to them; nothing else is written and
+    // nothing is announced, since nothing changed for the user.
+    if (assignedIds)
+        if (auto bytes = encodeNotes(notes_)) defaults_.set(notesKey, *bytes);
+}
+
+std::vector<ActiveQuestNote> CustomizationStore::activeQuests() const {
+    return questNotes_ ? questNotes_->activeQuests() : std::vector<ActiveQuestNote>{};
+}
+
+// --- Saved fields ---
+
+void CustomizationStore::setNotes(std::vector<WallNote> notes) {
+    for (WallNote& note : notes) dropNonFinite(note);
+    notes_ = std::move(notes);
+    emit notesChanged();
+    save();
+}
+
+void CustomizationStore::setSceneParams(std::map<int, SceneParams> params) {
+    for (auto& [scene, p] : params) p = p.finite();
+    sceneParams_ = std::move(params);
+    emit sceneParamsChanged();
+    save();
+}
+
+void CustomizationStore::setLightNetworkEnabled(bool on) {
+    lightNetworkEnabled_ = on;
+    emit lightNetworkEnabledChanged();
+    save();
+}
+
+void CustomizationStore::setLightNetworkDesign(int design) {
+    lightNetworkDesign_ = design;
+    emit lightNetworkDesignChanged();
+    save();
+}
+
+void CustomizationStore::setCornerLightningEnabled(bool on) {
+    cornerLightningEnabled_ = on;
+    emit cornerLightningEnabledChanged();
+    save();
+}
+
+void CustomizationStore::setAudioReactEnabled(bool on) {
+    audioReactEnabled_ = on;
+    emit audioReactEnabledChanged();
+    save();
+}
+
+void CustomizationStore::setAudioReactDepth(double depth) {
+    audioReactDepth_ = std::isfinite(depth) ? depth : 1.0;
+    emit audioReactDepthChanged();
+    save();
+}
+
+void CustomizationStore::setManualNetworkEdges(std::vector<ManualEdge> edges) {
+    manualNetworkEdges_ = std::move(edges);
+    emit manualNetworkEdgesChanged();
+    save();
+}
+
+void CustomizationStore::setHiddenPacks(std::set<int> packs) {
+    hiddenPacks_ = std::move(packs);
+    emit hiddenPacksChanged();
+    save();
+}
+
+void CustomizationStore::setExcludedScenes(std::set<int> scenes) {
+    excludedScenes_ = std::move(scenes);
+    emit excludedScenesChanged();
+    save();
+}
+
+// --- Run-time fields ---
+
+void CustomizationStore::setEditModeOn(bool on) {
+    const bool old = editModeOn_;
+    editModeOn_ = on;
+    emit editModeOnChanged();
+    if (loading_ || old == on) return;
+    if (on && !lightNetworkEnabled_) setLightNetworkEnabled(true);
+    hub_.post(notify::editModeChanged);
+}
+
+void CustomizationStore::setNoteEditModeOn(bool on) {
+    const bool old = noteEditModeOn_;
+    noteEditModeOn_ = on;
+    emit noteEditModeOnChanged();
+    if (!loading_ && old != on) hub_.post(notify::noteEditModeChanged);
+}
+
+void CustomizationStore::setOpenNotesStudioRequest(int value) {
+    openNotesStudioRequest_ = value;
+    emit openNotesStudioRequestChanged();
+}
+
+void CustomizationStore::save() {
+    if (loading_) return;
+    if (auto bytes = encodeNotes(notes_)) defaults_.set(notesKey, *bytes);
+    if (auto bytes = encodeSceneParams(sceneParams_)) defaults_.set(sceneParamsKey, *bytes);
+    defaults_.set(lightNetworkKey, lightNetworkEnabled_);
+    defaults_.set(lightNetworkDesignKey, lightNetworkDesign_);
+    defaults_.set(cornerLightningKey, cornerLightningEnabled_);
+    defaults_.set(audioReactKey, audioReactEnabled_);
+    defaults_.set(audioReactDepthKey, audioReactDepth_);
+    defaults_.set(manualEdgesKey, encodeManualEdges(manualNetworkEdges_));
+    defaults_.set(excludedScenesKey, intArray(excludedScenes_));
+    defaults_.set(hiddenPacksKey, intArray(hiddenPacks_));
+    hub_.post(notify::customizationChanged);
+}
+
+// --- Scene controls ---
+
+SceneParams CustomizationStore::params(int scene) const {
+    auto it = sceneParams_.find(scene);
+    return it == sceneParams_.end() ? SceneParams{} : it->second;
+}
+
+namespace {
+void putParams(std::map<int, SceneParams>& map, const SceneParams& params, int scene) {
+    if (params.isNeutral())
+        map.erase(scene);
+    else
+        map[scene] = params;
+}
+}  // namespace
+
+void CustomizationStore::setParams(const SceneParams& params, int scene) {
+    std::map<int, SceneParams> map = sceneParams_;
+    putParams(map, params.finite(), scene);
+    setSceneParams(std::move(map));
+}
+
+void CustomizationStore::setParams(const SceneParams& params, const std::vector<int>& scenes) {
+    std::map<int, SceneParams> map = sceneParams_;
+    for (int scene : scenes) putParams(map, params.finite(), scene);
+    setSceneParams(std::move(map));
+}
+
+// --- Scene and pack exclusion ---
+
+bool CustomizationStore::isSceneExcluded(int scene) const { return excludedScenes_.contains(scene); }
+
+void CustomizationStore::toggleSceneExcluded(int scene) {
+    std::set<int> scenes = excludedScenes_;
+    if (!scenes.erase(scene)) scenes.insert(scene);
+    setExcludedScenes(std::move(scenes));
+}
+
+bool CustomizationStore::isPackExcluded(int pack) const {
+    if (pack < 0 || pack >= int(scenePacks::ranges.size())) return false;
+    const scenePacks::Range range = scenePacks::ranges[std::size_t(pack)];
+    for (int scene = range.lower; scene < range.upper; ++scene)
+        if (!excludedScenes_.contains(scene)) return false;
+    return true;
+}
+
+void CustomizationStore::togglePackExcluded(int pack) {
+    if (pack < 0 || pack >= int(scenePacks::ranges.size())) return;
+    const bool include = isPackExcluded(pack);
+    const scenePacks::Range range = scenePacks::ranges[std::size_t(pack)];
+    // One assignment per scene, as a single toggle would make.
+    for (int scene = range.lower; scene < range.upper; ++scene) {
+        std::set<int> scenes = excludedScenes_;
+        if (include)
+            scenes.erase(scene);
+        else
+            scenes.insert(scene);
+        setExcludedScenes(std::move(scenes));
+    }
+}
+
+void CustomizationStore::togglePackHidden(int pack) {
+    std::set<int> packs = hiddenPacks_;
+    if (!packs.erase(pack)) packs.insert(pack);
+    setHiddenPacks(std::move(packs));
+}
+
+// --- Note helpers ---
+
+WallNote* CustomizationStore::findNote(std::vector<WallNote>& notes, const QUuid& id) {
+    auto it = std::find_if(notes.begin(), notes.end(), [&](const WallNote& n) { return n.id == id; });
+    return it == notes.end() ? nullptr : &*it;
+}
+
+template <class Change>
+bool CustomizationStore::changeNote(const QUuid& id, Change change) {
+    std::vector<WallNote> notes = notes_;
+    WallNote* note = findNote(notes, id);
+    if (!note) return false;
+    change(*note);
+    setNotes(std::move(notes));
+    return true;
+}
+
+void CustomizationStore::removeNotes(const QUuid& id) {
+    std::vector<WallNote> notes = notes_;
+    std::erase_if(notes, [&](const WallNote& n) { return n.id == id; });
+    setNotes(std::move(notes));
+}
+
+// --- Adding notes ---
+
+void CustomizationStore::addNote(std::optional<double> x, std::optional<double> y) {
+    WallNote note;
+    note.posX = finiteOrNothing(x);
+    note.posY = finiteOrNothing(y);
+    std::vector<WallNote> notes = notes_;
+    notes.push_back(std::move(note));
+    setNotes(std::move(notes));
+}
+
+bool CustomizationStore::addNoteFromClipboard() {
+    std::optional<QString> pasted = clipboard_ ? clipboard_->plainText() : std::nullopt;
+    if (!pasted) return false;
+    const QString trimmed = pasted->trimmed();
+    if (trimmed.isEmpty()) return false;
+    WallNote note;
+    note.text = firstCharacters(trimmed, maxPastedCharacters);
+    std::vector<WallNote> notes = notes_;
+    notes.push_back(std::move(note));
+    setNotes(std::move(notes));
+    return true;
+}
+
+// --- Changing a note ---
+
+void CustomizationStore::moveNote(const QUuid& note, double x, double y) {
+    if (!hasNote(notes_, note)) return;
+    if (std::isfinite(x)) changeNote(note, [&](WallNote& n) { n.posX = clampUnit(x); });
+    if (std::isfinite(y)) changeNote(note, [&](WallNote& n) { n.posY = clampUnit(y); });
+}
+
+void CustomizationStore::setNoteText(const QUuid& note, const QString& text) {
+    std::vector<WallNote> notes = notes_;
+    WallNote* found = findNote(notes, note);
+    if (!found) return;
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() && !found->isChecklist) {
+        notes.erase(notes.begin() + (found - notes.data()));
+        setNotes(std::move(notes));
+        return;
+    }
+    found->text = trimmed;
+    setNotes(std::move(notes));
+}
+
+void CustomizationStore::deleteNote(const QUuid& note) {
+    auto first = std::find_if(notes_.begin(), notes_.end(), [&](const WallNote& n) { return n.id == note; });
+    if (first != notes_.end() && first->isSystemKind(noteKind::todaySchedule)) {
+        // The planner owns this note: switching its automatic pin off makes it take the note
+        // away for good. Whatever it leaves of this very note is removed here.
+        if (todayPin_) {
+            todayPin_->setAutoPinToday(false);
+            todayPin_->refreshTodayPin();
+        }
+        if (!hasNote(notes_, note)) return;
+    }
+    removeNotes(note);
+}
+
+// --- Text form and checklist form ---
+
+void CustomizationStore::setChecklist(const QUuid& note, bool on) {
+    std::vector<WallNote> notes = notes_;
+    WallNote* found = findNote(notes, note);
+    if (!found) return;
+    if (!on && found->isChecklist) {
+        QStringList lines;
+        for (const auto& item : found->items)
+            if (!item.text.isEmpty()) lines << item.text;
+        const QString joined = lines.join(QLatin1Char('\n'));
+        if (!joined.isEmpty()) changeNote(note, [&](WallNote& n) { n.text = joined; });
+    }
+    if (on && !found->isChecklist) {
+        const bool keptLines =
+            std::any_of(found->items.begin(), found->items.end(), [](const ChecklistItem& i) { return !i.text.isEmpty(); });
+        if (!keptLines) {
+            std::vector<ChecklistItem> items;
+            for (const QString& line : nonEmptyLines(found->text)) items.emplace_back(line, false);
+            if (items.empty()) items.emplace_back(QString(), false);
+            changeNote(note, [&](WallNote& n) { n.items = std::move(items); });
+        }
+    }
+    changeNote(note, [&](WallNote& n) { n.isChecklist = on; });
+}
+
+// --- Checklist lines ---
+
+void CustomizationStore::addChecklistItem(const QUuid& note) {
+    changeNote(note, [](WallNote& n) { n.items.emplace_back(QString(), false); });
+}
+
+bool CustomizationStore::addFileItem(const QUuid& note, const QString& title, const QString& path) {
+    std::vector<WallNote> notes = notes_;
+    WallNote* found = findNote(notes, note);
+    if (!found) return false;
+    if (std::any_of(found->items.begin(), found->items.end(), [&](const ChecklistItem& i) { return i.iconPath == path; }))
+        return false;
+    if (!found->isChecklist) {
+        changeNote(note, [](WallNote& n) { n.isChecklist = true; });
+        auto current = std::find_if(notes_.begin(), notes_.end(), [&](const WallNote& n) { return n.id == note; });
+        if (current != notes_.end() && current->text == WallNote::newNoteText)
+            changeNote(note, [](WallNote& n) { n.text.clear(); });
+    }
+    return changeNote(note, [&](WallNote& n) { n.items.emplace_back(title, false, path); });
+}
+
+void CustomizationStore::toggleChecklistItem(const QUuid& note, const QUuid& item) {
+    std::vector<WallNote> notes = notes_;
+    WallNote* found = findNote(notes, note);
+    ChecklistItem* line = found ? findItem(*found, item) : nullptr;
+    if (!line) return;
+    line->done = !line->done;
+    setNotes(std::move(notes));
+}
+
+void CustomizationStore::toggleChecklistItemAt(const QUuid& note, int index) {
+    std::vector<WallNote> notes = notes_;
+    WallNote* found = findNote(notes, note);
+    if (!found || index < 0 || std::size_t(index) >= found->items.size()) return;
+    found->items[std::size_t(index)].done = !found->items[std::size_t(index)].done;
+    setNotes(std::move(notes));
+}
+
+void CustomizationStore::removeChecklistItem(const QUuid& note, const QUuid& item) {
+    changeNote(note, [&](WallNote& n) { std::erase_if(n.items, [&](const ChecklistItem& i) { return i.id == item; }); });
+}
+
+void CustomizationStore::setItemText(const QUuid& note, const QUuid& item, const QString& text) {
+    std::vector<WallNote> notes = notes_;
+    WallNote* found = findNote(notes, note);
+    ChecklistItem* line = found ? findItem(*found, item) : nullptr;
+    if (!line) return;
+    line->text = text;
+    setNotes(std::move(notes));
+}
+
+void CustomizationStore::setTimerMinutes(const QUuid& note, const QUuid& item, std::optional<std::int64_t> minutes) {
+    std::vector<WallNote> notes = notes_;
+    WallNote* found = findNote(notes, note);
+    ChecklistItem* line = found ? findItem(*found, item) : nullptr;
+    if (!line) return;
+    line->timerMinutes = minutes;
+    setNotes(std::move(notes));
+}
+
+// --- Reminders ---
+
+void CustomizationStore::setReminder(const QUuid& note, std::optional<Date> when) {
+    if (when && !std::isfinite(when->sinceReference)) return;
+    if (!changeNote(note, [&](WallNote& n) { n.reminder = when; })) return;
+    if (when) changeNote(note, [](WallNote& n) { n.reminderDue = false; });
+}
+
+void CustomizationStore::dismissReminder(const QUuid& note) {
+    if (!changeNote(note, [](WallNote& n) { n.reminderDue = false; })) return;
+    changeNote(note, [](WallNote& n) { n.reminder.reset(); });
+}
+
+std::vector<WallNote> CustomizationStore::fireDueReminders(Date now) {
+    std::vector<WallNote> notes = notes_;
+    std::vector<WallNote> fired;
+    for (WallNote& n : notes) {
+        if (!n.reminder || !(*n.reminder <= now)) continue;
+        n.reminder.reset();
+        n.reminderDue = true;
+        fired.push_back(n);
+    }
+    if (fired.empty()) return {};
+    setNotes(std::move(notes));
+    return fired;
+}
+
+int CustomizationStore::dueReminderCount() const {
+    return int(std::count_if(notes_.begin(), notes_.end(), [](const WallNote& n) { return n.reminderDue; }));
+}
+
+// --- Light-network links ---
+
+void CustomizationStore::toggleManualEdge(const QString& a, const QString& b) {
+    std::vector<ManualEdge> edges = manualNetworkEdges_;
+    const ManualEdge edge{a, b};
+    auto it = std::find(edges.begin(), edges.end(), edge);
+    if (it == edges.end())
+        edges.push_back(edge);
+    else
+        edges.erase(it);
+    setManualNetworkEdges(std::move(edges));
+}
+
+}  // namespace nb

@@ -1,0 +1,183 @@
+#pragma once
+// The planner's one store: the calendar bridge (access, events, free hours), the brain dump,
+// the today-schedule note on the wallpaper, and the view state of the planner screens.
+//
+// Main thread only. The brain dump and the today-pin switch are saved after every change, each
+// save posts nimbrelunePlannerChanged; calendar events are read from the calendar store each
+// time they are asked for.
+
+#include "notes/CustomizationStore.h"
+#include "notes/NoteServices.h"
+#include "planner/CalendarStore.h"
+#include "planner/DumpDateDetector.h"
+#include "planner/PlannerTypes.h"
+#include "platform/Defaults.h"
+#include "platform/MainQueue.h"
+#include "platform/Notifications.h"
+
+#include <QObject>
+#include <QUuid>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace nb {
+
+// One brain dump entry.
+struct DumpItem {
+    QUuid id = json::newUuid();
+    QString text;
+    DumpHorizon horizon = DumpHorizon::Week;
+    bool done = false;
+    std::optional<QString> scheduledEventID;  // the calendar event made for it
+    std::optional<Date> scheduledAt;          // the start asked for when it was last scheduled
+    Date createdAt;
+
+    json::Json toJson() const;
+    bool operator==(const DumpItem&) const = default;
+};
+
+// Asks the user, once, whether the planner may read and write their calendars. The answer may
+// come later; `answer` is called exactly once, on the main thread. Implemented by the screens.
+class CalendarAccessPrompt {
+public:
+    virtual ~CalendarAccessPrompt() = default;
+    virtual void ask(std::function<void(bool granted)> answer) = 0;
+};
+
+class PlannerStore : public QObject, public TodayPin {
+    Q_OBJECT
+public:
+    static inline const QString brainDumpKey = QStringLiteral("nimbrelune_brain_dump");
+    static inline const QString autoPinTodayKey = QStringLiteral("nimbrelune_autopin_today");
+    // The user's answer to the calendar access question (absent: not asked yet).
+    static inline const QString calendarAccessKey = QStringLiteral("nimbrelune_calendar_access");
+
+    struct Services {
+        Defaults& defaults;
+        const Clock& clock;
+        const DateContext& context;
+        NotificationHub& hub;
+        MainQueue& queue;
+        CalendarStore& calendar;
+        CustomizationStore& notes;
+        const DumpDateDetector& detector;
+    };
+
+    // The process's store: real defaults, clock, calendar and hub, the calendars under
+    // VdirCalendarStore::defaultRoot(); installs itself as the notes store's today pin.
+    static PlannerStore& shared();
+
+    explicit PlannerStore(Services services, QObject* parent = nullptr);
+    ~PlannerStore() override;
+
+    // The asking for calendar access (not owned; nullptr: nobody can be asked).
+    void setAccessPrompt(CalendarAccessPrompt* prompt) { prompt_ = prompt; }
+
+    // --- Calendar access ---
+    bool calendarAuthorized() const { return calendarAuthorized_; }
+    bool calendarDenied() const { return calendarDenied_; }
+    // 0 not asked, 1 restricted (the calendar folder cannot be used), 2 denied, 3 granted.
+    int authorizationStatus() const;
+    void refreshAuthState();
+    // Asks once; an answer already given is reused. Answers on the main queue.
+    void requestCalendarAccess();
+    // There is no system pane for this program's own consent: asks the question again.
+    void openCalendarPrivacySettings();
+
+    // --- Events ---
+    std::optional<QString> createEvent(const QString& title, Date at, bool allDay, int durationMinutes);
+    void updateEvent(const QString& id, std::optional<QString> title, std::optional<Date> start, std::optional<bool> allDay);
+    void deleteEvent(const QString& id);
+    std::vector<PlannerEvent> events(Date from, Date to) const;
+    std::vector<PlannerEvent> events(Date onDay) const;
+    // Whole free hours between 09:00 and 21:00 of the day.
+    int freeHours(Date onDay) const;
+    // The calendar database changed outside: calendar views re-read, the today note refreshes.
+    void eventStoreChanged();
+
+    // --- Brain dump ---
+    const std::vector<DumpItem>& items() const { return items_; }
+    void setItems(std::vector<DumpItem> items);
+    std::vector<DumpItem> items(DumpHorizon horizon) const;
+    QUuid addItem(DumpHorizon horizon, const QString& text);
+    void setText(const QUuid& id, const QString& text);
+    void toggleDone(const QUuid& id);
+    void move(const QUuid& id, DumpHorizon horizon);
+    void remove(const QUuid& id);
+    void pruneEmpty();
+    void schedule(const QUuid& id, Date at, bool allDay);
+    void unschedule(const QUuid& id);
+    void pinToWallpaper(const QUuid& id);
+
+    // --- Today-schedule note ---
+    bool autoPinToday() const { return autoPinToday_; }
+    void setAutoPinToday(bool on) override;
+    void refreshTodayPin() override;
+
+    // --- View state of the planner screens (not saved) ---
+    int uiTab() const { return uiTab_; }
+    void setUiTab(int tab);
+    Date uiMonthAnchor() const { return uiMonthAnchor_; }
+    void setUiMonthAnchor(Date day);
+    Date uiSelectedDay() const { return uiSelectedDay_; }
+    void setUiSelectedDay(Date day);
+    QString uiNewEventDraft() const { return uiNewEventDraft_; }
+    void setUiNewEventDraft(const QString& text);
+    const std::map<QString, QString>& uiCoachAnswers() const { return uiCoachAnswers_; }
+    QString uiCoachAnswer(const QString& location) const;
+    void setUiCoachAnswer(const QString& location, const QString& text);
+    std::optional<QString> uiEditingEvent() const { return uiEditingEvent_; }
+    void setUiEditingEvent(std::optional<QString> id);
+    QString uiEditText() const { return uiEditText_; }
+    void setUiEditText(const QString& text);
+    JournalPeriod uiJournalPeriod() const { return uiJournalPeriod_; }
+    void setUiJournalPeriod(JournalPeriod period);
+    bool uiShowHabitProgress() const { return uiShowHabitProgress_; }
+    void setUiShowHabitProgress(bool on);
+
+    bool isLoading() const { return loading_; }
+    const DumpDateDetector& detector() const { return s_.detector; }
+    const DateContext& dateContext() const { return s_.context; }
+    const Clock& clock() const { return s_.clock; }
+
+signals:
+    void itemsChanged();
+    void autoPinTodayChanged();
+    void calendarAccessChanged();
+    // The calendar's events changed: views that list events read them again.
+    void calendarChanged();
+    void uiChanged();
+
+private:
+    void load();
+    void save();
+    DumpItem* find(const QUuid& id);
+    template <class Change>
+    bool changeItem(const QUuid& id, Change change);
+    void storeAccessAnswer(bool granted);
+    void rewriteNote(const QUuid& id, const std::function<void(WallNote&)>& change);
+    void askForAccess();
+
+    Services s_;
+    CalendarAccessPrompt* prompt_ = nullptr;
+    std::vector<DumpItem> items_;
+    bool autoPinToday_ = true;
+    bool calendarAuthorized_ = false;
+    bool calendarDenied_ = false;
+    int uiTab_ = 0;
+    Date uiMonthAnchor_;
+    Date uiSelectedDay_;
+    QString uiNewEventDraft_;
+    std::map<QString, QString> uiCoachAnswers_;
+    std::optional<QString> uiEditingEvent_;
+    QString uiEditText_;
+    JournalPeriod uiJournalPeriod_ = JournalPeriod::Morning;
+    bool uiShowHabitProgress_ = false;
+    bool loading_ = false;
+    bool askPending_ = false;
+};
+
+}  // namespace nb

@@ -1,0 +1,68 @@
+#pragma once
+// The user's calendars as a vdir: one folder per calendar under a root, one iCalendar (.ics)
+// file per event, and the metadata files `displayname` and `color`, as CalDAV sync tools keep
+// them. A calendar is read-only when its folder is not writable or holds a file `readonly`.
+//
+// Event identifiers are "<calendar folder>/<file name without .ics>"; an occurrence of a
+// recurring event adds "#<its original start in Unix seconds>". New files are named after a
+// generated UID, and every write goes to a temporary file renamed over the target.
+
+#include "planner/CalendarStore.h"
+#include "platform/DateContext.h"
+
+#include <QDateTime>
+#include <QFileSystemWatcher>
+
+#include <map>
+#include <memory>
+
+namespace nb {
+
+class VdirCalendarStore : public CalendarStore {
+    Q_OBJECT
+public:
+    VdirCalendarStore(QString root, const Clock& clock, const DateContext& context, QObject* parent = nullptr);
+    ~VdirCalendarStore() override;
+
+    // $XDG_DATA_HOME/nimbrelune/calendars/
+    static QString defaultRoot();
+    // The folder made for new events when the root holds no writable calendar.
+    static constexpr const char* defaultFolder = "default";
+
+    QString root() const { return root_; }
+    std::vector<CalendarInfo> calendars() const;
+
+    bool usable() const override;
+    std::optional<CalendarInfo> defaultCalendar() override;
+    std::optional<QString> create(const NewEvent& event, QString* error) override;
+    bool save(const StoredEvent& event, QString* error) override;
+    bool remove(const QString& id, QString* error) override;
+    std::optional<StoredEvent> event(const QString& id) override;
+    std::vector<StoredEvent> events(Date from, Date to) override;
+
+    struct Parsed;
+
+private:
+    struct EventRef;
+    std::optional<EventRef> resolve(const QString& id) const;
+    std::optional<CalendarInfo> calendarInfo(const QString& folder) const;
+    std::shared_ptr<Parsed> parsed(const QString& path);
+    void expandFile(const QString& path, const QString& idPrefix, const CalendarInfo& calendar, Date from, Date to,
+                    std::vector<StoredEvent>& out);
+    bool writeFile(const QString& path, const QByteArray& bytes, QString* error);
+    void watchFolders();
+    void onFolderChanged();
+
+    QString root_;
+    const Clock& clock_;
+    const DateContext& context_;
+    QFileSystemWatcher watcher_;
+    struct CacheEntry {
+        QDateTime modified;
+        qint64 size = -1;
+        std::shared_ptr<Parsed> parsed;
+    };
+    std::map<QString, CacheEntry> cache_;
+};
+
+}  // namespace nb

@@ -1,0 +1,174 @@
+#pragma once
+// The one store of quests: checklist notes bound to realm maps or campaign stages, with their
+// deadlines, rewards, progress marks, latest ticks and the running task time-boxes.
+//
+// Every change of the quest list saves the list and the time-boxes and posts
+// nimbreluneQuestsChanged; every change of the time-boxes alone writes them and posts the same.
+// Recording a tick writes only the tick dictionary and posts nothing. Main thread only.
+
+#include <QObject>
+
+// moc stops at GCC 12's <concepts> (reached through <compare>), so it is not shown the
+// includes; it needs none of them to read the class.
+#ifndef Q_MOC_RUN
+#include "notes/NoteServices.h"
+#include "platform/Clock.h"
+#include "platform/DateContext.h"
+#include "platform/Defaults.h"
+#include "platform/Notifications.h"
+#include "realm/Quest.h"
+#include "realm/RealmServices.h"
+
+#include <QUuid>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+#endif
+
+namespace nb {
+
+class QuestStore : public QObject, public QuestNotes, public CampaignQuestLink {
+    Q_OBJECT
+public:
+    static inline const QString questsKey = QStringLiteral("nimbrelune_quests");
+    static inline const QString timersKey = QStringLiteral("nimbrelune_task_timers");
+    static inline const QString ticksKey = QStringLiteral("nimbrelune_quest_ticks");
+
+    static constexpr int maxActiveForBind = 13;  // bind refuses at this many active quests
+    static constexpr int lastBindableMap = 12;   // maps 13 and 14 are never chosen by binding
+    static constexpr int overdueMap = 14;        // the map that shows the most overdue quest
+    static constexpr int lastRouteStage = 11;
+    static constexpr double tickGraceSeconds = 86400;
+
+    struct Progress {
+        int done = 0;
+        int total = 0;
+        bool operator==(const Progress&) const = default;
+    };
+
+    // The traveller's place on a quest.
+    struct JourneyPos {
+        int total = 1;    // the task count, at least 1
+        int done = 0;
+        int current = 0;  // the first task not done, or the last task when all are done
+        int scene = 0;    // the place on the journey route where that task is walked
+        bool operator==(const JourneyPos&) const = default;
+    };
+
+    // A time-box that has run out.
+    struct ElapsedTimer {
+        QUuid noteID;
+        ChecklistItem item;
+    };
+
+    QuestStore(Defaults& defaults, const Clock& clock, const DateContext& dates, NotificationHub& hub,
+               QuestNoteSource& notes, RestDayCheck& restDays, CampaignStageLink* campaign = nullptr);
+
+    // The process's quest store, wired to the notes, manna and campaign stores.
+    static QuestStore& shared();
+
+    void setCampaign(CampaignStageLink* campaign) { campaign_ = campaign; }
+    bool isLoading() const { return loading_; }
+
+    // --- Lookups ---
+    const std::vector<Quest>& quests() const { return quests_; }
+    // The quests that are not retired, in list order.
+    std::vector<Quest> active() const;
+    // The first quest of the whole list with the id, retired ones included.
+    std::optional<Quest> quest(const QUuid& id) const;
+    // The first active quest bound to the note.
+    std::optional<Quest> questForNote(const QUuid& noteID) const;
+    // For map 14 the most overdue quest, otherwise the first active quest on the map.
+    std::optional<Quest> questOnMap(std::int64_t mapIndex) const;
+    // The active, unfinished quest whose passed deadline is earliest (the first of equals).
+    std::optional<Quest> mostOverdue() const;
+    // The quest's note, or nothing when it no longer exists.
+    std::optional<WallNote> note(const Quest& quest) const;
+    // The quest the running campaign records for the stage, when it exists and is active.
+    std::optional<Quest> stageQuest(int stage) const;
+    // A date picked without a time of day (00:00) means 23:59:00 of that day.
+    static Date resolveDeadline(Date date, const DateContext& dates);
+
+    // --- Changes ---
+    // Binds a note to the first free map whose words fit its text, else the lowest free map.
+    // Nothing when the note already walks, is missing, is a system note, is all ticked, or
+    // 13 quests are active.
+    std::optional<Quest> bind(const QUuid& noteID);
+    // Binds a note as the quest of a campaign stage (no limit on active quests).
+    std::optional<Quest> bindStage(const QUuid& noteID, int stage);
+    void retire(const QUuid& id, bool userFolded);
+    void noteWasDeleted(const QUuid& noteID);
+    void retireStageQuests() override;
+    void restoreStageQuests(const SavedCampaign& campaign) override;
+    void setDeadline(const QUuid& id, std::optional<Date> deadline);
+    void setReward(const QUuid& id, const std::optional<QString>& reward);
+    void markCelebrated(const QUuid& id, std::int64_t done, bool completed);
+    void markOutcomeRecorded(const QUuid& id);
+
+    // --- Latest ticks ---
+    void recordTick(const QUuid& id);
+    std::map<QUuid, Date> tickDates() const;
+
+    // --- Task time-boxes (one running per note) ---
+    const TaskTimers& runningTimers() const { return runningTimers_; }
+    // Lengths that replace an item's own minutes for its current run; never stored.
+    const std::map<QUuid, std::int64_t>& timerOverrides() const { return timerOverrides_; }
+    void setTimerOverride(const QUuid& itemID, std::int64_t minutes) { timerOverrides_[itemID] = minutes; }
+    void startTimer(const QUuid& noteID, const QUuid& itemID);
+    void stopTimer(const QUuid& itemID);
+    std::optional<Date> timerRunning(const QUuid& itemID) const;
+    // Every running time-box that has run out at `now`, in note and item order.
+    std::vector<ElapsedTimer> elapsedTimers(Date now) const;
+
+    // --- Journey and deadline geometry ---
+    // Done and total over the note's items with non-empty text; (0, 0) without the note.
+    Progress progress(const Quest& quest) const;
+    JourneyPos journey(const Quest& quest) const;
+    int journeyScene(const Quest& quest, std::int64_t taskIndex) const;
+    // 0 to 3: no dragon, smoke rising, circling (from 1), perched (from 2.5); at most 1 on a rest day.
+    double dragonStage(const Quest& quest, Date now) const;
+    // The road parameters of a quest's tasks: evenly spaced, at most 15.
+    static std::vector<double> waypointParams(std::int64_t taskCount);
+    // The traveller's road parameter for done of total tasks.
+    static double progressParam(std::int64_t done, std::int64_t total);
+
+    // QuestNotes: the active quests as the note views see them.
+    std::vector<ActiveQuestNote> activeQuests() const override;
+    // CampaignQuestLink
+    std::optional<Quest> activeQuest(const QUuid& noteID) const override { return questForNote(noteID); }
+
+signals:
+    void questsChanged();
+    void runningTimersChanged();
+
+private:
+    double rawDragonStage(const Quest& quest, Date now) const;
+    const WallNote* findNote(const QUuid& noteID) const;
+    // Refusals shared by bind and bindStage.
+    bool canBind(const QUuid& noteID) const;
+    Quest newQuest(const QUuid& noteID) const;
+    // Changes the first quest with the id and saves; false when there is none.
+    template <class F>
+    bool changeQuest(const QUuid& id, F change);
+    void setQuests(std::vector<Quest> quests);
+    void setRunningTimers(TaskTimers timers);
+    void save();
+    void persistTimers();
+
+    Defaults& defaults_;
+    const Clock& clock_;
+    const DateContext& dates_;
+    NotificationHub& hub_;
+    QuestNoteSource& notes_;
+    RestDayCheck& restDays_;
+    CampaignStageLink* campaign_;
+
+    std::vector<Quest> quests_;
+    TaskTimers runningTimers_;
+    std::map<QUuid, std::int64_t> timerOverrides_;
+    bool loading_ = false;
+};
+
+}  // namespace nb

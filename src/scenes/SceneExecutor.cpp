@@ -1,0 +1,55 @@
+#include "scenes/SceneExecutor.h"
+
+#include <epoxy/gl.h>
+
+namespace nb {
+namespace {
+
+void setUniforms(const EntryProgram& p, const Uniforms& u) {
+    glUniform2f(p.res, u.res[0], u.res[1]);
+    glUniform1f(p.time, u.time);
+    glUniform1f(p.motion, u.motion);
+    glUniform1f(p.grain, u.grain);
+    glUniform1f(p.tod, u.tod);
+    glUniform1f(p.alpha, u.alpha);
+    glUniform1i(p.transitionType, u.transitionType);
+    glUniform1f(p.transitionProg, u.transitionProg);
+    glUniform1f(p.bright, u.bright);
+    glUniform1f(p.contrast, u.contrast);
+    glUniform1f(p.sat, u.sat);
+    glUniform1f(p.hue, u.hue);
+    glUniform1f(p.aGlow, u.aGlow);
+}
+
+}  // namespace
+
+const EntryProgram& SceneExecutor::programFor(const PipelineRef& ref) const {
+    switch (ref.kind) {
+    case PipelineRef::Kind::Scene: return pipelines_.scenes.at(ref.index);
+    case PipelineRef::Kind::LightNetworkLook: return pipelines_.lightNetworkLook(ref.index);
+    case PipelineRef::Kind::PortalBlip: return pipelines_.portalBlip();
+    case PipelineRef::Kind::CornerLightning: break;
+    }
+    return pipelines_.cornerLightning();
+}
+
+void SceneExecutor::draw(const FramePlan& plan, const gpu::FramebufferRef& target,
+                         const std::array<float, 4>& clearColour) const {
+    gpu::beginPass(target);
+    gpu::clear(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
+    for (const PlannedPass& pass : plan.passes) {
+        const EntryProgram& p = programFor(pass.pipeline);
+        glUseProgram(p.program);
+        if (pass.uniforms) setUniforms(p, *pass.uniforms);
+        if (!pass.buffer.empty()) {
+            int location = p.questBuf;
+            if (pass.pipeline.kind == PipelineRef::Kind::LightNetworkLook) location = p.lnBuf;
+            else if (pass.pipeline.kind == PipelineRef::Kind::PortalBlip) location = p.portalBuf;
+            glUniform1fv(location, GLsizei(pass.buffer.size()), pass.buffer.data());
+        }
+        gpu::drawFullScreenTriangle();
+    }
+    glUseProgram(0);
+}
+
+}  // namespace nb

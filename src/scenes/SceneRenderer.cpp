@@ -1,0 +1,276 @@
+#include "scenes/SceneRenderer.h"
+
+#include "platform/GpuContext.h"
+#include "platform/Log.h"
+#include "scenes/SceneExecutor.h"
+#include "scenes/SceneShaders.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <numeric>
+
+namespace nb {
+namespace {
+
+double steadySeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+int clampScene(int index) { return std::clamp(index, 0, SceneLibrary::sceneCount - 1); }
+
+float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(TimeSource now) : now_(now ? std::move(now) : TimeSource(steadySeconds)) {
+    startTime_ = now_();
+    lastQuestTick_ = startTime_;
+    cycleScenes_.resize(SceneLibrary::sceneCount);
+    std::iota(cycleScenes_.begin(), cycleScenes_.end(), 0);
+}
+
+SceneRenderer::~SceneRenderer() = default;
+
+std::unique_ptr<SceneRenderer> SceneRenderer::create(TimeSource now) {
+    QString error;
+    gpu::ShareGroup* group = gpu::ShareGroup::instance(&error);
+    if (!group) return nullptr;  // no GPU device: no renderer, nothing logged
+    if (!gpu::currentContextKey() && !group->makeCurrent()) return nullptr;
+
+    SceneLibraryOptions options;
+    if (group->isLowPower()) {
+        options.lpFbmOctaves = 4;
+        logLine(QStringLiteral("Nimbrelune: low-power GPU '") + group->rendererName() +
+                QStringLiteral("' — Lazy Potato ink at 4 octaves."));
+    }
+    const ScenePipelines* pipelines = ScenePipelines::shared(options, &error);
+    if (!pipelines) {
+        logLine(QStringLiteral("Nimbrelune: shader library failed to compile: ") + error);
+        return nullptr;
+    }
+    auto renderer = std::make_unique<SceneRenderer>(std::move(now));
+    renderer->pipelines_ = pipelines;
+    renderer->executor_ = std::make_unique<SceneExecutor>(*pipelines);
+    return renderer;
+}
+
+// ---- Clock --------------------------------------------------------------------------------------------
+
+double SceneRenderer::clockSeconds() const { return now_() - startTime_ - clockOffset_; }
+
+void SceneRenderer::rebaseClockIfDue(double now) {
+    const double t = now - startTime_ - clockOffset_;
+    const long long slot = (long long)std::floor(t / holdSeconds);
+    const bool newSlot = slot != lastSlot_;
+    lastSlot_ = slot;
+    if (t < rebaseAfterSeconds || !newSlot) return;
+    const std::vector<int> pool = validPool();
+    const double cycle = holdSeconds * double(autoCycle_ && !pool.empty() ? pool.size() : 1);
+    const double delta = std::floor(t / cycle) * cycle;
+    if (delta <= 0) return;
+    clockOffset_ += delta;
+    lastSlot_ = (long long)std::floor((t - delta) / holdSeconds);
+    // Times kept on the clock move with it, so ages and fades are unchanged.
+    designFadeStart_ = float(double(designFadeStart_) - delta);
+    if (designFadeStart_ < -99) designFadeStart_ = -99;
+    for (PortalEvent& p : portals_) p.t0 = float(double(p.t0) - delta);
+}
+
+void SceneRenderer::advanceQuestClock(double now) {
+    double dt = now - lastQuestTick_;
+    dt = !(dt > 0) ? 0 : std::min(dt, 0.25);
+    lastQuestTick_ = now;
+    const int base = clampScene(sceneIndex_);
+    double m = paramsFor(base).motion;
+    if (SceneLibrary::usesJourneyMotion(base)) m *= journeyMotion_;
+    questClock_ += m * dt;
+}
+
+// ---- Scenes -------------------------------------------------------------------------------------------
+
+std::vector<int> SceneRenderer::validPool() const {
+    std::vector<int> pool;
+    pool.reserve(cycleScenes_.size());
+    for (int s : cycleScenes_)
+        if (s >= 0 && s < SceneLibrary::sceneCount) pool.push_back(s);
+    return pool;
+}
+
+SceneParams SceneRenderer::paramsFor(int scene) const {
+    auto it = sceneParams_.find(scene);
+    return it == sceneParams_.end() ? SceneParams{} : it->second.finite();
+}
+
+void SceneRenderer::applySceneControls(int scene) {
+    const SceneParams p = paramsFor(scene);
+    float motion = float(p.motion);
+    if (SceneLibrary::usesJourneyMotion(scene)) motion *= journeyMotion_;
+    uniforms_.motion = finiteOr(motion, 1);
+    uniforms_.grain = float(p.grain);
+    uniforms_.tod = float(p.tod);
+    uniforms_.bright = float(p.bright);
+    uniforms_.contrast = float(p.contrast);
+    uniforms_.sat = float(p.sat);
+    uniforms_.hue = float(p.hue);
+}
+
+std::vector<float> SceneRenderer::questWordsFor(int scene) const {
+    if (!SceneLibrary::isQuestScene(scene)) return {};
+    std::vector<float> words(questBuffer_.begin(), questBuffer_.end());
+    words[0] = uniforms_.res[0];
+    words[1] = uniforms_.res[1];
+    words[2] = float(questClock_);
+    return words;
+}
+
+int SceneRenderer::displayedSceneIndex() const {
+    const std::vector<int> pool = validPool();
+    if (!autoCycle_ || pool.empty()) return clampScene(sceneIndex_);
+    const double t = std::max(clockSeconds(), 0.0);
+    const long long k = (long long)(t / holdSeconds);
+    return pool[size_t(k % (long long)pool.size())];
+}
+
+void SceneRenderer::planScenes(FramePlan& plan) {
+    const std::vector<int> pool = validPool();
+    int current = clampScene(sceneIndex_);
+    int next = current;
+    double fade = 0;
+    if (autoCycle_ && !pool.empty()) {
+        const double t = std::max(double(uniforms_.time), 0.0);
+        const long long k = (long long)(t / holdSeconds);
+        const long long n = (long long)pool.size();
+        current = pool[size_t(k % n)];
+        next = pool[size_t((k + 1) % n)];
+        const double local = t - holdSeconds * double(k);
+        const double fadeFrom = holdSeconds - fadeSeconds;
+        fade = local > fadeFrom ? (local - fadeFrom) / fadeSeconds : 0;
+    }
+    uniforms_.alpha = 1;
+    applySceneControls(current);
+    plan.passes.push_back({{PipelineRef::Kind::Scene, current}, uniforms_, questWordsFor(current)});
+    if (fade > 0.001 && next != current) {
+        uniforms_.alpha = float(std::min(fade, 1.0));
+        applySceneControls(next);
+        plan.passes.push_back({{PipelineRef::Kind::Scene, next}, uniforms_, questWordsFor(next)});
+    }
+}
+
+// ---- Overlays -----------------------------------------------------------------------------------------
+
+void SceneRenderer::setLightNetworkDesign(int design) {
+    if (design == lightNetworkDesign_) return;
+    previousDesign_ = lightNetworkDesign_;
+    lightNetworkDesign_ = design;
+    designFadeStart_ = float(clockSeconds());
+}
+
+void SceneRenderer::setNetworkNodes(std::vector<std::pair<double, double>> nodes) {
+    networkNodes_ = std::move(nodes);
+    rebuildNetworkBuffer();
+}
+
+void SceneRenderer::setNetworkEdges(std::vector<std::pair<int, int>> edges) {
+    networkEdges_ = std::move(edges);
+    rebuildNetworkBuffer();
+}
+
+void SceneRenderer::rebuildNetworkBuffer() {
+    std::array<float, networkWords> b{};
+    const int n = std::min(int(networkNodes_.size()), networkMax);
+    b[3] = float(n);
+    for (int i = 0; i < n; ++i) {
+        b[5 + i] = float(networkNodes_[i].first);
+        b[69 + i] = float(networkNodes_[i].second);
+    }
+    int m = 0;
+    for (const auto& [a, c] : networkEdges_) {
+        if (m == networkMax) break;
+        if (a < 0 || a >= n || c < 0 || c >= n) continue;
+        b[133 + m] = float(a);
+        b[197 + m] = float(c);
+        ++m;
+    }
+    b[4] = float(m);
+    b[networkAlphaWord] = 1.0f;
+    networkBuffer_ = b;
+}
+
+void SceneRenderer::planLightNetwork(FramePlan& plan) {
+    if (!lightNetworkEnabled_ || !(networkBuffer_[3] > 0)) return;
+    networkBuffer_[0] = uniforms_.res[0];
+    networkBuffer_[1] = uniforms_.res[1];
+    networkBuffer_[2] = uniforms_.time;
+    auto look = [&](int design, float opacity) {
+        if (design < 1 || design > 6) return;  // no pipeline in that slot
+        networkBuffer_[networkAlphaWord] = opacity;
+        plan.passes.push_back({{PipelineRef::Kind::LightNetworkLook, design}, std::nullopt,
+                               std::vector<float>(networkBuffer_.begin(), networkBuffer_.end())});
+    };
+    const float p = (uniforms_.time - designFadeStart_) / float(lookFadeSeconds);
+    if (p < 1 && previousDesign_ >= 1) {
+        const float a = std::max(p, 0.0f);
+        if (1 - a > 0.004f) look(previousDesign_, 1 - a);
+        if (a > 0.004f) look(lightNetworkDesign_, a);
+    } else {
+        look(lightNetworkDesign_, 1);
+    }
+}
+
+void SceneRenderer::addPortal(double x, double y) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return;
+    portals_.push_back({float(x), float(y), float(clockSeconds())});
+    if (portals_.size() > size_t(portalMax)) portals_.erase(portals_.begin(), portals_.end() - portalMax);
+}
+
+void SceneRenderer::planPortals(FramePlan& plan) {
+    const float t = uniforms_.time;
+    std::erase_if(portals_, [&](const PortalEvent& p) { return t - p.t0 > float(portalLife); });
+    if (portals_.empty()) return;
+    portalBuffer_[0] = uniforms_.res[0];
+    portalBuffer_[1] = uniforms_.res[1];
+    portalBuffer_[2] = t;
+    portalBuffer_[3] = float(portals_.size());
+    for (size_t i = 0; i < portals_.size() && i < size_t(portalMax); ++i) {
+        portalBuffer_[4 + 3 * i] = portals_[i].x;
+        portalBuffer_[5 + 3 * i] = portals_[i].y;
+        portalBuffer_[6 + 3 * i] = portals_[i].t0;
+    }
+    plan.passes.push_back({{PipelineRef::Kind::PortalBlip, 0}, std::nullopt,
+                           std::vector<float>(portalBuffer_.begin(), portalBuffer_.end())});
+}
+
+void SceneRenderer::planCornerLightning(FramePlan& plan) {
+    if (!cornerLightningEnabled_) return;
+    uniforms_.alpha = 1;
+    uniforms_.motion = 1;
+    plan.passes.push_back({{PipelineRef::Kind::CornerLightning, 0}, uniforms_, {}});
+}
+
+// ---- Frame --------------------------------------------------------------------------------------------
+
+FramePlan SceneRenderer::planFrame(int width, int height) {
+    const double now = now_();
+    rebaseClockIfDue(now);
+    uniforms_.res[0] = float(width);
+    uniforms_.res[1] = float(height);
+    uniforms_.time = float(std::max(now - startTime_ - clockOffset_, 0.0));
+    advanceQuestClock(now);
+    uniforms_.aGlow = audioTap_ ? finiteOr(audioTap_(), 0) : 0;
+
+    FramePlan plan;
+    planScenes(plan);
+    planLightNetwork(plan);
+    planPortals(plan);
+    planCornerLightning(plan);
+    return plan;
+}
+
+void SceneRenderer::draw(const gpu::FramebufferRef& target) {
+    if (!executor_ || target.width < 1 || target.height < 1) return;
+    executor_->draw(planFrame(target.width, target.height), target);
+}
+
+}  // namespace nb

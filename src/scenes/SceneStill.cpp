@@ -1,0 +1,55 @@
+#include "scenes/SceneStill.h"
+
+#include "platform/GpuContext.h"
+#include "platform/GpuProgram.h"
+#include "platform/GpuTarget.h"
+#include "scenes/SceneExecutor.h"
+#include "scenes/SceneShaders.h"
+
+namespace nb {
+
+std::optional<QImage> renderSceneStill(const SceneStillRequest& request, QString* error) {
+    if (request.sceneIndex < 0 || request.sceneIndex >= SceneLibrary::sceneCount) {
+        if (error) *error = QStringLiteral("no scene %1 (0 to %2)").arg(request.sceneIndex).arg(SceneLibrary::sceneCount - 1);
+        return std::nullopt;
+    }
+    gpu::ShareGroup* group = gpu::ShareGroup::instance(error);
+    if (!group) return std::nullopt;
+    if (!group->makeCurrent()) {
+        if (error) *error = QStringLiteral("the GPU context cannot be made current");
+        return std::nullopt;
+    }
+    auto target = gpu::RenderTarget::create(request.width, request.height, gpu::RenderTarget::Format::RGBA8, error);
+    if (!target) return std::nullopt;
+    SceneShaderLibrary* library = SceneShaderLibrary::shared({}, error);
+    if (!library) return std::nullopt;
+    const QString entry[] = {SceneLibrary::scenes()[request.sceneIndex].fragment};
+    std::vector<EntryProgram> programs = library->link(entry, error);
+    if (programs.empty()) return std::nullopt;
+
+    Uniforms u = request.uniforms;
+    u.res[0] = float(request.width);
+    u.res[1] = float(request.height);
+    std::vector<float> buffer;
+    if (SceneLibrary::isQuestScene(request.sceneIndex)) {
+        const QuestBuffer& words = request.quest ? *request.quest : SceneLibrary::posterQuestBuffer();
+        buffer.assign(words.begin(), words.end());
+        buffer[0] = u.res[0];
+        buffer[1] = u.res[1];
+        buffer[2] = u.time;
+    }
+    ScenePipelines single;
+    single.scenes = programs;
+    FramePlan plan;
+    plan.passes.push_back({{PipelineRef::Kind::Scene, 0}, u, std::move(buffer)});
+    SceneExecutor(single).draw(plan, target->ref());
+    QImage image = target->readImage();
+    for (const EntryProgram& p : programs) gpu::deleteProgram(p.program);
+    if (image.isNull()) {
+        if (error) *error = QStringLiteral("out of memory for a %1x%2 picture").arg(request.width).arg(request.height);
+        return std::nullopt;
+    }
+    return image;
+}
+
+}  // namespace nb

@@ -1,0 +1,106 @@
+// Entry points not written yet: one line each, so that a pack deletes its own lines when it lands.
+// A scene draws flat grey; an overlay draws nothing.
+// Lo-Fi Nature
+// Cozy Lo-Fi
+// Tropical Oasis
+// Retro Future
+vec4 f_neonhorizon(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_griddrive(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_starfield(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_chrome(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_city2099(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_nebuladrift(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_neonrain(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_orbit(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_vaporpool(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_circuitflow(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+// Kinetic
+vec4 f_pendulum(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_breathgrid(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_orbitrings(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_sunarcs(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_tideblocks(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_halftone(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_eclipse(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_nestsquares(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_colorfield(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_sonar(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+// Tartaria II
+vec4 f_t2_colossus(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_t2_ascent(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_t2_piazza(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_t2_deepcity(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_t2_pavilion(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_t2_jewels(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_t2_festival(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_t2_span(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_t2_engraving(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_t2_domes(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+// Arcanum
+vec4 f_ar_athenaeum(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_ar_peak(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_ar_ring(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_ar_cellar(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_ar_observatory(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_ar_citadel(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_ar_forge(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_ar_pool(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_ar_gate(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_ar_bridge(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_ar_hall(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_ar_roost(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_ar_storm(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_ar_hollow(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_ar_door(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+// Lazy Potato
+vec4 f_lp_pool(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_lp_hammock(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_lp_beach(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_lp_float(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_lp_banana(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_lp_picnic(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_lp_spring(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_lp_campfire(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_lp_surf(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_lp_lake(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+// Wakelands
+vec4 f_wk_waymeet(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_wk_meridian(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_wk_kilnworks(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_wk_saltglass(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_wk_orchard(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_wk_thrum(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_wk_shared0(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_wk_shared1(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_wk_shared2(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_wk_shared3(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_wk_shared4(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_wk_shared5(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_wk_shared6(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_wk_almanac(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_wk_meantime(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+// Wizard Realm
+vec4 f_wz_stage0(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_wz_stage1(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_wz_stage2(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_wz_stage3(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_wz_stage4(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_wz_stage5(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_wz_stage6(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_wz_stage7(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_wz_stage8(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_wz_stage9(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_wz_stage10(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_wz_stage11(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_wz_castle(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_wz_mines(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+vec4 f_wz_valley(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
+// Overlays
+vec4 f_lightNetwork(vec2 pos) { return vec4(0.0); }
+vec4 f_lightNetwork2(vec2 pos) { return vec4(0.0); }
+vec4 f_lightNetwork3(vec2 pos) { return vec4(0.0); }
+vec4 f_lightNetwork4(vec2 pos) { return vec4(0.0); }
+vec4 f_lightNetwork5(vec2 pos) { return vec4(0.0); }
+vec4 f_lightNetwork6(vec2 pos) { return vec4(0.0); }
+vec4 f_portalBlip(vec2 pos) { return vec4(0.0); }
+vec4 f_cornerLightning(vec2 pos) { return vec4(0.0); }

@@ -1,0 +1,54 @@
+#pragma once
+// A customization store on in-memory defaults, a fixed clock and a private hub, with the
+// keys written and the notifications posted recorded in order.
+
+#include "notes/CustomizationStore.h"
+
+#include <QObject>
+
+#include <memory>
+#include <ostream>
+#include <vector>
+
+// Readable QStrings in test messages and failures.
+inline std::ostream& operator<<(std::ostream& os, const QString& s) { return os << s.toStdString(); }
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace nb::test {
+
+struct StoreRig {
+    std::unique_ptr<Defaults> defaults = Defaults::inMemory();
+    FixedClock clock{Date{700'000'000}};
+    NotificationHub hub;
+    std::unique_ptr<CustomizationStore> store;
+    std::vector<QString> writtenKeys;
+
+    // Seeds a data value holding the given JSON text.
+    void seed(const QString& key, const char* jsonText) { defaults->set(key, QByteArray(jsonText)); }
+
+    CustomizationStore& make() {
+        store = std::make_unique<CustomizationStore>(*defaults, clock, hub);
+        QObject::connect(defaults.get(), &Defaults::changed, store.get(),
+                         [this](const QString& key) { writtenKeys.push_back(key); });
+        return *store;
+    }
+
+    // Forgets what was written and posted so far.
+    void clearRecords() {
+        writtenKeys.clear();
+        hub.clearPosted();
+    }
+    int saves() const {
+        int n = 0;
+        for (const auto& name : hub.posted())
+            if (name == notify::customizationChanged) ++n;
+        return n;
+    }
+    // The notes as stored, decoded again.
+    std::vector<WallNote> storedNotes() const {
+        auto bytes = defaults->data(CustomizationStore::notesKey);
+        return bytes ? json::decode<std::vector<WallNote>>(json::parse(*bytes)) : std::vector<WallNote>{};
+    }
+};
+
+}  // namespace nb::test

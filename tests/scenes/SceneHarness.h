@@ -1,0 +1,47 @@
+#pragma once
+// Headless rendering of single scene entries for tests.
+
+#include "scenes/SceneShaders.h"
+
+#include <QString>
+
+#include <array>
+#include <vector>
+
+namespace nb::test {
+
+struct Controls {
+    float motion = 1, grain = 1, tod = 1, bright = 1, contrast = 1, sat = 1, hue = 1, alpha = 1, aGlow = 0;
+};
+
+struct Image {  // RGBA floats, row 0 at the TOP of the picture
+    int width = 0, height = 0;
+    std::vector<float> rgba;
+    const float* at(int x, int y) const;                                  // 4 floats
+    std::array<float, 3> meanRGB(int x0, int y0, int x1, int y1) const;  // half-open rectangle
+    bool empty() const { return rgba.empty(); }
+};
+
+// Renders one catalogue entry (index 0..124) headless into a float RGBA target (no clamping to 0..1, so
+// NaN/Inf stay visible), quest buffer = posterQuestBuffer unless given (words 0-1 become the size and word 2
+// the time, as the renderer writes them). The entry is drawn over transparent black with the scenes'
+// blending, so the alpha channel is the entry's output alpha (colours come out multiplied by it).
+// Fails the test (ADD_FAILURE) and returns an empty image when the entry does not link.
+Image renderScene(int sceneIndex, int width, int height, float time, const Controls& c = {},
+                  const std::array<float, 96>* quest = nullptr);
+
+// As renderScene, for any entry of a library built with these options (test-only entries go in
+// options.extraSource). The uniforms are filled from the controls as for a scene.
+Image renderEntry(const QString& entry, const SceneLibraryOptions& options, int width, int height, float time,
+                  const Controls& c = {});
+
+bool allFinite(const Image&);
+float maxAbsDiff(const Image& a, const Image& b);  // over RGB
+
+// How many entries are still defined in 99_interim.glsl.
+int interimEntryCount();
+
+// The uniforms renderScene draws with.
+Uniforms uniformsFor(int width, int height, float time, const Controls& c);
+
+}  // namespace nb::test

@@ -1,0 +1,143 @@
+// scene-bench: what a scene renderer costs on this machine.
+//   scene-bench [--frames N] [--size WxH] [--only-creation]
+// Measures the creation of one renderer (library compile and every link) twice: cold, in a child process
+// with an empty driver shader cache (MESA_SHADER_CACHE_DIR pointed at a fresh folder), and warm, in a second
+// child reusing that cache. Then, in this process, the per-frame cost of each scene (default 1440 x 810, a
+// few frames each, timed to glFinish). Prints a table.
+//   scene-bench --creation-only   (internal: one creation, prints "creation SECONDS COMPILE")
+
+#include "platform/GpuContext.h"
+#include "platform/GpuTarget.h"
+#include "scenes/SceneLibrary.h"
+#include "scenes/SceneRenderer.h"
+#include "scenes/SceneShaders.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+int creationOnly() {
+    QElapsedTimer timer;
+    timer.start();
+    auto renderer = nb::SceneRenderer::create();
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    if (!renderer) {
+        std::fprintf(stderr, "scene-bench: no renderer\n");
+        return 1;
+    }
+    QString error;
+    nb::gpu::ShareGroup* group = nb::gpu::ShareGroup::instance(&error);
+    nb::SceneLibraryOptions options;
+    if (group->isLowPower()) options.lpFbmOctaves = 4;
+    const double compile = nb::SceneShaderLibrary::shared(options, &error)->compileSeconds();
+    std::printf("creation %.4f %.4f\n", seconds, compile);
+    return 0;
+}
+
+bool measureCreation(const QString& self, const QString& cacheDir, double* seconds, double* compile) {
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MESA_SHADER_CACHE_DIR"), cacheDir);
+    env.insert(QStringLiteral("MESA_SHADER_CACHE_DISABLE"), QStringLiteral("false"));
+    env.insert(QStringLiteral("MESA_GLSL_CACHE_DISABLE"), QStringLiteral("false"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(self, {QStringLiteral("--creation-only")});
+    if (!child.waitForFinished(600000) || child.exitCode() != 0) return false;
+    const QList<QByteArray> words = child.readAllStandardOutput().trimmed().split(' ');
+    if (words.size() != 3) return false;
+    *seconds = words[1].toDouble();
+    *compile = words[2].toDouble();
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.contains(QStringLiteral("--creation-only"))) return creationOnly();
+
+    int frames = 4;
+    int width = 1440, height = 810;
+    bool creationOnlyTable = false;
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--frames") && i + 1 < args.size()) {
+            frames = std::clamp(args[++i].toInt(), 1, 1000);
+        } else if (args[i] == QLatin1String("--size") && i + 1 < args.size()) {
+            const QStringList wh = args[++i].split(QLatin1Char('x'));
+            bool okW = false, okH = false;
+            if (wh.size() == 2) {
+                width = wh[0].toInt(&okW);
+                height = wh[1].toInt(&okH);
+            }
+            if (!okW || !okH || width < 1 || height < 1 || width > 8192 || height > 8192) {
+                std::fprintf(stderr, "scene-bench: --size needs WxH within 1..8192\n");
+                return 2;
+            }
+        } else if (args[i] == QLatin1String("--only-creation")) {
+            creationOnlyTable = true;
+        } else {
+            std::fprintf(stderr, "usage: scene-bench [--frames N] [--size WxH] [--only-creation]\n");
+            return 2;
+        }
+    }
+
+    QTemporaryDir cache;
+    double cold = 0, coldCompile = 0, warm = 0, warmCompile = 0;
+    if (!measureCreation(app.applicationFilePath(), cache.path(), &cold, &coldCompile) ||
+        !measureCreation(app.applicationFilePath(), cache.path(), &warm, &warmCompile)) {
+        std::fprintf(stderr, "scene-bench: the renderer could not be created\n");
+        return 1;
+    }
+    QString error;
+    nb::gpu::ShareGroup* group = nb::gpu::ShareGroup::instance(&error);
+    if (!group) {
+        std::fprintf(stderr, "scene-bench: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("GPU: %s (%s, %s)\n", qPrintable(group->rendererName()), qPrintable(group->versionText()),
+                qPrintable(group->platformName()));
+    std::printf("renderer creation (library compile + 133 links):\n");
+    std::printf("  cold shader cache  %7.3f s   (library compile %.3f s)\n", cold, coldCompile);
+    std::printf("  warm shader cache  %7.3f s   (library compile %.3f s)\n", warm, warmCompile);
+    if (creationOnlyTable) return 0;
+
+    group->makeCurrent();
+    auto renderer = nb::SceneRenderer::create();
+    auto target = nb::gpu::RenderTarget::create(width, height, nb::gpu::RenderTarget::Format::RGBA8, &error);
+    if (!renderer || !target) {
+        std::fprintf(stderr, "scene-bench: %s\n", qPrintable(error));
+        return 1;
+    }
+    renderer->setAutoCycle(false);
+    std::printf("\nper-frame cost at %dx%d (first frame includes the driver's shader variant build; "
+                "steady = mean of %d more frames):\n", width, height, frames);
+    std::printf("%5s  %-28s %10s %10s\n", "index", "scene", "first ms", "steady ms");
+    std::vector<double> steadyAll;
+    for (int s = 0; s < nb::SceneLibrary::sceneCount; ++s) {
+        renderer->setSceneIndex(s);
+        QElapsedTimer timer;
+        timer.start();
+        renderer->draw(target->ref());
+        nb::gpu::finish();
+        const double first = timer.nsecsElapsed() / 1e6;
+        timer.restart();
+        for (int f = 0; f < frames; ++f) renderer->draw(target->ref());
+        nb::gpu::finish();
+        const double steady = timer.nsecsElapsed() / 1e6 / frames;
+        steadyAll.push_back(steady);
+        std::printf("%5d  %-28s %10.1f %10.1f\n", s, qPrintable(nb::SceneLibrary::scenes()[s].name), first, steady);
+        std::fflush(stdout);
+    }
+    std::sort(steadyAll.begin(), steadyAll.end());
+    std::printf("steady frame: median %.1f ms, worst %.1f ms\n", steadyAll[steadyAll.size() / 2], steadyAll.back());
+    return 0;
+}
