@@ -1,8 +1,6 @@
 #pragma once
 // Instants and the injected clock.
 
-#include <compare>
-
 namespace nb {
 
 // An instant, stored as seconds since 2001-01-01 00:00:00 UTC (the stored-date epoch).
@@ -16,7 +14,13 @@ struct Date {
     Date operator+(double seconds) const { return Date{sinceReference + seconds}; }
     Date operator-(double seconds) const { return Date{sinceReference - seconds}; }
     double operator-(Date other) const { return sinceReference - other.sinceReference; }
-    auto operator<=>(const Date&) const = default;
+    // Spelled out rather than defaulted with <=>: Qt's moc cannot parse <compare>.
+    bool operator==(const Date& o) const { return sinceReference == o.sinceReference; }
+    bool operator!=(const Date& o) const { return sinceReference != o.sinceReference; }
+    bool operator<(const Date& o) const { return sinceReference < o.sinceReference; }
+    bool operator<=(const Date& o) const { return sinceReference <= o.sinceReference; }
+    bool operator>(const Date& o) const { return sinceReference > o.sinceReference; }
+    bool operator>=(const Date& o) const { return sinceReference >= o.sinceReference; }
 };
 
 class Clock {
