@@ -33,7 +33,9 @@ SideQuestRun SideQuestRun::fromJson(const json::Json& j) {
 }
 
 json::Json SideQuestRun::toJson() const {
-    return {{"noteID", json::fromUuid(noteID)}, {"mapIndex", mapIndex}, {"returnCheckpoint", returnCheckpoint.toJson()}};
+    return {{"noteID", json::fromUuid(noteID)},
+            {"mapIndex", mapIndex},
+            {"returnCheckpoint", returnCheckpoint.toJson()}};
 }
 
 SavedCampaign SavedCampaign::fromJson(const json::Json& j) {

@@ -14,7 +14,8 @@ CampaignStore::CampaignStore(Defaults& defaults, const Clock& clock, Notificatio
     loading_ = true;
     DecodeClockScope decodeAt(clock_);
     current_ = MannaStore::loadOrQuarantine<SavedCampaign>(defaults_, campaignKey);
-    archived_ = MannaStore::loadOrQuarantine<std::vector<SavedCampaign>>(defaults_, archiveKey).value_or(std::vector<SavedCampaign>{});
+    archived_ = MannaStore::loadOrQuarantine<std::vector<SavedCampaign>>(defaults_, archiveKey)
+                    .value_or(std::vector<SavedCampaign>{});
     loading_ = false;
 }
 

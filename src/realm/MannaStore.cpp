@@ -72,7 +72,8 @@ json::Json MannaStore::RestConfig::toJson() const {
 
 MannaStore::RestConfig MannaStore::RestConfig::clamped() const {
     RestConfig out = *this;
-    if (out.weekdays.size() > maxWeekdays) out.weekdays = std::set<int>(weekdays.begin(), std::next(weekdays.begin(), maxWeekdays));
+    if (out.weekdays.size() > maxWeekdays)
+        out.weekdays = std::set<int>(weekdays.begin(), std::next(weekdays.begin(), maxWeekdays));
     return out;
 }
 
@@ -224,8 +225,8 @@ void MannaStore::noteSeenToday(Date date) {
     // A stored value that is not a list of day keys is set aside, not overwritten unseen.
     std::optional<DefaultsValue> old = defaults_.value(seenDaysKey);
     const DefaultsValue::Array* oldArray = old ? old->asArray() : nullptr;
-    const bool readable = old && oldArray &&
-                          std::all_of(oldArray->begin(), oldArray->end(), [](const DefaultsValue& v) { return v.asString(); });
+    auto isKey = [](const DefaultsValue& v) { return v.asString() != nullptr; };
+    const bool readable = oldArray && std::all_of(oldArray->begin(), oldArray->end(), isKey);
     if (old && !readable) defaults_.set(seenDaysKey + QStringLiteral("_corrupt"), *old);
     keys.append(key);
     std::sort(keys.begin(), keys.end());

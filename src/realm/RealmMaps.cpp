@@ -14,7 +14,8 @@ Road road(double phase, double slope, double base, double amplitude) {
     Road points;
     for (int i = 0; i < WakeMapSpec::pathLength; ++i) {
         double t = double(i) / double(WakeMapSpec::pathLength - 1);
-        points[i] = {0.08 + 0.84 * t, base + slope * t + amplitude * std::sin(2 * std::numbers::pi * (3.1 * t + phase))};
+        const double wave = std::sin(2 * std::numbers::pi * (3.1 * t + phase));
+        points[i] = {0.08 + 0.84 * t, base + slope * t + amplitude * wave};
     }
     return points;
 }

@@ -20,9 +20,12 @@ protected:
     test::FakeQuestLink quests;
     std::unique_ptr<CampaignStore> store = make();
 
-    std::unique_ptr<CampaignStore> make() { return std::make_unique<CampaignStore>(*defaults, clock, hub, days, &quests); }
+    std::unique_ptr<CampaignStore> make() {
+        return std::make_unique<CampaignStore>(*defaults, clock, hub, days, &quests);
+    }
     SavedCampaign start(std::int64_t number = 1) {
-        return store->startCampaign(2, number, QStringLiteral("run; read"), QStringLiteral("five"), QStringLiteral("a boat"));
+        return store->startCampaign(2, number, QStringLiteral("run; read"), QStringLiteral("five"),
+                                    QStringLiteral("a boat"));
     }
     const SavedCampaign& current() const { return *store->current(); }
 };

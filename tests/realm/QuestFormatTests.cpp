@@ -86,8 +86,10 @@ TEST(QuestFormat, UnsetOptionalsAreLeftOut) {
     q.id = json::newUuid();
     q.noteID = noteA;
     json::Json j = q.toJson();
-    for (const char* key : {"deadline", "rewardText", "completedAt", "stageIndex"}) EXPECT_FALSE(j.contains(key)) << key;
-    for (const char* key : {"id", "noteID", "mapIndex", "createdAt", "lastCelebrated", "retired", "outcomeRecorded", "userFolded"})
+    for (const char* key : {"deadline", "rewardText", "completedAt", "stageIndex"})
+        EXPECT_FALSE(j.contains(key)) << key;
+    for (const char* key :
+         {"id", "noteID", "mapIndex", "createdAt", "lastCelebrated", "retired", "outcomeRecorded", "userFolded"})
         EXPECT_TRUE(j.contains(key)) << key;
 }
 
@@ -145,7 +147,8 @@ TEST(QuestTicks, TolerantReading) {
 TEST(QuestTicks, AnUnreadableDictionaryIsSetAsideBeforeItIsReplaced) {
     const QString key = QStringLiteral("ticks");
     auto d = Defaults::inMemory();
-    const DefaultsValue odd = DefaultsValue::Dict{{QStringLiteral("6B29FC40-CA47-1067-B31D-00DD010662DA"), DefaultsValue("x")}};
+    const DefaultsValue odd =
+        DefaultsValue::Dict{{QStringLiteral("6B29FC40-CA47-1067-B31D-00DD010662DA"), DefaultsValue("x")}};
     d->set(key, odd);
     questticks::write(*d, key, {{noteA, Date{1}}});
     EXPECT_EQ(d->value(key + QStringLiteral("_corrupt")), odd);
