@@ -195,7 +195,9 @@ TEST(TartariaHelpers, GlintsOnlyInCellsAboveTheThreshold) {
     for (int py = 0; py < image.height; ++py)
         for (int px = 0; px < image.width; ++px) {
             const float* p = image.at(px, py);
-            if (p[1] < 0.5f) EXPECT_EQ(p[0], 0.0f) << "glint in a cell below the threshold at " << px << ", " << py;
+            if (p[1] < 0.5f) {
+                EXPECT_EQ(p[0], 0.0f) << "glint in a cell below the threshold at " << px << ", " << py;
+            }
             if (p[0] > 0) ++litCells;
         }
     EXPECT_GT(litCells, 0);

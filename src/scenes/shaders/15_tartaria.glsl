@@ -91,18 +91,21 @@ vec4 f_tt_observatory(vec2 pos) {
     vec3 col = mix(vec3(0.10, 0.13, 0.24), vec3(0.015, 0.02, 0.06), nbSmooth(0.15, 0.95, y));
     col = mix(col, vec3(0.10, 0.20, 0.24), 0.5 * nbSmooth(0.45, 0.12, y));
 
-    // Faint tilted milky band.
-    vec2 q = rot2(uv - vec2(0.6, 0.6), -0.5);
-    float band = exp(-26.0 * q.y * q.y);
-    col += vec3(0.16, 0.17, 0.22) * band * (0.35 + 0.65 * fbm6(5.0 * uv + 3.0));
+    // The hill line never drops below 0.30 and replaces the sky entirely under it.
+    if (y >= 0.30 - aa) {
+        // Faint tilted milky band.
+        vec2 q = rot2(uv - vec2(0.6, 0.6), -0.5);
+        float band = exp(-26.0 * q.y * q.y);
+        col += vec3(0.16, 0.17, 0.22) * band * (0.35 + 0.65 * fbm6(5.0 * uv + 3.0));
 
-    col += vec3(0.9, 0.93, 1.0) * 0.9 * ttGlint(uv, 44.0, 0.955, tm, 1.2);
-    col += vec3(0.7, 0.75, 0.9) * 0.4 * ttGlint(uv + 13.1, 90.0, 0.93, tm, 0.8);
+        col += vec3(0.9, 0.93, 1.0) * 0.9 * ttGlint(uv, 44.0, 0.955, tm, 1.2);
+        col += vec3(0.7, 0.75, 0.9) * 0.4 * ttGlint(uv + 13.1, 90.0, 0.93, tm, 0.8);
 
-    col += ttOrb(uv, vec2(0.16, 0.74), vec3(0.85, 0.88, 0.92), 0.035, 0.5);
+        col += ttOrb(uv, vec2(0.16, 0.74), vec3(0.85, 0.88, 0.92), 0.035, 0.5);
 
-    float cl = ttClouds(uv, tm, 2.4, vec2(0.008, 0.0)) * nbSmooth(0.9, 0.4, y);
-    col = mix(col, vec3(0.05, 0.06, 0.10), 0.7 * cl);
+        float cl = ttClouds(uv, tm, 2.4, vec2(0.008, 0.0)) * nbSmooth(0.9, 0.4, y);
+        col = mix(col, vec3(0.05, 0.06, 0.10), 0.7 * cl);
+    }
 
     // Hill and the observatory on its crown (hard edges on the building).
     float h = 0.30 + 0.10 * fbm(vec2(2.1 * x, 1.7)) + 0.05 * max(0.0, 1.0 - 2.0 * abs(x - 0.62));
@@ -345,9 +348,12 @@ vec4 f_tt_gardens(vec2 pos) {
     vec3 col = mix(vec3(0.86, 0.90, 0.82), vec3(0.55, 0.74, 0.84), nbSmooth(0.25, 1.0, y));
     col += 0.5 * ttOrb(uv, vec2(0.84, 0.86), vec3(1.0, 0.95, 0.8), 0.026, 0.30);
 
-    float cl = ttClouds(uv, tm, 2.3, vec2(0.009, 0.0)) * nbSmooth(0.95, 0.5, y);
-    col = mix(col, vec3(1.0, 0.99, 0.96), 0.7 * cl);
-    col = mix(col, col * 0.45, ttBirds(uv, tm, 5.5, 4.0, 0.80));
+    // Below the top lip the terrace floors replace the sky entirely.
+    if (y >= 0.62 - aa) {
+        float cl = ttClouds(uv, tm, 2.3, vec2(0.009, 0.0)) * nbSmooth(0.95, 0.5, y);
+        col = mix(col, vec3(1.0, 0.99, 0.96), 0.7 * cl);
+        col = mix(col, col * 0.45, ttBirds(uv, tm, 5.5, 4.0, 0.80));
+    }
 
     // Terraces, far to near, each painted completely before the next.
     for (int i = 0; i < 3; ++i) {
@@ -355,6 +361,8 @@ vec4 f_tt_gardens(vec2 pos) {
         float L = 0.62 - 0.20 * fi;
         float k = fi / 2.0;
         float F = L - 0.06;
+        // The next terrace's floor replaces all of this one (lip, wall, curtain, trees) well below its lip.
+        if (i < 2 && y < 0.62 - 0.20 * (fi + 1.0) - aa) continue;
 
         float underL = ttFill(L, y, aa);
         if (underL > 0.0) {
@@ -385,8 +393,8 @@ vec4 f_tt_gardens(vec2 pos) {
             }
         }
 
-        // Slim trees standing on the lip.
-        for (int j = 0; j < 3; ++j) {
+        // Slim trees standing on the lip (at most 0.125 tall).
+        for (int j = 0; j < 3 && y > L && y < L + 0.125; ++j) {
             float fj = float(j);
             float tx = fract(hash21(vec2(fj, 7.7 * fi)) + 0.23 * fj + 0.37 * fi);
             float th = 0.08 + 0.045 * hash21(vec2(fj + 4.0, fi));

@@ -4,27 +4,7 @@
 // Cozy Lo-Fi
 // Tropical Oasis
 // Retro Future
-vec4 f_neonhorizon(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_griddrive(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_starfield(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_chrome(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_city2099(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_nebuladrift(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_neonrain(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_orbit(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_vaporpool(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_circuitflow(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
 // Kinetic
-vec4 f_pendulum(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_breathgrid(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_orbitrings(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_sunarcs(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_tideblocks(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_halftone(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_eclipse(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_nestsquares(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_colorfield(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_sonar(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
 // Tartaria II
 vec4 f_t2_colossus(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
 vec4 f_t2_ascent(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
