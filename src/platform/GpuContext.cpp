@@ -201,29 +201,34 @@ ShareGroup::ShareGroup(std::unique_ptr<Context> root, QString platform)
 }
 
 ShareGroup* ShareGroup::instance(QString* error) {
+    // Kept for the whole process and never destroyed: its contexts must outlive every GPU object, and
+    // tearing them down after the application object is gone is not safe.
     static std::mutex mutex;
-    static std::unique_ptr<ShareGroup> group;
+    static ShareGroup* group = nullptr;
     static QString failure;
     static bool tried = false;
     std::lock_guard lock(mutex);
     if (!tried) {
         tried = true;
         if (g_useQt) {
-            if (auto c = QtContext::create(QOpenGLContext::globalShareContext(), &failure))
-                group = std::make_unique<ShareGroup>(std::move(c), QStringLiteral("qt"));
+            if (!QOpenGLContext::globalShareContext())
+                failure = QStringLiteral("no Qt share context: set Qt::AA_ShareOpenGLContexts before the application object");
+            else if (auto c = QtContext::create(QOpenGLContext::globalShareContext(), &failure))
+                group = new ShareGroup(std::move(c), QStringLiteral("qt"));
         } else {
             EglDisplay display;
             if (!openDisplay(&display)) failure = QStringLiteral("no EGL display with OpenGL");
             else if (auto c = EglContext::create(display, EGL_NO_CONTEXT, &failure))
-                group = std::make_unique<ShareGroup>(std::move(c), display.platform);
+                group = new ShareGroup(std::move(c), display.platform);
         }
         if (group && group->rendererName().isEmpty()) {
             failure = QStringLiteral("the OpenGL context could not be made current");
-            group.reset();
+            delete group;
+            group = nullptr;
         }
     }
     if (!group && error) *error = failure;
-    return group.get();
+    return group;
 }
 
 std::vector<Context*> ShareGroup::workerContexts(int count) {

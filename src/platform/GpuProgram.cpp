@@ -2,6 +2,11 @@
 
 #include <epoxy/gl.h>
 
+
+#include "platform/GpuContext.h"
+
+#include <algorithm>
+#include <atomic>
 #include <thread>
 
 namespace nb::gpu {
@@ -82,46 +87,78 @@ void deleteProgram(unsigned program) {
     if (program) glDeleteProgram(program);
 }
 
-std::vector<LinkResult> linkBatch(const std::vector<LinkJob>& jobs) {
-    const bool parallel = epoxy_has_gl_extension("GL_KHR_parallel_shader_compile");
-    if (parallel) glMaxShaderCompilerThreadsKHR(std::max(1u, std::thread::hardware_concurrency()));
+namespace {
 
-    std::vector<GLuint> stubs(jobs.size());
-    std::vector<GLuint> programs(jobs.size(), 0);
+// One job from stub to checked program; the shared objects are left attached to nothing.
+LinkResult linkOne(const LinkJob& job) {
+    LinkResult result;
+    GLuint stub = startCompile(ShaderStage::Fragment, job.stubSource);
+    if (!compiled(stub)) {
+        result.log = shaderLog(stub);
+        glDeleteShader(stub);
+        return result;
+    }
+    std::vector<unsigned> all = job.shared;
+    all.push_back(stub);
+    GLuint program = startLink(all);
+    detachAll(program, all);
+    glDeleteShader(stub);
+    if (linked(program)) {
+        result.program = program;
+    } else {
+        result.log = programLog(program);
+        glDeleteProgram(program);
+    }
+    return result;
+}
+
+// The driver may defer compiling a shader it has seen before (its shader cache) until a link misses the
+// cache, and then compiles it inside that link. Shared objects must not be compiled by several threads at
+// once, so a probe link that cannot be cached (it fails: its entry does not exist) settles them first.
+void settleSharedObjects(const std::vector<unsigned>& shared) {
+    LinkJob probe{shared, "#version 330 core\nvec4 nbLinkProbeMissing(vec2 p);\nout vec4 o;\n"
+                          "void main() { o = nbLinkProbeMissing(gl_FragCoord.xy); }\n"};
+    linkOne(probe);
+}
+
+std::vector<LinkResult> linkOnThreads(const std::vector<LinkJob>& jobs, const std::vector<Context*>& contexts) {
+    settleSharedObjects(jobs.front().shared);
+    glFinish();
     std::vector<LinkResult> results(jobs.size());
-    auto compileStub = [&](size_t i) { stubs[i] = startCompile(ShaderStage::Fragment, jobs[i].stubSource); };
-    auto link = [&](size_t i) {
-        if (!compiled(stubs[i])) {
-            results[i].log = shaderLog(stubs[i]);
+    std::atomic<size_t> next{0};
+    std::atomic<bool> contextFailed{false};
+    auto work = [&](Context* context) {
+        if (!context->makeCurrent()) {
+            contextFailed = true;
             return;
         }
-        std::vector<unsigned> all = jobs[i].shared;
-        all.push_back(stubs[i]);
-        programs[i] = startLink(all);
+        for (size_t i; (i = next.fetch_add(1)) < jobs.size();) results[i] = linkOne(jobs[i]);
+        glFinish();
+        context->doneCurrent();
     };
-    if (parallel) {
-        for (size_t i = 0; i < jobs.size(); ++i) compileStub(i);
-        for (size_t i = 0; i < jobs.size(); ++i) link(i);
-    } else {
-        for (size_t i = 0; i < jobs.size(); ++i) {
-            compileStub(i);
-            link(i);
-        }
+    std::vector<std::thread> threads;
+    for (Context* c : contexts) threads.emplace_back(work, c);
+    for (auto& t : threads) t.join();
+    // A context that could not be made current left its share of the jobs: link them here.
+    if (contextFailed)
+        for (size_t i = 0; i < jobs.size(); ++i)
+            if (!results[i].program && results[i].log.isEmpty()) results[i] = linkOne(jobs[i]);
+    return results;
+}
+
+}  // namespace
+
+std::vector<LinkResult> linkBatch(const std::vector<LinkJob>& jobs) {
+    if (jobs.empty()) return {};
+    const int threads = int(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+    ShareGroup* group = ShareGroup::instance();
+    if (group && jobs.size() >= 16 && threads > 1) {
+        const std::vector<Context*> contexts = group->workerContexts(threads);
+        if (contexts.size() > 1) return linkOnThreads(jobs, contexts);
     }
-    for (size_t i = 0; i < jobs.size(); ++i) {
-        if (programs[i]) {
-            std::vector<unsigned> all = jobs[i].shared;
-            all.push_back(stubs[i]);
-            if (linked(programs[i])) {
-                results[i].program = programs[i];
-            } else {
-                results[i].log = programLog(programs[i]);
-                glDeleteProgram(programs[i]);
-            }
-            if (results[i].program) detachAll(results[i].program, all);
-        }
-        glDeleteShader(stubs[i]);
-    }
+    std::vector<LinkResult> results;
+    results.reserve(jobs.size());
+    for (const LinkJob& job : jobs) results.push_back(linkOne(job));
     return results;
 }
 

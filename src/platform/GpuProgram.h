@@ -29,9 +29,9 @@ struct LinkResult {
     QString log;
 };
 
-// Links many programs. Where the driver offers GL_KHR_parallel_shader_compile, every stub is compiled and
-// every program linked before any status is read, so the driver works on them in its own threads; else
-// one after another. Needs a current context.
+// Links many programs. With headless contexts the jobs are spread over up to 8 worker threads, each on a
+// context of the share group (the shared objects are only read there); otherwise one after another.
+// Needs the share group's context current on the calling thread (main thread).
 std::vector<LinkResult> linkBatch(const std::vector<LinkJob>& jobs);
 
 // Uniform locations (−1 when the program has no such active uniform).

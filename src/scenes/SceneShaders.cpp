@@ -133,9 +133,10 @@ std::unique_ptr<SceneShaderLibrary> SceneShaderLibrary::compile(const SceneLibra
 }
 
 SceneShaderLibrary* SceneShaderLibrary::shared(const SceneLibraryOptions& options, QString* error) {
+    // Process-wide and never destroyed (GL objects are not deleted after the contexts may be gone).
     static std::mutex mutex;
-    static std::vector<std::pair<SceneLibraryOptions, std::unique_ptr<SceneShaderLibrary>>> cache;
-    static std::vector<std::pair<SceneLibraryOptions, QString>> failures;
+    static auto& cache = *new std::vector<std::pair<SceneLibraryOptions, std::unique_ptr<SceneShaderLibrary>>>;
+    static auto& failures = *new std::vector<std::pair<SceneLibraryOptions, QString>>;
     std::lock_guard lock(mutex);
     for (auto& [key, lib] : cache)
         if (key == options) return lib.get();
@@ -182,7 +183,7 @@ std::vector<EntryProgram> SceneShaderLibrary::link(std::span<const QString> entr
 
 const ScenePipelines* ScenePipelines::shared(const SceneLibraryOptions& options, QString* error) {
     static std::mutex mutex;
-    static std::vector<std::pair<SceneLibraryOptions, std::unique_ptr<ScenePipelines>>> cache;
+    static auto& cache = *new std::vector<std::pair<SceneLibraryOptions, std::unique_ptr<ScenePipelines>>>;
     std::lock_guard lock(mutex);
     for (auto& [key, set] : cache)
         if (key == options) return set.get();

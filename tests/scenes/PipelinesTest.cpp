@@ -1,0 +1,139 @@
+// The compiled library and the renderer's pipelines on the GPU.
+#include "SceneHarness.h"
+
+#include "platform/GpuContext.h"
+#include "platform/GpuTarget.h"
+#include "platform/Log.h"
+#include "scenes/SceneExecutor.h"
+#include "scenes/SceneLibrary.h"
+#include "scenes/SceneRenderer.h"
+#include "scenes/SceneShaders.h"
+
+#include <gtest/gtest.h>
+
+namespace nb::test {
+namespace {
+
+struct LogCapture {
+    QStringList lines;
+    LogCapture() {
+        setLogSink([this](const QString& line) { lines << line; });
+    }
+    ~LogCapture() { setLogSink(nullptr); }
+};
+
+gpu::ShareGroup& gpuGroup() {
+    gpu::ShareGroup* group = gpu::ShareGroup::instance();
+    EXPECT_TRUE(group);
+    group->makeCurrent();
+    return *group;
+}
+
+Image drawWith(const ScenePipelines& pipelines, int scene, int w, int h, float time) {
+    auto target = gpu::RenderTarget::create(w, h, gpu::RenderTarget::Format::RGBA32F, nullptr);
+    FramePlan plan;
+    std::vector<float> quest;
+    if (SceneLibrary::isQuestScene(scene)) {
+        quest.assign(SceneLibrary::posterQuestBuffer().begin(), SceneLibrary::posterQuestBuffer().end());
+        quest[0] = float(w);
+        quest[1] = float(h);
+        quest[2] = time;
+    }
+    plan.passes.push_back({{PipelineRef::Kind::Scene, scene}, uniformsFor(w, h, time, {}), quest});
+    SceneExecutor(pipelines).draw(plan, target->ref(), {0, 0, 0, 0});
+    Image image;
+    image.width = w;
+    image.height = h;
+    image.rgba = target->readFloats();
+    return image;
+}
+
+TEST(ScenePipelines, RendererCreationBuildsEveryPipeline) {
+    gpu::ShareGroup& group = gpuGroup();
+    LogCapture log;
+    auto renderer = SceneRenderer::create();
+    ASSERT_TRUE(renderer) << log.lines.join('\n').toStdString();
+    EXPECT_TRUE(renderer->hasPipelines());
+    if (group.isLowPower()) {
+        ASSERT_EQ(log.lines.size(), 1);
+        EXPECT_EQ(log.lines[0], QStringLiteral("Nimbrelune: low-power GPU '") + group.rendererName() +
+                                    QStringLiteral("' — Lazy Potato ink at 4 octaves."));
+    } else {
+        EXPECT_TRUE(log.lines.isEmpty());
+    }
+    // A frame draws into whatever target it is handed.
+    auto target = gpu::RenderTarget::create(48, 27, gpu::RenderTarget::Format::RGBA8, nullptr);
+    ASSERT_TRUE(target);
+    renderer->setAutoCycle(false);
+    renderer->setSceneIndex(7);
+    renderer->draw(target->ref());
+    const QImage image = target->readImage();
+    EXPECT_EQ(image.size(), QSize(48, 27));
+    EXPECT_EQ(qAlpha(image.pixel(10, 10)), 255);
+}
+
+TEST(ScenePipelines, ThreadedLinksDrawWhatSingleLinksDraw) {
+    gpuGroup();
+    QString error;
+    const ScenePipelines* pipelines = ScenePipelines::shared({}, &error);
+    ASSERT_TRUE(pipelines) << error.toStdString();
+    ASSERT_EQ(pipelines->scenes.size(), 125u);
+    ASSERT_EQ(pipelines->overlays.size(), 8u);
+    // Every fifth scene (each first draw costs a shader build in a software rasterizer).
+    for (int s = 0; s < SceneLibrary::sceneCount; s += 5) {
+        const Image batch = drawWith(*pipelines, s, 24, 16, 7.5f);
+        const Image single = renderScene(s, 24, 16, 7.5f);
+        ASSERT_FALSE(single.empty());
+        EXPECT_EQ(maxAbsDiff(batch, single), 0.0f) << SceneLibrary::scenes()[s].name.toStdString();
+    }
+}
+
+TEST(ScenePipelines, LowPowerMacroChangesOnlyTheLazyPotatoPack) {
+    gpuGroup();
+    QString error;
+    SceneLibraryOptions four;
+    four.lpFbmOctaves = 4;
+    const ScenePipelines* low = ScenePipelines::shared(four, &error);
+    ASSERT_TRUE(low) << error.toStdString();
+    const ScenePipelines* plain = ScenePipelines::shared({}, &error);
+    ASSERT_TRUE(plain);
+    const SceneRange lazyPotato = SceneLibrary::packs()[8].range;
+    for (int s = 2; s < SceneLibrary::sceneCount; s += 5) {
+        if (lazyPotato.contains(s)) continue;
+        EXPECT_EQ(maxAbsDiff(drawWith(*low, s, 16, 10, 3.0f), drawWith(*plain, s, 16, 10, 3.0f)), 0.0f) << s;
+    }
+}
+
+TEST(ScenePipelines, MissingEntryFailsItsLinkNamingIt) {
+    gpuGroup();
+    QString error;
+    SceneShaderLibrary* library = SceneShaderLibrary::shared({}, &error);
+    ASSERT_TRUE(library) << error.toStdString();
+    const QString names[] = {QStringLiteral("f_dusk"), QStringLiteral("f_noSuchScene")};
+    EXPECT_TRUE(library->link(names, &error).empty());
+    EXPECT_TRUE(error.startsWith(QStringLiteral("f_noSuchScene: "))) << error.toStdString();
+}
+
+TEST(ScenePipelines, CompileErrorsNameTheFileAndLine) {
+    gpuGroup();
+    SceneLibraryOptions broken;
+    broken.extraSource = "float nbOk() { return 1.0; }\nfloat nbBroken() { return undefinedThing; }\n";
+    QString error;
+    EXPECT_FALSE(SceneShaderLibrary::compile(broken, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("(extra):2("))) << error.toStdString();
+}
+
+TEST(ScenePipelines, LibraryTextHasOneVersionLineAndTheMacroOnlyWhenAsked) {
+    const std::string plain = sceneLibraryText({});
+    EXPECT_EQ(plain.rfind("#version 330 core\n", 0), 0u);
+    EXPECT_EQ(plain.find("\n#version"), std::string::npos);
+    EXPECT_EQ(plain.find("#define LP_FBM_OCT 4"), std::string::npos);
+    SceneLibraryOptions four;
+    four.lpFbmOctaves = 4;
+    EXPECT_NE(sceneLibraryText(four).find("#define LP_FBM_OCT 4\n"), std::string::npos);
+    EXPECT_NE(plain.find("vec4 f_dusk(vec2 pos)"), std::string::npos);
+    EXPECT_LT(plain.find("struct Uniforms"), plain.find("vec4 f_dusk(vec2 pos)")) << "the header comes first";
+}
+
+}  // namespace
+}  // namespace nb::test
