@@ -156,5 +156,27 @@ TEST(LofiNature, GentleSnowHillsDarkenTheBottom) {
     EXPECT_LT(hills[2], 0.2f);
 }
 
+// One rain column drawn alone: between two moments the streak pattern must have moved down the
+// picture (towards higher rows), head first.
+TEST(LofiNature, RainStreaksFall) {
+    SceneLibraryOptions options;
+    options.extraSource =
+        "vec4 f_test_rain(vec2 pos) { return vec4(rainLayer(baseUV(pos, u), u.time, 1.0, 1.0), 0.0, 0.0, 1.0); }";
+    const int height = 400;
+    const Image before = renderEntry("f_test_rain", options, 1, height, 3.0f);
+    const Image after = renderEntry("f_test_rain", options, 1, height, 3.05f);
+    ASSERT_EQ(before.height, height);
+    ASSERT_EQ(after.height, height);
+    // The pattern repeats once over the picture's height, so compare circular shifts.
+    int bestShift = 0;
+    double best = -1;
+    for (int shift = -60; shift <= 60; ++shift) {
+        double overlap = 0;
+        for (int y = 0; y < height; ++y) overlap += before.at(0, y)[0] * after.at(0, ((y + shift) % height + height) % height)[0];
+        if (overlap > best) best = overlap, bestShift = shift;
+    }
+    EXPECT_GT(bestShift, 0) << "rain moved up the picture by " << -bestShift << " rows";
+}
+
 }  // namespace
 }  // namespace nb::test

@@ -10,7 +10,9 @@ float rainLayer(vec2 q, float t, float columns, float speed) {
     float xl = fract(q.x * columns);
     float o = 12.0 * hash21(vec2(c, 7.0));
     float s = 0.5 + 0.8 * hash21(vec2(c, 3.0));
-    float v = fract(q.y - t * speed * s + o);
+    // The phase grows with time so the sharp lower end leads and the streaks fall (with y up,
+    // subtracting the time would make the rain rise).
+    float v = fract(q.y + t * speed * s + o);
     return nbSmooth(0.0, 0.04, v) * nbSmooth(0.45, 0.0, v) * nbSmooth(0.10, 0.0, abs(xl - 0.5));
 }
 
