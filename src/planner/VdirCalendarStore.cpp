@@ -146,17 +146,65 @@ std::optional<Span> spanOf(icalcomponent* event, const DateContext& context) {
     return s;
 }
 
-QString summaryOf(icalcomponent* event) {
-    if (!icalcomponent_get_first_property(event, ICAL_SUMMARY_PROPERTY)) return {};
-    const char* s = icalcomponent_get_summary(event);
-    return s ? QString::fromUtf8(s) : QString();
+void removeAll(icalcomponent* c, icalproperty_kind kind) {
+    while (icalproperty* p = icalcomponent_get_first_property(c, kind)) {
+        icalcomponent_remove_property(c, p);
+        icalproperty_free(p);
+    }
+}
+
+// iCalendar readers trim white space around values (and drop blank ones), so a title with
+// leading or trailing blanks is also kept, percent-encoded, in a property of our own. It counts
+// only while it still agrees with SUMMARY, so an edit made elsewhere wins.
+const char* const exactTitleProperty = "X-NIMBRELUNE-TITLE";
+
+std::optional<QString> exactTitleOf(icalcomponent* event) {
+    for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_X_PROPERTY); p;
+         p = icalcomponent_get_next_property(event, ICAL_X_PROPERTY)) {
+        const char* name = icalproperty_get_x_name(p);
+        const char* value = icalproperty_get_x(p);
+        if (name && value && qstrcmp(name, exactTitleProperty) == 0)
+            return QString::fromUtf8(QByteArray::fromPercentEncoding(QByteArray(value)));
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> titleOf(icalcomponent* event) {
+    std::optional<QString> summary;
+    if (icalcomponent_get_first_property(event, ICAL_SUMMARY_PROPERTY)) {
+        const char* s = icalcomponent_get_summary(event);
+        summary = QString::fromUtf8(s ? s : "");
+    }
+    std::optional<QString> exact = exactTitleOf(event);
+    if (exact && exact->trimmed() == summary.value_or(QString()).trimmed()) return exact;
+    return summary;
+}
+
+void setTitle(icalcomponent* event, const QString& title) {
+    removeAll(event, ICAL_SUMMARY_PROPERTY);
+    for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_X_PROPERTY); p;) {
+        icalproperty* next = icalcomponent_get_next_property(event, ICAL_X_PROPERTY);
+        const char* name = icalproperty_get_x_name(p);
+        if (name && qstrcmp(name, exactTitleProperty) == 0) {
+            icalcomponent_remove_property(event, p);
+            icalproperty_free(p);
+        }
+        p = next;
+    }
+    QByteArray utf8 = title.toUtf8();
+    icalcomponent_add_property(event, icalproperty_new_summary(utf8.constData()));
+    if (title != title.trimmed()) {
+        icalproperty* exact = icalproperty_new_x(utf8.toPercentEncoding().constData());
+        icalproperty_set_x_name(exact, exactTitleProperty);
+        icalcomponent_add_property(event, exact);
+    }
 }
 
 StoredEvent occurrence(const QString& id, icalcomponent* event, icaltimetype start, const Span& span,
                        const CalendarInfo& calendar, const DateContext& context) {
     StoredEvent e;
     e.id = id;
-    if (icalcomponent_get_first_property(event, ICAL_SUMMARY_PROPERTY)) e.title = summaryOf(event);
+    e.title = titleOf(event);
     e.allDay = span.allDay;
     Date begin = toDate(start, context);
     e.start = begin;
@@ -242,13 +290,6 @@ std::vector<icaltimetype> occurrences(icalcomponent* master, const Span& span, D
 bool recurs(icalcomponent* master) {
     return icalcomponent_get_first_property(master, ICAL_RRULE_PROPERTY) ||
            icalcomponent_get_first_property(master, ICAL_RDATE_PROPERTY);
-}
-
-void removeAll(icalcomponent* c, icalproperty_kind kind) {
-    while (icalproperty* p = icalcomponent_get_first_property(c, kind)) {
-        icalcomponent_remove_property(c, p);
-        icalproperty_free(p);
-    }
 }
 
 // Writes start, end and all-day form: a day range as DATE values (end exclusive), a timed one in UTC.
@@ -409,6 +450,7 @@ std::optional<CalendarInfo> VdirCalendarStore::calendarInfo(const QString& folde
 
 std::optional<CalendarInfo> VdirCalendarStore::defaultCalendar() {
     if (!usable()) return std::nullopt;
+    watchFolders();  // the root may have been made just now
     std::vector<CalendarInfo> all = calendars();
     for (const CalendarInfo& c : all)
         if (c.id == QLatin1String(defaultFolder) && c.allowsModifications) return c;
@@ -498,15 +540,20 @@ void VdirCalendarStore::expandFile(const QString& path, const QString& prefix, c
 std::vector<StoredEvent> VdirCalendarStore::events(Date from, Date to) {
     std::vector<StoredEvent> out;
     if (!(to > from)) return out;
+    std::set<QString> listed;
     for (const CalendarInfo& calendar : calendars()) {
         QDir dir(root_ + QLatin1Char('/') + calendar.id);
         const QStringList files = dir.entryList({QStringLiteral("*.ics")}, QDir::Files | QDir::NoSymLinks, QDir::Name);
         for (const QString& file : files) {
             QString stem = file.chopped(4);
             if (!validName(stem)) continue;
-            expandFile(dir.filePath(file), calendar.id + QLatin1Char('/') + stem, calendar, from, to, out);
+            QString path = dir.filePath(file);
+            listed.insert(path);
+            expandFile(path, calendar.id + QLatin1Char('/') + stem, calendar, from, to, out);
         }
     }
+    // Forget the files that are gone.
+    std::erase_if(cache_, [&](const auto& entry) { return !listed.count(entry.first); });
     return out;
 }
 
@@ -571,7 +618,7 @@ std::optional<QString> VdirCalendarStore::create(const NewEvent& e, QString* err
     icalcomponent_add_property(event, icalproperty_new_uid(uid.toUtf8().constData()));
     icalcomponent_add_property(event, icalproperty_new_created(utcTime(clock_.now())));
     stamp(event, clock_.now());
-    icalcomponent_add_property(event, icalproperty_new_summary(e.title.toUtf8().constData()));
+    setTitle(event, e.title);
     setSpan(event, e.allDay, e.start, e.end, context_);
     icalcomponent_add_component(root.get(), event);
     if (!writeFile(path, serialize(root.get()), error)) return std::nullopt;
@@ -612,10 +659,7 @@ bool VdirCalendarStore::save(const StoredEvent& e, QString* error) {
         }
     }
     setSpan(target, e.allDay, *e.start, e.end.value_or(*e.start), context_);
-    if (e.title) {
-        removeAll(target, ICAL_SUMMARY_PROPERTY);
-        icalcomponent_add_property(target, icalproperty_new_summary(e.title->toUtf8().constData()));
-    }
+    if (e.title) setTitle(target, *e.title);
     bumpSequence(target);
     stamp(target, clock_.now());
     return writeFile(ref->path, serialize(p->root.get()), error);

@@ -1,0 +1,98 @@
+#pragma once
+// Habits to build and habits to stop, each with a weekly quota or pinned weekdays, and a check
+// mark per habit and day. Answers: checked, due, week count, streak and completion.
+//
+// Main thread only; every change saves both records. Observers follow the change signals.
+
+#include <QObject>
+#include <QString>
+#include <QUuid>
+
+#include "platform/Clock.h"
+#include "platform/DateContext.h"
+#include "platform/Defaults.h"
+#include "platform/Json.h"
+
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace nb {
+
+// A `quit` habit is checked on the days the user stayed clear of it; the rules are the same.
+enum class HabitKind { Build, Quit };
+QString rawText(HabitKind k);  // "build", "quit"
+
+struct Habit {
+    QUuid id = json::newUuid();
+    QString name;
+    HabitKind kind = HabitKind::Build;
+    int daysPerWeek = 7;          // weekly quota of an unpinned habit; 7 = every day
+    std::vector<int> pinnedDays;  // weekdays 1 = Sunday … 7 = Saturday, in the order pinned
+    bool showOnCalendar = true;
+    bool showInProgress = true;
+    Date createdAt;
+
+    // "Every day", "3×/week", or the pinned weekdays ("Mon·Wed·Fri").
+    QString frequencyLabel(const DateContext& context) const;
+    json::Json toJson() const;
+    bool operator==(const Habit&) const = default;
+};
+
+class HabitStore : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString habitsKey = QStringLiteral("nimbrelune_habits");
+    static inline const QString checksKey = QStringLiteral("nimbrelune_habit_checks");
+
+    struct Completion {
+        int done = 0;
+        int target = 1;
+    };
+
+    static HabitStore& shared();
+    HabitStore(Defaults& defaults, const Clock& clock, const DateContext& context, QObject* parent = nullptr);
+
+    const std::vector<Habit>& habits() const { return habits_; }
+    void setHabits(std::vector<Habit> habits);
+    // Day key → ids (upper-case text) of the habits checked that day, in the order checked.
+    const std::map<QString, std::vector<QString>>& checks() const { return checks_; }
+
+    QUuid addHabit(HabitKind kind, const QString& name);
+    void setName(const QUuid& id, const QString& name);
+    // Clamped to 1…7; also clears the pinned days.
+    void setDaysPerWeek(const QUuid& id, int days);
+    // Weekdays outside 1…7 are ignored.
+    void togglePinnedDay(const QUuid& id, int weekday);
+    void toggleCalendar(const QUuid& id);
+    void toggleProgress(const QUuid& id);
+    void removeHabit(const QUuid& id);
+    void toggleCheck(const QUuid& id, Date date);
+
+    bool isChecked(const QUuid& id, Date date) const;
+    int weekCount(const QUuid& id, Date weekOf) const;
+    bool isDue(const Habit& habit, Date date) const;
+    std::vector<Habit> dueHabits(Date date) const;
+    int streak(const Habit& habit) const;
+    Completion completion(const Habit& habit) const;
+    std::vector<Habit> habits(HabitKind kind) const;
+
+signals:
+    void habitsChanged();
+    void checksChanged();
+
+private:
+    void load();
+    void save();
+    template <class Change>
+    void changeHabit(const QUuid& id, Change change);
+
+    Defaults& defaults_;
+    const Clock& clock_;
+    const DateContext& context_;
+    std::vector<Habit> habits_;
+    std::map<QString, std::vector<QString>> checks_;
+    bool loading_ = false;
+};
+
+}  // namespace nb

@@ -1,0 +1,138 @@
+#pragma once
+// A planner on in-memory defaults, a fixed clock and zone, a private hub, a virtual main queue
+// and a calendar folder of its own.
+
+#include "support/TempDir.h"
+
+#include "notes/CustomizationStore.h"
+#include "planner/DumpDateDetector.h"
+#include "planner/PlannerStore.h"
+#include "planner/VdirCalendarStore.h"
+#include "platform/Log.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+
+#include <memory>
+
+#include <ostream>
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace nb::test {
+
+inline const QString berlin = QStringLiteral("Europe/Berlin");
+inline const QString english = QStringLiteral("en_US");
+
+// "YYYY-MM-DDTHH:MM" of an instant in the context's zone.
+inline QString stamp(const DateContext& context, Date d) {
+    DateParts p = context.parts(d);
+    return QString::asprintf("%04d-%02d-%02dT%02d:%02d", p.year, p.month, p.day, p.hour, p.minute);
+}
+
+inline Date local(const DateContext& context, int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
+    DateParts p;
+    p.year = y;
+    p.month = mo;
+    p.day = d;
+    p.hour = h;
+    p.minute = mi;
+    p.second = s;
+    return context.date(p);
+}
+
+// Counts a signal's emissions; wait() runs the event loop until one more arrives (or gives up).
+struct SignalCount {
+    int count = 0;
+    QObject receiver;
+    template <class Sender, class Signal>
+    SignalCount(Sender* sender, Signal signal) {
+        QObject::connect(sender, signal, &receiver, [this] { ++count; });
+    }
+    bool wait(int milliseconds) {
+        int before = count;
+        QEventLoop loop;
+        QTimer timeout;
+        timeout.setSingleShot(true);
+        QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (count > before) loop.quit();
+        });
+        timeout.start(milliseconds);
+        poll.start(10);
+        loop.exec();
+        return count > before;
+    }
+};
+
+// Captures the log lines written while it lives.
+struct LogCapture {
+    QStringList lines;
+    LogCapture() {
+        setLogSink([this](const QString& line) { lines << line; });
+    }
+    ~LogCapture() { setLogSink(nullptr); }
+};
+
+struct PlannerRig {
+    TempDir temp;
+    std::unique_ptr<Defaults> defaults = Defaults::inMemory();
+    DateContext context{berlin, english};
+    // Wednesday 4 March 2026, 11:00 in Berlin.
+    FixedClock clock{local(context, 2026, 3, 4, 11, 0)};
+    NotificationHub hub;
+    VirtualMainQueue queue;
+    std::unique_ptr<VdirCalendarStore> calendar;
+    std::unique_ptr<CustomizationStore> notes;
+    std::unique_ptr<DumpDateDetector> detector;
+    std::unique_ptr<PlannerStore> planner;
+
+    QString root() const { return temp.file(QStringLiteral("calendars")); }
+    Date at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) const { return local(context, y, mo, d, h, mi, s); }
+    Date today(int h, int mi = 0) const { return at(2026, 3, 4, h, mi); }
+
+    void grantAccess(bool granted = true) { defaults->set(PlannerStore::calendarAccessKey, granted); }
+
+    // Builds the stores; access is granted unless told otherwise.
+    PlannerStore& make(bool granted = true) {
+        if (granted) grantAccess();
+        calendar = std::make_unique<VdirCalendarStore>(root(), clock, context);
+        notes = std::make_unique<CustomizationStore>(*defaults, clock, hub);
+        detector = std::make_unique<DumpDateDetector>(clock, context);
+        planner = std::make_unique<PlannerStore>(
+            PlannerStore::Services{*defaults, clock, context, hub, queue, *calendar, *notes, *detector});
+        notes->setTodayPin(planner.get());
+        return *planner;
+    }
+    // A second planner over the same defaults and calendar, as after a restart.
+    std::unique_ptr<PlannerStore> reopen() {
+        return std::make_unique<PlannerStore>(
+            PlannerStore::Services{*defaults, clock, context, hub, queue, *calendar, *notes, *detector});
+    }
+
+    // Writes a calendar folder with optional metadata.
+    QString addCalendar(const QString& name, const QString& color = {}, bool readOnly = false) {
+        QString path = root() + QLatin1Char('/') + name;
+        QDir().mkpath(path);
+        if (!color.isEmpty()) write(path + QStringLiteral("/color"), color.toUtf8());
+        if (readOnly) write(path + QStringLiteral("/readonly"), {});
+        return path;
+    }
+    static void write(const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+};
+
+// An iCalendar file around the given VEVENT lines.
+inline QByteArray ics(const QByteArray& eventLines) {
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VEVENT\r\n" + eventLines +
+           "END:VEVENT\r\nEND:VCALENDAR\r\n";
+}
+
+}  // namespace nb::test
