@@ -691,13 +691,13 @@ vec4 f_t2_span(vec2 pos) {
         if (body || crown) v = mix(v, 0.64, 0.16 + 0.06 * p);
     }
 
-    // Two near tower crowns.
+    // Two near tower crowns; the turreted crown stands on the tower at y = 0.90 against the fog.
     for (int i = 0; i < 2; ++i) {
         float s = float(i);
         float xc = i == 0 ? 0.08 : 0.92;
         float sw = 0.155 - 0.022 * y;
         float dx = x - xc;
-        if (abs(dx) <= sw) {
+        if (abs(dx) <= sw && y <= 0.90) {
             float pilasters = 0.06 * nbSmooth(0.75, 0.95, abs(sin(160.0 * dx)));
             float cornices = 0.10 * nbSmooth(0.85, 0.98, abs(sin(52.0 * y)));
             float windows = (fract(46.0 * dx) >= 0.58 && fract(30.0 * y) >= 0.50) ? 0.13 : 0.0;

@@ -6,32 +6,7 @@
 // Retro Future
 // Kinetic
 // Tartaria II
-vec4 f_t2_colossus(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_t2_ascent(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_t2_piazza(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_t2_deepcity(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_t2_pavilion(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_t2_jewels(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_t2_festival(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_t2_span(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_t2_engraving(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_t2_domes(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
 // Arcanum
-vec4 f_ar_athenaeum(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_ar_peak(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_ar_ring(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_ar_cellar(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_ar_observatory(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_ar_citadel(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_ar_forge(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_ar_pool(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_ar_gate(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_ar_bridge(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_ar_hall(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_ar_roost(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_ar_storm(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_ar_hollow(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_ar_door(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
 // Lazy Potato
 vec4 f_lp_pool(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
 vec4 f_lp_hammock(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
