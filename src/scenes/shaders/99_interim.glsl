@@ -7,17 +7,6 @@
 // Kinetic
 // Tartaria II
 // Arcanum
-// Lazy Potato
-vec4 f_lp_pool(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_lp_hammock(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_lp_beach(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_lp_float(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_lp_banana(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_lp_picnic(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_lp_spring(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_lp_campfire(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_lp_surf(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
-vec4 f_lp_lake(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
 // Wakelands
 vec4 f_wk_waymeet(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
 vec4 f_wk_meridian(vec2 pos) { return vec4(0.5, 0.5, 0.5, u.alpha); }
