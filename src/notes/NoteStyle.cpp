@@ -1,0 +1,387 @@
+#include "notes/NoteStyle.h"
+
+#include "notes/CustomizationStore.h"
+#include "notes/DesktopFiles.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFontDatabase>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QUrl>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace nb {
+
+namespace {
+
+template <std::size_t N>
+int clampedRow(std::int64_t index) {
+    return int(std::clamp<std::int64_t>(index, 0, std::int64_t(N) - 1));
+}
+
+QColor fromPalette(const NoteColor& c, double alpha = 1.0) { return QColor::fromRgbF(c.red, c.green, c.blue, alpha); }
+
+// Installed families that stand in for each font row, best first, and the row's weight.
+// A row's own family comes first, for systems that have it.
+struct FontChoice {
+    std::vector<const char*> families;
+    QFont::Weight weight;
+};
+
+const std::array<FontChoice, 10>& fontChoices() {
+    static const std::array<FontChoice, 10> choices{{
+        {{}, QFont::Medium},  // the system font
+        {{"Georgia", "Gelasio", "DejaVu Serif", "Liberation Serif", "Noto Serif"}, QFont::Normal},
+        {{"Avenir Next", "Avenir", "Nunito Sans", "Nunito", "Montserrat"}, QFont::Medium},
+        {{"Futura", "Jost", "URW Gothic", "TeX Gyre Adventor"}, QFont::Medium},
+        {{"American Typewriter", "Courier Prime", "Special Elite", "Nimbus Mono PS", "Liberation Mono",
+          "DejaVu Sans Mono"},
+         QFont::Normal},
+        {{"Courier New", "Liberation Mono", "Nimbus Mono PS", "FreeMono", "DejaVu Sans Mono"}, QFont::Normal},
+        {{"Marker Felt", "Permanent Marker", "Comic Neue", "Comic Sans MS"}, QFont::Normal},
+        {{"Noteworthy", "Kalam", "Comic Neue", "Comic Sans MS"}, QFont::Normal},
+        {{"Chalkboard SE", "Chalkboard", "Comic Neue", "Comic Sans MS"}, QFont::Normal},
+        {{"Snell Roundhand", "Z003", "URW Chancery L", "TeX Gyre Chorus"}, QFont::Bold},
+    }};
+    static_assert(std::tuple_size_v<std::decay_t<decltype(CustomizationStore::noteFonts)>> == 10);
+    return choices;
+}
+
+// Inline images of a document are named by this scheme; the names never come from a note.
+QUrl iconResource(int index) { return QUrl(QStringLiteral("nb-note-icon:%1").arg(index)); }
+
+}  // namespace
+
+namespace NoteStyle {
+
+int sizeRow(const WallNote& note) { return clampedRow<CustomizationStore::noteFontSizes.size()>(note.size); }
+int fontRow(const WallNote& note) { return clampedRow<CustomizationStore::noteFonts.size()>(note.fontIndex); }
+int colorRow(const WallNote& note) { return clampedRow<CustomizationStore::noteColors.size()>(note.colorIndex); }
+int textColorRow(const WallNote& note) {
+    return clampedRow<CustomizationStore::noteTextColors.size()>(note.textColorIndex);
+}
+
+int pixelSize(const WallNote& note) { return CustomizationStore::noteFontSizes[std::size_t(sizeRow(note))]; }
+
+std::optional<QString> familyForRow(int row) {
+    // Looked up once per row: the installed families do not change while the program runs.
+    static std::array<std::optional<std::optional<QString>>, 10> resolved;
+    const std::size_t r = std::size_t(std::clamp(row, 0, 9));
+    if (!resolved[r]) {
+        std::optional<QString> found;
+        for (const char* family : fontChoices()[r].families) {
+            if (QFontDatabase::hasFamily(QString::fromUtf8(family))) {
+                found = QString::fromUtf8(family);
+                break;
+            }
+        }
+        resolved[r] = found;
+    }
+    return *resolved[r];
+}
+
+QFont systemFont(int pixels) {
+    QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    f.setPixelSize(pixels);
+    f.setWeight(QFont::Medium);
+    return f;
+}
+
+QFont font(const WallNote& note) {
+    const int row = fontRow(note);
+    const auto family = familyForRow(row);
+    if (!family) return systemFont(pixelSize(note));
+    QFont f(*family);
+    f.setPixelSize(pixelSize(note));
+    f.setWeight(fontChoices()[std::size_t(row)].weight);
+    return f;
+}
+
+QColor textColor(const WallNote& note) {
+    return fromPalette(CustomizationStore::noteTextColors[std::size_t(textColorRow(note))]);
+}
+
+QColor backgroundColor(const WallNote& note) {
+    return fromPalette(CustomizationStore::noteColors[std::size_t(colorRow(note))], backgroundAlpha);
+}
+
+double luminance(const QColor& color) {
+    const QColor c = color.toRgb();
+    return 0.299 * c.redF() + 0.587 * c.greenF() + 0.114 * c.blueF();
+}
+
+QColor outlineColor(const QColor& text) {
+    if (!text.isValid()) return Qt::black;
+    return luminance(text) <= outlineLuminanceThreshold ? Qt::white : Qt::black;
+}
+
+QColor reminderBorderColor() { return QColor::fromRgbF(1.0, 0.15, 0.8, 0.95); }
+
+int maxLines(const WallNote& note) {
+    return note.isChecklist ? int(note.items.size()) + 2 : textNoteMaxLines;
+}
+
+std::optional<double> fixedLineHeight(const WallNote& note) {
+    if (!note.isChecklist) return std::nullopt;
+    const bool anyFile = std::any_of(note.items.begin(), note.items.end(),
+                                     [](const ChecklistItem& item) { return item.iconPath.has_value(); });
+    if (!anyFile) return std::nullopt;
+    return pixelSize(note) * fileIconFactor + fileLinePadding;
+}
+
+double iconAspect(QSizeF imageSize) {
+    if (!(imageSize.height() > 0) || !std::isfinite(imageSize.width())) return 1.0;
+    return std::clamp(imageSize.width() / imageSize.height(), iconAspectMin, iconAspectMax);
+}
+
+std::unique_ptr<QTextDocument> document(const WallNote& note, DesktopFiles& files) {
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setUndoRedoEnabled(false);
+    doc->setDocumentMargin(0);
+    const QFont noteFont = font(note);
+    doc->setDefaultFont(noteFont);
+
+    const Qt::Alignment alignment = note.isChecklist ? Qt::AlignLeft : Qt::AlignHCenter;
+    QTextOption option(alignment);
+    // Long words break anywhere rather than run out of the label.
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    doc->setDefaultTextOption(option);
+
+    QTextBlockFormat block;
+    block.setAlignment(alignment);
+    if (auto height = fixedLineHeight(note)) block.setLineHeight(*height, QTextBlockFormat::FixedHeight);
+
+    const QColor text = textColor(note);
+    QTextCharFormat base;
+    base.setFont(noteFont);
+    base.setForeground(text);
+    if (note.outline) {
+        // Stroked and filled glyphs; at least one pixel wide, or small fonts show no outline.
+        const double width = std::max(1.0, pixelSize(note) * outlinePercent / 100.0);
+        base.setTextOutline(QPen(outlineColor(text), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    }
+    QTextCharFormat mark;  // system font, no colour of its own, never outlined
+    mark.setFont(systemFont(pixelSize(note)));
+
+    QTextCursor cursor(doc.get());
+    cursor.setBlockFormat(block);
+    // Plain text only: insertText never reads markup. CR LF counts as one line break.
+    auto append = [&](QString piece, const QTextCharFormat& format) {
+        piece.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        cursor.insertText(piece, format);
+    };
+
+    if (note.reminderDue) append(reminderMark, mark);
+    if (!note.isChecklist) {
+        append(note.text, base);
+    } else {
+        if (!note.text.isEmpty()) {
+            QTextCharFormat title = base;
+            QFont bold = noteFont;
+            bold.setBold(true);
+            title.setFont(bold);
+            append(note.text, title);
+            append(QStringLiteral("\n"), base);
+        }
+        QTextCharFormat box = mark;
+        box.setForeground(text);
+        const double iconHeight = pixelSize(note) * fileIconFactor;
+        for (std::size_t i = 0; i < note.items.size(); ++i) {
+            const ChecklistItem& item = note.items[i];
+            append(item.done ? tickedBox : openBox, box);
+            if (item.iconPath) {
+                if (auto image = files.icon(*item.iconPath); image && !image->isNull()) {
+                    const QUrl name = iconResource(int(i));
+                    doc->addResource(QTextDocument::ImageResource, name, *image);
+                    QTextImageFormat picture;
+                    picture.setName(name.toString());
+                    picture.setHeight(iconHeight);
+                    picture.setWidth(iconHeight * iconAspect(image->deviceIndependentSize()));
+                    picture.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+                    cursor.insertImage(picture);
+                    append(iconSpacer, base);
+                }
+            }
+            QTextCharFormat itemFormat = base;
+            if (item.done) {
+                itemFormat.setFontStrikeOut(true);
+                QColor faded = text;
+                faded.setAlphaF(float(doneTextAlpha));
+                itemFormat.setForeground(faded);
+            }
+            append(item.text, itemFormat);
+            if (i + 1 < note.items.size()) append(QStringLiteral("\n"), base);
+        }
+    }
+    // Lines made from the text's own line breaks take the same alignment and line height.
+    cursor.select(QTextCursor::Document);
+    cursor.mergeBlockFormat(block);
+    doc->setTextWidth(maxLayoutWidth);
+    return doc;
+}
+
+std::optional<int> checklistIndex(const WallNote& note, double labelHeight, double yUp) {
+    if (!note.isChecklist || note.items.empty()) return std::nullopt;
+    if (!(labelHeight > 0) || !std::isfinite(yUp)) return std::nullopt;
+    const int title = note.text.isEmpty() ? 0 : 1;
+    const double rows = double(note.items.size()) + title;
+    // Rows are equal slices of the whole label, counted from its top; floor keeps a point
+    // above the label off the first row.
+    const double slice = std::floor((labelHeight - yUp) / (labelHeight / rows));
+    const double row = slice - title;
+    if (row < 0 || row >= double(note.items.size())) return std::nullopt;
+    return int(row);
+}
+
+}  // namespace NoteStyle
+
+namespace {
+
+struct LineMeasure {
+    int total = 0;
+    double shownHeight = 0;  // from the top of the first line to the bottom of the last shown
+    double shownWidth = 0;   // the widest shown line's text
+};
+
+// Walks the laid-out lines of every block, keeping the first `limit` of them. A line ends
+// where the next one begins, which also holds for fixed line heights.
+LineMeasure measureLines(QTextDocument& doc, int limit) {
+    LineMeasure m;
+    // Lays the whole document out now (layout is otherwise done lazily).
+    const double end = doc.documentLayout()->documentSize().height();
+    std::vector<double> tops;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* lines = block.layout();
+        const double blockTop = lines->position().y();
+        for (int i = 0; i < lines->lineCount(); ++i) {
+            const QTextLine line = lines->lineAt(i);
+            if (int(tops.size()) < limit) m.shownWidth = std::max(m.shownWidth, line.naturalTextWidth());
+            tops.push_back(blockTop + line.y());
+        }
+    }
+    m.total = int(tops.size());
+    m.shownHeight = m.total > limit ? tops[std::size_t(limit)] : end;
+    return m;
+}
+
+// A three-pass box blur of the alpha channel, near a Gaussian of the shadow's radius.
+void blurAlpha(QImage& image, int radius) {
+    if (radius < 1) return;
+    const int w = image.width(), h = image.height();
+    std::vector<int> alpha(std::size_t(w) * h), temp(alpha.size());
+    for (int y = 0; y < h; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < w; ++x) alpha[std::size_t(y) * w + x] = qAlpha(row[x]);
+    }
+    auto pass = [&](std::vector<int>& from, std::vector<int>& to, bool horizontal) {
+        const int outer = horizontal ? h : w, inner = horizontal ? w : h;
+        const int window = 2 * radius + 1;
+        for (int o = 0; o < outer; ++o) {
+            auto at = [&](int i) -> int& {
+                return horizontal ? from[std::size_t(o) * w + i] : from[std::size_t(i) * w + o];
+            };
+            int sum = 0;
+            for (int i = -radius; i <= radius; ++i)
+                if (i >= 0 && i < inner) sum += at(i);
+            for (int i = 0; i < inner; ++i) {
+                (horizontal ? to[std::size_t(o) * w + i] : to[std::size_t(i) * w + o]) = sum / window;
+                if (i + radius + 1 < inner) sum += at(i + radius + 1);
+                if (i - radius >= 0) sum -= at(i - radius);
+            }
+        }
+    };
+    for (int k = 0; k < 3; ++k) {
+        pass(alpha, temp, true);
+        pass(temp, alpha, false);
+    }
+    for (int y = 0; y < h; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < w; ++x) row[x] = qRgba(0, 0, 0, alpha[std::size_t(y) * w + x]);
+    }
+}
+
+}  // namespace
+
+NoteLabel::NoteLabel(const WallNote& note, DesktopFiles& files)
+    : document_(NoteStyle::document(note, files)), background_(NoteStyle::backgroundColor(note)) {
+    const int limit = NoteStyle::maxLines(note);
+    LineMeasure m = measureLines(*document_, limit);
+    // Fit the text area to the widest shown line; the shown lines keep their breaks.
+    const double width = std::min(NoteStyle::maxLayoutWidth, std::ceil(m.shownWidth + 0.01));
+    if (width < NoteStyle::maxLayoutWidth) {
+        document_->setTextWidth(width);
+        m = measureLines(*document_, limit);
+    }
+    lineCount_ = m.total;
+    shownLines_ = std::min(m.total, limit);
+    textHeight_ = std::ceil(m.shownHeight);
+    size_ = QSizeF(width + NoteStyle::marginWidth, textHeight_ + NoteStyle::marginHeight);
+}
+
+void NoteLabel::paint(QPainter& p, QPointF topLeft) const {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF frame(topLeft, size_);
+    p.setPen(Qt::NoPen);
+    p.setBrush(background_);
+    p.drawRoundedRect(frame, NoteStyle::cornerRadius, NoteStyle::cornerRadius);
+
+    p.save();
+    p.translate(topLeft + QPointF(NoteStyle::marginWidth / 2, NoteStyle::marginHeight / 2));
+    // Lines past the shown ones are cut off.
+    document_->drawContents(&p, QRectF(0, 0, document_->textWidth(), textHeight_));
+    p.restore();
+
+    if (reminderBorder_) {
+        const double inset = NoteStyle::reminderBorderWidth / 2;
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(NoteStyle::reminderBorderColor(), NoteStyle::reminderBorderWidth));
+        p.drawRoundedRect(frame.adjusted(inset, inset, -inset, -inset), NoteStyle::cornerRadius - inset,
+                          NoteStyle::cornerRadius - inset);
+    }
+    p.restore();
+}
+
+QImage NoteLabel::render(qreal dpr) const {
+    if (!(dpr > 0) || !std::isfinite(dpr)) dpr = 1;
+    const QSizeF logical = size_ + QSizeF(2 * shadowMargin, 2 * shadowMargin);
+    // A label taller than any screen (a checklist of thousands of lines) is cut, so that its
+    // image stays a bounded size.
+    const QSize pixels(int(std::ceil(logical.width() * dpr)),
+                       int(std::min(std::ceil(logical.height() * dpr), double(maxRenderPixels))));
+
+    QImage body(pixels, QImage::Format_ARGB32_Premultiplied);
+    body.setDevicePixelRatio(dpr);
+    body.fill(Qt::transparent);
+    {
+        QPainter p(&body);
+        paint(p, QPointF(shadowMargin, shadowMargin));
+    }
+    // The shadow follows what the label covers (its translucent background and its text).
+    QImage shadow = body.copy();
+    // Three box passes of radius r blur like a Gaussian of sigma² ≈ r(r + 1); the shadow
+    // radius is taken as twice sigma.
+    blurAlpha(shadow, std::max(1, int(std::lround(NoteStyle::shadowRadius / 2.4 * dpr))));
+
+    QImage out(pixels, QImage::Format_ARGB32_Premultiplied);
+    out.setDevicePixelRatio(dpr);
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    p.setOpacity(NoteStyle::shadowOpacity);
+    p.drawImage(QPointF(0, NoteStyle::shadowDrop), shadow);
+    p.setOpacity(1);
+    p.drawImage(QPointF(0, 0), body);
+    p.end();
+    return out;
+}
+
+}  // namespace nb

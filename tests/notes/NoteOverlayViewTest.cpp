@@ -1,0 +1,284 @@
+// The notes drawn over the wallpaper: which notes, where, and how they look when rendered.
+#include "NotesTestSupport.h"
+#include "notes/DesktopFiles.h"
+#include "notes/NoteLayout.h"
+#include "notes/NoteOverlayView.h"
+#include "notes/NoteStyle.h"
+
+#include "support/TempDir.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace nb {
+namespace {
+
+class FakeQuests : public QuestNotes {
+public:
+    std::vector<ActiveQuestNote> quests;
+    std::vector<ActiveQuestNote> activeQuests() const override { return quests; }
+};
+
+WallNote note(const QString& text, std::int64_t slot = 4) {
+    WallNote n;
+    n.text = text;
+    n.slot = slot;
+    return n;
+}
+
+// The view's paint on a transparent image of its size.
+QImage renderTransparent(NoteOverlayView& view) {
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    view.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+bool regionIsEmpty(const QImage& image, const QRect& area) {
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.pixelColor(x, y).alpha() != 0) return false;
+    return true;
+}
+
+class NoteOverlayViewTest : public ::testing::Test {
+protected:
+    test::StoreRig rig;
+    FakeQuests quests;
+    DesktopFiles files{rig.hub, {QString(), QString()}};
+
+    CustomizationStore& store() {
+        if (!rig.store) {
+            rig.make();
+            rig.store->setQuestNotes(&quests);
+        }
+        return *rig.store;
+    }
+    std::unique_ptr<NoteOverlayView> view(QSize size = {1440, 900}) {
+        auto v = std::make_unique<NoteOverlayView>(store(), files);
+        v->resize(size);
+        return v;
+    }
+};
+
+TEST_F(NoteOverlayViewTest, EmptyStoreLeavesATransparentOverlay) {
+    store().setNotes({});
+    auto v = view({320, 200});
+    EXPECT_TRUE(v->shownNotes().empty());
+    EXPECT_TRUE(v->testAttribute(Qt::WA_TransparentForMouseEvents));
+    const QImage image = renderTransparent(*v);
+    EXPECT_TRUE(regionIsEmpty(image, image.rect()));
+}
+
+TEST_F(NoteOverlayViewTest, LabelsStandWhereTheLayoutPutsThemWithYTurnedDown) {
+    WallNote topLeft = note("top left", 0);
+    WallNote centre = note("centre", 4);
+    WallNote stacked = note("stacked under centre", 4);
+    WallNote free = note("free");
+    free.posX = 0.25;
+    free.posY = 0.25;  // a quarter up from the bottom
+    store().setNotes({topLeft, centre, stacked, free});
+    auto v = view();
+    ASSERT_EQ(v->shownNotes().size(), 4u);
+    const auto frames = v->labelFrames();
+    ASSERT_EQ(frames.size(), 4u);
+
+    // Against the layout rule, with y turned from up to down.
+    std::vector<NoteLayout::Label> labels;
+    for (std::size_t i = 0; i < frames.size(); ++i) labels.push_back({&v->shownNotes()[i], frames[i].size()});
+    const auto origins = NoteLayout::origins(labels, QSizeF(1440, 900));
+    ASSERT_TRUE(origins);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_DOUBLE_EQ(frames[i].left(), (*origins)[i].x()) << i;
+        EXPECT_DOUBLE_EQ(frames[i].bottom(), 900 - (*origins)[i].y()) << i;
+        EXPECT_EQ(frames[i].size(), NoteLabel(v->shownNotes()[i], files).size()) << i;
+    }
+    // And in plain numbers: the top row's centre 104 below the top edge and the left
+    // column's 60 from the left; the middle row's centre 428 up from the bottom; a free note
+    // a quarter up from the bottom; a stacked note lower down.
+    EXPECT_NEAR(frames[0].center().y(), 104, 0.5);
+    EXPECT_NEAR(frames[0].center().x(), 60, 0.5);
+    EXPECT_NEAR(frames[1].center().y(), 900 - 428, 0.5);
+    EXPECT_NEAR(frames[1].center().x(), 720, 0.5);
+    EXPECT_GT(frames[2].top(), frames[1].bottom());
+    EXPECT_NEAR(frames[3].center().y(), 900 * 0.75, 0.5);
+    EXPECT_NEAR(frames[3].center().x(), 1440 * 0.25, 0.5);
+
+    // The painted labels are where the frames say, with the background colour inside.
+    const QImage image = renderTransparent(*v);
+    for (const QRectF& f : frames) {
+        const QColor inside = image.pixelColor(int(f.left() + 5), int(f.center().y()));
+        EXPECT_GT(inside.alpha(), 150);
+        EXPECT_NEAR(inside.redF() / inside.alphaF(), 0.16, 0.05);  // Slate
+    }
+    EXPECT_TRUE(regionIsEmpty(image, QRect(1200, 300, 200, 100)));
+}
+
+TEST_F(NoteOverlayViewTest, ResizingMovesLabelsWithoutAReload) {
+    store().setNotes({note("x", 8)});  // narrow enough to stand at the column's centre
+    auto v = view({800, 600});
+    v->show();
+    const QSizeF size = v->labelFrames()[0].size();
+    EXPECT_DOUBLE_EQ(v->labelFrames()[0].center().x(), 800 - 60);
+    EXPECT_DOUBLE_EQ(v->labelFrames()[0].center().y(), 600 - 60);
+    v->resize(1200, 700);
+    EXPECT_DOUBLE_EQ(v->labelFrames()[0].center().x(), 1200 - 60);
+    EXPECT_DOUBLE_EQ(v->labelFrames()[0].center().y(), 700 - 60);
+    EXPECT_EQ(v->labelFrames()[0].size(), size);
+}
+
+TEST_F(NoteOverlayViewTest, FollowsItsParentsSize) {
+    store().setNotes({note("x", 8)});
+    QWidget window;
+    window.resize(640, 480);
+    NoteOverlayView overlay(store(), files, &window);
+    EXPECT_EQ(overlay.geometry(), QRect(0, 0, 640, 480));
+    window.show();
+    window.resize(1000, 500);
+    EXPECT_EQ(overlay.geometry(), QRect(0, 0, 1000, 500));
+    EXPECT_DOUBLE_EQ(overlay.labelFrames()[0].center().x(), 1000 - 60);
+}
+
+TEST_F(NoteOverlayViewTest, HiddenAutomatedAndQuestNotesAreNotDrawn) {
+    WallNote shown = note("shown", 0);
+    WallNote hidden = note("hidden", 2);
+    hidden.hiddenOnDesktop = true;
+    WallNote automated = note("automated", 6);
+    automated.systemKind = noteKind::automated;
+    WallNote today = note("today", 7);
+    today.systemKind = noteKind::todaySchedule;
+    WallNote quest = note("quest", 8);
+    WallNote blank = note("", 5);
+    store().setNotes({shown, hidden, automated, today, quest, blank});
+    quests.quests = {{quest.id, 3, std::nullopt}};
+
+    int scene = 98;  // the quest's own map
+    auto v = view();
+    v->setDisplayedScene([&] { return scene; });
+    v->reload();
+    auto texts = [&] {
+        QStringList out;
+        for (const WallNote& n : v->shownNotes()) out << n.text;
+        return out;
+    };
+    EXPECT_EQ(texts(), QStringList({"shown", "today"}));
+    const QImage image = renderTransparent(*v);
+    // Top right (hidden), bottom left (automated) and bottom right (quest) stay empty.
+    EXPECT_TRUE(regionIsEmpty(image, QRect(1300, 60, 120, 80)));
+    EXPECT_TRUE(regionIsEmpty(image, QRect(20, 780, 100, 100)));
+    EXPECT_TRUE(regionIsEmpty(image, QRect(1300, 780, 120, 100)));
+
+    scene = 12;
+    v->reload();
+    EXPECT_EQ(texts(), QStringList({"shown", "today", "quest"}));
+    EXPECT_FALSE(regionIsEmpty(renderTransparent(*v), QRect(1300, 820, 120, 60)));
+}
+
+TEST_F(NoteOverlayViewTest, MarkupIsDrawnLiterally) {
+    const QString typed = QStringLiteral("<b>x</b>");
+    store().setNotes({note(typed)});
+    auto v = view();
+    const double width = v->labelFrames()[0].width();
+    EXPECT_EQ(width, NoteLabel(note(typed), files).size().width());
+    // Interpreted, the label would be as narrow as a bold "x".
+    EXPECT_GT(width, NoteLabel(note(QStringLiteral("xx")), files).size().width() + 20);
+}
+
+TEST_F(NoteOverlayViewTest, DueReminderBorderComesAndGoes) {
+    store().setNotes({note("call", 4)});
+    const QUuid id = store().notes()[0].id;
+    store().setReminder(id, Date{1.0});
+    store().fireDueReminders(Date{2.0});
+    ASSERT_TRUE(store().notes()[0].reminderDue);
+    auto v = view();
+    auto edge = [&] {
+        const QRectF f = v->labelFrames()[0];
+        return renderTransparent(*v).pixelColor(int(f.left() + 1), int(f.center().y()));
+    };
+    const QColor pink = edge();
+    EXPECT_GT(pink.redF(), 0.8);
+    EXPECT_LT(pink.greenF(), 0.4);
+
+    store().dismissReminder(id);
+    v->reload();
+    const QColor plain = edge();
+    EXPECT_LT(plain.redF(), 0.4);
+}
+
+TEST_F(NoteOverlayViewTest, TwoScreensShowTheSameNotesEachWithinItsBounds) {
+    store().setNotes({note("one", 2), note("two", 6)});
+    auto wide = view({1920, 1080});
+    auto small = view({1024, 768});
+    ASSERT_EQ(wide->shownNotes().size(), 2u);
+    ASSERT_EQ(small->shownNotes().size(), 2u);
+    EXPECT_DOUBLE_EQ(wide->labelFrames()[0].center().x(), 1920 - 60);
+    EXPECT_DOUBLE_EQ(small->labelFrames()[0].center().x(), 1024 - 60);
+    EXPECT_DOUBLE_EQ(wide->labelFrames()[1].center().y(), 1080 - 60);
+    EXPECT_DOUBLE_EQ(small->labelFrames()[1].center().y(), 768 - 60);
+    for (const auto* v : {wide.get(), small.get()})
+        for (const QRectF& f : v->labelFrames()) EXPECT_TRUE(QRectF(v->rect()).contains(f));
+}
+
+// Saves a render over a dark gradient when NB_NOTE_SHOTS names a folder, for looking at.
+TEST_F(NoteOverlayViewTest, RenderForLooking) {
+    const QString folder = qEnvironmentVariable("NB_NOTE_SHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "set NB_NOTE_SHOTS to a folder to save a render";
+    WallNote plain = note("Water the plants\nand call <b>Mum</b> & Dad", 0);
+    WallNote list = note("Errands", 2);
+    list.isChecklist = true;
+    list.items = {ChecklistItem("post office", false), ChecklistItem("bank", true), ChecklistItem("baker", false)};
+    list.colorIndex = 1;
+    list.textColorIndex = 2;
+    WallNote outlined = note("Outlined large", 4);
+    outlined.size = 2;
+    outlined.outline = true;
+    outlined.fontIndex = 1;
+    outlined.colorIndex = 2;
+    WallNote due = note("Dentist at 3", 6);
+    due.colorIndex = 3;
+    WallNote mono = note("Typewriter font here", 7);
+    mono.fontIndex = 4;
+    mono.size = 0;
+    mono.colorIndex = 4;
+    mono.textColorIndex = 7;
+    // A checklist with a file line: a photo (thumbnail) and a document (file-type icon).
+    TempDir desktop;
+    DesktopFiles withFiles(rig.hub, {desktop.dir.path(), QString()});
+    QImage photo(400, 240, QImage::Format_RGB32);
+    photo.fill(QColor(60, 160, 90));
+    ASSERT_TRUE(photo.save(desktop.file("holiday.png")));
+    QFile doc(desktop.file("budget.ods"));
+    ASSERT_TRUE(doc.open(QIODevice::WriteOnly));
+    doc.close();
+    withFiles.icon(desktop.file("holiday.png"));
+    withFiles.waitForThumbnails();
+    QCoreApplication::sendPostedEvents();
+    WallNote filesNote = note("Desktop", 5);
+    filesNote.isChecklist = true;
+    filesNote.size = 0;
+    filesNote.items = {ChecklistItem("holiday", false, desktop.file("holiday.png")),
+                       ChecklistItem("budget", true, desktop.file("budget.ods")), ChecklistItem("plain line", false)};
+    store().setNotes({plain, list, outlined, due, mono, filesNote});
+    store().setReminder(store().notes()[3].id, Date{1.0});
+    store().fireDueReminders(Date{2.0});
+    auto v = std::make_unique<NoteOverlayView>(store(), withFiles);
+    v->resize(1280, 720);
+    QImage image(v->size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    QLinearGradient sky(0, 0, 0, 720);
+    sky.setColorAt(0, QColor(30, 40, 90));
+    sky.setColorAt(1, QColor(200, 120, 80));
+    p.fillRect(image.rect(), sky);
+    p.end();
+    v->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    ASSERT_TRUE(image.save(QDir(folder).filePath("note-overlay.png")));
+}
+
+}  // namespace
+}  // namespace nb
