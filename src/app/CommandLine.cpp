@@ -1,0 +1,196 @@
+#include "app/CommandLine.h"
+
+#include "scenes/SceneLibrary.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace nb {
+namespace {
+
+const char* const kDeveloperFlags[] = {"-selftest",    "-diag",   "shot",  "--thumbs", "--gpubench", "--open-export",
+                                       "--open-audio", "--open-audio-library", "--win", "--export-alert-demo"};
+
+QStringList& processArgs() {
+    static QStringList args;
+    return args;
+}
+
+bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// Decimal exponent of the leading digit of a mantissa that matched the grammar: tells an overflow from an
+// underflow when the conversion reports a result out of range.
+long leadingExponent(const QString& mantissa) {
+    const int point = mantissa.indexOf(QLatin1Char('.'));
+    const int intEnd = point < 0 ? int(mantissa.size()) : point;
+    for (int i = 0; i < int(mantissa.size()); ++i) {
+        const QChar c = mantissa[i];
+        if (!isDigit(c) || c == QLatin1Char('0')) continue;
+        return i < intEnd ? long(intEnd - i - 1) : long(intEnd - i);
+    }
+    return 0;
+}
+
+QString trimmedOfSpacesAndTabs(const QString& text) {
+    auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    int from = 0, to = int(text.size());
+    while (from < to && blank(text[from])) ++from;
+    while (to > from && blank(text[to - 1])) --to;
+    return text.mid(from, to - from);
+}
+
+}  // namespace
+
+QStringList filterCliArgs(const QStringList& arguments) {
+    QStringList kept;
+    for (const QString& arg : arguments) {
+        bool developer = false;
+        if (arg.startsWith(QLatin1String("--"))) {
+            for (const char* pattern : kDeveloperFlags) {
+                if (arg.contains(QLatin1String(pattern))) {
+                    developer = true;
+                    break;
+                }
+            }
+        }
+        if (!developer) kept << arg;
+    }
+    return kept;
+}
+
+const QStringList& cliArgs() { return processArgs(); }
+
+void setCliArgs(const QStringList& filtered) { processArgs() = filtered; }
+
+std::optional<QString> optVal(const QStringList& args, const QString& flag) {
+    const qsizetype at = args.indexOf(flag);
+    if (at < 0 || at + 1 >= args.size()) return std::nullopt;
+    return args[at + 1];
+}
+
+std::optional<QString> optVal(const QString& flag) { return optVal(cliArgs(), flag); }
+
+bool hasFlag(const QStringList& args, const QString& flag) { return args.contains(flag); }
+
+std::optional<double> decimalValue(const QString& text) {
+    // [+-] (digits [. digits*] | . digits) [(e|E) [+-] digits]
+    int i = 0;
+    const int n = int(text.size());
+    bool negative = false;
+    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) negative = text[i++] == QLatin1Char('-');
+    const int mantissaStart = i;
+    int digits = 0;
+    while (i < n && isDigit(text[i])) ++i, ++digits;
+    if (i < n && text[i] == QLatin1Char('.')) {
+        ++i;
+        while (i < n && isDigit(text[i])) ++i, ++digits;
+    }
+    if (digits == 0) return std::nullopt;
+    const QString mantissa = text.mid(mantissaStart, i - mantissaStart);
+    long exponent = 0;
+    if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
+        ++i;
+        bool expNegative = false;
+        if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+            expNegative = text[i++] == QLatin1Char('-');
+        const int expStart = i;
+        while (i < n && isDigit(text[i])) {
+            exponent = std::min(exponent * 10 + (text[i].unicode() - '0'), 100000L);
+            ++i;
+        }
+        if (i == expStart) return std::nullopt;
+        if (expNegative) exponent = -exponent;
+    }
+    if (i != n) return std::nullopt;
+
+    const QByteArray latin = text.mid(mantissaStart).toLatin1();  // sign handled here, "+" is not read
+    double value = 0;
+    const auto [end, ec] = std::from_chars(latin.constData(), latin.constData() + latin.size(), value);
+    if (ec == std::errc::result_out_of_range) {
+        value = leadingExponent(mantissa) + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    } else if (ec != std::errc() || end != latin.constData() + latin.size()) {
+        return std::nullopt;
+    }
+    return negative ? -value : value;
+}
+
+std::optional<std::int64_t> integerValue(const QString& text) {
+    // [+-] digits, within the 64-bit range
+    const bool plus = text.startsWith(QLatin1Char('+'));
+    const QString body = plus ? text.mid(1) : text;
+    const int digitsFrom = body.startsWith(QLatin1Char('-')) ? 1 : 0;
+    if (body.size() <= digitsFrom || (plus && digitsFrom)) return std::nullopt;
+    for (int i = digitsFrom; i < int(body.size()); ++i) {
+        if (!isDigit(body[i])) return std::nullopt;
+    }
+    const QByteArray latin = body.toLatin1();
+    std::int64_t value = 0;
+    const auto [end, ec] = std::from_chars(latin.constData(), latin.constData() + latin.size(), value);
+    if (ec != std::errc() || end != latin.constData() + latin.size()) return std::nullopt;
+    return value;
+}
+
+std::int64_t evenInt(const std::optional<QString>& text, std::int64_t defaultValue) {
+    std::int64_t value = defaultValue;
+    if (text && !text->isEmpty()) {
+        if (auto read = integerValue(*text)) value = *read;
+    }
+    value &= ~std::int64_t(1);
+    return std::max<std::int64_t>(2, value);
+}
+
+std::optional<int> sceneIdx(const QString& name) {
+    const QString query = trimmedOfSpacesAndTabs(name).toLower();
+    if (query.isEmpty()) return std::nullopt;
+    const auto& scenes = SceneLibrary::scenes();
+    for (int i = 0; i < int(scenes.size()); ++i) {
+        if (scenes[std::size_t(i)].name.toLower().contains(query)) return i;
+        if (scenes[std::size_t(i)].fragment.toLower().contains(query)) return i;
+    }
+    return std::nullopt;
+}
+
+BinauralConfig audioConfigFromCLI(const QStringList& args) {
+    BinauralConfig config;
+    auto frequency = [&](const char* flag, double& field) {
+        if (auto text = optVal(args, QLatin1String(flag))) {
+            if (auto value = decimalValue(*text); value && std::isfinite(*value)) field = *value;
+        }
+    };
+    frequency("--beat", config.beatFreq);
+    frequency("--carrier", config.carrier);
+    if (auto amb = optVal(args, QStringLiteral("--amb"))) {
+        config.ambiences.clear();
+        for (const QString& piece : amb->split(QLatin1Char(','))) {
+            if (!piece.isEmpty() && piece != QLatin1String("none")) config.ambiences.insert(piece.toStdString());
+        }
+    }
+    if (auto layers = optVal(args, QStringLiteral("--layers"))) {
+        config.layers.clear();
+        for (const QString& piece : layers->split(QLatin1Char(','))) {
+            if (!piece.isEmpty()) config.layers.insert(piece.toStdString());
+        }
+    }
+    return config;
+}
+
+void u32(wav::Bytes& bytes, std::uint32_t value) { wav::appendU32(bytes, value); }
+void u16(wav::Bytes& bytes, std::uint16_t value) { wav::appendU16(bytes, value); }
+void s16(wav::Bytes& bytes, std::int16_t value) { wav::appendS16(bytes, value); }
+
+double ncc(std::int64_t a, std::int64_t b, std::int64_t n, std::int64_t frames, const std::vector<float>& s) {
+    if (n < 1 || a < 0 || b < 0) return 0;
+    frames = std::min<std::int64_t>(frames, std::int64_t(s.size()));
+    double xy = 0, xx = 0, yy = 0;
+    for (std::int64_t k = 0; k < n && b + k < frames && a + k < frames; ++k) {
+        const double x = s[std::size_t(a + k)], y = s[std::size_t(b + k)];
+        xy += x * y;
+        xx += x * x;
+        yy += y * y;
+    }
+    if (!(xx > 0) || !(yy > 0)) return 0;
+    return xy / (std::sqrt(xx) * std::sqrt(yy));
+}
+
+}  // namespace nb

@@ -1,0 +1,61 @@
+#pragma once
+// What the command-line render modes share: the filtered argument list, option values, numbers with a
+// strict decimal grammar, even frame sizes, scene names, the sound session built from options, the
+// 16-bit WAV byte helpers and the self-similarity figure of the drone render.
+
+#include "sound/BinauralConfig.h"
+#include "sound/WavFormat.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace nb {
+
+// The process arguments less the developer flags: an argument that begins with "--" and contains any of
+// "-selftest", "-diag", "shot", "--thumbs", "--gpubench", "--open-export", "--open-audio",
+// "--open-audio-library", "--win", "--export-alert-demo". A dropped flag goes alone; its values stay.
+QStringList filterCliArgs(const QStringList& arguments);
+
+// The process-wide list every mode reads. main sets it first, before any mode is looked for.
+const QStringList& cliArgs();
+void setCliArgs(const QStringList& filtered);
+
+// The element after the first element exactly equal to `flag`; nothing when absent or last.
+std::optional<QString> optVal(const QStringList& args, const QString& flag);
+std::optional<QString> optVal(const QString& flag);
+// Whether a flag is present anywhere.
+bool hasFlag(const QStringList& args, const QString& flag);
+
+// Numbers read as a whole or not at all. Decimal: optional sign, digits with an optional point, an
+// optional exponent; no spaces, no "inf", "nan" or hexadecimal. A number too large for a double reads as
+// an infinity (which the modes then refuse). Integer: optional "+" or "-", decimal digits, 64-bit range.
+std::optional<double> decimalValue(const QString& text);
+std::optional<std::int64_t> integerValue(const QString& text);
+
+// A frame size: the integer (or the default when absent, empty or unreadable) with its lowest bit cleared,
+// at least 2. Callers bound the upper end.
+std::int64_t evenInt(const std::optional<QString>& text, std::int64_t defaultValue);
+
+// The first scene whose lower-cased name, else fragment name, contains the trimmed, lower-cased query;
+// an empty or blank query matches no scene.
+std::optional<int> sceneIdx(const QString& name);
+
+// The sound session of "--export-audio" (and of a video's soundtrack): BinauralConfig() with "--beat",
+// "--carrier" (finite decimals), "--amb" (comma list; empty pieces and "none" dropped) and "--layers"
+// (comma list; empty pieces dropped).
+BinauralConfig audioConfigFromCLI(const QStringList& args);
+
+// Little-endian appenders of the WAV file of "--tanpura-wav".
+void u32(wav::Bytes& bytes, std::uint32_t value);
+void u16(wav::Bytes& bytes, std::uint16_t value);
+void s16(wav::Bytes& bytes, std::int16_t value);
+
+// Normalised cross-correlation of s[a + k] and s[b + k] for k below n while b + k < frames (and a + k
+// stays inside): sum xy / (sqrt(sum xx) sqrt(sum yy)); 0 for n < 1, no pair, or a silent stretch.
+double ncc(std::int64_t a, std::int64_t b, std::int64_t n, std::int64_t frames, const std::vector<float>& s);
+
+}  // namespace nb

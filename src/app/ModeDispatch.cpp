@@ -1,0 +1,66 @@
+#include "app/ModeDispatch.h"
+
+#include "app/SoundModes.h"
+
+#include <cstdio>
+
+namespace nb {
+namespace {
+
+struct ModeRow {
+    Mode mode;
+    const char* argument;
+    int (*run)(const QStringList& args);  // nullptr: not available in this build yet
+    const char* usage;                     // for modes not built yet that need an output path
+};
+
+int exportAudio(const QStringList& args) { return runExportAudio(args); }
+int tanpuraWav(const QStringList& args) { return runTanpuraWav(args); }
+
+// Recognition order: the first row present wins.
+constexpr ModeRow kModes[] = {
+    {Mode::TanpuraWav, "--tanpura-wav", tanpuraWav, nullptr},
+    {Mode::InspectDesktopAx, "--inspect-desktop-ax", nullptr, nullptr},
+    {Mode::InspectLightNetwork, "--inspect-light-network", nullptr, nullptr},
+    {Mode::LnSeedPreview, "--ln-seed-preview", nullptr, nullptr},
+    {Mode::ExportAudio, "--export-audio", exportAudio, nullptr},
+    {Mode::LnPreview, "--ln-preview", nullptr, "usage: --ln-preview <out.png> [--design 1|2] [--time N]"},
+    {Mode::Liquid, "--liquid", nullptr,
+     "usage: --liquid <out.mp4> --scene <name> [--seconds N --fps N --width N --height N]"},
+    {Mode::Cinematic, "--cinematic", nullptr,
+     "usage: --cinematic <out.mp4> --scene <name> [--seconds N --fps N --width N --height N]"},
+    {Mode::CinematicPreview, "--cinematic-preview", nullptr,
+     "usage: --cinematic-preview <out.png> --scene <name> [--time N --width N --height N]"},
+    {Mode::Export, "--export", nullptr,
+     "usage: --export <out.mp4> [--seconds N --fps N --width N --height N --fade N --scene NAME | --scenes a,b,c]"},
+};
+
+const ModeRow& row(Mode mode) {
+    for (const ModeRow& r : kModes)
+        if (r.mode == mode) return r;
+    return kModes[0];
+}
+
+}  // namespace
+
+std::optional<Mode> findMode(const QStringList& args) {
+    for (const ModeRow& r : kModes)
+        if (args.contains(QString::fromLatin1(r.argument))) return r.mode;
+    return std::nullopt;
+}
+
+QString modeArgument(Mode mode) { return QString::fromLatin1(row(mode).argument); }
+
+int runMode(Mode mode, const QStringList& args) {
+    const ModeRow& r = row(mode);
+    if (r.run) return r.run(args);
+    // The dispatch's own rule holds for every mode: a missing output path is a usage error.
+    if (r.usage && args.indexOf(QString::fromLatin1(r.argument)) == args.size() - 1) {
+        std::fprintf(stderr, "%s\n", r.usage);
+        return 2;
+    }
+    std::fprintf(stderr, "nimbrelune: %s is not available in this build yet\n", r.argument);
+    return 1;
+}
+
+}  // namespace nb

@@ -1,0 +1,204 @@
+#include "app/SoundModes.h"
+
+#include "sound/AudioExporter.h"
+#include "sound/SessionDSP.h"
+#include "sound/WavFormat.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <locale.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <memory>
+#include <new>
+
+namespace nb {
+namespace {
+
+constexpr double kRate = 44100;
+
+void printOut(const QString& text) {
+    std::fputs(text.toUtf8().constData(), stdout);
+    std::fflush(stdout);
+}
+
+void printErr(const QString& text) {
+    std::fputs(text.toUtf8().constData(), stderr);
+    std::fflush(stderr);
+}
+
+// printf with the C conventions whatever the user's locale (Qt adopts the environment's locale, which
+// may write a decimal comma).
+QString cFormat(const char* format, ...) {
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    const locale_t previous = uselocale(cLocale);
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    uselocale(previous);
+    return QString::fromUtf8(text);
+}
+
+int usageError(const QString& usage) {
+    printErr(usage + QLatin1Char('\n'));
+    return 2;
+}
+
+// A decimal option's value: its default when absent or unreadable (silently); nothing when it reads but
+// cannot be used (not finite, or outside lo..hi).
+std::optional<double> decimalOption(const QStringList& args, const char* flag, double fallback, double lo, double hi) {
+    const auto text = optVal(args, QLatin1String(flag));
+    if (!text) return fallback;
+    const auto value = decimalValue(*text);
+    if (!value) return fallback;
+    if (!std::isfinite(*value) || *value < lo || *value > hi) return std::nullopt;
+    return *value;
+}
+
+// The element after the mode argument, or nothing when the mode argument is last (or absent).
+std::optional<QString> modePath(const QStringList& args, const char* mode) { return optVal(args, QLatin1String(mode)); }
+
+// Keeps a Qt event loop available for the export's completion, which arrives on the main queue.
+std::unique_ptr<QCoreApplication> ensureApplication() {
+    if (QCoreApplication::instance()) return nullptr;
+    static int argc = 1;
+    static char name[] = "nimbrelune";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+bool writeWav(const QString& path, const std::vector<float>& left, const std::vector<float>& right, QString& error) {
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        error = QStringLiteral("%1 is not a regular file").arg(path);
+        return false;
+    }
+    wav::Bytes bytes = wav::header(left.size());
+    wav::appendFrames(bytes, left.data(), right.data(), left.size());
+    QSaveFile file(path);  // written beside the destination, renamed over it when complete
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()) ||
+        !file.commit()) {
+        error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+QString exportAudioUsage() {
+    return QStringLiteral(
+        "usage: --export-audio <out.m4a|out.wav> [--seconds N --beat N --carrier N --amb name "
+        "--layers a,b]");
+}
+
+QString tanpuraWavUsage() { return QStringLiteral("usage: --tanpura-wav [out.wav|none] [--seconds N --baseline]"); }
+
+int runExportAudio(const QStringList& args) {
+    const auto path = modePath(args, "--export-audio");
+    if (!path || path->isEmpty()) return usageError(exportAudioUsage());
+    const AudioFormat format =
+        QFileInfo(*path).suffix().toLower() == QLatin1String("wav") ? AudioFormat::wav : AudioFormat::aac;
+    const double longest = format == AudioFormat::wav ? double(wav::maxFrames) / kRate : maxExportSeconds;
+    const auto seconds = decimalOption(args, "--seconds", 30, 0, std::min(longest, maxExportSeconds));
+    const auto beat = decimalOption(args, "--beat", 2.5, SessionLimits::minFreq, SessionLimits::maxFreq);
+    const auto carrier = decimalOption(args, "--carrier", 180, SessionLimits::minFreq, SessionLimits::maxFreq);
+    if (!seconds || !beat || !carrier) return usageError(exportAudioUsage());
+
+    AudioExporter::Config config;
+    config.url = QFileInfo(*path).absoluteFilePath();
+    config.session = audioConfigFromCLI(args);
+    config.seconds = *seconds;
+    config.format = format;
+
+    auto app = ensureApplication();
+    bool finished = false, succeeded = false;
+    QEventLoop loop;
+    AudioExporter::exportAudio(config, nullptr, [&](const AudioExportResult& result) {
+        if (result.ok) {
+            printErr(QStringLiteral("✓ wrote ") + result.path + QLatin1Char('\n'));
+            succeeded = true;
+        } else {
+            printErr(QStringLiteral("✗ ") + result.error + QLatin1Char('\n'));
+        }
+        finished = true;
+        loop.quit();
+    });
+    while (!finished) loop.exec();  // turns the main loop until the completion has run
+    return succeeded ? 0 : 1;
+}
+
+int runTanpuraWav(const QStringList& args) {
+    const qsizetype at = args.indexOf(QStringLiteral("--tanpura-wav"));
+    const QString path = at >= 0 && at + 1 < args.size() ? args[at + 1] : QStringLiteral("tanpura.wav");
+    const auto seconds = decimalOption(args, "--seconds", 40, 0, double(wav::maxFrames) / kRate);
+    if (!seconds || *seconds <= 0 || path.isEmpty()) return usageError(tanpuraWavUsage());
+    const bool baseline = hasFlag(args, QStringLiteral("--baseline"));
+
+    BinauralConfig session;
+    session.beatFreq = 10;
+    session.carrier = 200;
+    if (!baseline) session.layers = {"tanpura"};
+    session.beatVol = 0;
+    session.ambVol = 0.27;
+    SessionDSP dsp(session, kRate);
+    dsp.beginFadeIn(0.05);
+
+    const auto frames = std::int64_t(*seconds * kRate);
+    std::vector<float> left, right;
+    try {
+        left.assign(std::size_t(frames), 0.0f);
+        right.assign(std::size_t(frames), 0.0f);
+    } catch (const std::bad_alloc&) {
+        printErr(QStringLiteral("✗ not enough memory for %1 s of audio\n").arg(*seconds));
+        return 1;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    dsp.render(frames, left.data(), right.data());
+    const double cpu = std::max(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1e-9);
+    printOut(cFormat("pure DSP render: %.0fs audio in %.3fs CPU  →  %.3f%% of one core realtime (%.0f× faster)\n",
+                     *seconds, cpu, cpu / *seconds * 100, *seconds / cpu));
+    if (path == QLatin1String("none")) return 0;
+
+    double peak = 0, sum = 0;
+    bool nonFinite = false;
+    for (float s : left) {
+        if (!std::isfinite(s)) {
+            nonFinite = true;
+            continue;
+        }
+        peak = std::max(peak, double(std::fabs(s)));
+        sum += double(s) * s;
+    }
+    QString writeError;
+    const bool written = writeWav(path, left, right, writeError);
+
+    const double rms = frames > 0 ? std::sqrt(sum / double(frames)) : 0;
+    const bool clip = peak > 0.999;
+    auto word = [](bool yes) { return yes ? "YES" : "no"; };
+    printOut(cFormat("tanpura: %.0fs  peak=%.3f  rms=%.4f  clip=%s  nan=%s\n", *seconds, peak, rms, word(clip),
+                     word(nonFinite)));
+    constexpr std::int64_t window = 441000;
+    auto similarity = [&](std::int64_t b) { return ncc(0, b, window, frames, left); };
+    printOut(
+        cFormat("self-similarity NCC(0–10s vs …):  @10s=%.3f  @12s(old loop point)=%.3f  @20s=%.3f  "
+                "@30s=%.3f\n",
+                similarity(441000), similarity(529200), similarity(882000), similarity(1323000)));
+    if (!written) {
+        printErr(QStringLiteral("✗ ") + writeError + QLatin1Char('\n'));
+        return 1;
+    }
+    printOut(QStringLiteral("(1.0 = identical/looping; low = non-repeating.  → ") + path + QStringLiteral(")\n"));
+    return clip || nonFinite ? 1 : 0;
+}
+
+}  // namespace nb

@@ -1,0 +1,34 @@
+#pragma once
+// Writes 44,100 Hz stereo audio, handed over as two float channels, to an M4A file (AAC at 192 kbit/s,
+// FFmpeg's native encoder) or a 16-bit WAV file. The file is written beside the destination under a
+// temporary name and renamed over it only by finish(): a failed or discarded write leaves an existing
+// file untouched and no temporary file behind.
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace nb {
+
+enum class AudioFormat { aac = 0, wav = 1 };
+
+std::optional<AudioFormat> audioFormatFromRaw(int raw);
+QString fileExtension(AudioFormat format);
+
+class AudioFileWriter {
+public:
+    static constexpr int sampleRate = 44100;
+    static constexpr int aacBitRate = 192000;
+
+    // Nothing when the destination cannot be written (the reason in `error`).
+    static std::unique_ptr<AudioFileWriter> open(const QString& path, AudioFormat format, QString& error);
+
+    virtual ~AudioFileWriter() = default;  // an unfinished file is discarded
+    virtual bool write(const float* left, const float* right, std::int64_t frames, QString& error) = 0;
+    // Completes the file and renames it over the destination.
+    virtual bool finish(QString& error) = 0;
+};
+
+}  // namespace nb
