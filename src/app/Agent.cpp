@@ -1,0 +1,66 @@
+#include "app/Agent.h"
+
+#include "app/AppController.h"
+#include "app/DesktopServices.h"
+#include "app/StatusMenu.h"
+#include "app/WallpaperWindow.h"
+#include "notes/CustomizationStore.h"
+#include "planner/PlannerStore.h"
+#include "platform/Clock.h"
+#include "platform/DateContext.h"
+#include "platform/Defaults.h"
+#include "platform/GpuContext.h"
+#include "platform/MainQueue.h"
+#include "platform/Notifications.h"
+#include "platform/Termination.h"
+
+#include <QApplication>
+#include <QSurfaceFormat>
+#include <QTimer>
+
+#include <memory>
+
+namespace nb {
+
+int runAgent(int argc, char** argv) {
+    // The launch options are read from the arguments as given, before Qt takes its own out.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+
+    std::unique_ptr<QApplication> ownApp;
+    if (!QCoreApplication::instance()) {
+        // Every view's context shares the programs built once for the process.
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        QSurfaceFormat::setDefaultFormat(wallpaperSurfaceFormat());
+        ownApp = std::make_unique<QApplication>(argc, argv);
+    }
+    QApplication::setApplicationName(QStringLiteral("nimbrelune"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    quitOnTerminationSignals();
+    gpu::ShareGroup::useQtContexts();
+
+    Defaults& defaults = Defaults::shared();  // flushed on quit
+    CustomizationStore& store = CustomizationStore::shared();
+
+    QtRepeatingTimers timers;
+    X11WallpaperHost wallpaper;
+    DesktopEvents events;
+    TrayStatusItem statusItem;
+    DesktopReminderNotifier notifier(MainQueue::shared());
+
+    AppController::Neighbours neighbours;
+    neighbours.todayPin = &PlannerStore::shared();
+
+    AppController controller(
+        AppController::Services{defaults, Clock::system(), DateContext::system(), NotificationHub::shared(),
+                                MainQueue::shared(), store, timers, wallpaper, events, statusItem, notifier,
+                                [] { QCoreApplication::quit(); }},
+        neighbours, arguments, qgetenv("NB_NO_PAUSE") == "1");
+    // Launching finishes once the event loop runs.
+    QTimer::singleShot(0, &controller, &AppController::launch);
+    const int code = QCoreApplication::exec();
+    defaults.flush();
+    return code;
+}
+
+}  // namespace nb

@@ -1,0 +1,575 @@
+#include "app/AppController.h"
+
+#include "app/LaunchOptions.h"
+#include "app/PauseRule.h"
+#include "notes/CustomizationStore.h"
+#include "notes/NoteRecords.h"
+#include "notes/NoteServices.h"
+#include "platform/DateContext.h"
+#include "platform/Defaults.h"
+#include "platform/Log.h"
+#include "platform/MainQueue.h"
+#include "platform/Notifications.h"
+#include "scenes/SceneLibrary.h"
+#include "scenes/SceneRenderer.h"
+
+#include <QPointer>
+#include <QUuid>
+
+#include <algorithm>
+
+namespace nb {
+namespace {
+
+int clampScene(int scene) { return std::clamp(scene, 0, SceneLibrary::sceneCount - 1); }
+
+// The body of a reminder: the note's text; for a checklist with an empty title its first line.
+QString reminderBody(const WallNote& note) {
+    QString body = note.text;
+    if (body.isEmpty() && note.isChecklist && !note.items.empty()) body = note.items.front().text;
+    if (body.isEmpty()) body = QStringLiteral("You have a note reminder.");
+    return body;
+}
+
+}  // namespace
+
+AppController::AppController(Services services, Neighbours neighbours, QStringList arguments, bool noPause,
+                             QObject* parent)
+    : QObject(parent),
+      s_(std::move(services)),
+      n_(neighbours),
+      arguments_(std::move(arguments)),
+      noPause_(noPause),
+      choice_(SceneChoice::read(s_.defaults)),
+      pauseWhenAppActive_(!noPause),
+      lastPinDay_(s_.dates.startOfDay(s_.clock.now())) {}
+
+AppController::~AppController() = default;
+
+// ---- Launch -------------------------------------------------------------------------------------------
+
+void AppController::launch() {
+    if (launched_) return;
+    launched_ = true;
+    QPointer<AppController> self(this);
+    auto weakly = [self](void (AppController::*method)()) {
+        return [self, method] {
+            if (self) (self.data()->*method)();
+        };
+    };
+
+    buildStatusItem();
+    buildWallpaperWindows();
+
+    // Observers. The light-network and note edit modes and the notes studio route wait for their
+    // overlays and the studio; window occlusion and the front application are polled below.
+    s_.events.onScreensChanged(this, weakly(&AppController::screensChanged));
+    s_.hub.observe(notify::customizationChanged, this, [self](const QVariant&) {
+        if (self) self->customizationChanged();
+    });
+    s_.events.onScreensSleep(this, weakly(&AppController::sleepNow));
+    s_.events.onScreensWake(this, weakly(&AppController::wakeNow));
+
+    s_.timers.every(pausePollSeconds, this, weakly(&AppController::applyPauseState));
+    s_.timers.every(reminderPollSeconds, this, weakly(&AppController::reminderSweep));
+    reminderSweep();
+
+    if (n_.questDirector) {
+        n_.questDirector->setHooks(questDirectorHooks());
+        n_.questDirector->start();
+    }
+    if (n_.realm)
+        n_.realm->setFocusHandlers(
+            [self](int scene) {
+                if (self) self->focusRealmScene(scene, false);
+            },
+            [self](int scene) {
+                if (self) self->focusRealmScene(scene, true);
+            });
+
+    s_.hub.observe(notify::focusScene, this, [self](const QVariant& object) {
+        // Only a number names a scene.
+        const int type = object.typeId();
+        const bool number = type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double ||
+                            type == QMetaType::UInt || type == QMetaType::ULongLong;
+        if (!number || !self) return;
+        self->focusRealmScene(object.toInt(), false);
+    });
+    s_.hub.observe(notify::leaveRealm, this, [self](const QVariant&) {
+        if (self) self->leaveRealm();
+    });
+    s_.hub.observe(notify::campaignChanged, this, [self](const QVariant&) {
+        if (self) self->updateBallVisibility();
+    });
+    updateBallVisibility();
+
+    actOnLaunchOptions();
+
+    if (n_.todayPin) n_.todayPin->refreshTodayPin();
+    s_.timers.every(dayCheckSeconds, this, weakly(&AppController::dayChangeCheck));
+}
+
+void AppController::actOnLaunchOptions() {
+    const LaunchOptions o = LaunchOptions::parse(arguments_);
+    StudioService* studio = n_.studio;
+    if (!studio) return;  // every option but the diagnostics opens the studio
+    QPointer<AppController> self(this);
+    if (o.openExport) studio->show(StudioScreen::videoExport);
+    if (o.openAudio) studio->show(StudioScreen::binaural);
+    if (o.openAudioLibrary) {
+        studio->show(StudioScreen::binaural);
+        s_.queue.after(0.4, this, [self] {
+            if (self && self->n_.studio) self->n_.studio->openLibraryIfClosed();
+        });
+    }
+    if (o.win) {
+        const std::vector<ScreenInfo> screens = s_.wallpaper.screens();
+        const QSize available = screens.empty() ? QSize(1, 1) : screens.front().availableGeometry.size();
+        const QSize size = clampToScreen(*o.win, available);
+        s_.queue.after(0.6, this, [self, size] {
+            if (self && self->n_.studio) self->n_.studio->setContentSize(size);
+        });
+    }
+    if (o.openNotesStudio) {
+        studio->show(StudioScreen::settings);
+        s_.queue.after(0.35, this, [self] {
+            if (self) self->s_.store.setOpenNotesStudioRequest(self->s_.store.openNotesStudioRequest() + 1);
+        });
+    }
+    if (o.openAudioIso) {
+        studio->setIsochronic(o.tempo);
+        studio->show(StudioScreen::binaural);
+    }
+    if (o.openSettings) studio->show(StudioScreen::settings);
+    if (o.openQuickKeys) studio->show(StudioScreen::quickKeys);
+    if (o.openPlanner) studio->show(StudioScreen::planner);
+}
+
+void AppController::dayChangeCheck() {
+    const Date today = s_.dates.startOfDay(s_.clock.now());
+    if (today == lastPinDay_) return;
+    lastPinDay_ = today;
+    if (n_.todayPin) n_.todayPin->refreshTodayPin();
+}
+
+// ---- Wallpapers ---------------------------------------------------------------------------------------
+
+void AppController::configureRenderer(SceneRenderer& r) {
+    r.setSceneIndex(choice_.sceneIndex);
+    r.setAutoCycle(choice_.autoCycle);
+    r.setCycleScenes(currentCycleScenes());
+    r.setSceneParams(s_.store.sceneParams());
+    r.setCornerLightningEnabled(s_.store.cornerLightningEnabled());
+    r.setLightNetworkDesign(s_.store.lightNetworkDesign());
+    QPointer<AppController> self(this);
+    r.setAudioTap([self]() -> float {
+        if (!self) return 0;
+        const CustomizationStore& store = self->s_.store;
+        if (!store.audioReactEnabled()) return 0;
+        const auto [pulse, transient] =
+            self->n_.sound ? self->n_.sound->visualSignal() : std::pair<double, double>{0, 0};
+        return float((pulse * 0.1 + transient * 0.14) * store.audioReactDepth());
+    });
+}
+
+void AppController::buildWallpaperWindows() {
+    tearDown();
+    for (const ScreenInfo& screen : s_.wallpaper.screens()) {
+        std::unique_ptr<SceneRenderer> renderer = s_.wallpaper.makeRenderer();
+        if (!renderer) {
+            logLine(QStringLiteral("Nimbrelune: renderer init failed"));
+            continue;
+        }
+        configureRenderer(*renderer);
+        std::unique_ptr<WallpaperSurface> surface = s_.wallpaper.present(screen, *renderer, renderScale);
+        if (!surface) {
+            logLine(QStringLiteral("Nimbrelune: renderer init failed"));
+            continue;
+        }
+        wallpapers_.push_back({std::move(renderer), std::move(surface)});
+    }
+    applyPauseState();
+}
+
+void AppController::tearDown() {
+    for (Wallpaper& w : wallpapers_) w.surface->setPaused(true);
+    wallpapers_.clear();
+}
+
+std::vector<SceneRenderer*> AppController::renderers() const {
+    std::vector<SceneRenderer*> out;
+    for (const Wallpaper& w : wallpapers_) out.push_back(w.renderer.get());
+    return out;
+}
+
+std::vector<WallpaperSurface*> AppController::surfaces() const {
+    std::vector<WallpaperSurface*> out;
+    for (const Wallpaper& w : wallpapers_) out.push_back(w.surface.get());
+    return out;
+}
+
+std::vector<const WallpaperSurface*> AppController::constSurfaces() const {
+    std::vector<const WallpaperSurface*> out;
+    for (const Wallpaper& w : wallpapers_) out.push_back(w.surface.get());
+    return out;
+}
+
+int AppController::displayedScene() const {
+    return wallpapers_.empty() ? choice_.sceneIndex : wallpapers_.front().renderer->displayedSceneIndex();
+}
+
+bool AppController::desktopIsForeground() { return s_.wallpaper.desktopIsForeground(constSurfaces()); }
+
+void AppController::applyPauseState() {
+    PauseInputs in;
+    in.noPause = noPause_;
+    in.userPaused = userPaused_;
+    in.displaysAsleep = displaysAsleep_;
+    in.studioShowsSettings = n_.studio && n_.studio->showsSettings();
+    in.editModeOn = s_.store.editModeOn();
+    in.realmWindowVisible = n_.realm && n_.realm->anyVisible();
+    in.pauseWhenAppActive = pauseWhenAppActive_;
+    in.viewCount = int(wallpapers_.size());
+    const PauseDecision decision = decidePause(
+        in, [this] { return desktopIsForeground(); },
+        [this] { return s_.wallpaper.surfacesVisible(constSurfaces()); });
+    if (decision.updatesBall) updateBallVisibility();
+    for (size_t i = 0; i < wallpapers_.size() && i < decision.paused.size(); ++i)
+        wallpapers_[i].surface->setPaused(decision.paused[i]);
+}
+
+void AppController::screensChanged() {
+    buildWallpaperWindows();
+    // The edge tab and the edit overlays follow the screens once they are part of the program.
+}
+
+void AppController::sleepNow() {
+    displaysAsleep_ = true;
+    applyPauseState();
+}
+
+void AppController::wakeNow() {
+    displaysAsleep_ = false;
+    applyPauseState();
+}
+
+// ---- Status item and menu -----------------------------------------------------------------------------
+
+void AppController::buildStatusItem() {
+    if (!s_.statusItem.create(statusTitle(0)))
+        logLine(QStringLiteral("Nimbrelune: no system tray is running; the status menu is unavailable"));
+    QPointer<AppController> self(this);
+    s_.statusItem.setMenuWillOpen([self](const QString& id) {
+        if (self) self->menuWillOpen(id);
+    });
+    buildStatusMenu();
+}
+
+StatusMenuState AppController::menuState() const {
+    StatusMenuState st;
+    st.sceneIndex = choice_.sceneIndex;
+    st.autoCycle = choice_.autoCycle;
+    st.cyclePackIndex = choice_.cyclePackIndex;
+    st.userPaused = userPaused_;
+    st.pauseWhenAppActive = pauseWhenAppActive_;
+    st.excludedScenes = s_.store.excludedScenes();
+    st.hiddenPacks = s_.store.hiddenPacks();
+    st.nowShowingTitle = nowShowingTitle_;
+    st.hasStudio = n_.studio != nullptr;
+    return st;
+}
+
+StatusMenuActions AppController::menuActions() {
+    QPointer<AppController> self(this);
+    auto call = [self](auto fn) {
+        return [self, fn] {
+            if (self) fn(*self);
+        };
+    };
+    auto callWith = [self](auto fn) {
+        return [self, fn](int v) {
+            if (self) fn(*self, v);
+        };
+    };
+    auto studio = [call](StudioScreen screen) {
+        return call([screen](AppController& c) {
+            if (c.n_.studio) c.n_.studio->show(screen);
+        });
+    };
+    StatusMenuActions a;
+    a.openBinaural = studio(StudioScreen::binaural);
+    a.openVideoExport = studio(StudioScreen::videoExport);
+    a.openPlanner = studio(StudioScreen::planner);
+    a.openSettings = studio(StudioScreen::settings);
+    a.quit = call([](AppController& c) { c.quit(); });
+    a.selectCycleMode = callWith([](AppController& c, int tag) { c.selectCycleMode(tag); });
+    a.cyclePack = callWith([](AppController& c, int pack) {
+        c.choice_.autoCycle = true;
+        c.choice_.cyclePackIndex = pack;
+        c.persistSceneChoice();
+        c.pushCycleScenes();
+        c.refreshMenuStates();
+        c.applyPauseState();
+    });
+    a.togglePackExcluded = callWith([](AppController& c, int pack) {
+        c.s_.store.togglePackExcluded(pack);
+        c.pushCycleScenes();
+        c.refreshMenuStates();
+    });
+    a.togglePackHidden = callWith([](AppController& c, int pack) {
+        c.s_.store.togglePackHidden(pack);
+        c.rebuildStatusMenuSoon();
+    });
+    a.selectScene = callWith([](AppController& c, int scene) { c.selectSceneIndex(scene); });
+    a.toggleSceneExcluded = callWith([](AppController& c, int scene) {
+        c.s_.store.toggleSceneExcluded(scene);
+        c.pushCycleScenes();
+        c.refreshMenuStates();
+    });
+    a.showHiddenPacks = call([](AppController& c) { c.showHiddenPacks(); });
+    a.toggleFocusPause = call([](AppController& c) { c.toggleFocusPause(); });
+    a.togglePause = call([](AppController& c) { c.togglePause(); });
+    return a;
+}
+
+std::vector<MenuRow> AppController::statusMenuModel() { return buildStatusMenuModel(menuState(), menuActions()); }
+
+void AppController::buildStatusMenu() {
+    nowShowingTitle_ = QStringLiteral("Now Showing");
+    s_.statusItem.setMenu(statusMenuModel());
+}
+
+void AppController::rebuildStatusMenuSoon() {
+    s_.statusItem.closeMenu();
+    QPointer<AppController> self(this);
+    s_.queue.after(0.15, this, [self] {
+        if (self) self->buildStatusMenu();
+    });
+}
+
+void AppController::menuWillOpen(const QString& id) {
+    if (id == menuId::wallpaper)
+        if (auto title = nowShowingTitle(displayedScene(), userPaused_, choice_.autoCycle)) nowShowingTitle_ = *title;
+    s_.statusItem.updateMenu(statusMenuModel());
+}
+
+void AppController::refreshMenuStates() {
+    if (s_.statusItem.hasMenu()) s_.statusItem.updateMenu(statusMenuModel());
+}
+
+void AppController::refreshStatusTitle() { s_.statusItem.setTitle(statusTitle(s_.store.dueReminderCount())); }
+
+// ---- Wallpaper choice ---------------------------------------------------------------------------------
+
+void AppController::selectSceneIndex(int scene) {
+    const bool wasRealm = isRealmScene(choice_.sceneIndex);
+    const bool toRealm = isRealmScene(scene);
+    if (wasRealm && !toRealm) {
+        wallpaperReturn_.reset();
+        if (n_.realm) n_.realm->setBallVisible(false);
+    } else if (!wasRealm && toRealm && !wallpaperReturn_) {
+        wallpaperReturn_ = choice_;
+    }
+    choice_.sceneIndex = scene;
+    choice_.autoCycle = false;
+    persistSceneChoice();
+    for (SceneRenderer* r : renderers()) {
+        r->setSceneIndex(scene);
+        r->setAutoCycle(false);
+    }
+    refreshMenuStates();
+    applyPauseState();
+    updateBallVisibility();
+}
+
+void AppController::selectCycleMode(int tag) {
+    if (tag == -1) {
+        choice_.autoCycle = true;
+        choice_.cyclePackIndex.reset();
+    } else if (tag == -2) {
+        choice_.autoCycle = false;
+    } else {
+        choice_.autoCycle = true;
+        choice_.cyclePackIndex = tag;
+    }
+    const std::vector<int> pool = currentCycleScenes();
+    for (SceneRenderer* r : renderers()) {
+        r->setAutoCycle(choice_.autoCycle);
+        r->setCycleScenes(pool);
+    }
+    refreshMenuStates();
+    applyPauseState();
+}
+
+void AppController::persistSceneChoice() { choice_.write(s_.defaults); }
+
+std::vector<int> AppController::currentCycleScenes() const {
+    return cycleScenes(choice_.cyclePackIndex, s_.store.excludedScenes());
+}
+
+void AppController::pushCycleScenes() {
+    const std::vector<int> pool = currentCycleScenes();
+    for (SceneRenderer* r : renderers()) {
+        r->setAutoCycle(choice_.autoCycle);
+        r->setCycleScenes(pool);
+    }
+    applyPauseState();
+}
+
+void AppController::showHiddenPacks() {
+    s_.store.setHiddenPacks({});  // saves
+    buildStatusMenu();
+}
+
+void AppController::toggleFocusPause() {
+    pauseWhenAppActive_ = !pauseWhenAppActive_;
+    refreshMenuStates();
+    applyPauseState();
+}
+
+void AppController::togglePause() {
+    userPaused_ = !userPaused_;
+    refreshMenuStates();
+    applyPauseState();
+}
+
+void AppController::nextScene() {
+    choice_.autoCycle = false;
+    choice_.sceneIndex = nextSceneIndex(choice_.sceneIndex);
+    for (SceneRenderer* r : renderers()) {
+        r->setSceneIndex(choice_.sceneIndex);
+        r->setAutoCycle(false);
+    }
+    refreshMenuStates();
+    applyPauseState();
+}
+
+// ---- Realm --------------------------------------------------------------------------------------------
+
+void AppController::focusRealmScene(int scene, bool fromGate) {
+    enterRealm(scene);
+    if (n_.questDirector) n_.questDirector->refreshBuffers();
+    if (fromGate) updateBallVisibility();
+}
+
+void AppController::enterRealm(int scene) {
+    scene = clampScene(scene);
+    if (!isRealmScene(choice_.sceneIndex)) wallpaperReturn_ = choice_;
+    choice_.autoCycle = false;
+    selectSceneIndex(scene);
+}
+
+void AppController::leaveRealm() {
+    const SceneChoice back = wallpaperReturn_.value_or(SceneChoice{0, true, std::nullopt});
+    wallpaperReturn_.reset();
+    if (n_.realm) n_.realm->dismissBall();
+    choice_.sceneIndex = isRealmScene(back.sceneIndex) ? 0 : clampScene(back.sceneIndex);
+    choice_.autoCycle = back.autoCycle;
+    choice_.cyclePackIndex = back.cyclePackIndex;
+    persistSceneChoice();
+    for (SceneRenderer* r : renderers()) {
+        r->setSceneIndex(choice_.sceneIndex);
+        r->setAutoCycle(choice_.autoCycle);
+    }
+    pushCycleScenes();
+    refreshMenuStates();
+    applyPauseState();
+    updateBallVisibility();
+}
+
+void AppController::updateBallVisibility() {
+    if (!n_.realm) return;  // no magic ball in this program yet
+    const bool realm = !wallpapers_.empty() && isRealmScene(wallpapers_.front().renderer->displayedSceneIndex());
+    bool show = false;
+    if (realm) {
+        const bool visible = noPause_ || (desktopIsForeground() && !displaysAsleep_);
+        show = visible || n_.realm->realmMenuVisible();
+    }
+    n_.realm->setBallVisible(show);
+}
+
+void AppController::showScene(int scene) {
+    scene = clampScene(scene);
+    choice_.sceneIndex = scene;
+    for (SceneRenderer* r : renderers()) {
+        r->setSceneIndex(scene);
+        r->setAutoCycle(false);
+    }
+    if (n_.questDirector) n_.questDirector->refreshBuffers();
+    applyPauseState();
+}
+
+void AppController::restoreScene(int scene) {
+    scene = clampScene(scene);
+    choice_.sceneIndex = scene;
+    for (SceneRenderer* r : renderers()) r->setSceneIndex(scene);
+    pushCycleScenes();
+}
+
+QuestDirectorHooks AppController::questDirectorHooks() {
+    QPointer<AppController> self(this);
+    QuestDirectorHooks h;
+    h.renderers = [self] { return self ? self->renderers() : std::vector<SceneRenderer*>{}; };
+    h.displayedScene = [self] {
+        if (!self || self->wallpapers_.empty()) return -1;
+        return self->wallpapers_.front().renderer->displayedSceneIndex();
+    };
+    h.showScene = [self](int scene) {
+        if (self) self->showScene(scene);
+    };
+    h.restoreScene = [self](int scene) {
+        if (self) self->restoreScene(scene);
+    };
+    // The banner belongs to the quest realm: the director shows it itself once it exists.
+    h.reloadNotes = [self] {
+        if (!self) return;
+        for (WallpaperSurface* s : self->surfaces()) s->reloadNotes();
+    };
+    h.desktopVisible = [self] {
+        if (!self || self->wallpapers_.empty()) return false;
+        if (!isRealmScene(self->wallpapers_.front().renderer->displayedSceneIndex())) return false;
+        if (self->noPause_) return true;
+        return self->desktopIsForeground() && !self->userPaused_ && !self->displaysAsleep_;
+    };
+    return h;
+}
+
+// ---- Settings, reminders, quitting --------------------------------------------------------------------
+
+void AppController::customizationChanged() {
+    const CustomizationStore& store = s_.store;
+    for (SceneRenderer* r : renderers()) r->setSceneParams(store.sceneParams());
+    for (WallpaperSurface* s : surfaces()) s->reloadNotes();
+    for (SceneRenderer* r : renderers()) {
+        r->setCornerLightningEnabled(store.cornerLightningEnabled());
+        r->setLightNetworkDesign(store.lightNetworkDesign());  // a new look crossfades
+    }
+    refreshStatusTitle();
+    applyPauseState();
+}
+
+void AppController::reminderSweep() {
+    for (const WallNote& note : s_.store.fireDueReminders(s_.clock.now())) deliverReminderNotification(note);
+    refreshStatusTitle();
+}
+
+void AppController::deliverReminderNotification(const WallNote& note) {
+    ReminderNotice notice{note.id.toString(QUuid::WithoutBraces).toUpper(), QStringLiteral("Nimbrelune reminder"),
+                          reminderBody(note)};
+    if (notificationsRequested_) {
+        s_.notifier.post(notice);
+        return;
+    }
+    notificationsRequested_ = true;
+    QPointer<AppController> self(this);
+    s_.notifier.requestPermission([self, notice](bool granted) {
+        if (self && granted) self->s_.notifier.post(notice);
+    });
+}
+
+void AppController::quit() {
+    if (n_.studio && !n_.studio->confirmDiscardExports(QStringLiteral("Discard & Quit"))) return;
+    if (s_.terminate) s_.terminate();
+}
+
+}  // namespace nb

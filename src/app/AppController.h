@@ -1,0 +1,164 @@
+#pragma once
+// The agent's application controller: it starts the agent in a fixed order, owns one wallpaper
+// per screen and decides through one pause rule which of them animate, keeps the status item
+// and its menu, the wallpaper choice (scene, auto-cycle, cycle pack), the reminder sweep and the
+// glue through which the quest realm drives the wallpaper. Main thread only.
+//
+// Everything it talks to is injected (ShellServices.h), so the launch order, the pause rule's
+// glue and the menu can be tested with fakes. Neighbours that are absent are skipped.
+
+#include "app/SceneChoice.h"
+#include "app/ShellServices.h"
+#include "app/StatusMenuModel.h"
+#include "platform/Clock.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace nb {
+
+class CustomizationStore;
+class DateContext;
+class Defaults;
+class MainQueue;
+class NotificationHub;
+class SceneRenderer;
+class TodayPin;
+struct WallNote;
+
+class AppController : public QObject {
+    Q_OBJECT
+public:
+    static constexpr double renderScale = 0.75;  // drawable size relative to the screen
+    static constexpr double pausePollSeconds = 1.5;
+    static constexpr double reminderPollSeconds = 30;
+    static constexpr double dayCheckSeconds = 60;
+
+    struct Services {
+        Defaults& defaults;
+        const Clock& clock;
+        const DateContext& dates;
+        NotificationHub& hub;
+        MainQueue& queue;
+        CustomizationStore& store;
+        RepeatingTimers& timers;
+        WallpaperHost& wallpaper;
+        SystemEvents& events;
+        StatusItemHost& statusItem;
+        ReminderNotifier& notifier;
+        std::function<void()> terminate;  // ends the event loop (the ordinary quit path)
+    };
+    // Later parts of the program; each may be absent.
+    struct Neighbours {
+        TodayPin* todayPin = nullptr;
+        StudioService* studio = nullptr;
+        QuestDirectorLink* questDirector = nullptr;
+        RealmWindows* realm = nullptr;
+        SoundSignal* sound = nullptr;
+    };
+
+    // Reads the stored wallpaper choice; `arguments` are the raw process arguments; `noPause` is
+    // NB_NO_PAUSE being "1". Nothing else happens before launch().
+    AppController(Services services, Neighbours neighbours, QStringList arguments, bool noPause,
+                  QObject* parent = nullptr);
+    ~AppController() override;
+
+    // The launch sequence, once: status item, wallpapers, observers, timers, reminders, the quest
+    // realm's hooks, launch options, the today pin and the day-change timer.
+    void launch();
+
+    // --- Wallpapers and the pause rule ---
+    void buildWallpaperWindows();
+    void tearDown();
+    void applyPauseState();
+    bool desktopIsForeground();
+    void screensChanged();
+    void sleepNow();
+    void wakeNow();
+
+    // --- Status item, menu and wallpaper choice ---
+    void buildStatusItem();
+    void buildStatusMenu();
+    void rebuildStatusMenuSoon();
+    void menuWillOpen(const QString& menuId);
+    void refreshMenuStates();
+    void selectSceneIndex(int scene);
+    void selectCycleMode(int tag);
+    void persistSceneChoice();
+    std::vector<int> currentCycleScenes() const;
+    void pushCycleScenes();
+    void showHiddenPacks();
+    void toggleFocusPause();
+    void togglePause();
+    // The rows of the status menu as they stand now.
+    std::vector<MenuRow> statusMenuModel();
+
+    // --- Realm routes, reminders, quitting ---
+    void enterRealm(int scene);
+    void leaveRealm();
+    void updateBallVisibility();
+    void reminderSweep();
+    void quit();
+    // The next scene in catalogue order with auto-cycle off (not stored).
+    void nextScene();
+
+    // --- Settings saved ---
+    void customizationChanged();
+
+    // --- State ---
+    int sceneIndex() const { return choice_.sceneIndex; }
+    bool autoCycle() const { return choice_.autoCycle; }
+    std::optional<int> cyclePackIndex() const { return choice_.cyclePackIndex; }
+    bool userPaused() const { return userPaused_; }
+    bool displaysAsleep() const { return displaysAsleep_; }
+    bool pauseWhenAppActive() const { return pauseWhenAppActive_; }
+    std::optional<SceneChoice> wallpaperReturn() const { return wallpaperReturn_; }
+    std::vector<SceneRenderer*> renderers() const;
+    std::vector<WallpaperSurface*> surfaces() const;
+    // The scene the first wallpaper shows, else the chosen one.
+    int displayedScene() const;
+    Date lastPinDay() const { return lastPinDay_; }
+    // The hooks handed to the quest director (also when there is none yet).
+    QuestDirectorHooks questDirectorHooks();
+
+private:
+    struct Wallpaper {
+        std::unique_ptr<SceneRenderer> renderer;   // destroyed after the surface that draws it
+        std::unique_ptr<WallpaperSurface> surface;
+    };
+
+    void configureRenderer(SceneRenderer& renderer);
+    std::vector<const WallpaperSurface*> constSurfaces() const;
+    StatusMenuState menuState() const;
+    StatusMenuActions menuActions();
+    void refreshStatusTitle();
+    void deliverReminderNotification(const WallNote& note);
+    void dayChangeCheck();
+    void actOnLaunchOptions();
+    void showScene(int scene);
+    void restoreScene(int scene);
+    void focusRealmScene(int scene, bool fromGate);
+
+    Services s_;
+    Neighbours n_;
+    QStringList arguments_;
+    bool noPause_ = false;
+
+    std::vector<Wallpaper> wallpapers_;
+    SceneChoice choice_;
+    bool userPaused_ = false;
+    bool displaysAsleep_ = false;
+    bool pauseWhenAppActive_ = true;
+    bool notificationsRequested_ = false;
+    std::optional<SceneChoice> wallpaperReturn_;
+    QString nowShowingTitle_ = QStringLiteral("Now Showing");
+    Date lastPinDay_;
+    bool launched_ = false;
+};
+
+}  // namespace nb

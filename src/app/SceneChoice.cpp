@@ -1,0 +1,59 @@
+#include "app/SceneChoice.h"
+
+#include "platform/Defaults.h"
+#include "scenes/SceneLibrary.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace nb {
+namespace {
+
+// Integers kept as they are, within int's range (anything outside 0…10 means "all scenes").
+int toInt(std::int64_t v) {
+    return int(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+SceneChoice SceneChoice::read(const Defaults& defaults) {
+    SceneChoice choice;
+    if (auto v = defaults.value(sceneIndexKey); v && v->asInt()) {
+        const std::int64_t index = *v->asInt();
+        choice.sceneIndex = index >= 0 && index < SceneLibrary::sceneCount ? int(index) : 0;
+    }
+    if (auto v = defaults.value(autoCycleKey); v && v->asBool()) choice.autoCycle = *v->asBool();
+    if (auto v = defaults.value(cyclePackKey); v && v->asInt()) choice.cyclePackIndex = toInt(*v->asInt());
+    return choice;
+}
+
+void SceneChoice::write(Defaults& defaults) const {
+    defaults.set(sceneIndexKey, sceneIndex);
+    defaults.set(autoCycleKey, autoCycle);
+    if (cyclePackIndex) defaults.set(cyclePackKey, *cyclePackIndex);
+    else defaults.remove(cyclePackKey);
+}
+
+bool isRealmScene(int scene) { return SceneLibrary::questScenes.contains(scene); }
+
+bool isRealmPack(int pack) {
+    const auto& packs = SceneLibrary::packs();
+    return pack >= 0 && pack < int(packs.size()) && isRealmScene(packs[size_t(pack)].range.lower);
+}
+
+std::vector<int> cycleScenes(std::optional<int> cyclePack, const std::set<int>& excludedScenes) {
+    const auto& packs = SceneLibrary::packs();
+    SceneRange range{0, SceneLibrary::sceneCount};
+    if (cyclePack && *cyclePack >= 0 && *cyclePack < int(packs.size())) range = packs[size_t(*cyclePack)].range;
+    std::vector<int> pool;
+    for (int scene = range.lower; scene < range.upper; ++scene)
+        if (!excludedScenes.count(scene) && !isRealmScene(scene)) pool.push_back(scene);
+    return pool;
+}
+
+int nextSceneIndex(int scene) {
+    const int n = SceneLibrary::sceneCount;
+    return ((scene + 1) % n + n) % n;
+}
+
+}  // namespace nb

@@ -1,0 +1,242 @@
+// The status menu's rows, their checks and tags, and the Qt menu made from them.
+#include "AppFakes.h"
+#include "app/SceneChoice.h"
+#include "app/StatusMenu.h"
+#include "app/StatusMenuModel.h"
+#include "scenes/SceneLibrary.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+namespace nb {
+namespace {
+
+// Every action records "<name> <value>".
+struct Recorded {
+    std::vector<std::string> calls;
+    StatusMenuActions actions() {
+        StatusMenuActions a;
+        auto plain = [this](std::string name) { return [this, name] { calls.push_back(name); }; };
+        auto arg = [this](std::string name) {
+            return [this, name](int v) { calls.push_back(name + " " + std::to_string(v)); };
+        };
+        a.quit = plain("quit");
+        a.selectCycleMode = arg("cycleMode");
+        a.cyclePack = arg("cyclePack");
+        a.togglePackExcluded = arg("excludePack");
+        a.togglePackHidden = arg("hidePack");
+        a.selectScene = arg("scene");
+        a.toggleSceneExcluded = arg("excludeScene");
+        a.showHiddenPacks = plain("showHidden");
+        a.toggleFocusPause = plain("focusPause");
+        a.togglePause = plain("pause");
+        return a;
+    }
+};
+
+std::vector<QString> titles(const std::vector<MenuRow>& rows) {
+    std::vector<QString> out;
+    for (const MenuRow& r : rows) out.push_back(r.kind == MenuRow::Kind::Separator ? QStringLiteral("—") : r.title);
+    return out;
+}
+
+const MenuRow& wallpaper(const std::vector<MenuRow>& rows) { return *findRow(rows, menuId::wallpaper); }
+
+TEST(MenuModel, TopLevelWithoutWindowsThatDoNotExistYet) {
+    Recorded rec;
+    const auto rows = buildStatusMenuModel({}, rec.actions());
+    EXPECT_EQ(titles(rows), (std::vector<QString>{"Nimbrelune", "—", "Wallpaper", "—", "Quit Nimbrelune"}));
+    EXPECT_FALSE(rows[0].enabled);
+    EXPECT_EQ(findRow(rows, menuId::quit)->shortcut, "Ctrl+Q");
+
+    StatusMenuState withStudio;
+    withStudio.hasStudio = true;
+    EXPECT_EQ(titles(buildStatusMenuModel(withStudio, rec.actions())),
+              (std::vector<QString>{"Nimbrelune", "—", "Binaural Generator…", "Export Video…", "—", "Wallpaper", "—",
+                                    "Brain Dump & Schedule…", "—", "Settings…", "Quit Nimbrelune"}));
+}
+
+TEST(MenuModel, WallpaperSubmenuInOrder) {
+    Recorded rec;
+    const auto rows = buildStatusMenuModel({}, rec.actions());
+    std::vector<QString> expected = {"Now Showing", "—", "Auto-Cycle (every 15s)", "—", "Scene"};
+    for (int p = 0; p < 9; ++p) expected.push_back(QStringLiteral("  ") + SceneLibrary::packs()[size_t(p)].name);
+    expected.insert(expected.end(), {"—", "Animate Only on Desktop (saves CPU)", "Pause Animation"});
+    EXPECT_EQ(titles(wallpaper(rows).children), expected);
+    EXPECT_EQ(findRow(rows, menuId::pause)->shortcut, "Ctrl+P");
+    EXPECT_EQ(findRow(rows, menuId::cycleMode(-1))->shortcut, "Ctrl+C");
+}
+
+TEST(MenuModel, HiddenAndRealmPacksAreLeftOut) {
+    Recorded rec;
+    StatusMenuState s;
+    s.hiddenPacks = {2, 5};
+    const auto rows = buildStatusMenuModel(s, rec.actions());
+    for (int p : {2, 5, 9, 10}) {
+        EXPECT_EQ(findRow(rows, menuId::packRow(p)), nullptr) << p;
+        EXPECT_EQ(findRow(rows, menuId::cyclePackRow(p)), nullptr) << p;
+    }
+    for (int p : {0, 1, 3, 4, 6, 7, 8}) EXPECT_NE(findRow(rows, menuId::packRow(p)), nullptr) << p;
+    for (int scene = 95; scene < 125; ++scene) EXPECT_EQ(findRow(rows, menuId::sceneRow(scene)), nullptr);
+    ASSERT_NE(findRow(rows, menuId::showHidden), nullptr);
+    EXPECT_EQ(findRow(rows, menuId::showHidden)->title, "Show Hidden Packs (2)");
+    EXPECT_EQ(findRow(buildStatusMenuModel({}, rec.actions()), menuId::showHidden), nullptr);
+}
+
+struct CheckCase {
+    const char* name;
+    bool autoCycle;
+    std::optional<int> pack;
+    int scene;
+    std::vector<QString> checked;  // ids expected checked among the choice rows
+};
+
+TEST(MenuModel, ChecksFollowTheChoice) {
+    const CheckCase cases[] = {
+        {"all scenes cycling", true, std::nullopt, 3, {"cycle:-1"}},
+        {"pack 3 cycling", true, 3, 3, {"cycle:3", "cyclePack:3"}},
+        {"off keeps the pack", false, 3, 12, {"cycle:-2", "scene:12"}},
+        {"off, scene 0", false, std::nullopt, 0, {"cycle:-2", "scene:0"}},
+    };
+    std::vector<QString> choiceIds = {"cycle:-2", "cycle:-1"};
+    for (int p = 0; p < 9; ++p) choiceIds.insert(choiceIds.end(), {menuId::cycleMode(p), menuId::cyclePackRow(p)});
+    for (int scene = 0; scene < 95; ++scene) choiceIds.push_back(menuId::sceneRow(scene));
+    Recorded rec;
+    for (const CheckCase& c : cases) {
+        StatusMenuState s;
+        s.autoCycle = c.autoCycle;
+        s.cyclePackIndex = c.pack;
+        s.sceneIndex = c.scene;
+        const auto rows = buildStatusMenuModel(s, rec.actions());
+        std::vector<QString> checked;
+        for (const QString& id : choiceIds)
+            if (const MenuRow* r = findRow(rows, id); r && r->checked) checked.push_back(id);
+        EXPECT_EQ(checked, c.checked) << c.name;
+    }
+}
+
+TEST(MenuModel, TagsAndRowShapes) {
+    Recorded rec;
+    StatusMenuState s;
+    s.excludedScenes = {3};
+    for (int scene = 10; scene < 20; ++scene) s.excludedScenes.insert(scene);  // all of pack 1
+    const auto rows = buildStatusMenuModel(s, rec.actions());
+    EXPECT_EQ(findRow(rows, menuId::cycleMode(-2))->tag, -2);
+    EXPECT_EQ(findRow(rows, menuId::cycleMode(-1))->tag, -1);
+    EXPECT_EQ(findRow(rows, menuId::cycleMode(4))->tag, 4);
+    EXPECT_EQ(findRow(rows, menuId::cycleMode(4))->title, "▶ Cycle This Pack");
+
+    const MenuRow& cycleRow = *findRow(rows, menuId::cyclePackRow(1));
+    EXPECT_EQ(cycleRow.row->width, 250);
+    EXPECT_EQ(cycleRow.row->indent, 0);
+    EXPECT_TRUE(cycleRow.row->excluded);  // every scene of the pack is left out
+    EXPECT_FALSE(findRow(rows, menuId::cyclePackRow(0))->row->excluded);  // only some
+
+    const MenuRow& pack = *findRow(rows, menuId::packRow(0));
+    EXPECT_EQ(pack.row->indent, 8);
+    EXPECT_TRUE(pack.row->showArrow);
+    EXPECT_TRUE(pack.row->boxAlwaysMinus);
+    EXPECT_FALSE(pack.row->excluded);
+    EXPECT_FALSE(pack.row->onPrimary);
+    ASSERT_EQ(pack.children.size(), 12u);  // cycle row, separator, ten scenes
+    EXPECT_EQ(pack.children[2].title, "Lofi Dusk");
+
+    const MenuRow& scene3 = *findRow(rows, menuId::sceneRow(3));
+    EXPECT_EQ(scene3.row->width, 240);
+    EXPECT_TRUE(scene3.row->excluded);
+    EXPECT_FALSE(findRow(rows, menuId::sceneRow(4))->row->excluded);
+}
+
+TEST(MenuModel, ActionsCarryTheirRow) {
+    Recorded rec;
+    const auto rows = buildStatusMenuModel({}, rec.actions());
+    findRow(rows, menuId::sceneRow(12))->row->onPrimary();
+    findRow(rows, menuId::sceneRow(12))->row->onToggleExclude();
+    findRow(rows, menuId::cyclePackRow(2))->row->onPrimary();
+    findRow(rows, menuId::cyclePackRow(2))->row->onToggleExclude();
+    findRow(rows, menuId::packRow(4))->row->onToggleExclude();
+    findRow(rows, menuId::cycleMode(4))->action();
+    findRow(rows, menuId::cycleMode(-2))->action();
+    findRow(rows, menuId::pause)->action();
+    EXPECT_EQ(rec.calls, (std::vector<std::string>{"scene 12", "excludeScene 12", "cyclePack 2", "excludePack 2",
+                                                   "hidePack 4", "cycleMode 4", "cycleMode -2", "pause"}));
+}
+
+TEST(MenuModel, NowShowingTitles) {
+    const QString dusk = SceneLibrary::scenes()[0].name;
+    const QString scene3 = SceneLibrary::scenes()[3].name;
+    const QString pack0 = SceneLibrary::packs()[0].name;
+    EXPECT_EQ(nowShowingTitle(3, false, false), "Now Showing: " + scene3 + " — " + pack0);
+    EXPECT_EQ(nowShowingTitle(0, false, true), "Now Showing: " + dusk + " — " + pack0 + "  (cycling)");
+    EXPECT_EQ(nowShowingTitle(0, true, true), "Now Showing: " + dusk + " — " + pack0 + "  (paused)");
+    EXPECT_EQ(nowShowingTitle(110, false, false), "Now Showing: the Wizard Realm  (wallpaper set down)");
+    EXPECT_EQ(nowShowingTitle(95, true, true), "Now Showing: the Wizard Realm  (wallpaper set down)");
+    EXPECT_EQ(nowShowingTitle(-1, false, false), std::nullopt);
+    EXPECT_EQ(nowShowingTitle(125, false, false), std::nullopt);
+    EXPECT_EQ(statusTitle(0), "🌙");
+    EXPECT_EQ(statusTitle(2), "🌙🔔");
+}
+
+// ---- The Qt menu made from the rows ----
+
+TEST(StatusMenuWidget, EveryBoxIsReachableAsAnAction) {
+    Recorded rec;
+    StatusMenuState s;
+    s.excludedScenes = {5};
+    s.sceneIndex = 7;
+    s.autoCycle = false;
+    StatusMenu menu;
+    menu.build(buildStatusMenuModel(s, rec.actions()));
+    ASSERT_NE(menu.menu(), nullptr);
+
+    QAction* scene7 = menu.action(menuId::sceneRow(7));
+    ASSERT_NE(scene7, nullptr);
+    EXPECT_TRUE(scene7->isCheckable());
+    EXPECT_TRUE(scene7->isChecked());
+    QAction* leave5 = menu.action(QStringLiteral("leaveOut:") + menuId::sceneRow(5));
+    ASSERT_NE(leave5, nullptr);
+    EXPECT_TRUE(leave5->isChecked());
+    EXPECT_EQ(leave5->text(), SceneLibrary::scenes()[5].name);
+    ASSERT_NE(menu.action(QStringLiteral("leaveOut:") + menuId::cyclePackRow(3)), nullptr);
+    ASSERT_NE(menu.action(QStringLiteral("hide:") + menuId::packRow(3)), nullptr);
+    EXPECT_EQ(menu.action(QStringLiteral("leaveOut:") + menuId::packRow(3)), nullptr);
+
+    leave5->trigger();
+    menu.action(QStringLiteral("hide:") + menuId::packRow(3))->trigger();
+    scene7->trigger();
+    menu.action(menuId::quit)->trigger();
+    EXPECT_EQ(rec.calls, (std::vector<std::string>{"excludeScene 5", "hidePack 3", "scene 7", "quit"}));
+    EXPECT_EQ(menu.action(menuId::quit)->shortcut().toString(), "Ctrl+Q");
+}
+
+TEST(StatusMenuWidget, UpdatesInPlaceById) {
+    Recorded rec;
+    StatusMenu menu;
+    menu.build(buildStatusMenuModel({}, rec.actions()));
+    QMenu* built = menu.menu();
+    StatusMenuState s;
+    s.userPaused = true;
+    s.autoCycle = false;
+    s.excludedScenes = {2};
+    s.nowShowingTitle = QStringLiteral("Now Showing: x");
+    menu.update(buildStatusMenuModel(s, rec.actions()));
+    EXPECT_EQ(menu.menu(), built);
+    EXPECT_TRUE(menu.action(menuId::pause)->isChecked());
+    EXPECT_TRUE(menu.action(menuId::cycleMode(-2))->isChecked());
+    EXPECT_FALSE(menu.action(menuId::cycleMode(-1))->isChecked());
+    EXPECT_TRUE(menu.action(QStringLiteral("leaveOut:") + menuId::sceneRow(2))->isChecked());
+    EXPECT_EQ(menu.action(menuId::nowShowing)->text(), "Now Showing: x");
+}
+
+TEST(StatusMenuWidget, TrayIconIsPaintedFromTheTitle) {
+    const QImage moon = iconForTitle(QStringLiteral("🌙")).pixmap(64, 64).toImage();
+    int painted = 0;
+    for (int y = 0; y < moon.height(); ++y)
+        for (int x = 0; x < moon.width(); ++x) painted += qAlpha(moon.pixel(x, y)) > 0;
+    EXPECT_GT(painted, 200);
+}
+
+}  // namespace
+}  // namespace nb

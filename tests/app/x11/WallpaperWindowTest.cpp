@@ -1,0 +1,204 @@
+// The wallpaper on a real X server (Xvfb under scripts/test): the controller with the X11 host,
+// real OpenGL views and the tray menu. Skipped without a display.
+#include "app/AppController.h"
+#include "app/DesktopServices.h"
+#include "app/StatusMenu.h"
+#include "app/WallpaperWindow.h"
+#include "notes/CustomizationStore.h"
+#include "platform/Clock.h"
+#include "platform/DateContext.h"
+#include "platform/Defaults.h"
+#include "platform/GpuContext.h"
+#include "platform/MainQueue.h"
+#include "platform/Notifications.h"
+#include "platform/X11Desktop.h"
+#include "scenes/SceneRenderer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEventLoop>
+#include <QImage>
+#include <QScreen>
+#include <QSurfaceFormat>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace nb {
+namespace {
+
+void spin(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Spins until the condition holds or the time is up.
+template <class F>
+bool spinUntil(F condition, int ms) {
+    for (int waited = 0; waited < ms && !condition(); waited += 50) spin(50);
+    return condition();
+}
+
+class ManualEvents : public SystemEvents {
+public:
+    void onScreensChanged(QObject*, std::function<void()> h) override { screens = std::move(h); }
+    void onScreensSleep(QObject*, std::function<void()> h) override { sleep = std::move(h); }
+    void onScreensWake(QObject*, std::function<void()> h) override { wake = std::move(h); }
+    std::function<void()> screens, sleep, wake;
+};
+
+class SilentNotifier : public ReminderNotifier {
+public:
+    void requestPermission(std::function<void(bool)> answer) override { answer(false); }
+    void post(const ReminderNotice&) override {}
+};
+
+struct Brightness {
+    double mean = 0;
+    int lit = 0;  // pixels brighter than near-black
+};
+
+Brightness measure(const QImage& image) {
+    Brightness b;
+    const QImage img = image.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int y = 0; y < img.height(); y += 4)
+        for (int x = 0; x < img.width(); x += 4) {
+            const QRgb p = img.pixel(x, y);
+            const int v = qRed(p) + qGreen(p) + qBlue(p);
+            sum += v;
+            b.lit += v > 30;
+        }
+    const double n = double((img.height() + 3) / 4) * double((img.width() + 3) / 4);
+    b.mean = sum / (3 * n);
+    return b;
+}
+
+double difference(const QImage& a, const QImage& b) {
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    if (x.size() != y.size()) return 255;
+    double sum = 0;
+    int n = 0;
+    for (int row = 0; row < x.height(); row += 2)
+        for (int col = 0; col < x.width(); col += 2, ++n) {
+            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * n);
+}
+
+QImage grab(WallpaperSurface* surface) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect g = surface->geometry();
+    return screen->grabWindow(0, g.x(), g.y(), g.width(), g.height()).toImage();
+}
+
+WallpaperView* viewOf(WallpaperSurface* s) { return static_cast<X11WallpaperSurface*>(s)->window()->view(); }
+
+class WallpaperOnX11 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X server";
+        // Scene 0 (Lofi Dusk), held, with a note seeded on the wallpaper.
+        defaults->set(SceneChoice::sceneIndexKey, 0);
+        defaults->set(SceneChoice::autoCycleKey, false);
+        store = std::make_unique<CustomizationStore>(*defaults, clock, hub);
+        store->addNote(0.5, 0.5);
+        controller = std::make_unique<AppController>(
+            AppController::Services{*defaults, clock, DateContext::system(), hub, MainQueue::shared(), *store, timers,
+                                    host, events, status, notifier, [this] {
+                                        ++terminations;
+                                        QCoreApplication::exit(0);  // quit() needs exec() running
+                                    }},
+            AppController::Neighbours{}, QStringList{QStringLiteral("nimbrelune")}, false);
+        controller->launch();
+    }
+
+    std::unique_ptr<Defaults> defaults = Defaults::inMemory();
+    FixedClock clock{Date{800000000}};
+    NotificationHub hub;
+    std::unique_ptr<CustomizationStore> store;
+    QtRepeatingTimers timers;
+    X11WallpaperHost host;
+    ManualEvents events;
+    TrayStatusItem status;
+    SilentNotifier notifier;
+    std::unique_ptr<AppController> controller;
+    int terminations = 0;
+};
+
+TEST_F(WallpaperOnX11, DrawsAnimatesPausesRebuildsAndQuits) {
+    ASSERT_EQ(controller->surfaces().size(), size_t(QGuiApplication::screens().size()));
+    WallpaperSurface* surface = controller->surfaces()[0];
+    WallpaperView* view = viewOf(surface);
+    EXPECT_NE(surface->windowId(), 0u);
+    EXPECT_EQ(view->drawableSize(), (QSize(std::lround(surface->geometry().width() * 0.75),
+                                           std::lround(surface->geometry().height() * 0.75))));
+    ASSERT_TRUE(spinUntil([&] { return view->framesDrawn() >= 3; }, 60000)) << "no frames drawn";
+
+    // Not black, and moving.
+    const QImage first = grab(surface);
+    const Brightness lit = measure(first);
+    EXPECT_GT(lit.mean, 20) << "the wallpaper looks black";
+    EXPECT_GT(lit.lit, 1000);
+    const int framesBefore = view->framesDrawn();
+    spin(1200);
+    EXPECT_GT(view->framesDrawn(), framesBefore);
+    const QImage later = grab(surface);
+    EXPECT_GT(difference(first, later), 0.05) << "the scene does not move";
+
+    // Paused: no frames, the last one stays on screen.
+    controller->togglePause();
+    EXPECT_TRUE(view->paused());
+    spin(200);
+    const int pausedAt = view->framesDrawn();
+    spin(800);
+    EXPECT_EQ(view->framesDrawn(), pausedAt);
+    EXPECT_GT(measure(grab(surface)).mean, 20);
+    controller->togglePause();
+    EXPECT_TRUE(spinUntil([&] { return view->framesDrawn() > pausedAt; }, 5000));
+
+    // A screen change rebuilds every window, and the new ones draw.
+    events.screens();
+    ASSERT_FALSE(controller->surfaces().empty());
+    WallpaperSurface* rebuilt = controller->surfaces()[0];
+    WallpaperView* rebuiltView = viewOf(rebuilt);
+    EXPECT_TRUE(spinUntil([&] { return rebuiltView->framesDrawn() >= 2; }, 60000));
+    spin(200);
+    EXPECT_GT(measure(grab(rebuilt)).mean, 20);
+
+    // Quitting from the status menu ends the event loop.
+    QAction* quit = status.statusMenu().action(menuId::quit);
+    ASSERT_NE(quit, nullptr);
+    QEventLoop loop;
+    QTimer::singleShot(0, quit, &QAction::trigger);
+    QTimer::singleShot(10000, &loop, [&] { loop.exit(7); });
+    EXPECT_EQ(loop.exec(), 0);
+    EXPECT_EQ(terminations, 1);
+}
+
+TEST_F(WallpaperOnX11, WindowIsADesktopBehindEverything) {
+    ASSERT_FALSE(controller->surfaces().empty());
+    auto* window = static_cast<X11WallpaperSurface*>(controller->surfaces()[0])->window();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->geometry(), QGuiApplication::primaryScreen()->geometry());
+    EXPECT_TRUE(window->testAttribute(Qt::WA_ShowWithoutActivating));
+    // The desktop counts as in front (no window manager, nothing active) and nothing covers it.
+    EXPECT_TRUE(controller->desktopIsForeground());
+    EXPECT_FALSE(controller->surfaces()[0]->paused());
+}
+
+}  // namespace
+}  // namespace nb
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QSurfaceFormat::setDefaultFormat(nb::wallpaperSurfaceFormat());
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    nb::gpu::ShareGroup::useQtContexts();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
