@@ -129,7 +129,7 @@ private:
     std::array<float, networkWords> networkBuffer_{};
     std::vector<PortalEvent> portals_;
     std::array<float, portalWords> portalBuffer_{};
-    QuestBuffer questBuffer_{};
+    QuestBuffer questBuffer_ = SceneLibrary::posterQuestBuffer();  // no celebration or harvest running
     float journeyMotion_ = 1;
     double questClock_ = 0;
     double lastQuestTick_ = 0;
