@@ -559,11 +559,9 @@ vec3 wzvTrees(vec2 uv, vec2 cuv, vec3 col) {
         float h2 = hash21(vec2(i, 12.9));
         float sc = mix(0.027, 0.0125, 0.5 * row) * (0.68 + 0.70 * h1);
         float base = wzvBandBase(row);
-        // The tree's box: 3 sc either side, from 1.5 sc below to 4.2 sc above its own hedge line (which
-        // wanders up to 0.012 from the band base); beyond it the silhouette is exactly 0.
-        if (abs(cuv.x - tx) > 3.0 * sc || uv.y < base - 0.012 - 1.5 * sc || uv.y > base + 0.012 + 4.2 * sc) continue;
-        float ty = wzvHedgeLine(tx, row);
-        if (uv.y < ty - 1.5 * sc || uv.y > ty + 4.2 * sc) continue;
+        // The tree's box; beyond it the silhouette stays below its threshold.
+        if (abs(cuv.x - tx) > 3.0 * sc || uv.y < base - 1.5 * sc || uv.y > base + 4.2 * sc) continue;
+        float ty = wzvHedgeLine(tx, row);  // the tree stands on its own hedge line
         float squash = 0.80 + 0.55 * h2;
         vec2 q = cuv - vec2(tx, ty);
         float crown = wkDiscG(q, vec2(0.0, 1.10 * sc * squash), vec2(0.92 / sc, 0.78 / (squash * sc))) +
