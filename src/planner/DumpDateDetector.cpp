@@ -6,6 +6,12 @@
 #include <cmath>
 
 namespace nb {
+namespace {
+
+// Whole minutes of a positive duration, at least 15 (bounded, so that no length overflows).
+int minutesOf(double seconds) { return std::max(15, int(std::min(seconds / 60.0, 1.0e6))); }
+
+}  // namespace
 
 const DumpDateDetector& DumpDateDetector::shared() {
     static const DumpDateDetector detector(Clock::system(), DateContext::system());
@@ -47,9 +53,12 @@ QuickAdd DumpDateDetector::resolveQuickAdd(const QString& text, Date selectedDay
         day.second = 0;
         start = context_.date(day);
     }
-    int minutes = 60;
-    if (m->duration > 0) minutes = std::max(15, int(std::min(m->duration / 60.0, 1.0e6)));
-    return {start, false, minutes};
+    return {start, false, m->duration > 0 ? minutesOf(m->duration) : 60};
+}
+
+int DumpDateDetector::eventMinutes(const QString& text) const {
+    std::optional<DateMatch> m = firstMatch(text);
+    return m && m->duration > 0 ? minutesOf(m->duration) : 60;
 }
 
 QString DumpDateDetector::chipLabel(Date date) const {

@@ -43,6 +43,10 @@ public:
     // wins over it, a day without a time is an all-day event; always a value.
     QuickAdd resolveQuickAdd(const QString& text, Date selectedDay, Date now) const;
 
+    // The length of an event made for the text: the duration of its first date phrase in whole
+    // minutes, at least 15; 60 when the phrase has no length or there is none.
+    int eventMinutes(const QString& text) const;
+
     // A short label of an instant: "today 9am", "tomorrow 3:30 PM", "Fri 2pm", "Jan 5".
     QString chipLabel(Date date) const;
 

@@ -1,7 +1,7 @@
 #include "planner/HabitStore.h"
 
 #include "planner/PlannerTypes.h"
-#include "realm/MannaStore.h"
+#include "planner/StoredValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,14 +92,14 @@ void HabitStore::load() {
     loading_ = true;
     Date now = clock_.now();
     habits_.clear();
-    if (auto stored = MannaStore::loadOrQuarantine<std::vector<StoredHabit>>(defaults_, habitsKey)) {
-        for (StoredHabit& s : *stored) {
+    if (auto list = stored::record<std::vector<StoredHabit>>(defaults_, habitsKey)) {
+        for (StoredHabit& s : *list) {
             s.habit.createdAt = s.createdAt.value_or(now);
             habits_.push_back(std::move(s.habit));
         }
     }
     using Checks = std::map<QString, std::vector<QString>>;
-    checks_ = MannaStore::loadOrQuarantine<Checks>(defaults_, checksKey).value_or(Checks{});
+    checks_ = stored::record<Checks>(defaults_, checksKey).value_or(Checks{});
     loading_ = false;
 }
 

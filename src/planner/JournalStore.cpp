@@ -1,6 +1,6 @@
 #include "planner/JournalStore.h"
 
-#include "realm/MannaStore.h"
+#include "planner/StoredValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -123,9 +123,9 @@ JournalStore::JournalStore(Defaults& defaults, const Clock& clock, const DateCon
 void JournalStore::load() {
     loading_ = true;
     // Each record on its own: one that does not decode leaves only its own property empty.
-    days_ = MannaStore::loadOrQuarantine<std::map<QString, JournalDay>>(defaults_, daysKey).value_or(std::map<QString, JournalDay>{});
-    goals_ = MannaStore::loadOrQuarantine<std::vector<JournalGoal>>(defaults_, goalsKey).value_or(std::vector<JournalGoal>{});
-    offsets_ = MannaStore::loadOrQuarantine<std::map<QString, int>>(defaults_, offsetsKey).value_or(std::map<QString, int>{});
+    days_ = stored::record<std::map<QString, JournalDay>>(defaults_, daysKey).value_or(std::map<QString, JournalDay>{});
+    goals_ = stored::record<std::vector<JournalGoal>>(defaults_, goalsKey).value_or(std::vector<JournalGoal>{});
+    offsets_ = stored::record<std::map<QString, int>>(defaults_, offsetsKey).value_or(std::map<QString, int>{});
     loading_ = false;
 }
 
@@ -275,16 +275,14 @@ void JournalStore::scheduleGoal(const QUuid& id, Date date) {
     if (it == goals_.end()) return;
     QString title = trimSpacesAndTabs(it->text);
     if (title.isEmpty()) return;
-    if (std::optional<QString> existing = it->scheduledEventID) {
+    if (it->scheduledEventID && planner_.hasEvent(*it->scheduledEventID)) {
         // Moved, keeping its title and length.
-        planner_.updateEvent(*existing, std::nullopt, date, std::nullopt);
+        planner_.updateEvent(QString(*it->scheduledEventID), std::nullopt, date, std::nullopt);
         changeGoal(id, [&](JournalGoal& g) { g.scheduledAt = date; });
         return;
     }
-    int minutes = 60;
-    std::optional<DateMatch> match = planner_.detector().firstMatch(title);
-    if (match && match->duration > 0) minutes = std::max(15, int(std::min(match->duration / 60.0, 1.0e6)));
-    std::optional<QString> eventId = planner_.createEvent(title, date, false, minutes);
+    // No event yet, or its event was deleted elsewhere: a new one, which takes the link.
+    std::optional<QString> eventId = planner_.createEvent(title, date, false, planner_.detector().eventMinutes(title));
     if (!eventId) return;
     changeGoal(id, [&](JournalGoal& g) { g.scheduledEventID = *eventId; });
     changeGoal(id, [&](JournalGoal& g) { g.scheduledAt = date; });

@@ -239,6 +239,12 @@ void NightSchedulizer::confirm() {
         int created = 0;
         for (const TaskProposal& p : ticked)
             if (planner_.createEvent(p.title, p.start, p.allDay, p.durationMinutes)) ++created;
+        if (created == 0) {
+            // Nothing reached the calendar: no success mark, and the proposals stay for another try.
+            status_ = QStringLiteral("No tasks could be put on your calendar \u2014 try again.");
+            emit changed();
+            return;
+        }
         status_ = QString::number(created) + QStringLiteral(" task") + (created == 1 ? QString() : QStringLiteral("s")) +
                   QStringLiteral(" on your calendar \u2713 \u2014 sleep on it.");
     } else {

@@ -91,6 +91,8 @@ void PlannerStore::deleteEvent(const QString& id) {
     refreshTodayPin();
 }
 
+bool PlannerStore::hasEvent(const QString& id) const { return calendarAuthorized_ && s_.calendar.event(id).has_value(); }
+
 std::vector<PlannerEvent> PlannerStore::events(Date from, Date to) const {
     if (!calendarAuthorized_ || !finite(from) || !finite(to)) return {};
     std::vector<StoredEvent> stored = s_.calendar.events(from, to);

@@ -1,6 +1,6 @@
 #include "planner/PlannerPrompts.h"
 
-#include "realm/MannaStore.h"
+#include "planner/StoredValues.h"
 
 #include <algorithm>
 #include <limits>
@@ -30,6 +30,15 @@ struct SavedState {
         return j;
     }
 };
+
+// Shown instead of a confirmation when the calendar took nothing.
+QString notAddedText() { return QStringLiteral("Not added to your calendar \u2014 try again"); }
+
+bool isScheduled(const PlannerStore& planner, const QUuid& id) {
+    for (const DumpItem& i : planner.items())
+        if (i.id == id) return i.scheduledEventID.has_value();
+    return false;
+}
 
 CoachPrompt make(const char* id, const QString& question, const QString& placeholder, CoachTarget target) {
     return {QString::fromLatin1(id), question, placeholder, target};
@@ -95,7 +104,7 @@ PromptEngine& PromptEngine::shared() {
 
 PromptEngine::PromptEngine(Defaults& defaults, const Clock& clock, const DateContext& context, QObject* parent)
     : QObject(parent), defaults_(defaults), clock_(clock), context_(context) {
-    if (std::optional<SavedState> s = MannaStore::loadOrQuarantine<SavedState>(defaults_, stateKey)) {
+    if (std::optional<SavedState> s = stored::record<SavedState>(defaults_, stateKey)) {
         promptsEnabled_ = s->enabled;
         offsets_ = std::move(s->offsets);
         dismissedOn_ = std::move(s->dismissedOn);
@@ -226,7 +235,11 @@ void CoachCard::submit() {
     case CoachTarget::Schedule:
         if (planner_.calendarAuthorized()) {
             QuickAdd q = planner_.detector().resolveQuickAdd(text, contextDay_, planner_.clock().now());
-            planner_.createEvent(text, q.start, q.allDay, q.durationMinutes);
+            if (!planner_.createEvent(text, q.start, q.allDay, q.durationMinutes)) {
+                // Nothing was written: no success mark, and the answer stays for another try.
+                flash(notAddedText(), false);
+                return;
+            }
             flash(QStringLiteral("On your calendar \u2713"));
         } else {
             planner_.addItem(DumpHorizon::Week, text);
@@ -249,6 +262,10 @@ void CoachCard::review(Review action) {
             Date now = planner_.clock().now();
             QuickAdd q = planner_.detector().resolveQuickAdd(item->text + QStringLiteral(" 9am"), now, now);
             planner_.schedule(item->id, q.start, false);  // always timed
+            if (!isScheduled(planner_, item->id)) {
+                flash(notAddedText(), false);
+                return;
+            }
             flash(QStringLiteral("On today's calendar \u2713"));
         } else {
             planner_.move(item->id, DumpHorizon::Week);
@@ -270,12 +287,12 @@ void CoachCard::skip() { engine_.advance(location_); }
 
 void CoachCard::hide() { engine_.hide(location_); }
 
-void CoachCard::flash(const QString& text) {
+void CoachCard::flash(const QString& text, bool moveOn) {
     confirmation_ = text;
     emit changed();
-    queue_.after(flashSeconds, this, [this] {
+    queue_.after(flashSeconds, this, [this, moveOn] {
         confirmation_.reset();
-        engine_.advance(location_);
+        if (moveOn) engine_.advance(location_);
         emit changed();
     });
 }

@@ -121,7 +121,8 @@ public:
     void skip();
     void hide();
 
-    // The confirmation line shown for 1.6 s after an action, before the place moves on.
+    // The confirmation line shown for 1.6 s after an action, before the place moves on (or, when
+    // the calendar took nothing, the line that says so; the place and the answer then stay).
     std::optional<QString> confirmation() const { return confirmation_; }
 
 signals:
@@ -130,7 +131,8 @@ signals:
 private:
     QString substituted(const QString& text) const;
     CoachPrompt resolveReview(const CoachPrompt& prompt) const;
-    void flash(const QString& text);
+    // Shows the line for 1.6 s; then, unless the action failed, the place moves on.
+    void flash(const QString& text, bool moveOn = true);
 
     QString location_;
     std::vector<CoachPrompt> pool_;

@@ -2,8 +2,8 @@
 // Events are in PlannerCalendar.cpp, the today-schedule note in TodayPin.cpp.
 #include "planner/PlannerStore.h"
 
+#include "planner/StoredValues.h"
 #include "planner/VdirCalendarStore.h"
-#include "realm/MannaStore.h"
 
 #include <QPointer>
 
@@ -80,14 +80,15 @@ void PlannerStore::load() {
     loading_ = true;
     Date now = s_.clock.now();
     items_.clear();
-    if (auto stored = MannaStore::loadOrQuarantine<std::vector<StoredDumpItem>>(s_.defaults, brainDumpKey)) {
-        for (StoredDumpItem& s : *stored) {
+    if (auto list = stored::record<std::vector<StoredDumpItem>>(s_.defaults, brainDumpKey)) {
+        for (StoredDumpItem& s : *list) {
             s.item.createdAt = s.createdAt.value_or(now);
             items_.push_back(std::move(s.item));
         }
     }
-    std::optional<DefaultsValue> pin = s_.defaults.value(autoPinTodayKey);
-    autoPinToday_ = pin && pin->asBool() ? *pin->asBool() : true;
+    autoPinToday_ = stored::boolean(s_.defaults, autoPinTodayKey).value_or(true);
+    // An answer of another kind reads as not asked; it is kept aside before a new answer replaces it.
+    stored::boolean(s_.defaults, calendarAccessKey);
     loading_ = false;
 }
 
@@ -224,17 +225,14 @@ void PlannerStore::schedule(const QUuid& id, Date at, bool allDay) {
     QString title = trimSpacesAndTabs(item->text);
     if (title.isEmpty()) return;
 
-    if (item->scheduledEventID && calendarAuthorized_ && s_.calendar.event(*item->scheduledEventID)) {
+    if (item->scheduledEventID && hasEvent(*item->scheduledEventID)) {
         // Move the event it already has; it keeps its title and length.
         updateEvent(*item->scheduledEventID, std::nullopt, at, allDay);
         changeItem(id, [&](DumpItem& i) { i.scheduledAt = at; });
         return;
     }
-
-    int minutes = 60;
-    std::optional<DateMatch> match = s_.detector.firstMatch(title);
-    if (match && match->duration > 0) minutes = std::max(15, int(std::min(match->duration / 60.0, 1.0e6)));
-    std::optional<QString> eventId = createEvent(title, at, allDay, minutes);
+    // No event yet, or its event was deleted elsewhere: a new one.
+    std::optional<QString> eventId = createEvent(title, at, allDay, s_.detector.eventMinutes(title));
     if (!eventId) return;
     changeItem(id, [&](DumpItem& i) { i.scheduledEventID = *eventId; });
     changeItem(id, [&](DumpItem& i) { i.scheduledAt = at; });

@@ -91,6 +91,8 @@ public:
     std::optional<QString> createEvent(const QString& title, Date at, bool allDay, int durationMinutes);
     void updateEvent(const QString& id, std::optional<QString> title, std::optional<Date> start, std::optional<bool> allDay);
     void deleteEvent(const QString& id);
+    // The calendar still holds an event with this identifier (false without access).
+    bool hasEvent(const QString& id) const;
     std::vector<PlannerEvent> events(Date from, Date to) const;
     std::vector<PlannerEvent> events(Date onDay) const;
     // Whole free hours between 09:00 and 21:00 of the day.

@@ -1,6 +1,7 @@
 #include "planner/SuggestEngine.h"
 
 #include "planner/NightTaskExtractor.h"
+#include "planner/StoredValues.h"
 
 #include <QSet>
 
@@ -196,16 +197,13 @@ Digest SuggestEngine::digest(Date now) const {
 }
 
 QStringList SuggestEngine::remembered(const QString& key) const {
-    QStringList out;
-    std::optional<DefaultsValue> v = defaults_.value(key);
-    if (!v || !v->asArray()) return out;
-    for (const DefaultsValue& e : *v->asArray())
-        if (const QString* s = e.asString()) out << *s;
-    return out;
+    return stored::stringArray(defaults_, key).values;
 }
 
 void SuggestEngine::remember(const QString& key, const QStringList& texts) {
-    QStringList keys = remembered(key);
+    stored::Strings current = stored::stringArray(defaults_, key);
+    if (!current.whole) stored::quarantine(defaults_, key);  // kept aside before it is replaced
+    QStringList keys = current.values;
     for (const QString& text : texts) {
         QString k = normalizedKey(text);
         if (k.isEmpty() || keys.contains(k)) continue;
@@ -306,6 +304,12 @@ void ScheduleSuggest::confirm() {
         int created = 0;
         for (const SuggestProposal& p : accepted)
             if (planner.createEvent(p.title, p.start, p.allDay, p.durationMinutes)) ++created;
+        if (created == 0) {
+            // Nothing reached the calendar: no success mark, and the proposals stay for another try.
+            status_ = QStringLiteral("No events could be added to your calendar \u2014 try again.");
+            emit changed();
+            return;
+        }
         status_ = QString::number(created) + QStringLiteral(" event") + (created == 1 ? QString() : QStringLiteral("s")) +
                   QStringLiteral(" added to your calendar \u2713");
     } else {

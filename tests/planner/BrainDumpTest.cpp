@@ -7,6 +7,7 @@
 namespace nb {
 namespace {
 
+using test::Backend;
 using test::PlannerRig;
 
 json::Json storedList(Defaults& d) { return json::parse(*d.data(PlannerStore::brainDumpKey)); }
@@ -18,7 +19,7 @@ int countPosted(const NotificationHub& hub, const QString& name) {
 TEST(BrainDumpTest, AnEntryWithOnlyIdAndTextLoadsWithDefaults) {
     PlannerRig rig;
     rig.defaults->set(PlannerStore::brainDumpKey, QByteArray(R"([{"id":"6f1d3c9e-2b7a-4c1e-9d2f-0a1b2c3d4e5f","text":"call mum"}])"));
-    PlannerStore& planner = rig.make();
+    PlannerStore& planner = rig.make(true, Backend::Fake);
     ASSERT_EQ(planner.items().size(), 1u);
     const DumpItem& item = planner.items()[0];
     EXPECT_EQ(item.id, QUuid::fromString(QStringLiteral("6F1D3C9E-2B7A-4C1E-9D2F-0A1B2C3D4E5F")));
@@ -45,7 +46,7 @@ TEST(BrainDumpTest, UndecodableDataStartsEmptyAndIsKeptAside) {
         SCOPED_TRACE(bytes);
         PlannerRig rig;
         rig.defaults->set(PlannerStore::brainDumpKey, QByteArray(bytes));
-        PlannerStore& planner = rig.make();
+        PlannerStore& planner = rig.make(true, Backend::Fake);
         EXPECT_TRUE(planner.items().empty());
         EXPECT_EQ(rig.defaults->data(PlannerStore::brainDumpKey + QStringLiteral("_corrupt")), QByteArray(bytes));
         EXPECT_EQ(rig.defaults->data(PlannerStore::brainDumpKey), QByteArray(bytes));
@@ -62,13 +63,13 @@ TEST(BrainDumpTest, TheAutoPinSwitchIsOnUnlessStoredOff) {
     for (const Case& c : cases) {
         PlannerRig rig;
         if (c.stored) rig.defaults->set(PlannerStore::autoPinTodayKey, *c.stored);
-        EXPECT_EQ(rig.make().autoPinToday(), c.expected);
+        EXPECT_EQ(rig.make(true, Backend::Fake).autoPinToday(), c.expected);
     }
 }
 
 TEST(BrainDumpTest, SavingWritesTheWholeListAndAnnounces) {
     PlannerRig rig;
-    PlannerStore& planner = rig.make();
+    PlannerStore& planner = rig.make(true, Backend::Fake);
     planner.addItem(DumpHorizon::Month, QStringLiteral("  keep my spaces "));
     json::Json list = storedList(*rig.defaults);
     ASSERT_EQ(list.size(), 1u);
@@ -87,7 +88,7 @@ TEST(BrainDumpTest, SavingWritesTheWholeListAndAnnounces) {
 
 TEST(BrainDumpTest, EntryOperations) {
     PlannerRig rig;
-    PlannerStore& planner = rig.make();
+    PlannerStore& planner = rig.make(true, Backend::Fake);
     QUuid a = planner.addItem(DumpHorizon::Week, QStringLiteral("a"));
     QUuid b = planner.addItem(DumpHorizon::Beyond, QStringLiteral("b"));
     QUuid c = planner.addItem(DumpHorizon::Week, QStringLiteral("c"));
@@ -117,7 +118,7 @@ TEST(BrainDumpTest, EntryOperations) {
 
 TEST(BrainDumpTest, PruningDropsBlankEntriesButNotLineBreaks) {
     PlannerRig rig;
-    PlannerStore& planner = rig.make();
+    PlannerStore& planner = rig.make(true, Backend::Fake);
     planner.addItem(DumpHorizon::Week, QStringLiteral(" \t "));
     planner.addItem(DumpHorizon::Week, QString());
     QUuid lineBreak = planner.addItem(DumpHorizon::Week, QStringLiteral("\n"));
@@ -146,7 +147,7 @@ TEST(BrainDumpTest, SchedulingSizesTheEventFromTheDatePhrase) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         PlannerRig rig;
-        PlannerStore& planner = rig.make();
+        PlannerStore& planner = rig.make(true, Backend::Fake);
         QUuid id = planner.addItem(DumpHorizon::Week, QStringLiteral("  %1\t").arg(QString::fromUtf8(c.text)));
         planner.schedule(id, rig.today(15), false);
         std::vector<PlannerEvent> events = planner.events(rig.today(0));
@@ -161,7 +162,7 @@ TEST(BrainDumpTest, SchedulingSizesTheEventFromTheDatePhrase) {
 
 TEST(BrainDumpTest, ReschedulingMovesTheEventOrMakesANewOne) {
     PlannerRig rig;
-    PlannerStore& planner = rig.make();
+    PlannerStore& planner = rig.make(true, Backend::Fake);
     QUuid id = planner.addItem(DumpHorizon::Week, QStringLiteral("taxes"));
     planner.schedule(id, rig.today(15), false);
     QString first = *planner.items()[0].scheduledEventID;
@@ -176,8 +177,7 @@ TEST(BrainDumpTest, ReschedulingMovesTheEventOrMakesANewOne) {
     EXPECT_EQ(moved[0].end - moved[0].start, 3600.0);
     EXPECT_TRUE(planner.events(rig.today(0)).empty());
 
-    QString error;
-    ASSERT_TRUE(rig.calendar->remove(first, &error));  // deleted elsewhere
+    rig.fake->deleteElsewhere(first);
     planner.schedule(id, rig.at(2026, 3, 6, 10), false);
     ASSERT_TRUE(planner.items()[0].scheduledEventID);
     EXPECT_NE(*planner.items()[0].scheduledEventID, first);
@@ -186,7 +186,7 @@ TEST(BrainDumpTest, ReschedulingMovesTheEventOrMakesANewOne) {
 
 TEST(BrainDumpTest, WithoutAccessSchedulingChangesNothingAndUnschedulingClearsTheLink) {
     PlannerRig rig;
-    PlannerStore& planner = rig.make();
+    PlannerStore& planner = rig.make(true, Backend::Fake);
     QUuid id = planner.addItem(DumpHorizon::Week, QStringLiteral("gym"));
     planner.schedule(id, rig.today(18), false);
     ASSERT_TRUE(planner.items()[0].scheduledEventID);
@@ -208,7 +208,7 @@ TEST(BrainDumpTest, WithoutAccessSchedulingChangesNothingAndUnschedulingClearsTh
 
 TEST(BrainDumpTest, UnschedulingAndRemoving) {
     PlannerRig rig;
-    PlannerStore& planner = rig.make();
+    PlannerStore& planner = rig.make(true, Backend::Fake);
     QUuid a = planner.addItem(DumpHorizon::Week, QStringLiteral("a"));
     QUuid b = planner.addItem(DumpHorizon::Week, QStringLiteral("b"));
     planner.schedule(a, rig.today(15), false);
@@ -223,7 +223,7 @@ TEST(BrainDumpTest, UnschedulingAndRemoving) {
 
 TEST(BrainDumpTest, BlankEntriesAreNeitherScheduledNorPinned) {
     PlannerRig rig;
-    PlannerStore& planner = rig.make();
+    PlannerStore& planner = rig.make(true, Backend::Fake);
     QUuid id = planner.addItem(DumpHorizon::Week, QStringLiteral(" \t"));
     planner.schedule(id, rig.today(15), false);
     planner.pinToWallpaper(id);
@@ -233,7 +233,7 @@ TEST(BrainDumpTest, BlankEntriesAreNeitherScheduledNorPinned) {
 
 TEST(BrainDumpTest, PinningCopiesTheEntryOntoTheWallpaper) {
     PlannerRig rig;
-    PlannerStore& planner = rig.make();
+    PlannerStore& planner = rig.make(true, Backend::Fake);
     planner.setAutoPinToday(false);  // no today-schedule note in the way
     QUuid id = planner.addItem(DumpHorizon::Week, QStringLiteral(" water plants "));
     planner.schedule(id, rig.today(10), false);  // an hour ago
@@ -255,7 +255,7 @@ TEST(BrainDumpTest, PinningCopiesTheEntryOntoTheWallpaper) {
 
 TEST(PlannerViewStateTest, StartsFromTodayAndTheHour) {
     PlannerRig rig;
-    PlannerStore& morning = rig.make();
+    PlannerStore& morning = rig.make(true, Backend::Fake);
     EXPECT_EQ(morning.uiSelectedDay(), rig.today(0));
     EXPECT_EQ(morning.uiMonthAnchor(), rig.today(0));
     EXPECT_EQ(morning.uiJournalPeriod(), JournalPeriod::Morning);

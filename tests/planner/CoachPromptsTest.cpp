@@ -15,7 +15,7 @@ using test::stamp;
 struct CoachRig : PlannerRig {
     std::unique_ptr<PromptEngine> engine;
     explicit CoachRig(bool granted = true) {
-        make(granted);
+        make(granted, test::Backend::Fake);
         planner->setAutoPinToday(false);
         engine = std::make_unique<PromptEngine>(*defaults, clock, context);
     }
@@ -242,6 +242,46 @@ TEST(CoachCardTest, SkipAndHide) {
     card->hide();
     EXPECT_FALSE(card->resolvedPrompt());
     EXPECT_EQ(card->question(), QString());
+}
+
+TEST(CoachCardTest, WhenTheCalendarTakesNothingTheAnswerAndThePromptStay) {
+    CoachRig r;
+    r.fake->failWrites = true;
+    auto card = r.card(coachLocation::dumpMid, PromptPools::dumpMid());
+    showPrompt(r, coachLocation::dumpMid, PromptPools::dumpMid(), "deadline1");
+    card->setAnswer(QStringLiteral("taxes friday 10am"));
+    card->submit();
+    EXPECT_EQ(card->confirmation(), QStringLiteral("Not added to your calendar \u2014 try again"));
+    EXPECT_EQ(card->answer(), QStringLiteral("taxes friday 10am"));
+    EXPECT_TRUE(r.planner->items().empty());
+    r.queue.advance(CoachCard::flashSeconds + 0.1);
+    EXPECT_FALSE(card->confirmation());
+    EXPECT_EQ(card->resolvedPrompt()->id, QStringLiteral("deadline1"));
+
+    r.fake->failWrites = false;
+    card->submit();
+    EXPECT_EQ(card->confirmation(), QStringLiteral("On your calendar \u2713"));
+    EXPECT_EQ(card->answer(), QString());
+    EXPECT_EQ(r.planner->events(r.at(2026, 3, 6)).size(), 1u);
+}
+
+TEST(CoachCardTest, AReviewThatCannotScheduleLeavesTheItem) {
+    CoachRig r;
+    r.clock.set(r.clock.now() - 6 * 86400.0);
+    QUuid id = r.planner->addItem(DumpHorizon::Month, QStringLiteral("old thing"));
+    r.clock.set(r.clock.now() + 6 * 86400.0);
+    r.fake->failWrites = true;
+    auto card = r.card(coachLocation::dumpMid, PromptPools::dumpMid());
+    showPrompt(r, coachLocation::dumpMid, PromptPools::dumpMid(), "review1");
+    card->review(CoachCard::Review::DoToday);
+    EXPECT_EQ(card->confirmation(), QStringLiteral("Not added to your calendar \u2014 try again"));
+    ASSERT_EQ(r.planner->items().size(), 1u);
+    EXPECT_EQ(r.planner->items()[0].id, id);
+    EXPECT_EQ(r.planner->items()[0].horizon, DumpHorizon::Month);
+    EXPECT_FALSE(r.planner->items()[0].scheduledEventID);
+    r.queue.advance(CoachCard::flashSeconds + 0.1);
+    EXPECT_EQ(card->resolvedPrompt()->id, QStringLiteral("review1"));
+    EXPECT_TRUE(card->showsReviewActions());
 }
 
 }  // namespace

@@ -117,6 +117,21 @@ const PhraseCase phraseCases[] = {
     {"buy 2", nullptr, 0, false},
     {"9-11", nullptr, 0, false},
     {"room 101", nullptr, 0, false},
+    {"buy 12 eggs", nullptr, 0, false},
+    {"version 2.5", nullptr, 0, false},
+    {"chapter 12", nullptr, 0, false},
+    {"call 555-1234", nullptr, 0, false},
+    {"20 minutes of stretching", nullptr, 0, false},
+    // numbers beside a date are not its time
+    {"buy 12 eggs tomorrow", "2026-03-05T12:00", 0, false},
+    {"dentist december 12", "2026-12-12T12:00", 0, false},
+    {"dentist 12 december", "2026-12-12T12:00", 0, false},
+    {"version 2.5 friday", "2026-03-06T12:00", 0, false},
+    {"room 101 at 3pm", "2026-03-04T15:00", 0, true},
+    // a written noon is a time
+    {"lunch at 12:00", "2026-03-04T12:00", 0, true},
+    {"12:00 friday", "2026-03-06T12:00", 0, true},
+    {"friday noon", "2026-03-06T12:00", 0, true},
     {"I may call", nullptr, 0, false},
     {"we march on", nullptr, 0, false},
     {"abc5pm", nullptr, 0, false},
@@ -204,8 +219,15 @@ TEST(DumpDateDetectorTest, QuickAddResolvesAsTheCallersExpect) {
         {"tomorrow 9am", 3, "2026-03-05T09:00", false, 60},
         {"friday 2pm", 0, "2026-03-06T14:00", false, 60},
         {"deep work 9-11am", 1, "2026-03-05T09:00", false, 120},
-        // A day without a time stays a day, also when the text holds "12".
+        // A day without a time stays a day, also when the text holds "12"; a written noon is a time.
         {"dentist december 12", 0, "2026-12-12T00:00", true, 60},
+        {"buy 12 eggs tomorrow", 2, "2026-03-05T00:00", true, 60},
+        {"12 december dentist", 0, "2026-12-12T00:00", true, 60},
+        {"buy 12 eggs", 2, "2026-03-06T00:00", true, 60},
+        {"lunch 12:00 friday", 0, "2026-03-06T12:00", false, 60},
+        {"lunch friday noon", 0, "2026-03-06T12:00", false, 60},
+        {"noon walk", 2, "2026-03-06T12:00", false, 60},
+        {"lunch at 12pm", 1, "2026-03-05T12:00", false, 60},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

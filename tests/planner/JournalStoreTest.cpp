@@ -13,7 +13,7 @@ using test::PlannerRig;
 struct JournalRig : PlannerRig {
     std::unique_ptr<JournalStore> journal;
     JournalRig() {
-        make();
+        make(true, test::Backend::Fake);
         planner->setAutoPinToday(false);
         journal = std::make_unique<JournalStore>(*defaults, clock, context, *planner);
     }
@@ -175,6 +175,34 @@ TEST(JournalStoreTest, GoalRecordsLoadTolerantlyButWholly) {
     r.reload();
     EXPECT_TRUE(r.journal->goals().empty());
     EXPECT_EQ(r.defaults->data(JournalStore::goalsKey + QStringLiteral("_corrupt")), bad);
+}
+
+TEST(JournalStoreTest, AGoalWhoseEventWasDeletedElsewhereGetsANewOne) {
+    JournalRig r;
+    QUuid id = r.journal->addGoal(GoalHorizon::Short, QStringLiteral("call the bank 9am-9:30am"));
+    r.journal->scheduleGoal(id, r.day(5, 15));
+    QString first = *r.journal->goals()[0].scheduledEventID;
+    r.fake->deleteElsewhere(first);
+
+    r.journal->scheduleGoal(id, r.day(6, 10));
+    ASSERT_TRUE(r.journal->goals()[0].scheduledEventID);
+    EXPECT_NE(*r.journal->goals()[0].scheduledEventID, first);
+    EXPECT_EQ(r.journal->goals()[0].scheduledAt, r.day(6, 10));
+    std::vector<PlannerEvent> events = r.planner->events(r.day(6));
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].id, *r.journal->goals()[0].scheduledEventID);
+    EXPECT_EQ(events[0].title, QStringLiteral("call the bank 9am-9:30am"));
+    EXPECT_EQ(events[0].end - events[0].start, 1800.0);  // sized from the phrase again
+    r.reload();
+    EXPECT_EQ(r.journal->goals()[0].scheduledEventID, events[0].id);
+
+    // Without calendar access no new event can be made: the goal keeps what it had.
+    r.fake->deleteElsewhere(events[0].id);
+    r.grantAccess(false);
+    r.planner->refreshAuthState();
+    r.journal->scheduleGoal(id, r.day(7, 10));
+    EXPECT_EQ(r.journal->goals()[0].scheduledEventID, events[0].id);
+    EXPECT_EQ(r.journal->goals()[0].scheduledAt, r.day(6, 10));
 }
 
 }  // namespace

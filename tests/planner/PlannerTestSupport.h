@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 #include <ostream>
@@ -78,6 +79,75 @@ struct LogCapture {
     ~LogCapture() { setLogSink(nullptr); }
 };
 
+// An in-memory calendar for the stores whose rules sit on top of the bridge. Events live in one
+// writable calendar; switches make it lose its default calendar or fail every write.
+class FakeCalendar : public CalendarStore {
+public:
+    std::vector<StoredEvent> stored;  // in creation order
+    bool hasDefaultCalendar = true;
+    bool failWrites = false;
+    std::optional<int> createsAllowed;  // creations fail once this many were made
+    int created = 0;
+
+    static CalendarInfo calendarInfo() { return {QStringLiteral("fake"), QStringLiteral("Fake"), QColor(), true}; }
+
+    bool usable() const override { return true; }
+    std::optional<CalendarInfo> defaultCalendar() override {
+        return hasDefaultCalendar ? std::optional(calendarInfo()) : std::nullopt;
+    }
+    std::optional<QString> create(const NewEvent& e, QString* error) override {
+        if (failWrites || (createsAllowed && created >= *createsAllowed)) return fail<std::optional<QString>>(error);
+        StoredEvent s;
+        s.id = QStringLiteral("fake/%1").arg(++created);
+        s.title = e.title;
+        s.start = e.start;
+        s.end = e.end;
+        s.allDay = e.allDay;
+        s.calendar = calendarInfo();
+        stored.push_back(s);
+        return s.id;
+    }
+    bool save(const StoredEvent& e, QString* error) override {
+        StoredEvent* s = find(e.id);
+        if (failWrites || !s) return fail<bool>(error);
+        *s = e;
+        return true;
+    }
+    bool remove(const QString& id, QString* error) override {
+        if (failWrites || !find(id)) return fail<bool>(error);
+        std::erase_if(stored, [&](const StoredEvent& e) { return e.id == id; });
+        return true;
+    }
+    std::optional<StoredEvent> event(const QString& id) override {
+        StoredEvent* s = find(id);
+        return s ? std::optional(*s) : std::nullopt;
+    }
+    std::vector<StoredEvent> events(Date from, Date to) override {
+        std::vector<StoredEvent> out;
+        for (const StoredEvent& e : stored) {
+            Date start = *e.start, end = std::max(e.end.value_or(start), start);
+            if (end == start ? (start >= from && start < to) : (start < to && end > from)) out.push_back(e);
+        }
+        return out;
+    }
+    // Removes an event as another program would.
+    void deleteElsewhere(const QString& id) { std::erase_if(stored, [&](const StoredEvent& e) { return e.id == id; }); }
+
+private:
+    StoredEvent* find(const QString& id) {
+        auto it = std::find_if(stored.begin(), stored.end(), [&](const StoredEvent& e) { return e.id == id; });
+        return it == stored.end() ? nullptr : &*it;
+    }
+    template <class Result>
+    static Result fail(QString* error) {
+        if (error) *error = QStringLiteral("disk full");
+        return Result{};
+    }
+};
+
+// Where a rig's events live: calendar folders on disk, or the fake.
+enum class Backend { Folders, Fake };
+
 struct PlannerRig {
     TempDir temp;
     std::unique_ptr<Defaults> defaults = Defaults::inMemory();
@@ -86,7 +156,8 @@ struct PlannerRig {
     FixedClock clock{local(context, 2026, 3, 4, 11, 0)};
     NotificationHub hub;
     VirtualMainQueue queue;
-    std::unique_ptr<VdirCalendarStore> calendar;
+    std::unique_ptr<VdirCalendarStore> calendar;  // with Backend::Folders
+    std::unique_ptr<FakeCalendar> fake;           // with Backend::Fake
     std::unique_ptr<CustomizationStore> notes;
     std::unique_ptr<DumpDateDetector> detector;
     std::unique_ptr<PlannerStore> planner;
@@ -98,20 +169,21 @@ struct PlannerRig {
     void grantAccess(bool granted = true) { defaults->set(PlannerStore::calendarAccessKey, granted); }
 
     // Builds the stores; access is granted unless told otherwise.
-    PlannerStore& make(bool granted = true) {
+    PlannerStore& make(bool granted = true, Backend backend = Backend::Folders) {
         if (granted) grantAccess();
-        calendar = std::make_unique<VdirCalendarStore>(root(), clock, context);
+        if (backend == Backend::Folders) calendar = std::make_unique<VdirCalendarStore>(root(), clock, context);
+        else fake = std::make_unique<FakeCalendar>();
         notes = std::make_unique<CustomizationStore>(*defaults, clock, hub);
         detector = std::make_unique<DumpDateDetector>(clock, context);
-        planner = std::make_unique<PlannerStore>(
-            PlannerStore::Services{*defaults, clock, context, hub, queue, *calendar, *notes, *detector});
+        planner = reopen();
         notes->setTodayPin(planner.get());
         return *planner;
     }
+    CalendarStore& store() { return fake ? static_cast<CalendarStore&>(*fake) : *calendar; }
     // A second planner over the same defaults and calendar, as after a restart.
     std::unique_ptr<PlannerStore> reopen() {
         return std::make_unique<PlannerStore>(
-            PlannerStore::Services{*defaults, clock, context, hub, queue, *calendar, *notes, *detector});
+            PlannerStore::Services{*defaults, clock, context, hub, queue, store(), *notes, *detector});
     }
 
     // Writes a calendar folder with optional metadata.

@@ -15,7 +15,7 @@ struct SuggestRig : PlannerRig {
     std::unique_ptr<JournalStore> journal;
     std::unique_ptr<SuggestEngine> engine;
     explicit SuggestRig(bool granted = true) {
-        make(granted);
+        make(granted, test::Backend::Fake);
         planner->setAutoPinToday(false);
         journal = std::make_unique<JournalStore>(*defaults, clock, context, *planner);
         engine = std::make_unique<SuggestEngine>(*planner, *journal, *notes, *defaults);
@@ -256,6 +256,80 @@ TEST(ScheduleSuggestTest, WithoutAccessConfirmedTitlesGoToThisWeek) {
     EXPECT_EQ(store.status(), QStringLiteral("Saved 3 to This Week \u2014 allow Calendar access to schedule directly."));
     EXPECT_EQ(r.planner->items(DumpHorizon::Week).size(), 3u);
     EXPECT_FALSE(store.hasRun());
+}
+
+TEST(ScheduleSuggestTest, WhenTheCalendarTakesNothingTheProposalsStayForARetry) {
+    SuggestRig r;
+    for (const char* t : {"call a", "call b", "call c"}) r.planner->addItem(DumpHorizon::Week, QString::fromLatin1(t));
+    ScheduleSuggest store(*r.engine);
+    store.refresh();
+    store.toggle(store.proposals()[2].id);
+    std::vector<SuggestProposal> before = store.proposals();
+
+    r.fake->failWrites = true;
+    store.confirm();
+    EXPECT_EQ(store.status(), QStringLiteral("No events could be added to your calendar \u2014 try again."));
+    EXPECT_FALSE(store.status()->contains(QChar(0x2713)));
+    EXPECT_EQ(store.proposals(), before);
+    EXPECT_TRUE(store.hasRun());
+    EXPECT_EQ(r.planner->items().size(), 3u);  // nothing went to the brain dump instead
+
+    r.fake->failWrites = false;
+    store.confirm();
+    EXPECT_EQ(store.status(), QStringLiteral("2 events added to your calendar \u2713"));
+    ASSERT_EQ(store.proposals().size(), 1u);
+    EXPECT_EQ(store.proposals()[0].title, QStringLiteral("call c"));
+    EXPECT_EQ(r.planner->events(r.at(2026, 3, 5)).size(), 2u);
+}
+
+TEST(ScheduleSuggestTest, APartlyFailedConfirmCountsWhatWasWrittenAndClearsTheRest) {
+    SuggestRig r;
+    for (const char* t : {"call a", "call b", "call c"}) r.planner->addItem(DumpHorizon::Week, QString::fromLatin1(t));
+    ScheduleSuggest store(*r.engine);
+    store.refresh();
+    r.fake->createsAllowed = 1;
+    store.confirm();
+    EXPECT_EQ(store.status(), QStringLiteral("1 event added to your calendar \u2713"));
+    EXPECT_TRUE(store.proposals().empty());
+    EXPECT_FALSE(store.hasRun());
+}
+
+TEST(SuggestionsTest, AnExistingNoteOfTheFirstCharactersHidesALongSuggestion) {
+    SuggestRig r;
+    const QString longText = QStringLiteral("Plan ") + QString(140, QLatin1Char('x'));
+    r.planner->addItem(DumpHorizon::Month, longText);
+    r.addTextNote(QStringLiteral("  ") + longText.left(120).toUpper() + QStringLiteral("\t"));
+    EXPECT_TRUE(r.suggestions().empty());
+
+    // A note of fewer characters does not count.
+    SuggestRig other;
+    other.planner->addItem(DumpHorizon::Month, longText);
+    other.addTextNote(longText.left(119));
+    std::vector<WallNoteSuggestion> s = other.suggestions();
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(s[0].text, longText.left(120));
+}
+
+TEST(SuggestionsTest, LinesOfWallpaperNotesAreProposedButNeverSuggested) {
+    SuggestRig r;
+    r.addTextNote(QStringLiteral("call the vet"));
+    EXPECT_EQ(titlesOf(r.proposals()), (std::vector<QString>{QStringLiteral("call the vet")}));
+    EXPECT_TRUE(r.suggestions().empty());
+
+    r.journal->setText(JournalPeriod::Night, QStringLiteral("felt tired today"), r.today(22));
+    EXPECT_EQ(r.proposals().size(), 1u);  // the night line reads as no task
+}
+
+TEST(SuggestionsTest, MorningPagesCountOnlyWithTheirSwitch) {
+    SuggestRig r;
+    r.journal->setText(JournalPeriod::Morning, QStringLiteral("I need to book the venue"), r.today(7));
+    EXPECT_TRUE(r.suggestions().empty());
+    EXPECT_TRUE(r.proposals().empty());
+    r.defaults->set(SuggestEngine::morningKey, true);
+    std::vector<WallNoteSuggestion> s = r.suggestions();
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(s[0].text, QStringLiteral("book the venue"));
+    EXPECT_EQ(s[0].source, QStringLiteral("Morning Pages \u00B7 today"));
 }
 
 }  // namespace

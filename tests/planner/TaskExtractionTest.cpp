@@ -65,7 +65,7 @@ TEST(ActionableTest, LongTitlesAreCutToEightyCharacters) {
 
 struct ExtractRig : PlannerRig {
     ExtractRig() {
-        make();
+        make(true, test::Backend::Fake);
         planner->setAutoPinToday(false);
     }
     std::vector<TaskProposal> extract(const QString& text) { return NightTaskExtractor::extract(text, clock.now(), *detector); }
@@ -157,15 +157,6 @@ TEST(NightSchedulizerTest, ConfirmingWritesTheTickedOnes) {
     }
     {
         ExtractRig r;
-        QDir().mkpath(r.root());
-        r.addCalendar(QStringLiteral("readonly"), {}, true);  // no calendar for new events
-        NightSchedulizer s(*r.planner);
-        s.run(QStringLiteral("- one"));
-        s.confirm();
-        EXPECT_EQ(s.status(), QStringLiteral("0 tasks on your calendar \u2713 \u2014 sleep on it."));
-    }
-    {
-        ExtractRig r;
         r.grantAccess(false);
         r.planner->refreshAuthState();
         NightSchedulizer s(*r.planner);
@@ -176,6 +167,42 @@ TEST(NightSchedulizerTest, ConfirmingWritesTheTickedOnes) {
         ASSERT_EQ(r.planner->items(DumpHorizon::Week).size(), 2u);
         EXPECT_EQ(r.planner->items()[1].text, QStringLiteral("two"));
     }
+}
+
+TEST(NightSchedulizerTest, WhenTheCalendarTakesNothingTheProposalsStayForARetry) {
+    // No calendar for new events, or every write failing: nothing is on the calendar.
+    for (bool noDefault : {true, false}) {
+        SCOPED_TRACE(noDefault ? "no default calendar" : "failing writes");
+        ExtractRig r;
+        NightSchedulizer s(*r.planner);
+        s.run(QStringLiteral("- one\n- two\n- three"));
+        s.toggle(s.proposals()[2].id);
+        std::vector<TaskProposal> before = s.proposals();
+        r.fake->hasDefaultCalendar = !noDefault;
+        r.fake->failWrites = !noDefault;
+        s.confirm();
+        EXPECT_EQ(s.status(), QStringLiteral("No tasks could be put on your calendar \u2014 try again."));
+        EXPECT_FALSE(s.status()->contains(QChar(0x2713)));
+        EXPECT_EQ(s.proposals(), before);
+        EXPECT_TRUE(r.planner->items().empty());  // not moved to the brain dump either
+
+        r.fake->hasDefaultCalendar = true;
+        r.fake->failWrites = false;
+        s.confirm();
+        EXPECT_EQ(s.status(), QStringLiteral("2 tasks on your calendar \u2713 \u2014 sleep on it."));
+        EXPECT_TRUE(s.proposals().empty());
+        EXPECT_EQ(r.planner->events(r.at(2026, 3, 5)).size(), 2u);
+    }
+}
+
+TEST(NightSchedulizerTest, APartlyFailedConfirmCountsWhatWasWritten) {
+    ExtractRig r;
+    NightSchedulizer s(*r.planner);
+    s.run(QStringLiteral("- one\n- two"));
+    r.fake->createsAllowed = 1;
+    s.confirm();
+    EXPECT_EQ(s.status(), QStringLiteral("1 task on your calendar \u2713 \u2014 sleep on it."));
+    EXPECT_TRUE(s.proposals().empty());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 namespace nb {
 namespace {
 
+using test::Backend;
 using test::PlannerRig;
 
 const WallNote* todayNote(const CustomizationStore& notes) {
@@ -27,7 +28,7 @@ int customizationPosts(const NotificationHub& hub) {
 
 TEST(TodayPinTest, TodaysEventsBecomeANoteInTheTopRight) {
     PlannerRig rig;
-    PlannerStore& planner = rig.make();
+    PlannerStore& planner = rig.make(true, Backend::Fake);
     planner.createEvent(QStringLiteral("Standup"), rig.today(9, 30), false, 30);  // over at 10:00
     planner.createEvent(QStringLiteral("Holiday"), rig.today(0), true, 60);
     planner.createEvent(QStringLiteral("Lunch"), rig.today(12, 15), false, 60);
@@ -50,7 +51,7 @@ TEST(TodayPinTest, TodaysEventsBecomeANoteInTheTopRight) {
 
 TEST(TodayPinTest, WithoutAccessTheNoteGoes) {
     PlannerRig rig;
-    PlannerStore& planner = rig.make();
+    PlannerStore& planner = rig.make(true, Backend::Fake);
     planner.createEvent(QStringLiteral("Standup"), rig.today(9, 30), false, 30);
     ASSERT_TRUE(todayNote(*rig.notes));
     rig.grantAccess(false);
@@ -62,7 +63,7 @@ TEST(TodayPinTest, WithoutAccessTheNoteGoes) {
 
 TEST(TodayPinTest, DeletingTheNoteTurnsThePinOffForGood) {
     PlannerRig rig;
-    PlannerStore& planner = rig.make();
+    PlannerStore& planner = rig.make(true, Backend::Fake);
     planner.createEvent(QStringLiteral("Standup"), rig.today(9, 30), false, 30);
     ASSERT_TRUE(todayNote(*rig.notes));
     rig.notes->deleteNote(todayNote(*rig.notes)->id);
@@ -71,7 +72,7 @@ TEST(TodayPinTest, DeletingTheNoteTurnsThePinOffForGood) {
     EXPECT_EQ(rig.defaults->value(PlannerStore::autoPinTodayKey), DefaultsValue(false));
 
     planner.createEvent(QStringLiteral("Later"), rig.today(17), false, 30);
-    emit rig.calendar->changed();
+    emit rig.fake->changed();
     rig.queue.runPending();
     planner.refreshTodayPin();
     EXPECT_FALSE(todayNote(*rig.notes));
@@ -80,12 +81,11 @@ TEST(TodayPinTest, DeletingTheNoteTurnsThePinOffForGood) {
 
 TEST(TodayPinTest, TheLastEventDeletedElsewhereTakesTheNoteAway) {
     PlannerRig rig;
-    PlannerStore& planner = rig.make();
+    PlannerStore& planner = rig.make(true, Backend::Fake);
     QString id = *planner.createEvent(QStringLiteral("Standup"), rig.today(9, 30), false, 30);
     ASSERT_TRUE(todayNote(*rig.notes));
-    QString error;
-    ASSERT_TRUE(rig.calendar->remove(id, &error));
-    emit rig.calendar->changed();
+    rig.fake->deleteElsewhere(id);
+    emit rig.fake->changed();
     EXPECT_TRUE(todayNote(*rig.notes));  // not before the main queue runs
     rig.queue.runPending();
     EXPECT_FALSE(todayNote(*rig.notes));
@@ -93,7 +93,7 @@ TEST(TodayPinTest, TheLastEventDeletedElsewhereTakesTheNoteAway) {
 
 TEST(TodayPinTest, ARewriteKeepsWhatTheUserChangedAndSavesThreeTimes) {
     PlannerRig rig;
-    PlannerStore& planner = rig.make();
+    PlannerStore& planner = rig.make(true, Backend::Fake);
     planner.createEvent(QStringLiteral("Standup"), rig.today(9, 30), false, 30);
     QUuid id = todayNote(*rig.notes)->id;
     rig.notes->moveNote(id, 0.2, 0.7);
@@ -118,7 +118,7 @@ TEST(TodayPinTest, ARewriteKeepsWhatTheUserChangedAndSavesThreeTimes) {
 
 TEST(TodayPinTest, AnEventFromLastNightComesFirstWithItsOwnStart) {
     PlannerRig rig;
-    PlannerStore& planner = rig.make();
+    PlannerStore& planner = rig.make(true, Backend::Fake);
     planner.createEvent(QStringLiteral("Breakfast"), rig.today(8), false, 30);
     planner.createEvent(QStringLiteral("Night shift"), rig.at(2026, 3, 3, 22), false, 12 * 60 + 30);  // ends 10:30
     EXPECT_EQ(lines(*todayNote(*rig.notes)), (std::vector<std::pair<QString, bool>>{
@@ -128,7 +128,7 @@ TEST(TodayPinTest, AnEventFromLastNightComesFirstWithItsOwnStart) {
 
 TEST(TodayPinTest, TheNextDayRewritesOrRemovesTheNote) {
     PlannerRig rig;
-    PlannerStore& planner = rig.make();
+    PlannerStore& planner = rig.make(true, Backend::Fake);
     planner.createEvent(QStringLiteral("Today"), rig.today(14), false, 30);
     planner.createEvent(QStringLiteral("Thursday"), rig.at(2026, 3, 5, 14), false, 30);
     rig.clock.set(rig.at(2026, 3, 5, 0, 0, 30));
@@ -143,7 +143,7 @@ TEST(TodayPinTest, TheNextDayRewritesOrRemovesTheNote) {
 
 TEST(TodayPinTest, OnlyTheFirstMarkedNoteIsManaged) {
     PlannerRig rig;
-    PlannerStore& planner = rig.make();
+    PlannerStore& planner = rig.make(true, Backend::Fake);
     std::vector<WallNote> notes(2);
     notes[0].systemKind = noteKind::todaySchedule;
     notes[1].systemKind = noteKind::todaySchedule;
