@@ -5,6 +5,7 @@
 #include "app/StatusMenu.h"
 #include "app/WallpaperWindow.h"
 #include "notes/CustomizationStore.h"
+#include "notes/DesktopFiles.h"
 #include "planner/PlannerStore.h"
 #include "platform/Clock.h"
 #include "platform/DateContext.h"
@@ -15,6 +16,7 @@
 #include "platform/Termination.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QSurfaceFormat>
 #include <QTimer>
 
@@ -56,6 +58,10 @@ int runAgent(int argc, char** argv) {
                                 MainQueue::shared(), store, timers, wallpaper, events, statusItem, notifier,
                                 [] { QCoreApplication::quit(); }},
         neighbours, arguments, qgetenv("NB_NO_PAUSE") == "1");
+    QPointer<AppController> weak(&controller);
+    wallpaper.setOverlayFactory(noteOverlayViews(store, DesktopFiles::shared(), [weak] {
+        return weak ? weak->firstRendererScene() : -1;
+    }));
     // Launching finishes once the event loop runs.
     QTimer::singleShot(0, &controller, &AppController::launch);
     const int code = QCoreApplication::exec();

@@ -188,6 +188,8 @@ void AppController::buildWallpaperWindows() {
         }
         wallpapers_.push_back({std::move(renderer), std::move(surface)});
     }
+    // The overlays reloaded while they were built did not know the first screen's scene yet.
+    for (WallpaperSurface* s : surfaces()) s->reloadNotes();
     applyPauseState();
 }
 
@@ -216,6 +218,10 @@ std::vector<const WallpaperSurface*> AppController::constSurfaces() const {
 
 int AppController::displayedScene() const {
     return wallpapers_.empty() ? choice_.sceneIndex : wallpapers_.front().renderer->displayedSceneIndex();
+}
+
+int AppController::firstRendererScene() const {
+    return wallpapers_.empty() ? -1 : wallpapers_.front().renderer->displayedSceneIndex();
 }
 
 bool AppController::desktopIsForeground() { return s_.wallpaper.desktopIsForeground(constSurfaces()); }
@@ -510,10 +516,7 @@ QuestDirectorHooks AppController::questDirectorHooks() {
     QPointer<AppController> self(this);
     QuestDirectorHooks h;
     h.renderers = [self] { return self ? self->renderers() : std::vector<SceneRenderer*>{}; };
-    h.displayedScene = [self] {
-        if (!self || self->wallpapers_.empty()) return -1;
-        return self->wallpapers_.front().renderer->displayedSceneIndex();
-    };
+    h.displayedScene = [self] { return self ? self->firstRendererScene() : -1; };
     h.showScene = [self](int scene) {
         if (self) self->showScene(scene);
     };

@@ -122,6 +122,8 @@ public:
     std::vector<WallpaperSurface*> surfaces() const;
     // The scene the first wallpaper shows, else the chosen one.
     int displayedScene() const;
+    // The scene the first wallpaper shows, −1 without one.
+    int firstRendererScene() const;
     Date lastPinDay() const { return lastPinDay_; }
     // The hooks handed to the quest director (also when there is none yet).
     QuestDirectorHooks questDirectorHooks();

@@ -1,6 +1,6 @@
 #pragma once
 // What the application controller needs from the desktop and from its neighbours, as narrow
-// interfaces. The agent fills them with the real X11/Qt pieces (Agent.cpp); tests fill them
+// interfaces. The agent fills them with the real X11 and Qt implementations (Agent.cpp); tests fill them
 // with fakes. Neighbours that are not part of the program yet are simply absent (nullptr):
 // the controller then skips what it would have asked of them.
 

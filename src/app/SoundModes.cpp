@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <new>
 
@@ -52,11 +53,20 @@ int usageError(const QString& usage) {
     return 2;
 }
 
+// "inf", "-Infinity", "nan" and the like: not numbers of the decimal grammar, but plainly meant as values
+// that are not finite, so they are refused rather than read as "unreadable".
+bool namesNonFinite(const QString& text) {
+    QString word = text.toLower();
+    if (word.startsWith(QLatin1Char('+')) || word.startsWith(QLatin1Char('-'))) word.remove(0, 1);
+    return word == QLatin1String("inf") || word == QLatin1String("infinity") || word == QLatin1String("nan");
+}
+
 // A decimal option's value: its default when absent or unreadable (silently); nothing when it reads but
 // cannot be used (not finite, or outside lo..hi).
 std::optional<double> decimalOption(const QStringList& args, const char* flag, double fallback, double lo, double hi) {
     const auto text = optVal(args, QLatin1String(flag));
     if (!text) return fallback;
+    if (namesNonFinite(*text)) return std::nullopt;
     const auto value = decimalValue(*text);
     if (!value) return fallback;
     if (!std::isfinite(*value) || *value < lo || *value > hi) return std::nullopt;
@@ -108,8 +118,8 @@ int runExportAudio(const QStringList& args) {
     if (!path || path->isEmpty()) return usageError(exportAudioUsage());
     const AudioFormat format =
         QFileInfo(*path).suffix().toLower() == QLatin1String("wav") ? AudioFormat::wav : AudioFormat::aac;
-    const double longest = format == AudioFormat::wav ? double(wav::maxFrames) / kRate : maxExportSeconds;
-    const auto seconds = decimalOption(args, "--seconds", 30, 0, std::min(longest, maxExportSeconds));
+    // A WAV file longer than its size fields allow is the export's to refuse, with its own message.
+    const auto seconds = decimalOption(args, "--seconds", 30, 0, maxExportSeconds);
     const auto beat = decimalOption(args, "--beat", 2.5, SessionLimits::minFreq, SessionLimits::maxFreq);
     const auto carrier = decimalOption(args, "--carrier", 180, SessionLimits::minFreq, SessionLimits::maxFreq);
     if (!seconds || !beat || !carrier) return usageError(exportAudioUsage());
@@ -140,8 +150,12 @@ int runExportAudio(const QStringList& args) {
 int runTanpuraWav(const QStringList& args) {
     const qsizetype at = args.indexOf(QStringLiteral("--tanpura-wav"));
     const QString path = at >= 0 && at + 1 < args.size() ? args[at + 1] : QStringLiteral("tanpura.wav");
-    const auto seconds = decimalOption(args, "--seconds", 40, 0, double(wav::maxFrames) / kRate);
+    const auto seconds = decimalOption(args, "--seconds", 40, 0, std::numeric_limits<double>::max());
     if (!seconds || *seconds <= 0 || path.isEmpty()) return usageError(tanpuraWavUsage());
+    if (*seconds > double(wav::maxFrames) / kRate) {
+        printErr(QStringLiteral("✗ ") + AudioFileWriter::wavTooLongMessage() + QLatin1Char('\n'));
+        return 1;
+    }
     const bool baseline = hasFlag(args, QStringLiteral("--baseline"));
 
     BinauralConfig session;

@@ -1,6 +1,7 @@
 #include "app/WallpaperWindow.h"
 
 #include "app/PauseRule.h"
+#include "notes/NoteOverlayView.h"
 #include "platform/GpuContext.h"
 #include "platform/Log.h"
 #include "platform/X11Desktop.h"
@@ -23,6 +24,15 @@ QSurfaceFormat wallpaperSurfaceFormat() {
     format.setProfile(QSurfaceFormat::CoreProfile);
     format.setAlphaBufferSize(8);
     return format;
+}
+
+NoteOverlayFactory noteOverlayViews(CustomizationStore& store, DesktopFiles& files,
+                                    std::function<int()> displayedScene) {
+    return [&store, &files, displayedScene](QWidget* parent) {
+        auto* view = new NoteOverlayView(store, files, parent);
+        view->setDisplayedScene(displayedScene);
+        return NoteOverlay{view, [view] { view->reload(); }};
+    };
 }
 
 // ---- View ---------------------------------------------------------------------------------------------

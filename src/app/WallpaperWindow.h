@@ -21,6 +21,8 @@
 
 namespace nb {
 
+class CustomizationStore;
+class DesktopFiles;
 class SceneRenderer;
 
 // The note overlay of one screen: a transparent widget and how to reload it from the store.
@@ -118,6 +120,11 @@ private:
     std::chrono::steady_clock::time_point clientsRead_{};
     bool coveredIconsLogged_ = false;
 };
+
+// Note overlays that show the store's notes with the Desktop files' icons; `displayedScene` is
+// the scene the first wallpaper shows (−1 for none).
+NoteOverlayFactory noteOverlayViews(CustomizationStore& store, DesktopFiles& files,
+                                    std::function<int()> displayedScene);
 
 // The OpenGL format of every context of the agent: 3.3 core with an alpha channel.
 QSurfaceFormat wallpaperSurfaceFormat();

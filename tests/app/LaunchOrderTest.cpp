@@ -251,8 +251,10 @@ TEST(QuestHooks, AnswerFromTheFirstRenderer) {
     EXPECT_FALSE(h.desktopVisible());
     h.restoreScene(5);
     EXPECT_TRUE(c->renderers()[0]->autoCycle());  // the cycling comes back
+    auto* surface = static_cast<test::FakeSurface*>(c->surfaces()[0]);
+    const int reloads = surface->reloads;
     h.reloadNotes();
-    EXPECT_EQ(static_cast<test::FakeSurface*>(c->surfaces()[0])->reloads, 1);
+    EXPECT_EQ(surface->reloads, reloads + 1);
 
     c.reset();  // the hooks outlive the controller and answer neutrally
     EXPECT_TRUE(h.renderers().empty());

@@ -23,6 +23,8 @@ struct PauseCase {
     bool asksDesktop;
 };
 
+void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.name; }
+
 PauseInputs inputs(int views) {
     PauseInputs in;
     in.viewCount = views;

@@ -5,6 +5,8 @@
 #include "app/StatusMenu.h"
 #include "app/WallpaperWindow.h"
 #include "notes/CustomizationStore.h"
+#include "notes/DesktopFiles.h"
+#include "notes/NoteOverlayView.h"
 #include "platform/Clock.h"
 #include "platform/DateContext.h"
 #include "platform/Defaults.h"
@@ -105,6 +107,7 @@ protected:
         defaults->set(SceneChoice::autoCycleKey, false);
         store = std::make_unique<CustomizationStore>(*defaults, clock, hub);
         store->addNote(0.5, 0.5);
+        store->setNoteText(store->notes().front().id, QStringLiteral("Water the plants"));
         controller = std::make_unique<AppController>(
             AppController::Services{*defaults, clock, DateContext::system(), hub, MainQueue::shared(), *store, timers,
                                     host, events, status, notifier, [this] {
@@ -112,6 +115,8 @@ protected:
                                         QCoreApplication::exit(0);  // quit() needs exec() running
                                     }},
             AppController::Neighbours{}, QStringList{QStringLiteral("nimbrelune")}, false);
+        AppController* c = controller.get();
+        host.setOverlayFactory(noteOverlayViews(*store, files, [c] { return c->firstRendererScene(); }));
         controller->launch();
     }
 
@@ -119,6 +124,7 @@ protected:
     FixedClock clock{Date{800000000}};
     NotificationHub hub;
     std::unique_ptr<CustomizationStore> store;
+    DesktopFiles files{hub, DesktopFiles::Locations{}};
     QtRepeatingTimers timers;
     X11WallpaperHost host;
     ManualEvents events;
@@ -156,6 +162,22 @@ TEST_F(WallpaperOnX11, DrawsAnimatesPausesRebuildsAndQuits) {
     spin(800);
     EXPECT_EQ(view->framesDrawn(), pausedAt);
     EXPECT_GT(measure(grab(surface)).mean, 20);
+
+    // The seeded note is drawn over the (now still) scene.
+    auto* notes = qobject_cast<NoteOverlayView*>(static_cast<X11WallpaperSurface*>(surface)->window()->overlay());
+    ASSERT_NE(notes, nullptr);
+    ASSERT_EQ(notes->shownNotes().size(), 1u);
+    const QRect label = notes->labelFrames().at(0).toAlignedRect();
+    EXPECT_TRUE(surface->geometry().contains(label.center()));
+    const QImage withNote = grab(surface);
+    surface->setNotesHidden(true);
+    spin(300);
+    const QImage withoutNote = grab(surface);
+    surface->setNotesHidden(false);
+    EXPECT_GT(difference(withNote.copy(label), withoutNote.copy(label)), 8) << "no note over the scene";
+    const QRect corner(0, 0, 200, 120);
+    EXPECT_LT(difference(withNote.copy(corner), withoutNote.copy(corner)), 0.5) << "a paused view changed";
+    withNote.save(QStringLiteral("/tmp/nimbrelune-wallpaper-test.png"));
     controller->togglePause();
     EXPECT_TRUE(spinUntil([&] { return view->framesDrawn() > pausedAt; }, 5000));
 
