@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 namespace nb::x11 {
 namespace {
@@ -22,11 +23,18 @@ xcb_connection_t* connection() {
 template <class T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
+// Atoms never change for a connection, and the pause rule asks for the same dozen every poll:
+// look each up once.
 xcb_atom_t atom(const char* name) {
+    static std::unordered_map<std::string, xcb_atom_t> known;
+    auto found = known.find(name);
+    if (found != known.end()) return found->second;
     xcb_connection_t* c = connection();
     auto cookie = xcb_intern_atom(c, 0, uint16_t(std::string(name).size()), name);
     Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookie, nullptr), &std::free);
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    if (!reply) return XCB_ATOM_NONE;
+    known.emplace(name, reply->atom);
+    return reply->atom;
 }
 
 xcb_window_t rootWindow() {
