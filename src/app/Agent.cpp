@@ -7,6 +7,9 @@
 #include "notes/CustomizationStore.h"
 #include "notes/DesktopFiles.h"
 #include "planner/PlannerStore.h"
+#include "realm/QuestDirector.h"
+#include "realm/QuestStore.h"
+#include "realm/ZizadoruvBanner.h"
 #include "platform/Clock.h"
 #include "platform/DateContext.h"
 #include "platform/Defaults.h"
@@ -23,6 +26,14 @@
 #include <memory>
 
 namespace nb {
+
+// The realm's quest director as the controller reaches it.
+class RealmQuestDirector : public QuestDirectorLink {
+public:
+    void setHooks(QuestDirectorHooks hooks) override { QuestDirector::shared().setHooks(std::move(hooks)); }
+    void start() override { QuestDirector::shared().start(); }
+    void refreshBuffers() override { QuestDirector::shared().refreshBuffers(); }
+};
 
 int runAgent(int argc, char** argv) {
     // The launch options are read from the arguments as given, before Qt takes its own out.
@@ -50,8 +61,14 @@ int runAgent(int argc, char** argv) {
     TrayStatusItem statusItem;
     DesktopReminderNotifier notifier(MainQueue::shared());
 
+    QuestStore::shared();  // binds quest notes to the visibility rules before any overlay is built
+    RealmQuestDirector director;
     AppController::Neighbours neighbours;
     neighbours.todayPin = &PlannerStore::shared();
+    neighbours.questDirector = &director;
+    neighbours.speak = [](const QString& speaker, const QString& text, const BannerActions& actions) {
+        ZizadoruvBanner::shared().show(text, actions, speaker);
+    };
 
     AppController controller(
         AppController::Services{defaults, Clock::system(), DateContext::system(), NotificationHub::shared(),

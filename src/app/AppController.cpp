@@ -515,7 +515,7 @@ void AppController::restoreScene(int scene) {
 QuestDirectorHooks AppController::questDirectorHooks() {
     QPointer<AppController> self(this);
     QuestDirectorHooks h;
-    h.renderers = [self] { return self ? self->renderers() : std::vector<SceneRenderer*>{}; };
+    h.renderers = sceneRendererHook([self] { return self ? self->renderers() : std::vector<SceneRenderer*>{}; });
     h.displayedScene = [self] { return self ? self->firstRendererScene() : -1; };
     h.showScene = [self](int scene) {
         if (self) self->showScene(scene);
@@ -523,7 +523,12 @@ QuestDirectorHooks AppController::questDirectorHooks() {
     h.restoreScene = [self](int scene) {
         if (self) self->restoreScene(scene);
     };
-    // The banner belongs to the quest realm: the director shows it itself once it exists.
+    h.showBanner = [self](const QString& text, const BannerActions& actions) {
+        if (self && self->n_.speak) self->n_.speak(zizadoruvSpeaker, text, actions);
+    };
+    h.showBannerAs = [self](const QString& speaker, const QString& text, const BannerActions& actions) {
+        if (self && self->n_.speak) self->n_.speak(speaker, text, actions);
+    };
     h.reloadNotes = [self] {
         if (!self) return;
         for (WallpaperSurface* s : self->surfaces()) s->reloadNotes();

@@ -58,6 +58,7 @@ public:
         TodayPin* todayPin = nullptr;
         StudioService* studio = nullptr;
         QuestDirectorLink* questDirector = nullptr;
+        SpeakHook speak;  // the realm's banner
         RealmWindows* realm = nullptr;
         SoundSignal* sound = nullptr;
     };

@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QRect>
 #include <QSize>
+#include "realm/QuestDirectorHooks.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -132,17 +134,12 @@ public:
     virtual bool confirmDiscardExports(const QString& actionTitle) = 0;
 };
 
-// The quest director: the hooks it is handed and what the controller asks of it.
-struct QuestDirectorHooks {
-    std::function<std::vector<SceneRenderer*>()> renderers;
-    std::function<int()> displayedScene;
-    std::function<void(int)> showScene;
-    std::function<void(int)> restoreScene;
-    std::function<void(const QString& text)> showBanner;
-    std::function<void(const QString& speaker, const QString& text)> showBannerAs;
-    std::function<void()> reloadNotes;
-    std::function<bool()> desktopVisible;
-};
+// The quest director: the hooks it is handed (the realm's own hook record) and what the
+// controller asks of it.
+using QuestDirectorHooks = DirectorHooks;
+
+// Speaks a line in the realm's banner under a speaker's name.
+using SpeakHook = std::function<void(const QString& speaker, const QString& text, const BannerActions& actions)>;
 
 class QuestDirectorLink {
 public:

@@ -327,19 +327,23 @@ QuestStore::Progress QuestStore::progress(const Quest& quest) const {
 
 namespace {
 
-// The quest's own place: its stage (at most the last campaign stage) or its map (at most 12).
+// The quest's own place: its stage (0 to the last campaign stage) or its map (0 to 12). Stored
+// indices are clamped, so a damaged one still names a place of the route.
 std::int64_t homeScene(const Quest& quest) {
-    if (quest.stageIndex) return 110 + std::min<std::int64_t>(*quest.stageIndex, QuestStore::lastRouteStage);
-    return 95 + std::min<std::int64_t>(quest.mapIndex, QuestStore::lastBindableMap);
+    if (quest.stageIndex)
+        return WizardRealm::firstScene + std::clamp<std::int64_t>(*quest.stageIndex, 0, QuestStore::lastRouteStage);
+    return Wakelands::firstScene + std::clamp<std::int64_t>(quest.mapIndex, 0, QuestStore::lastBindableMap);
 }
 
+// The place `steps` tasks on from the quest's own place; the route wraps after its last place.
+// A task index below 0 counts as the first task.
 int routeScene(const Quest& quest, std::int64_t steps) {
     const std::vector<int>& route = WizardRealm::journeyRoute();
     const std::int64_t n = std::int64_t(route.size());
     const std::int64_t home = homeScene(quest);
     auto found = std::find(route.begin(), route.end(), home);
     const std::int64_t start = found == route.end() ? 0 : std::int64_t(found - route.begin());
-    const std::int64_t index = ((start + steps % n) % n + n) % n;
+    const std::int64_t index = (start + std::max<std::int64_t>(steps, 0) % n) % n;
     return route[std::size_t(index)];
 }
 

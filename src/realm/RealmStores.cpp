@@ -28,6 +28,8 @@ struct RealmStores {
     RealmStores() {
         manna.setCredit(&campaign);
         campaign.setQuests(&quests);
+        // Notes bound as active quests now follow the note views' visibility rules.
+        CustomizationStore::shared().setQuestNotes(&quests);
     }
 };
 

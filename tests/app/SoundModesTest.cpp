@@ -3,6 +3,7 @@
 
 #include "support/TempDir.h"
 
+#include "sound/AudioFileWriter.h"
 #include "sound/WavFormat.h"
 
 #include <QDir>
@@ -92,12 +93,20 @@ TEST(ExportAudioMode, UsageErrorsAndFailures) {
     TempDir tmp;
     const QString path = tmp.file("x.wav");
     for (const QStringList& bad :
-         {QStringList{"--seconds", "-1"}, QStringList{"--seconds", "1e400"}, QStringList{"--seconds", "36001"},
-          QStringList{"--seconds", "30000"}, QStringList{"--beat", "1e999"}, QStringList{"--carrier", "-5"}}) {
+         {QStringList{"--seconds", "-1"}, QStringList{"--seconds", "1e400"}, QStringList{"--seconds", "inf"},
+          QStringList{"--seconds", "-Infinity"}, QStringList{"--seconds", "NaN"}, QStringList{"--seconds", "36001"},
+          QStringList{"--beat", "1e999"}, QStringList{"--beat", "nan"}, QStringList{"--carrier", "-5"},
+          QStringList{"--carrier", "+INF"}}) {
         run = exportAudio(QStringList{"app", "--export-audio", path} + bad);
         EXPECT_EQ(run.code, 2) << bad.join(' ').toStdString();
         EXPECT_EQ(run.err, usage);
     }
+    EXPECT_FALSE(QFileInfo::exists(path));
+
+    // A WAV whose data would pass 4 GiB (its 32-bit size fields) is refused with the reason, at once.
+    run = exportAudio({"app", "--export-audio", path, "--seconds", "30000"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, "✗ " + AudioFileWriter::wavTooLongMessage().toStdString() + "\n");
     EXPECT_FALSE(QFileInfo::exists(path));
 
     run = exportAudio({"app", "--export-audio", tmp.file("missing/dir/x.m4a"), "--seconds", "1"});
@@ -150,11 +159,16 @@ TEST(TanpuraMode, DefaultPathBadSecondsAndUnwritablePath) {
     QDir::setCurrent(cwd);
 
     const std::string usage = "usage: --tanpura-wav [out.wav|none] [--seconds N --baseline]\n";
-    for (const char* bad : {"0", "-3", "1e400", "30000"}) {
+    for (const char* bad : {"0", "-3", "1e400", "inf", "nan"}) {
         run = tanpura({"app", "--tanpura-wav", tmp.file("x.wav"), "--seconds", bad});
         EXPECT_EQ(run.code, 2) << bad;
         EXPECT_EQ(run.err, usage);
     }
+    run = tanpura({"app", "--tanpura-wav", tmp.file("x.wav"), "--seconds", "30000"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, "✗ " + AudioFileWriter::wavTooLongMessage().toStdString() + "\n");
+    EXPECT_TRUE(run.out.empty());  // refused before rendering
+    EXPECT_FALSE(QFileInfo::exists(tmp.file("x.wav")));
 
     // The figures still print; the failed write is reported and fails the run.
     run = tanpura({"app", "--tanpura-wav", tmp.file("missing/x.wav"), "--seconds", "0.5"});

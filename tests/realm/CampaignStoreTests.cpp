@@ -276,6 +276,35 @@ TEST_F(CampaignTest, IncompleteSideQuestsAndBadArchivesAreQuarantined) {
     EXPECT_TRUE(hub.posted().empty()) << "loading writes nothing else";
 }
 
+TEST_F(CampaignTest, StoredFormsByteForByte) {
+    const SavedCampaign c = start();
+    const std::string id = c.id.toString(QUuid::WithoutBraces).toUpper().toStdString();
+    const std::string running = R"({"campaignNumber":1,"characterID":2,)"
+                                R"("checkpoint":{"stageIndex":0,"taskText":"","waypointT":0.0},)"
+                                R"("goals12mo":"run; read","goals5yr":"five","id":")" +
+                                id +
+                                R"(","mannaEarned":0,"stageQuests":{},"stageThresholdPct":0.67,)"
+                                R"("startedAt":700000000.0,"wishText":"a boat"})";
+    EXPECT_EQ(defaults->data(CampaignStore::campaignKey)->toStdString(), running);
+
+    const QUuid quest = QUuid::fromString(QStringLiteral("6b29fc40-ca47-1067-b31d-00dd010662da"));
+    store->bindStageQuest(3, quest);
+    store->setCurrentTask(quest, QStringLiteral("t"));
+    clock.advance(0.5);
+    store->completeCampaign(QStringLiteral("well walked"));
+    const std::string completed =
+        R"({"campaignNumber":1,"characterID":2,)"
+        R"("checkpoint":{"stageIndex":0,"taskID":"6B29FC40-CA47-1067-B31D-00DD010662DA","taskText":"t",)"
+        R"("waypointT":0.0},"completedAt":700000000.5,"goals12mo":"run; read","goals5yr":"five","id":")" +
+        id +
+        R"(","mannaEarned":0,"stageQuests":{"3":"6B29FC40-CA47-1067-B31D-00DD010662DA"},)"
+        R"("stageThresholdPct":0.67,"startedAt":700000000.0,"summary":"well walked","wishText":"a boat"})";
+    EXPECT_EQ(defaults->data(CampaignStore::campaignKey)->toStdString(), completed);
+
+    store->startCampaign(0, 2, {}, {}, {});
+    EXPECT_EQ(defaults->data(CampaignStore::archiveKey)->toStdString(), "[" + completed + "]");
+}
+
 TEST_F(CampaignTest, EveryFieldRoundTrips) {
     SavedCampaign c = start();
     c.stageQuests = {{0, json::newUuid()}, {11, json::newUuid()}};

@@ -2,6 +2,8 @@
 
 #include "QuestStoreFixture.h"
 
+#include <limits>
+
 namespace nb {
 namespace {
 
@@ -48,6 +50,13 @@ TEST_F(JourneyTest, PlacesOnTheRoute) {
         {-1, 11, 1, 95},  // the route wraps
         {12, std::nullopt, 1, 110}, {0, std::nullopt, 25, 95}, {-1, 0, 0, 110}, {-1, 0, 3, 113},
         {-5, std::nullopt, 0, 95},  // not on the route: from its first place
+        // Damaged stored indices are clamped: stages to 0…11, maps to 0…12.
+        {-1, -3, 0, 110}, {-1, std::numeric_limits<std::int64_t>::min(), 0, 110},
+        {-1, std::numeric_limits<std::int64_t>::max(), 0, 121}, {std::numeric_limits<std::int64_t>::min(), std::nullopt, 0, 95},
+        {std::numeric_limits<std::int64_t>::max(), std::nullopt, 0, 107},
+        // A task index below 0 is the first task; a huge one still wraps onto the route.
+        {2, std::nullopt, -1, 97}, {2, std::nullopt, std::numeric_limits<std::int64_t>::min(), 97},
+        {0, std::nullopt, std::numeric_limits<std::int64_t>::max(), 102},  // 2^63 - 1 = 7 (mod 25)
     };
     for (const Case& c : cases) {
         Quest q = onNote({"a"}, c.map, c.stage);

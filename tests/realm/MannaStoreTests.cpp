@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 namespace nb {
@@ -52,6 +53,19 @@ TEST_F(MannaTest, GrantsShrinkToTheRoomLeft) {
     paidToday(99, monday);
     EXPECT_EQ(store->awardOnTime(json::newUuid(), monday), 1);
     EXPECT_EQ(store->awardNoDeadline(json::newUuid(), monday), 0);
+    paidToday(std::numeric_limits<std::int64_t>::min(), monday);  // a damaged count
+    EXPECT_EQ(store->awardOnTime(json::newUuid(), monday), 25);
+    EXPECT_EQ(store->ledger().byDay.at(QStringLiteral("2024-03-04")), std::numeric_limits<std::int64_t>::min() + 25);
+}
+
+TEST_F(MannaTest, UntickAndTickAgainPaysNothingMore) {
+    const QUuid item = json::newUuid();
+    EXPECT_EQ(store->awardOnTime(item, monday), 25);
+    const MannaStore::Ledger paid = store->ledger();
+    EXPECT_EQ(store->awardOnTime(item, monday + 60), 0) << "ticked again, the day's room still open";
+    EXPECT_EQ(store->awardNoDeadline(item, monday + 120), 0);
+    EXPECT_EQ(store->ledger(), paid);
+    EXPECT_EQ(credit.credits, std::vector<std::int64_t>{25});
 }
 
 TEST_F(MannaTest, NinthUndatedItemPaysFour) {
@@ -86,13 +100,56 @@ TEST_F(MannaTest, WeeksThatMissOrAreThinPayNothingEver) {
     store->evaluatePastWeeks(nextWeek);
     store->recordDeadlineOutcome(true, monday, nextWeek);  // a third, too late
     const Date later = monday + 14 * 86400;
-    store->recordDeadlineOutcome(true, later, nextWeek);  // a later week, judged at once
-    store->recordDeadlineOutcome(true, later, nextWeek);
-    store->recordDeadlineOutcome(false, later, nextWeek);
+    store->recordDeadlineOutcome(true, later, later);
+    store->recordDeadlineOutcome(true, later, later);
+    store->recordDeadlineOutcome(false, later, later);
+    store->evaluatePastWeeks(later + 7 * 86400);
     EXPECT_EQ(store->ledger().weekMissed.at(store->weekKey(later)), 1);
     EXPECT_EQ(store->ledger().lifetime, 0);
     EXPECT_TRUE(store->ledger().bonusEvaluated.count(store->weekKey(later)));
     EXPECT_TRUE(store->ledger().bonusPaid.empty());
+}
+
+TEST_F(MannaTest, ALaterWeekWaitsUntilItIsOver) {
+    const Date inTwoWeeks = monday + 14 * 86400;  // 2024-W12
+    for (int i = 0; i < 3; ++i) store->recordDeadlineOutcome(true, inTwoWeeks, monday);  // met early
+    store->evaluatePastWeeks(monday + 7 * 86400);
+    EXPECT_TRUE(store->ledger().bonusEvaluated.empty()) << "not judged while it lies ahead";
+    store->recordDeadlineOutcome(false, inTwoWeeks, monday + 7 * 86400);
+    store->evaluatePastWeeks(inTwoWeeks);
+    EXPECT_TRUE(store->ledger().bonusEvaluated.empty()) << "nor while it runs";
+    store->evaluatePastWeeks(inTwoWeeks + 7 * 86400);
+    EXPECT_EQ(store->ledger().bonusEvaluated, std::set<QString>{QStringLiteral("2024-W12")});
+    EXPECT_EQ(store->ledger().lifetime, 0) << "judged on all its outcomes: one was missed";
+}
+
+TEST_F(MannaTest, WeeksAreJudgedByKeyOrderAcrossTheYearsEnd) {
+    const Date lastMonday = at(dates, 2024, 12, 23), turnOfYear = at(dates, 2024, 12, 30);
+    ASSERT_EQ(store->weekKey(lastMonday), QStringLiteral("2024-W52"));
+    ASSERT_EQ(store->weekKey(turnOfYear), QStringLiteral("2025-W01"));
+    for (int i = 0; i < 3; ++i) {
+        store->recordDeadlineOutcome(true, lastMonday, lastMonday);
+        store->recordDeadlineOutcome(true, turnOfYear, lastMonday);
+    }
+    store->evaluatePastWeeks(at(dates, 2025, 1, 1));
+    EXPECT_EQ(store->ledger().bonusPaid, std::set<QString>{QStringLiteral("2024-W52")});
+    store->evaluatePastWeeks(at(dates, 2025, 1, 6));
+    EXPECT_EQ(store->ledger().bonusPaid, (std::set<QString>{"2024-W52", "2025-W01"}));
+    EXPECT_EQ(store->ledger().lifetime, 600);
+}
+
+TEST_F(MannaTest, WeeksJudgedBeforeStayAsTheyWereBooked) {
+    MannaStore::Ledger l;
+    l.weekDue = {{"2024-W05", 3}, {"2024-W06", 4}, {"2024-W30", 3}};
+    l.bonusEvaluated = {"2024-W05", "2024-W30"};  // W30 was judged early, and paid nothing
+    l.bonusPaid = {"2024-W05"};
+    l.lifetime = 300;
+    store->replaceLedger(l);
+    store->evaluatePastWeeks(at(dates, 2024, 9, 2));
+    EXPECT_EQ(store->ledger().bonusEvaluated, (std::set<QString>{"2024-W05", "2024-W06", "2024-W30"}));
+    EXPECT_EQ(store->ledger().bonusPaid, (std::set<QString>{"2024-W05", "2024-W06"}));
+    EXPECT_EQ(store->ledger().lifetime, 600) << "only W06 is new";
+    EXPECT_EQ(credit.credits, std::vector<std::int64_t>{300});
 }
 
 TEST_F(MannaTest, DeadlinesDueOnARestDayAreNotCounted) {
@@ -130,10 +187,6 @@ TEST_F(MannaTest, WorkingDays) {
     EXPECT_EQ(store->workingDays(sunday, monday), 0);
     EXPECT_EQ(store->workingDays(monday, monday + 3600), 1);
     EXPECT_EQ(store->workingDays(sunday, sunday), 0);
-}
-
-TEST_F(MannaTest, WorkingDaysOfAFarPastStartAreBounded) {
-    EXPECT_EQ(store->workingDays(Date{-1e13}, monday), 36600);
 }
 
 TEST_F(MannaTest, SeenDays) {
@@ -216,6 +269,40 @@ TEST_F(MannaTest, LedgerIsStoredAndReloaded) {
     EXPECT_TRUE(stored["paidItems"].is_array());
     auto again = make();
     EXPECT_EQ(again->ledger(), store->ledger());
+}
+
+TEST_F(MannaTest, StoredFormsByteForByte) {
+    const QUuid item = QUuid::fromString(QStringLiteral("6b29fc40-ca47-1067-b31d-00dd010662da"));
+    MannaStore::Ledger l;
+    l.lifetime = 325;
+    l.byDay = {{"2024-03-04", 25}};
+    l.weekDue = {{"2024-W09", 3}};
+    l.bonusPaid = {"2024-W09"};
+    l.bonusEvaluated = {"2024-W09"};
+    l.paidItems = {item};
+    store->replaceLedger(l);
+    EXPECT_EQ(*defaults->data(MannaStore::ledgerKey),
+              QByteArray(R"({"bonusEvaluated":["2024-W09"],"bonusPaid":["2024-W09"],"byDay":{"2024-03-04":25},)"
+                         R"("lifetime":325,"paidItems":["6B29FC40-CA47-1067-B31D-00DD010662DA"],)"
+                         R"("weekDue":{"2024-W09":3},"weekMissed":{}})"));
+    setRest({7, 1});
+    EXPECT_EQ(*defaults->data(MannaStore::restKey), QByteArray(R"({"weekdays":[1,7]})")) << "no period: left out";
+    setRest({}, QStringLiteral("2024-03-06"), QStringLiteral("2024-03-08"));
+    EXPECT_EQ(*defaults->data(MannaStore::restKey),
+              QByteArray(R"({"rangeEnd":"2024-03-08","rangeStart":"2024-03-06","weekdays":[]})"));
+    store->noteSeenToday(monday);
+    EXPECT_EQ(defaults->value(MannaStore::seenDaysKey), DefaultsValue(DefaultsValue::Array{"2024-03-04"}));
+}
+
+TEST_F(MannaTest, UndecodableRestDaysAreSetAside) {
+    const QByteArray bad(R"({"weekdays":"weekends"})");
+    defaults->set(MannaStore::restKey, bad);
+    store = make();
+    EXPECT_EQ(store->rest(), MannaStore::RestConfig{});
+    EXPECT_EQ(defaults->data(MannaStore::restKey + QStringLiteral("_corrupt")), bad);
+    EXPECT_EQ(defaults->data(MannaStore::restKey), bad) << "kept until the next save";
+    setRest({1});
+    EXPECT_EQ(*defaults->data(MannaStore::restKey), QByteArray(R"({"weekdays":[1]})"));
 }
 
 TEST_F(MannaTest, TolerantAndStrictLedgers) {

@@ -287,6 +287,34 @@ TEST_F(QuestStoreTest, ActiveQuestsForTheNoteViews) {
     EXPECT_EQ(active[1].scene(), 112);
 }
 
+TEST_F(QuestStoreTest, StoredFormsByteForByte) {
+    const QUuid itemID = QUuid::fromString(QStringLiteral("11111111-2222-3333-4444-5555555555aa"));
+    WallNote& n = notes.add(QStringLiteral("list"));
+    n.items.emplace_back(QStringLiteral("task"), false);
+    n.items.back().id = itemID;
+    std::optional<Quest> q = store->bind(n.id);
+    ASSERT_TRUE(q);
+    const std::string id = q->id.toString(QUuid::WithoutBraces).toUpper().toStdString();
+    const std::string note = n.id.toString(QUuid::WithoutBraces).toUpper().toStdString();
+    ASSERT_EQ(clock.now().sinceReference, 731235600.0) << "2024-03-04 09:00 UTC in seconds since 2001";
+    EXPECT_EQ(defaults->data(QuestStore::questsKey)->toStdString(),
+              R"([{"createdAt":731235600.0,"id":")" + id + R"(","lastCelebrated":0,"mapIndex":0,"noteID":")" + note +
+                  R"(","outcomeRecorded":false,"retired":false,"userFolded":false}])");
+
+    store->setDeadline(q->id, clock.now() + 0.5);
+    store->setReward(q->id, QStringLiteral("tea"));
+    store->markCelebrated(q->id, 1, true);
+    EXPECT_EQ(defaults->data(QuestStore::questsKey)->toStdString(),
+              R"([{"completedAt":731235600.0,"createdAt":731235600.0,"deadline":731235600.5,"id":")" + id +
+                  R"(","lastCelebrated":1,"mapIndex":0,"noteID":")" + note +
+                  R"(","outcomeRecorded":false,"retired":false,"rewardText":"tea","userFolded":false}])");
+
+    clock.advance(0.25);
+    store->startTimer(n.id, itemID);
+    EXPECT_EQ(*defaults->data(QuestStore::timersKey),
+              QByteArray(R"(["11111111-2222-3333-4444-5555555555AA",731235600.25])"));
+}
+
 TEST_F(QuestStoreTest, ReloadsWhatItSaved) {
     Quest q = bindNew();
     store->setDeadline(q.id, clock.now() + 86400);

@@ -50,5 +50,24 @@ TEST(RealmWiring, StageQuestsFollowTheirCampaign) {
     EXPECT_EQ(campaigns.current()->mannaEarned, 25);
 }
 
+TEST(RealmWiring, TheGateCountsADamagedStartDate) {
+    auto defaults = Defaults::inMemory();
+    DateContext dates = test::utcDates();
+    FixedClock clock(test::at(dates, 2024, 3, 4, 9));
+    NotificationHub hub;
+    MannaStore manna(*defaults, dates, hub);
+    CampaignStore campaigns(*defaults, clock, hub, manna);
+    SavedCampaign c = campaigns.startCampaign(0, 1, {}, {}, {});
+    c.startedAt = test::at(dates, 1, 1, 1);
+    campaigns.replaceState(c, {});
+    EXPECT_EQ(manna.workingDays(c.startedAt, clock.now()), 738951);
+
+    auto gate = campaigns.gateStatus(clock.now(), 7);
+    ASSERT_TRUE(gate);
+    EXPECT_EQ(gate->threshold, 469) << "seen on no day: the minimum of 7 days at 0.67";
+    for (int d = 0; d < 3; ++d) manna.noteSeenToday(clock.now() - d * 86400.0);
+    EXPECT_EQ(campaigns.gateStatus(clock.now(), 1)->threshold, 201) << "three days seen";
+}
+
 }  // namespace
 }  // namespace nb

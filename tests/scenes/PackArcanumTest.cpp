@@ -3,11 +3,11 @@
 // grain, vignette, shadow lift), the pack helpers, and a few regions against the scenes' own formulas.
 #include "PackSceneChecks.h"
 #include "SceneHarness.h"
+#include "SceneTestMath.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace nb::test {
@@ -37,32 +37,12 @@ const PackSceneRow kArcanumRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(Arcanum, PackScene, ::testing::ValuesIn(kArcanumRows), rowName);
 
-constexpr int kW = 64;
-constexpr int kH = 40;
-
-Controls withMotion(float motion) {
-    Controls c;
-    c.motion = motion;
-    return c;
-}
-
 // ---- Motion time and the static grain ---------------------------------------------------------------------
 
-class ArcanumMotion : public ::testing::TestWithParam<PackSceneRow> {};
+// The grain is on for the motion-time check too.
+INSTANTIATE_TEST_SUITE_P(Arcanum, MotionTimeScene, ::testing::ValuesIn(kArcanumRows), rowName);
 
-// Each scene moves at motion 1, and only the product time x motion matters (with the grain on): t = 20 at
-// motion 1 draws the same frame as t = 10 at motion 2.
-TEST_P(ArcanumMotion, EverythingRunsOnMotionTime) {
-    const PackSceneRow& row = GetParam();
-    const Image early = renderScene(row.index, kW, kH, 3.0f, withMotion(1));
-    const Image late = renderScene(row.index, kW, kH, 20.0f, withMotion(1));
-    const Image doubled = renderScene(row.index, kW, kH, 10.0f, withMotion(2));
-    ASSERT_FALSE(early.empty());
-    ASSERT_FALSE(late.empty());
-    ASSERT_FALSE(doubled.empty());
-    EXPECT_GT(maxAbsDiff(early, late), 1e-3f) << row.name << " stands still at motion 1";
-    EXPECT_LT(maxAbsDiff(late, doubled), 1e-5f) << row.name << ": some term runs on plain time";
-}
+class ArcanumMotion : public ::testing::TestWithParam<PackSceneRow> {};
 
 // At motion 0 the picture stands still even with the grain at full strength: the grain never flickers.
 TEST_P(ArcanumMotion, GrainIsStatic) {
@@ -80,23 +60,6 @@ INSTANTIATE_TEST_SUITE_P(Arcanum, ArcanumMotion, ::testing::ValuesIn(kArcanumRow
 
 // ---- The pack grade -------------------------------------------------------------------------------------------
 
-struct Rgb {
-    float r, g, b;
-};
-Rgb operator+(Rgb a, Rgb b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
-Rgb operator*(Rgb a, float k) { return {a.r * k, a.g * k, a.b * k}; }
-Rgb operator*(Rgb a, Rgb b) { return {a.r * b.r, a.g * b.g, a.b * b.b}; }
-Rgb mixRgb(Rgb a, Rgb b, float k) { return a * (1 - k) + b * k; }
-
-float sstep(float e0, float e1, float x) {
-    const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-    return t * t * (3 - 2 * t);
-}
-
-std::array<float, 2> uvOf(int px, int py, int width = kW, int height = kH) {
-    return {(px + 0.5f) / width, 1.0f - (py + 0.5f) / height};
-}
-
 float lift(float c) { return c / (1 + 0.15f * c) * 1.35f; }
 float unlift(float y) { return y / (1.35f - 0.15f * y); }
 
@@ -104,15 +67,8 @@ float unlift(float y) { return y / (1.35f - 0.15f * y); }
 Rgb gradeNoGrain(Rgb col, float x, float y, float tod = 1) {
     const float w = std::clamp(tod, 0.0f, 2.0f) / 2;
     col = col * mixRgb({0.82f, 0.92f, 1.14f}, {1.14f, 1.0f, 0.82f}, w);
-    const float dx = x - 0.5f, dy = y - 0.5f;
-    col = col * (1 - 0.32f * (dx * dx + dy * dy));
+    col = vignette(col, x, y, 0.32f);
     return {lift(col.r), lift(col.g), lift(col.b)};
-}
-
-void expectRgbNear(const float* got, Rgb want, float tol, const char* what) {
-    EXPECT_NEAR(got[0], want.r, tol) << what << " red";
-    EXPECT_NEAR(got[1], want.g, tol) << what << " green";
-    EXPECT_NEAR(got[2], want.b, tol) << what << " blue";
 }
 
 SceneLibraryOptions helperEntries() {
@@ -147,7 +103,7 @@ TEST(ArcanumGrade, WarmthVignetteAndLift) {
         ASSERT_FALSE(image.empty());
         for (auto [px, py] : {std::pair{32, 20}, std::pair{0, 0}, std::pair{63, 39}, std::pair{10, 30}}) {
             const auto [x, y] = uvOf(px, py);
-            expectRgbNear(image.at(px, py), gradeNoGrain({0.0f, 0.5f, 1.0f}, x, y, tod), 2e-4f, "graded colour");
+            expectPixel(image, px, py, gradeNoGrain({0.0f, 0.5f, 1.0f}, x, y, tod), "graded colour", 2e-4f);
         }
     }
     // The centre of a white input (blue channel of the flat colour) at tod 1: 0.98 then lifted.
@@ -232,13 +188,6 @@ TEST(ArcanumHelpers, FigureAndCatStayInTheirBoxes) {
 
 // ---- Regions against the scenes' formulas ---------------------------------------------------------------------
 
-Controls frozen() {
-    Controls c;
-    c.motion = 0;
-    c.grain = 0;
-    return c;
-}
-
 // Chronomancer's Hall: far from the light column and the gears the top corners are the dark hall gradient and
 // the bottom corners the polished floor, through the pack grade; with tod 0 the same pixels turn cool.
 TEST(ArcanumRegions, HallCornersAndFloor) {
@@ -251,10 +200,10 @@ TEST(ArcanumRegions, HallCornersAndFloor) {
             for (int py : {0, 1}) {
                 const auto [x, y] = uvOf(px, py);
                 const Rgb hall = mixRgb({0.05f, 0.04f, 0.05f}, {0.014f, 0.012f, 0.02f}, sstep(0, 1, y));
-                expectRgbNear(image.at(px, py), gradeNoGrain(hall, x, y, tod), 2e-4f, "hall");
+                expectPixel(image, px, py, gradeNoGrain(hall, x, y, tod), "hall", 2e-4f);
             }
             const auto [x, y] = uvOf(px, kH - 1);
-            expectRgbNear(image.at(px, kH - 1), gradeNoGrain({0.03f, 0.025f, 0.03f}, x, y, tod), 2e-4f, "floor");
+            expectPixel(image, px, kH - 1, gradeNoGrain({0.03f, 0.025f, 0.03f}, x, y, tod), "floor", 2e-4f);
         }
     }
 }

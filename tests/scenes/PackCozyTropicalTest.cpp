@@ -2,14 +2,11 @@
 // motion 0, and a few regions compared with the scenes' own formulas worked out on the CPU.
 #include "PackSceneChecks.h"
 #include "SceneHarness.h"
+#include "SceneTestMath.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
 #include <cmath>
-#include <functional>
-#include <vector>
 
 namespace nb::test {
 namespace {
@@ -47,23 +44,7 @@ const PackSceneRow kTropicalRows[] = {
 INSTANTIATE_TEST_SUITE_P(CozyLofi, PackScene, ::testing::ValuesIn(kCozyRows), rowName);
 INSTANTIATE_TEST_SUITE_P(TropicalOasis, PackScene, ::testing::ValuesIn(kTropicalRows), rowName);
 
-constexpr int kW = 64;
-constexpr int kH = 40;
-
-Controls frozen() {
-    Controls c;
-    c.motion = 0;
-    c.grain = 0;
-    return c;
-}
-
 // ---- What moves ---------------------------------------------------------------------------------------------
-
-std::vector<PackSceneRow> allRows() {
-    std::vector<PackSceneRow> rows(std::begin(kCozyRows), std::end(kCozyRows));
-    rows.insert(rows.end(), std::begin(kTropicalRows), std::end(kTropicalRows));
-    return rows;
-}
 
 bool usesMotion(int index) { return index != 12 && index != 15 && index != 18; }  // Library, Bedroom, Desk
 
@@ -100,49 +81,10 @@ TEST_P(CozyTropicalMotion, MotionDrivesTheDrift) {
     else EXPECT_LT(maxAbsDiff(b, c), 1e-5f) << row.name << " reacts to motion";
 }
 
-INSTANTIATE_TEST_SUITE_P(CozyTropical, CozyTropicalMotion, ::testing::ValuesIn(allRows()), rowName);
+INSTANTIATE_TEST_SUITE_P(CozyTropical, CozyTropicalMotion, ::testing::ValuesIn(joinRows({kCozyRows, kTropicalRows})),
+                         rowName);
 
 // ---- Regions against the scenes' formulas ---------------------------------------------------------------------
-
-struct Rgb {
-    float r, g, b;
-};
-Rgb operator+(Rgb a, Rgb b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
-Rgb operator*(Rgb a, float k) { return {a.r * k, a.g * k, a.b * k}; }
-Rgb mixRgb(Rgb a, Rgb b, float k) { return a * (1 - k) + b * k; }
-
-float sstep(float e0, float e1, float x) {
-    const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-    return t * t * (3 - 2 * t);
-}
-float fractf(float v) { return v - std::floor(v); }
-float stepf(float edge, float x) { return x < edge ? 0.0f : 1.0f; }
-
-// The uv of a pixel centre (y up), as the scenes see it.
-std::array<float, 2> uvOf(int x, int y) { return {(x + 0.5f) / kW, 1.0f - (y + 0.5f) / kH}; }
-
-Rgb vignette(Rgb c, float x, float y, float k) {
-    const float dx = x - 0.5f, dy = y - 0.5f;
-    return c * (1 - (dx * dx + dy * dy) * k);
-}
-
-// Compares every pixel that `use` accepts with `expected`; returns how many were compared.
-int compareRegion(const Image& image, const char* what, const std::function<bool(float, float)>& use,
-                  const std::function<Rgb(float, float)>& expected, float tolerance = 2e-3f) {
-    int compared = 0;
-    for (int py = 0; py < image.height; ++py)
-        for (int px = 0; px < image.width; ++px) {
-            const auto [x, y] = uvOf(px, py);
-            if (!use(x, y)) continue;
-            const Rgb want = expected(x, y);
-            const float* got = image.at(px, py);
-            EXPECT_NEAR(got[0], want.r, tolerance) << what << " red at pixel " << px << ", " << py;
-            EXPECT_NEAR(got[1], want.g, tolerance) << what << " green at pixel " << px << ", " << py;
-            EXPECT_NEAR(got[2], want.b, tolerance) << what << " blue at pixel " << px << ", " << py;
-            ++compared;
-        }
-    return compared;
-}
 
 // Bedroom Sunrise: warm gradient, window divides and the dark bed at the bottom (no noise, no vignette).
 TEST(CozyLofiRegions, BedroomSunriseMatchesItsFormula) {
@@ -214,12 +156,9 @@ TEST(TropicalOasisRegions, MoonlitCoveMoon) {
     c = c + Rgb{0.95f, 0.95f, 0.85f} * (sstep(0.05f, 0.0f, md) * 1.2f) +
         Rgb{0.55f, 0.55f, 0.65f} * (sstep(0.35f, 0.0f, md) * 0.20f);
     c = vignette(c, x, y, 0.5f);
-    const float* got = image.at(px, py);
-    EXPECT_NEAR(got[0], c.r, 2e-3f);
-    EXPECT_NEAR(got[1], c.g, 2e-3f);
-    EXPECT_NEAR(got[2], c.b, 2e-3f);
+    expectPixel(image, px, py, c, "Moonlit Cove moon");
     // The mirrored place low on the screen is dark sea.
-    EXPECT_LT(image.at(px, kH - 1 - py)[0], 0.5f * got[0]);
+    EXPECT_LT(image.at(px, kH - 1 - py)[0], 0.5f * image.at(px, py)[0]);
 }
 
 }  // namespace

@@ -31,13 +31,6 @@ INSTANTIATE_TEST_SUITE_P(LofiNature, PackScene, ::testing::ValuesIn(kLofiRows), 
 
 constexpr double kPi = 3.14159265358979;
 
-Controls still() {
-    Controls c;
-    c.motion = 0;
-    c.grain = 0;
-    return c;
-}
-
 // At motion 0 only the full-speed terms move: one whole period of all of them later the frame is the
 // same again, half a period later it is not.
 TEST(LofiNature, FullSpeedTermsAloneMoveAtMotionZero) {
@@ -54,9 +47,9 @@ TEST(LofiNature, FullSpeedTermsAloneMoveAtMotionZero) {
     };
     for (const auto& c : cases) {
         const float t0 = 3.0f;
-        const Image a = renderScene(c.scene, 64, 40, t0, still());
-        const Image again = renderScene(c.scene, 64, 40, float(t0 + c.period), still());
-        const Image between = renderScene(c.scene, 64, 40, float(t0 + c.period / 2), still());
+        const Image a = renderScene(c.scene, 64, 40, t0, frozen());
+        const Image again = renderScene(c.scene, 64, 40, float(t0 + c.period), frozen());
+        const Image between = renderScene(c.scene, 64, 40, float(t0 + c.period / 2), frozen());
         ASSERT_FALSE(a.empty());
         EXPECT_LT(maxAbsDiff(a, again), 2e-3f) << "scene " << c.scene << ": " << c.terms;
         EXPECT_GT(maxAbsDiff(a, between), 1e-3f) << "scene " << c.scene << " should still move: " << c.terms;
@@ -96,7 +89,7 @@ std::array<double, 3> duskBottomPixel(double tod) {
 }
 
 TEST(LofiNature, LofiDuskIsWarmBelowAndDarkAboveAndTodTintsTheSky) {
-    Controls c = still();
+    Controls c = frozen();
     const Image dusk = renderScene(0, 64, 40, 0, c);
     ASSERT_FALSE(dusk.empty());
     const auto expected = duskBottomPixel(1.0);
@@ -117,7 +110,7 @@ TEST(LofiNature, LofiDuskIsWarmBelowAndDarkAboveAndTodTintsTheSky) {
 }
 
 TEST(LofiNature, OceanSlowHasItsMoonTopRightAboveTheHorizon) {
-    const Image ocean = renderScene(3, 100, 50, 0, still());
+    const Image ocean = renderScene(3, 100, 50, 0, frozen());
     ASSERT_FALSE(ocean.empty());
     // Moon centre (0.7, 0.78) y up: pixel column 70, row 11 from the top.
     const auto moon = ocean.meanRGB(69, 10, 72, 12);
@@ -135,21 +128,21 @@ TEST(LofiNature, OceanSlowHasItsMoonTopRightAboveTheHorizon) {
 }
 
 TEST(LofiNature, RiverFlowsAcrossTheMiddleAndTheCascadeDownTheCentre) {
-    const Image river = renderScene(6, 64, 40, 0, still());
+    const Image river = renderScene(6, 64, 40, 0, frozen());
     ASSERT_FALSE(river.empty());
     const auto water = river.meanRGB(20, 18, 44, 22);
     const auto bank = river.meanRGB(20, 0, 44, 3);
     EXPECT_GT(water[2], bank[2] + 0.15f) << "blue-green water in the middle";
     EXPECT_GT(water[1], bank[1]);
 
-    const Image fall = renderScene(9, 64, 40, 0, still());
+    const Image fall = renderScene(9, 64, 40, 0, frozen());
     const auto cascade = fall.meanRGB(28, 5, 36, 35);
     const auto wood = fall.meanRGB(2, 5, 12, 35);
     EXPECT_GT(cascade[2], wood[2] + 0.1f) << "the cascade is the blue band at x 0.38..0.62";
 }
 
 TEST(LofiNature, GentleSnowHillsDarkenTheBottom) {
-    const Image snow = renderScene(7, 64, 40, 0, still());
+    const Image snow = renderScene(7, 64, 40, 0, frozen());
     ASSERT_FALSE(snow.empty());
     // Base (0.15, 0.16, 0.20) above y 0.75 except flakes and vignette; hills pull the bottom towards 0.05.
     const auto hills = snow.meanRGB(0, 36, 64, 40);

@@ -2,14 +2,13 @@
 // motion 0, and a few regions compared with the scenes' own formulas worked out on the CPU.
 #include "PackSceneChecks.h"
 #include "SceneHarness.h"
+#include "SceneTestMath.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
-#include <vector>
+#include <string>
 
 namespace nb::test {
 namespace {
@@ -42,27 +41,12 @@ const PackSceneRow kKineticRows[] = {
 INSTANTIATE_TEST_SUITE_P(RetroFuture, PackScene, ::testing::ValuesIn(kRetroRows), rowName);
 INSTANTIATE_TEST_SUITE_P(Kinetic, PackScene, ::testing::ValuesIn(kKineticRows), rowName);
 
-constexpr int kW = 64;
-constexpr int kH = 40;
 // For the motion checks: at 64 x 40 the pixel centres of the star layers fall on the same cell positions
 // (fract 0.25, 0.5, 0.75) and miss every star sprite; an odd size samples the cells unevenly.
 constexpr int kMW = 67;
 constexpr int kMH = 43;
 
-Controls frozen() {
-    Controls c;
-    c.motion = 0;
-    c.grain = 0;
-    return c;
-}
-
 // ---- What moves ---------------------------------------------------------------------------------------------
-
-std::vector<PackSceneRow> allRows() {
-    std::vector<PackSceneRow> rows(std::begin(kRetroRows), std::end(kRetroRows));
-    rows.insert(rows.end(), std::begin(kKineticRows), std::end(kKineticRows));
-    return rows;
-}
 
 class RetroKineticMotion : public ::testing::TestWithParam<PackSceneRow> {};
 
@@ -87,7 +71,8 @@ TEST_P(RetroKineticMotion, MotionDrivesEveryScene) {
     else EXPECT_GT(maxAbsDiff(stillA, stillB), 1e-3f) << row.name << ": its stars do not twinkle at motion 0";
 }
 
-INSTANTIATE_TEST_SUITE_P(RetroKinetic, RetroKineticMotion, ::testing::ValuesIn(allRows()), rowName);
+INSTANTIATE_TEST_SUITE_P(RetroKinetic, RetroKineticMotion, ::testing::ValuesIn(joinRows({kRetroRows, kKineticRows})),
+                         rowName);
 
 // The twinkle is the only term of a twinkling scene that runs at motion 0: one whole twinkle period later
 // (sin(w t) for the scene's rate w) the frame is the same again, half a period later it is not.
@@ -116,50 +101,6 @@ INSTANTIATE_TEST_SUITE_P(RetroFuture, RetroTwinkle,
                          [](const ::testing::TestParamInfo<Twinkle>& info) { return std::string(info.param.name); });
 
 // ---- Regions against the scenes' formulas ---------------------------------------------------------------------
-
-struct Rgb {
-    float r, g, b;
-};
-Rgb operator+(Rgb a, Rgb b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
-Rgb operator*(Rgb a, float k) { return {a.r * k, a.g * k, a.b * k}; }
-Rgb mixRgb(Rgb a, Rgb b, float k) { return a * (1 - k) + b * k; }
-
-// The scenes' smoothstep, also with a falling edge.
-float sstep(float e0, float e1, float x) {
-    const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-    return t * t * (3 - 2 * t);
-}
-
-// The uv of a pixel centre (y up), as the scenes see it.
-std::array<float, 2> uvOf(int x, int y, int width, int height) {
-    return {(x + 0.5f) / width, 1.0f - (y + 0.5f) / height};
-}
-
-Rgb vignette(Rgb c, float x, float y, float k) {
-    const float dx = x - 0.5f, dy = y - 0.5f;
-    return c * (1 - (dx * dx + dy * dy) * k);
-}
-
-void expectPixel(const Image& image, int px, int py, Rgb want, const char* what, float tolerance = 2e-3f) {
-    const float* got = image.at(px, py);
-    EXPECT_NEAR(got[0], want.r, tolerance) << what << " red at pixel " << px << ", " << py;
-    EXPECT_NEAR(got[1], want.g, tolerance) << what << " green at pixel " << px << ", " << py;
-    EXPECT_NEAR(got[2], want.b, tolerance) << what << " blue at pixel " << px << ", " << py;
-}
-
-// Compares every pixel that `use` accepts with `expected`; returns how many were compared.
-int compareRegion(const Image& image, const char* what, const std::function<bool(float, float)>& use,
-                  const std::function<Rgb(float, float)>& expected) {
-    int compared = 0;
-    for (int py = 0; py < image.height; ++py)
-        for (int px = 0; px < image.width; ++px) {
-            const auto [x, y] = uvOf(px, py, image.width, image.height);
-            if (!use(x, y)) continue;
-            expectPixel(image, px, py, expected(x, y), what);
-            ++compared;
-        }
-    return compared;
-}
 
 // Chrome Sunset: above the horizon only the orange-magenta-violet sky and the sun glow, at any time.
 TEST(RetroFutureRegions, ChromeSunsetSky) {

@@ -1,6 +1,7 @@
 #include "PackSceneChecks.h"
 
 #include "SceneHarness.h"
+#include "SceneTestMath.h"
 
 #include <cctype>
 #include <cmath>
@@ -9,13 +10,11 @@
 namespace nb::test {
 namespace {
 
-constexpr int kWidth = 64;
-constexpr int kHeight = 40;
 constexpr float kSame = 1e-5f;     // identical up to float noise
 constexpr float kChanged = 1e-4f;  // a control that matters moves some pixel at least this much
 
 Image render(const PackSceneRow& row, float time, const Controls& c = {}) {
-    return renderScene(row.index, kWidth, kHeight, time, c);
+    return renderScene(row.index, kW, kH, time, c);
 }
 
 // The largest RGB difference inside a uv rectangle (y down).
@@ -35,6 +34,13 @@ float regionDiff(const Image& a, const Image& b, const std::array<float, 4>& r) 
 }  // namespace
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PackScene);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(MotionTimeScene);
+
+std::vector<PackSceneRow> joinRows(std::initializer_list<std::span<const PackSceneRow>> packs) {
+    std::vector<PackSceneRow> rows;
+    for (const auto& pack : packs) rows.insert(rows.end(), pack.begin(), pack.end());
+    return rows;
+}
 
 std::string rowName(const ::testing::TestParamInfo<PackSceneRow>& info) {
     char prefix[16];
@@ -48,8 +54,8 @@ std::string rowName(const ::testing::TestParamInfo<PackSceneRow>& info) {
 TEST_P(PackScene, Links) {
     const Image image = render(GetParam(), 1.0f);
     ASSERT_FALSE(image.empty()) << GetParam().name;
-    EXPECT_EQ(image.width, kWidth);
-    EXPECT_EQ(image.height, kHeight);
+    EXPECT_EQ(image.width, kW);
+    EXPECT_EQ(image.height, kH);
 }
 
 TEST_P(PackScene, AlphaPassesThrough) {
@@ -118,6 +124,18 @@ TEST_P(PackScene, IgnoredControlsChangeNothing) {
     else EXPECT_LT(maxAbsDiff(neutral, noGrain), kSame) << row.name << " reacts to grain";
     if (row.todMatters) EXPECT_GT(maxAbsDiff(neutral, night), kChanged) << row.name << " ignores tod";
     else EXPECT_LT(maxAbsDiff(neutral, night), kSame) << row.name << " reacts to tod";
+}
+
+TEST_P(MotionTimeScene, EverythingRunsOnMotionTime) {
+    const PackSceneRow& row = GetParam();
+    const Image early = render(row, 3.0f, withMotion(1));
+    const Image late = render(row, 20.0f, withMotion(1));
+    const Image doubled = render(row, 10.0f, withMotion(2));
+    ASSERT_FALSE(early.empty());
+    ASSERT_FALSE(late.empty());
+    ASSERT_FALSE(doubled.empty());
+    EXPECT_GT(maxAbsDiff(early, late), 1e-3f) << row.name << " stands still at motion 1";
+    EXPECT_LT(maxAbsDiff(late, doubled), 1e-5f) << row.name << ": some term runs on plain time";
 }
 
 }  // namespace nb::test

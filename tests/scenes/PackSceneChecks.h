@@ -1,12 +1,17 @@
 #pragma once
 // The checks every scene pack runs on each of its scenes, as a parameterised suite:
 //   INSTANTIATE_TEST_SUITE_P(CozyLofi, PackScene, ::testing::ValuesIn(kCozyRows), rowName);
+// and the motion-time check for the packs that run every animation on time x motion:
+//   INSTANTIATE_TEST_SUITE_P(Tartaria, MotionTimeScene, ::testing::ValuesIn(kTartariaRows), rowName);
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <initializer_list>
 #include <ostream>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace nb::test {
 
@@ -25,6 +30,14 @@ struct PackSceneRow {
 // Tests: Links, AlphaPassesThrough, ColoursFinite, StillnessAtMotionZero, IgnoredControlsChangeNothing,
 // rendered at 64 x 40.
 class PackScene : public ::testing::TestWithParam<PackSceneRow> {};
+
+// Test: EverythingRunsOnMotionTime, rendered at 64 x 40 with the default controls (grain on): the scene moves
+// at motion 1, and only the product time x motion matters: t = 20 at motion 1 draws the same frame as t = 10 at
+// motion 2 (so nothing, the grain included, runs on plain time).
+class MotionTimeScene : public ::testing::TestWithParam<PackSceneRow> {};
+
+// The rows of several packs, in order, for a suite that runs over all of them.
+std::vector<PackSceneRow> joinRows(std::initializer_list<std::span<const PackSceneRow>> packs);
 
 // Test parameters print as their scene (gtest would dump bytes).
 inline void PrintTo(const PackSceneRow& row, std::ostream* os) { *os << row.index << " \"" << row.name << "\""; }

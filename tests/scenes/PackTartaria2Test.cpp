@@ -3,11 +3,11 @@
 // worked out on the CPU, and the pack helpers that Arcanum reuses.
 #include "PackSceneChecks.h"
 #include "SceneHarness.h"
+#include "SceneTestMath.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace nb::test {
@@ -30,96 +30,10 @@ const PackSceneRow kTartaria2Rows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Tartaria2, PackScene, ::testing::ValuesIn(kTartaria2Rows), rowName);
+// The grain too runs on the motion time, not on plain time.
+INSTANTIATE_TEST_SUITE_P(Tartaria2, MotionTimeScene, ::testing::ValuesIn(kTartaria2Rows), rowName);
 
-constexpr int kW = 64;
-constexpr int kH = 40;
-
-Controls withMotion(float motion) {
-    Controls c;
-    c.motion = motion;
-    return c;
-}
-
-// ---- Motion time ----------------------------------------------------------------------------------------------
-
-class Tartaria2Motion : public ::testing::TestWithParam<PackSceneRow> {};
-
-// Each scene moves at motion 1, and only the product time x motion matters: t = 20 at motion 1 draws the
-// same frame as t = 10 at motion 2 (so neither the grain nor anything else runs on plain time).
-TEST_P(Tartaria2Motion, EverythingRunsOnMotionTime) {
-    const PackSceneRow& row = GetParam();
-    const Image early = renderScene(row.index, kW, kH, 3.0f, withMotion(1));
-    const Image late = renderScene(row.index, kW, kH, 20.0f, withMotion(1));
-    const Image doubled = renderScene(row.index, kW, kH, 10.0f, withMotion(2));
-    ASSERT_FALSE(early.empty());
-    ASSERT_FALSE(late.empty());
-    ASSERT_FALSE(doubled.empty());
-    EXPECT_GT(maxAbsDiff(early, late), 1e-3f) << row.name << " stands still at motion 1";
-    EXPECT_LT(maxAbsDiff(late, doubled), 1e-5f) << row.name << ": some term runs on plain time";
-}
-
-INSTANTIATE_TEST_SUITE_P(Tartaria2, Tartaria2Motion, ::testing::ValuesIn(kTartaria2Rows), rowName);
-
-// ---- The scene library's noise, written from its definitions ------------------------------------------------
-
-struct V2 {
-    float x, y;
-};
-V2 operator+(V2 a, V2 b) { return {a.x + b.x, a.y + b.y}; }
-V2 operator*(V2 a, float k) { return {a.x * k, a.y * k}; }
-
-struct Rgb {
-    float r, g, b;
-    float operator[](int i) const { return i == 0 ? r : i == 1 ? g : b; }
-};
-Rgb operator+(Rgb a, Rgb b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
-Rgb operator-(Rgb a, Rgb b) { return {a.r - b.r, a.g - b.g, a.b - b.b}; }
-Rgb operator*(Rgb a, float k) { return {a.r * k, a.g * k, a.b * k}; }
-Rgb operator*(Rgb a, Rgb b) { return {a.r * b.r, a.g * b.g, a.b * b.b}; }
-Rgb mixRgb(Rgb a, Rgb b, float k) { return a * (1 - k) + b * k; }
-float luma(Rgb c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
-
-float fractf(float v) { return v - std::floor(v); }
-float mixf(float a, float b, float k) { return a * (1 - k) + b * k; }
-float sstep(float e0, float e1, float x) {
-    const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-    return t * t * (3 - 2 * t);
-}
-
-float hash21(V2 p) {
-    float x = fractf(p.x * 123.34f), y = fractf(p.y * 456.21f);
-    const float d = x * (x + 45.32f) + y * (y + 45.32f);
-    x += d;
-    y += d;
-    return fractf(x * y);
-}
-
-float vnoise(V2 p) {
-    const V2 i{std::floor(p.x), std::floor(p.y)};
-    const V2 f{p.x - i.x, p.y - i.y};
-    const float a = hash21(i), b = hash21(i + V2{1, 0}), c = hash21(i + V2{0, 1}), d = hash21(i + V2{1, 1});
-    const float wx = f.x * f.x * (3 - 2 * f.x), wy = f.y * f.y * (3 - 2 * f.y);
-    return mixf(mixf(a, b, wx), mixf(c, d, wx), wy);
-}
-
-float octaves(V2 p, int count, float factor) {
-    float sum = 0, amp = 0.5f;
-    for (int i = 0; i < count; ++i) {
-        sum += amp * vnoise(p);
-        p = p * factor;
-        amp *= 0.5f;
-    }
-    return sum;
-}
-float fbm(V2 p) { return octaves(p, 5, 2.02f); }
-float fbm6(V2 p) { return octaves(p, 6, 2.03f); }
-
-// The uv of a pixel centre (y up), as the scenes see it.
-V2 uvOf(int px, int py, int width, int height) {
-    return {(px + 0.5f) / width, 1.0f - (py + 0.5f) / height};
-}
-
-float centreDist2(V2 uv) { return (uv.x - 0.5f) * (uv.x - 0.5f) + (uv.y - 0.5f) * (uv.y - 0.5f); }
+// ---- The plate toning, written from its definitions -----------------------------------------------------------
 
 // The plate mottle at motion time 0.
 float mottle(V2 uv, float amount) { return (fbm(uv * 3.0f) - 0.5f) * amount; }
@@ -161,15 +75,13 @@ Rgb tintedBase(Rgb col, V2 uv, float desat) {
     return toned + Rgb{fringe, fringe, fringe};
 }
 
-Controls frozen() { return withMotion(0); }
-
 // ---- Developed plates against the scenes' formulas ------------------------------------------------------------
 
 // The Colossus: the top rows are the overcast sky toned sepia (paper warm, blue lowest); at the bottom the
 // pedestal of the colossus stands dark in front of the wet street, which carries the arch light.
 TEST(Tartaria2Regions, ColossusSkyAndPedestalInFrontOfTheStreet) {
     constexpr int w = 64, h = 48;  // rows that keep the pedestal's courses clear of their edges
-    const Image image = renderScene(60, w, h, 7.0f, frozen());
+    const Image image = renderScene(60, w, h, 7.0f, withMotion(0));
     ASSERT_FALSE(image.empty());
     const Rgb shadow{0.10f, 0.075f, 0.050f}, paper{0.94f, 0.87f, 0.74f};
     for (int py = 0; py < 3; ++py)
@@ -201,7 +113,7 @@ TEST(Tartaria2Regions, ColossusSkyAndPedestalInFrontOfTheStreet) {
 
 // Tower of Jewels: the aged teal sky above the flock, hand-tinted with the warm paper cast.
 TEST(Tartaria2Regions, JewelsTealSky) {
-    const Image image = renderScene(65, kW, kH, 7.0f, frozen());
+    const Image image = renderScene(65, kW, kH, 7.0f, withMotion(0));
     ASSERT_FALSE(image.empty());
     for (int py = 0; py < 2; ++py)
         for (int px = 0; px < kW; px += 2) {
@@ -221,7 +133,7 @@ TEST(Tartaria2Regions, JewelsTealSky) {
 // Engraver's Dream: the coffered vault, inked where its value is dark, bare yellowed paper where it is light
 // (0.80 and above), with foxing and the etching's vignette; no grain.
 TEST(Tartaria2Regions, EngravingVaultInkAndPaper) {
-    const Image image = renderScene(68, kW, kH, 7.0f, frozen());
+    const Image image = renderScene(68, kW, kH, 7.0f, withMotion(0));
     ASSERT_FALSE(image.empty());
     const float asp = float(kW) / kH;
     int compared = 0, mismatches = 0, bare = 0, inked = 0;
@@ -265,7 +177,7 @@ TEST(Tartaria2Regions, EngravingVaultInkAndPaper) {
 
 // The Iron Pavilion: the stained glass of the crown keeps its fire after the silver toning.
 TEST(Tartaria2Regions, PavilionCrownKeepsItsFire) {
-    const Image image = renderScene(64, kW, kH, 7.0f, frozen());
+    const Image image = renderScene(64, kW, kH, 7.0f, withMotion(0));
     ASSERT_FALSE(image.empty());
     // Crown: x 0.53..0.70, y 0.47..0.56 (rows 18..21); open sky above the fair: x 0.05..0.30, y 0.8..0.95.
     const auto crown = image.meanRGB(34, 18, 45, 22);

@@ -3,11 +3,10 @@
 // pack helpers that Tartaria II and Arcanum reuse.
 #include "PackSceneChecks.h"
 #include "SceneHarness.h"
+#include "SceneTestMath.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace nb::test {
@@ -30,71 +29,21 @@ const PackSceneRow kTartariaRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Tartaria, PackScene, ::testing::ValuesIn(kTartariaRows), rowName);
-
-constexpr int kW = 64;
-constexpr int kH = 40;
-
-Controls withMotion(float motion) {
-    Controls c;
-    c.motion = motion;
-    return c;
-}
-
-// ---- Motion time ----------------------------------------------------------------------------------------------
-
-class TartariaMotion : public ::testing::TestWithParam<PackSceneRow> {};
-
-// Each scene moves at motion 1, and only the product time x motion matters: t = 20 at motion 1 draws the
-// same frame as t = 10 at motion 2.
-TEST_P(TartariaMotion, EverythingRunsOnMotionTime) {
-    const PackSceneRow& row = GetParam();
-    const Image early = renderScene(row.index, kW, kH, 3.0f, withMotion(1));
-    const Image late = renderScene(row.index, kW, kH, 20.0f, withMotion(1));
-    const Image doubled = renderScene(row.index, kW, kH, 10.0f, withMotion(2));
-    ASSERT_FALSE(early.empty());
-    ASSERT_FALSE(late.empty());
-    ASSERT_FALSE(doubled.empty());
-    EXPECT_GT(maxAbsDiff(early, late), 1e-3f) << row.name << " stands still at motion 1";
-    EXPECT_LT(maxAbsDiff(late, doubled), 1e-5f) << row.name << ": some term runs on plain time";
-}
-
-INSTANTIATE_TEST_SUITE_P(Tartaria, TartariaMotion, ::testing::ValuesIn(kTartariaRows), rowName);
+INSTANTIATE_TEST_SUITE_P(Tartaria, MotionTimeScene, ::testing::ValuesIn(kTartariaRows), rowName);
 
 // ---- Regions against the scenes' formulas ---------------------------------------------------------------------
-
-struct Rgb {
-    float r, g, b;
-};
-Rgb operator+(Rgb a, Rgb b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
-Rgb operator*(Rgb a, float k) { return {a.r * k, a.g * k, a.b * k}; }
-Rgb mixRgb(Rgb a, Rgb b, float k) { return a * (1 - k) + b * k; }
-
-float sstep(float e0, float e1, float x) {
-    const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-    return t * t * (3 - 2 * t);
-}
-
-// The uv of a pixel centre (y up), as the scenes see it.
-std::array<float, 2> uvOf(int px, int py, int width = kW, int height = kH) {
-    return {(px + 0.5f) / width, 1.0f - (py + 0.5f) / height};
-}
-
-Controls frozen() { return withMotion(0); }
 
 // Star Fort Dusk: the top rows are the deep violet zenith (above the clouds, the flock and the ember glow);
 // the moat at the bottom glows warm under the set sun in the west, not in the east.
 TEST(TartariaRegions, StarFortZenithAndWesternGlow) {
-    const Image image = renderScene(52, kW, kH, 7.0f, frozen());
+    const Image image = renderScene(52, kW, kH, 7.0f, withMotion(0));
     ASSERT_FALSE(image.empty());
     for (int py = 0; py < 2; ++py)
         for (int px = 0; px < kW; px += 7) {
-            const auto [x, y] = uvOf(px, py);
+            const float y = uvOf(px, py).y;
             Rgb want = mixRgb({0.98f, 0.55f, 0.28f}, {0.24f, 0.14f, 0.30f}, sstep(0.18f, 0.85f, y));
             want = mixRgb(want, {0.12f, 0.08f, 0.20f}, sstep(0.7f, 1.0f, y));
-            const float* got = image.at(px, py);
-            EXPECT_NEAR(got[0], want.r, 2e-3f) << "zenith red at pixel " << px << ", " << py << " (x " << x << ")";
-            EXPECT_NEAR(got[1], want.g, 2e-3f) << "zenith green at pixel " << px << ", " << py;
-            EXPECT_NEAR(got[2], want.b, 2e-3f) << "zenith blue at pixel " << px << ", " << py;
+            expectPixel(image, px, py, want, "zenith");
         }
     // Bottom row: water (0.10, 0.06, 0.14) + (0.55, 0.22, 0.10) x exp(-6.5 |x - 0.30|) x (0.35 + 0.25 rp).
     const float* west = image.at(19, kH - 1);  // x = 0.305
@@ -107,7 +56,7 @@ TEST(TartariaRegions, StarFortZenithAndWesternGlow) {
 // The Grand Orrery: above the window arch (which ends at y = 0.77) the hall is only its dark gradient and the
 // pooled window light; the window itself shows pale sky.
 TEST(TartariaRegions, OrreryHallAboveTheWindow) {
-    const Image image = renderScene(56, kW, kH, 7.0f, frozen());
+    const Image image = renderScene(56, kW, kH, 7.0f, withMotion(0));
     ASSERT_FALSE(image.empty());
     int mismatches = 0, compared = 0;  // a rising dust mote may sit on a pixel or two
     for (int py = 0; py < 4; ++py)
@@ -135,7 +84,7 @@ TEST(TartariaRegions, OrreryHallAboveTheWindow) {
 // (radius 0.034 of the height) on a 2:1 screen.
 TEST(TartariaRegions, CathedralRoseWindowStaysRound) {
     constexpr int w = 400, h = 200;
-    const Image image = renderScene(59, w, h, 0.0f, frozen());
+    const Image image = renderScene(59, w, h, 0.0f, withMotion(0));
     ASSERT_FALSE(image.empty());
     // Centre (0.5, 0.315): between pixel columns 199 and 200, on row 137 (y = 0.3125). Along the row and
     // the column through the centre the petals stand at 0.6, so the glass is clearly orange there.

@@ -3,6 +3,7 @@
 // under a moving quest layer), and a few regions worked out on the CPU from the scenes' own formulas.
 #include "PackSceneChecks.h"
 #include "SceneHarness.h"
+#include "SceneTestMath.h"
 
 #include "scenes/SceneLibrary.h"
 
@@ -41,42 +42,26 @@ INSTANTIATE_TEST_SUITE_P(Wakelands, PackScene, ::testing::ValuesIn(kWakelandsRow
 
 // ---- CPU copies of the frame's formulas ---------------------------------------------------------------------
 
-struct Vec2 {
-    float x, y;
-};
+float wzJit(float i, float seed) { return hash21({1.37f * i + seed, 3.1f * seed}) - 0.5f; }
 
-float fractf(float v) { return v - std::floor(v); }
+V2 anchor(const Words& w, int j) { return {w[31 + 2 * j], w[32 + 2 * j]}; }
 
-float hash21(float px, float py) {
-    px = fractf(px * 123.34f);
-    py = fractf(py * 456.21f);
-    const float d = px * (px + 45.32f) + py * (py + 45.32f);
-    px += d;
-    py += d;
-    return fractf(px * py);
-}
-
-float wzJit(float i, float seed) { return hash21(1.37f * i + seed, 3.1f * seed) - 0.5f; }
-
-Vec2 anchor(const Words& w, int j) { return {w[31 + 2 * j], w[32 + 2 * j]}; }
-
-Vec2 pathPos(const Words& w, float t) {
+V2 pathPos(const Words& w, float t) {
     const float ft = 14 * std::clamp(t, 0.0f, 1.0f);
     const float i = std::min(std::floor(ft), 13.0f);
-    const Vec2 a = anchor(w, int(i)), b = anchor(w, int(i) + 1);
+    const V2 a = anchor(w, int(i)), b = anchor(w, int(i) + 1);
     const float f = ft - i;
     return {a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f};
 }
 
-// Pixel centre to uv (y up) and back.
-Vec2 uvOf(int px, int py, int width, int height) { return {(px + 0.5f) / width, 1.0f - (py + 0.5f) / height}; }
+// The pixel that holds a uv point (y up).
 int pixelX(float x, int width) { return std::clamp(int(x * width), 0, width - 1); }
 int pixelY(float y, int height) { return std::clamp(int((1.0f - y) * height), 0, height - 1); }
 
 // ---- Quest buffers ------------------------------------------------------------------------------------------
 
-constexpr Vec2 kPerch{0.78f, 0.42f};
-constexpr Vec2 kSource{0.30f, 0.38f};
+constexpr V2 kPerch{0.78f, 0.42f};
+constexpr V2 kSource{0.30f, 0.38f};
 constexpr float kBand = 0.72f;
 
 // A shown quest with a winding path, nobody on it and no dragon: the quest layer is on but draws nothing.
@@ -102,31 +87,6 @@ Words withWord(Words w, int i, float v) {
     return w;
 }
 
-Controls frozen() {
-    Controls c;
-    c.motion = 0;
-    return c;
-}
-
-// Largest RGB difference between two images inside a uv box (y up), and outside it.
-struct Split {
-    float inside = 0, outside = 0;
-};
-Split diffSplit(const Image& a, const Image& b, float x0, float y0, float x1, float y1) {
-    Split s;
-    for (int py = 0; py < a.height; ++py)
-        for (int px = 0; px < a.width; ++px) {
-            const Vec2 p = uvOf(px, py, a.width, a.height);
-            const bool in = p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1;
-            for (int c = 0; c < 3; ++c) {
-                const float d = std::fabs(a.at(px, py)[c] - b.at(px, py)[c]);
-                float& slot = in ? s.inside : s.outside;
-                slot = std::max(slot, d);
-            }
-        }
-    return s;
-}
-
 std::array<float, 3> diffAt(const Image& a, const Image& b, int px, int py) {
     return {a.at(px, py)[0] - b.at(px, py)[0], a.at(px, py)[1] - b.at(px, py)[1], a.at(px, py)[2] - b.at(px, py)[2]};
 }
@@ -146,9 +106,9 @@ TEST_P(WakelandsQuest, PosterViewIgnoresTheFigures) {
     figures[11] = 1.0f;
     figures[7] = 1.0f;
     const Words hidden = withWord(figures, 3, 0.0f);
-    const Image poster = renderScene(scene, 64, 40, 6.0f);
-    const Image inactive = renderScene(scene, 64, 40, 6.0f, {}, &hidden);
-    const Image shown = renderScene(scene, 64, 40, 6.0f, {}, &figures);
+    const Image poster = renderScene(scene, kW, kH, 6.0f);
+    const Image inactive = renderScene(scene, kW, kH, 6.0f, {}, &hidden);
+    const Image shown = renderScene(scene, kW, kH, 6.0f, {}, &figures);
     ASSERT_FALSE(poster.empty());
     ASSERT_FALSE(inactive.empty());
     ASSERT_FALSE(shown.empty());
@@ -165,18 +125,18 @@ TEST_P(WakelandsQuest, TravellerStandsAtItsPathPoint) {
     const float t = 0.3f;
     const Words away = shownBuffer();
     const Words here = withWord(away, 69, t);
-    const Image without = renderScene(scene, W, H, 4.0f, frozen(), &away);
-    const Image with = renderScene(scene, W, H, 4.0f, frozen(), &here);
+    const Image without = renderScene(scene, W, H, 4.0f, withMotion(0), &away);
+    const Image with = renderScene(scene, W, H, 4.0f, withMotion(0), &here);
     ASSERT_FALSE(without.empty());
     ASSERT_FALSE(with.empty());
-    const Vec2 pos = pathPos(here, t);
+    const V2 pos = pathPos(here, t);
     int changed = 0;
     float x0 = 1, x1 = 0, y0 = 1, y1 = 0;
     for (int py = 0; py < H; ++py)
         for (int px = 0; px < W; ++px) {
             const auto d = diffAt(with, without, px, py);
             if (std::max({std::fabs(d[0]), std::fabs(d[1]), std::fabs(d[2])}) < 0.02f) continue;
-            const Vec2 p = uvOf(px, py, W, H);
+            const V2 p = uvOf(px, py, W, H);
             ++changed;
             x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
         }
@@ -199,13 +159,13 @@ TEST_P(WakelandsQuest, LandscapeStillUnderAMovingQuestLayer) {
     w[6] = 3.0f;   // perched at (0.78, 0.42)
     w[69] = 0.5f;  // traveller near x 0.5
     w[11] = 1.0f;  // walking
-    const Image a = renderScene(scene, 64, 40, 3.0f, frozen(), &w);
-    const Image b = renderScene(scene, 64, 40, 41.5f, frozen(), &w);
+    const Image a = renderScene(scene, kW, kH, 3.0f, withMotion(0), &w);
+    const Image b = renderScene(scene, kW, kH, 41.5f, withMotion(0), &w);
     ASSERT_FALSE(a.empty());
     ASSERT_FALSE(b.empty());
     EXPECT_GT(maxAbsDiff(a, b), 1e-3f) << GetParam().name << ": the quest layer stands still";
-    const Split s = diffSplit(a, b, 0.0f, 0.6f, 0.3f, 1.0f);  // top-left, away from both figures
-    EXPECT_LT(s.inside, 1e-5f) << GetParam().name << ": the landscape moves at motion 0";
+    const Box topLeft{0.0f, 0.6f, 0.3f, 1.0f};  // away from both figures
+    EXPECT_LT(diffWhere(a, b, topLeft, true), 1e-5f) << GetParam().name << ": the landscape moves at motion 0";
 }
 
 // ---- The traveller ----------------------------------------------------------------------------------------------
@@ -215,9 +175,9 @@ TEST_P(WakelandsQuest, LandscapeStillUnderAMovingQuestLayer) {
 TEST(WakelandsTraveller, HiddenAtZeroAndStridesWhileCelebrating) {
     constexpr int W = 320, H = 200;
     const Words none = shownBuffer();
-    const Image empty = renderScene(95, W, H, 5.0f, frozen(), &none);
+    const Image empty = renderScene(95, W, H, 5.0f, withMotion(0), &none);
     const Words timerOnly = withWord(none, 11, 1.0f);
-    const Image stillEmpty = renderScene(95, W, H, 5.0f, frozen(), &timerOnly);
+    const Image stillEmpty = renderScene(95, W, H, 5.0f, withMotion(0), &timerOnly);
     ASSERT_FALSE(empty.empty());
     ASSERT_FALSE(stillEmpty.empty());
     EXPECT_LT(maxAbsDiff(empty, stillEmpty), 1e-5f);
@@ -225,9 +185,9 @@ TEST(WakelandsTraveller, HiddenAtZeroAndStridesWhileCelebrating) {
     const Words standing = withWord(withWord(none, 69, 0.6f), 7, 3.0f);
     const Words striding = withWord(standing, 7, 2.99f);
     const Words idle = withWord(standing, 7, -1.0f);
-    const Image stand = renderScene(95, W, H, 5.0f, frozen(), &standing);
-    const Image stride = renderScene(95, W, H, 5.0f, frozen(), &striding);
-    const Image rest = renderScene(95, W, H, 5.0f, frozen(), &idle);
+    const Image stand = renderScene(95, W, H, 5.0f, withMotion(0), &standing);
+    const Image stride = renderScene(95, W, H, 5.0f, withMotion(0), &striding);
+    const Image rest = renderScene(95, W, H, 5.0f, withMotion(0), &idle);
     EXPECT_LT(maxAbsDiff(stand, rest), 1e-5f) << "a celebration over at 3 s still strides";
     EXPECT_GT(maxAbsDiff(stand, stride), 0.02f) << "a celebration at 2.99 s stands";
 }
@@ -239,11 +199,11 @@ TEST(WakelandsTraveller, CharacterChoosesTheCostume) {
     constexpr int W = 640, H = 400;
     const Words fen = withWord(shownBuffer(), 69, 0.5f);
     const Words corva = withWord(fen, 70, 1.0f);
-    const Image a = renderScene(96, W, H, 5.0f, frozen(), &fen);
-    const Image b = renderScene(96, W, H, 5.0f, frozen(), &corva);
+    const Image a = renderScene(96, W, H, 5.0f, withMotion(0), &fen);
+    const Image b = renderScene(96, W, H, 5.0f, withMotion(0), &corva);
     ASSERT_FALSE(a.empty());
     ASSERT_FALSE(b.empty());
-    const Vec2 pos = pathPos(fen, 0.5f);
+    const V2 pos = pathPos(fen, 0.5f);
     const auto d = diffAt(b, a, pixelX(pos.x - 0.004f, W), pixelY(pos.y + 0.03f, H));  // the lower cloak or robe
     EXPECT_NEAR(d[0], 0.85f * (0.13f - 0.30f), 0.02f);
     EXPECT_NEAR(d[1], 0.85f * (0.12f - 0.22f), 0.02f);
@@ -259,15 +219,15 @@ TEST(WakelandsDragon, SmokeColumnsRiseFromTheSource) {
     const float clock = 4.0f;
     const Words calm = shownBuffer();
     const Words smoky = withWord(calm, 6, 0.85f);
-    const Image a = renderScene(95, W, H, clock, frozen(), &calm);
-    const Image b = renderScene(95, W, H, clock, frozen(), &smoky);
+    const Image a = renderScene(95, W, H, clock, withMotion(0), &calm);
+    const Image b = renderScene(95, W, H, clock, withMotion(0), &smoky);
     ASSERT_FALSE(a.empty());
     ASSERT_FALSE(b.empty());
     const float s1 = 0.85f;
     int checked = 0;
     for (int py = 0; py < H; py += 3)
         for (int px = pixelX(kSource.x - 0.06f, W); px <= pixelX(kSource.x + 0.12f, W); px += 2) {
-            const Vec2 p = uvOf(px, py, W, H);
+            const V2 p = uvOf(px, py, W, H);
             const float rise = p.y - kSource.y;
             float smoke = 0;
             if (rise > 0 && rise < 0.34f) {
@@ -293,20 +253,20 @@ TEST(WakelandsDragon, FlyerWindow) {
     constexpr int W = 640, H = 400;
     const float clock = 10.0f;
     const Words calm = shownBuffer();
-    const Image base = renderScene(95, W, H, clock, frozen(), &calm);
+    const Image base = renderScene(95, W, H, clock, withMotion(0), &calm);
     ASSERT_FALSE(base.empty());
-    const Vec2 c{0.5f + 0.16f * std::sin(0.07f * clock), kBand + 0.03f * std::cos(0.14f * clock)};
+    const V2 c{0.5f + 0.16f * std::sin(0.07f * clock), kBand + 0.03f * std::cos(0.14f * clock)};
     const int px = pixelX(c.x, W), py = pixelY(c.y, H);
     for (const auto& [stage, s2] : {std::pair{2.0f, 1.0f}, std::pair{1.5f, 0.5f}, std::pair{2.4f, 0.4f},
                                    std::pair{2.5f, 0.0f}}) {
         const Words w = withWord(calm, 6, stage);
-        const Image img = renderScene(95, W, H, clock, frozen(), &w);
+        const Image img = renderScene(95, W, H, clock, withMotion(0), &w);
         ASSERT_FALSE(img.empty());
         const auto d = diffAt(img, base, px, py);
         for (int ch = 0; ch < 3; ++ch) EXPECT_NEAR(d[ch], -0.38f * s2, 0.02f) << "stage " << stage << " channel " << ch;
     }
     const Words between = withWord(calm, 6, 2.5f);
-    const Image none = renderScene(95, W, H, clock, frozen(), &between);
+    const Image none = renderScene(95, W, H, clock, withMotion(0), &between);
     EXPECT_LT(maxAbsDiff(none, base), 1e-5f) << "at stage 2.5 neither form shows";
 }
 
@@ -316,13 +276,12 @@ TEST(WakelandsDragon, FlyerNarrowsThroughTheTurn) {
     const float clock = 22.32f;  // cos(0.07 T) = 0.008: facing 0.05
     const Words calm = shownBuffer();
     const Words flying = withWord(calm, 6, 2.0f);
-    const Image a = renderScene(95, W, H, clock, frozen(), &calm);
-    const Image b = renderScene(95, W, H, clock, frozen(), &flying);
+    const Image a = renderScene(95, W, H, clock, withMotion(0), &calm);
+    const Image b = renderScene(95, W, H, clock, withMotion(0), &flying);
     ASSERT_FALSE(a.empty());
     ASSERT_FALSE(b.empty());
     const float cx = 0.5f + 0.16f * std::sin(0.07f * clock);
-    const Split s = diffSplit(a, b, cx - 0.03f, 0.0f, cx + 0.03f, 1.0f);
-    EXPECT_LT(s.outside, 1e-4f);
+    EXPECT_LT(diffWhere(a, b, {cx - 0.03f, 0.0f, cx + 0.03f, 1.0f}, false), 1e-4f);
 }
 
 // The perched dragon at stage 2.75 (s3 = 1): its haunch, a solid interior, darkens by (0.40, 0.38, 0.36) and
@@ -330,14 +289,14 @@ TEST(WakelandsDragon, FlyerNarrowsThroughTheTurn) {
 TEST(WakelandsDragon, PerchedWindow) {
     constexpr int W = 640, H = 400;
     const Words calm = shownBuffer();
-    const Image base = renderScene(95, W, H, 7.0f, frozen(), &calm);
+    const Image base = renderScene(95, W, H, 7.0f, withMotion(0), &calm);
     ASSERT_FALSE(base.empty());
     const int px = pixelX(kPerch.x - 0.0096f / 1.6f, W), py = pixelY(kPerch.y + 0.018f, H);
     const std::array<float, 3> full = {-0.40f + 0.17f, -0.38f + 0.070f, -0.36f + 0.055f};
     for (const auto& [stage, s3] : {std::pair{2.75f, 1.0f}, std::pair{3.0f, 1.0f}, std::pair{2.6f, 0.4f},
                                    std::pair{2.5f, 0.0f}}) {
         const Words w = withWord(calm, 6, stage);
-        const Image img = renderScene(95, W, H, 7.0f, frozen(), &w);
+        const Image img = renderScene(95, W, H, 7.0f, withMotion(0), &w);
         ASSERT_FALSE(img.empty());
         const auto d = diffAt(img, base, px, py);
         for (int ch = 0; ch < 3; ++ch) EXPECT_NEAR(d[ch], full[ch] * s3, 0.01f) << "stage " << stage << " channel " << ch;
@@ -355,21 +314,17 @@ TEST(WakelandsRegions, KilnsLitBehindProgress) {
     Words shown = shownBuffer();
     shown[31] = 0.10f;
     for (int i = 1; i < 15; ++i) shown[31 + 2 * i] = 1.0f;
-    const Image poster = renderScene(97, W, H, 0.0f, frozen());
-    const Image cold = renderScene(97, W, H, 0.0f, frozen(), &shown);
+    const Image poster = renderScene(97, W, H, 0.0f, withMotion(0));
+    const Image cold = renderScene(97, W, H, 0.0f, withMotion(0), &shown);
     ASSERT_FALSE(poster.empty());
     ASSERT_FALSE(cold.empty());
-    auto sstep = [](float e0, float e1, float x) {
-        const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-        return t * t * (3 - 2 * t);
-    };
     for (int i = 0; i < 6; ++i) {
-        const Vec2 k{0.12f + 0.15f * float(i), 0.20f + 0.075f * float(i)};
+        const V2 k{0.12f + 0.15f * float(i), 0.20f + 0.075f * float(i)};
         const int px = pixelX(k.x, W), py = pixelY(k.y, H);
         float want = 0;  // red difference, summed over all kilns at this pixel
-        const Vec2 p = uvOf(px, py, W, H);
+        const V2 p = uvOf(px, py, W, H);
         for (int j = 0; j < 6; ++j) {
-            const Vec2 kj{0.12f + 0.15f * float(j), 0.20f + 0.075f * float(j)};
+            const V2 kj{0.12f + 0.15f * float(j), 0.20f + 0.075f * float(j)};
             const float lit = sstep(kj.x - 0.04f, kj.x + 0.10f, 0.10f + 0.06f);
             const float dx = p.x - kj.x, dy = 1.6f * (p.y - kj.y);
             want += std::exp(-130 * std::sqrt(dx * dx + dy * dy)) * 0.85f * (1 - lit) *
@@ -391,14 +346,14 @@ TEST(WakelandsRegions, AlmanacTrophyLines) {
     constexpr int W = 640, H = 400;
     auto render = [&](float finished) {
         const Words w = withWord(SceneLibrary::posterQuestBuffer(), 12, finished);
-        return renderScene(108, W, H, 2.0f, frozen(), &w);
+        return renderScene(108, W, H, 2.0f, withMotion(0), &w);
     };
     const Image bare = render(0), three = render(3), ten = render(10), many = render(25);
     ASSERT_FALSE(bare.empty());
     ASSERT_FALSE(many.empty());
-    const Split s = diffSplit(bare, three, 0.735f - 0.03f, 0.415f, 0.735f + 0.03f, 0.47f);
-    EXPECT_GT(s.inside, 0.01f) << "three lines engraved";
-    EXPECT_LT(s.outside, 1e-5f) << "the lines stay in the door leaf";
+    const Box leaf{0.735f - 0.03f, 0.415f, 0.735f + 0.03f, 0.47f};
+    EXPECT_GT(diffWhere(bare, three, leaf, true), 0.01f) << "three lines engraved";
+    EXPECT_LT(diffWhere(bare, three, leaf, false), 1e-5f) << "the lines stay in the door leaf";
     EXPECT_LT(maxAbsDiff(ten, many), 1e-5f) << "at most 10 lines";
     EXPECT_GT(maxAbsDiff(three, ten), 0.01f);
 }
@@ -407,12 +362,12 @@ TEST(WakelandsRegions, AlmanacTrophyLines) {
 // gradient mix((0.72, 0.62, 0.42), (0.40, 0.52, 0.56), clamp(1.6 y, 0, 1)), warm low and cool high.
 TEST(WakelandsRegions, SaltglassSky) {
     constexpr int W = 640, H = 400;
-    const Image img = renderScene(98, W, H, 3.0f, frozen());
+    const Image img = renderScene(98, W, H, 3.0f, withMotion(0));
     ASSERT_FALSE(img.empty());
     for (float x : {0.05f, 0.23f, 0.41f, 0.59f, 0.77f, 0.95f})
         for (float y : {0.46f, 0.50f, 0.55f, 0.60f}) {
             const int px = pixelX(x, W), py = pixelY(y, H);
-            const Vec2 p = uvOf(px, py, W, H);
+            const V2 p = uvOf(px, py, W, H);
             const float k = std::clamp(1.6f * p.y, 0.0f, 1.0f);
             const float* got = img.at(px, py);
             EXPECT_NEAR(got[0], 0.72f + (0.40f - 0.72f) * k, 2e-3f) << "at uv " << p.x << ", " << p.y;

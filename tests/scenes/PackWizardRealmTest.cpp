@@ -5,6 +5,7 @@
 // share, the mines' machine row, and Palisade Valley's rain clock, harvest sweep and camera pan.
 #include "PackSceneChecks.h"
 #include "SceneHarness.h"
+#include "SceneTestMath.h"
 
 #include "scenes/SceneLibrary.h"
 
@@ -45,8 +46,9 @@ INSTANTIATE_TEST_SUITE_P(WizardRealm, PackScene, ::testing::ValuesIn(kWizardRows
 const PackSceneRow* const kStagesBegin = std::begin(kWizardRows);
 const PackSceneRow* const kStagesEnd = std::end(kWizardRows) - 1;
 
-constexpr int kW = 320;
-constexpr int kH = 200;
+// The quest layer's figures need more pixels than the shared checks.
+constexpr int kQuestW = 320;
+constexpr int kQuestH = 200;
 
 using Quest = std::array<float, 96>;
 
@@ -77,43 +79,24 @@ Quest with(Quest w, std::initializer_list<std::pair<int, float>> words) {
 }
 
 Image render(int scene, const Quest& w, float time = 0.0f, const Controls& c = {}) {
-    return renderScene(scene, kW, kH, time, c, &w);
+    return renderScene(scene, kQuestW, kQuestH, time, c, &w);
 }
 
-// A region in uv with y up (as the scenes draw), clipped to the picture.
-struct Box {
-    float x0, y0, x1, y1;
-    bool contains(float x, float y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
-};
-
-float uvX(const Image& im, int px) { return (px + 0.5f) / im.width; }
-float uvY(const Image& im, int py) { return 1.0f - (py + 0.5f) / im.height; }
+// The pixel whose centre lies nearest a uv point (y up).
 int pixelX(const Image& im, float x) { return std::clamp(int(std::lround(x * im.width - 0.5f)), 0, im.width - 1); }
 int pixelY(const Image& im, float y) { return std::clamp(int(std::lround((1 - y) * im.height - 0.5f)), 0, im.height - 1); }
 
 float luma(const float* p) { return 0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2]; }
-
-// Largest RGB difference inside (inside = true) or outside a box.
-float diffWhere(const Image& a, const Image& b, const Box& box, bool inside) {
-    float worst = 0;
-    for (int py = 0; py < a.height; ++py)
-        for (int px = 0; px < a.width; ++px) {
-            if (box.contains(uvX(a, px), uvY(a, py)) != inside) continue;
-            for (int c = 0; c < 3; ++c) {
-                const float d = std::fabs(a.at(px, py)[c] - b.at(px, py)[c]);
-                worst = std::isnan(d) ? INFINITY : std::max(worst, d);
-            }
-        }
-    return worst;
-}
 
 // Mean luma difference b - a inside a box.
 float meanLumaDiff(const Image& a, const Image& b, const Box& box) {
     double sum = 0;
     int n = 0;
     for (int py = 0; py < a.height; ++py)
-        for (int px = 0; px < a.width; ++px)
-            if (box.contains(uvX(a, px), uvY(a, py))) sum += luma(b.at(px, py)) - luma(a.at(px, py)), ++n;
+        for (int px = 0; px < a.width; ++px) {
+            const auto [x, y] = uvOf(px, py, a.width, a.height);
+            if (box.contains(x, y)) sum += luma(b.at(px, py)) - luma(a.at(px, py)), ++n;
+        }
     return n ? float(sum / n) : 0.0f;
 }
 
@@ -122,7 +105,7 @@ std::array<float, 2> changeCentroid(const Image& a, const Image& b, const Box& b
     double sx = 0, sy = 0, sw = 0;
     for (int py = 0; py < a.height; ++py)
         for (int px = 0; px < a.width; ++px) {
-            const float x = uvX(a, px), y = uvY(a, py);
+            const auto [x, y] = uvOf(px, py, a.width, a.height);
             if (!box.contains(x, y)) continue;
             const double d = std::fabs(luma(b.at(px, py)) - luma(a.at(px, py)));
             sx += d * x, sy += d * y, sw += d;
@@ -175,10 +158,8 @@ TEST_P(WizardQuestLayer, LandscapeStillUnderAMovingQuestLayer) {
     // The traveller at (0.5, 0.28); the perched dragon at (0.75, 0.45); the valley rains (landscape time).
     const Quest w = scene == 124 ? with(shownQuest(), {{69, 0.5f}, {68, 4}, {75, 3.5f}})
                                  : with(shownQuest(), {{69, 0.5f}, {6, 3.0f}});
-    Controls still;
-    still.motion = 0;
-    const Image a = render(scene, w, 3.0f, still);
-    const Image b = render(scene, w, 41.5f, still);
+    const Image a = render(scene, w, 3.0f, withMotion(0));
+    const Image b = render(scene, w, 41.5f, withMotion(0));
     ASSERT_FALSE(a.empty());
     ASSERT_FALSE(b.empty());
     const Box figures{0.36f, 0.14f, 0.92f, 0.72f};
@@ -267,7 +248,8 @@ TEST(WizardManna, BraziersCountTheShare) {
     for (int i = 0; i < 12; ++i) {
         const float bx = 0.10f + 0.068f * i, by = 0.335f;
         const int px = pixelX(dim, bx), py = pixelY(dim, by);
-        const float dx = uvX(dim, px) - bx, dy = uvY(dim, py) - by;
+        const V2 uv = uvOf(px, py, dim.width, dim.height);
+        const float dx = uv.x - bx, dy = uv.y - by;
         const float lit = std::exp(-40000.0f * (dx * dx + dy * dy)) * (0.86f + 0.14f * std::sin(float(i)));
         const float* d = dim.at(px, py);
         const float* h = half.at(px, py);
@@ -288,7 +270,8 @@ TEST(WizardManna, ThresholdBrazierVerdict) {
     ASSERT_FALSE(shortOf.empty());
     ASSERT_FALSE(cleared.empty());
     const int px = pixelX(cleared, 0.5f), py = pixelY(cleared, 0.54f);
-    const float dx = uvX(cleared, px) - 0.5f, dy = 1.6f * (uvY(cleared, py) - 0.54f);
+    const V2 uv = uvOf(px, py, cleared.width, cleared.height);
+    const float dx = uv.x - 0.5f, dy = 1.6f * (uv.y - 0.54f);
     const float flame = std::exp(-6000.0f * (dx * dx + dy * dy)) * 0.88f * 1.1f;
     const float gold[3] = {1.0f, 0.72f, 0.25f}, blue[3] = {0.35f, 0.55f, 1.0f};
     for (int c = 0; c < 3; ++c)

@@ -14,6 +14,20 @@ struct Controls {
     float motion = 1, grain = 1, tod = 1, bright = 1, contrast = 1, sat = 1, hue = 1, alpha = 1, aGlow = 0;
 };
 
+// The default controls at another motion.
+inline Controls withMotion(float motion) {
+    Controls c;
+    c.motion = motion;
+    return c;
+}
+
+// Motion 0 and no grain: whatever runs on the motion time stands still, and no grain covers the formulas.
+inline Controls frozen() {
+    Controls c = withMotion(0);
+    c.grain = 0;
+    return c;
+}
+
 struct Image {  // RGBA floats, row 0 at the TOP of the picture
     int width = 0, height = 0;
     std::vector<float> rgba;

@@ -1,6 +1,7 @@
 // The library header's helpers, drawn through test-only entries and compared with references written
 // from their definitions.
 #include "SceneHarness.h"
+#include "SceneTestMath.h"
 
 #include <gtest/gtest.h>
 
@@ -197,26 +198,12 @@ TEST(ShaderHeader, LpFbmOctMacroDefaultsToFive) {
     EXPECT_NEAR(four.at(0, 0)[0], 0.4f, 1e-6f);
 }
 
-// hash21, vnoise, rot2, sdBox2 and easeInOut written from their definitions.
-float fractf(float v) { return v - std::floor(v); }
-float hash21(float px, float py) {
-    px = fractf(px * 123.34f);
-    py = fractf(py * 456.21f);
-    const float d = px * (px + 45.32f) + py * (py + 45.32f);
-    px += d;
-    py += d;
-    return fractf(px * py);
-}
-
+// hash21 and vnoise against their CPU copies; rot2, sdBox2 and easeInOut against values worked out by hand.
 TEST(ShaderHeader, NoiseAndGeometryHelpersMatchTheirDefinitions) {
     const Image image = renderEntry("f_test_helpers", testLibrary(), 2, 1, 0);
     ASSERT_FALSE(image.empty());
-    EXPECT_NEAR(image.at(0, 0)[0], hash21(3, 4), 1e-3f);
-    // vnoise(2.5, 7.25): corners of cell (2, 7), weights w = f²(3 − 2f) with f = (0.5, 0.25).
-    const float wx = 0.5f, wy = 0.25f * 0.25f * (3 - 0.5f);
-    const float a = hash21(2, 7), b = hash21(3, 7), c = hash21(2, 8), d = hash21(3, 8);
-    const float noise = (a + (b - a) * wx) + ((c + (d - c) * wx) - (a + (b - a) * wx)) * wy;
-    EXPECT_NEAR(image.at(0, 0)[1], noise, 1e-3f);
+    EXPECT_NEAR(image.at(0, 0)[0], hash21({3, 4}), 1e-3f);
+    EXPECT_NEAR(image.at(0, 0)[1], vnoise({2.5f, 7.25f}), 1e-3f);
     EXPECT_NEAR(image.at(0, 0)[2], 0.0f, 1e-6f);  // rot2 of (1, 0) by 90°: (0, 1)
     EXPECT_NEAR(image.at(1, 0)[0], 1.0f, 1e-6f);
     EXPECT_NEAR(image.at(1, 0)[1], 2.0f, 1e-6f);      // sdBox2 outside the box

@@ -1,0 +1,194 @@
+#pragma once
+// The quest director: the one object that makes the realm react. It watches the user's notes and a
+// clock, pays and celebrates ticks, carries campaigns from stage to stage, books missed deadlines,
+// announces time-boxes that ran out, builds the quest buffer for the realm scenes and speaks
+// through the Zizadoruv's banner. It owns no window: everything it shows goes through the hooks the
+// application controller hands it before calling start().
+//
+// Clocks: a 1.0 s tick (day bookkeeping, buffers, greetings, celebrations, missed deadlines, the
+// queued banners) and a 5.0 s timer (time-boxes that ran out), both on the main queue. Every timer,
+// observer, delayed step and banner action holds the director weakly. Main thread only.
+
+#include <QObject>
+
+#include "notes/NoteRecords.h"
+#include "platform/Clock.h"
+#include "platform/DateContext.h"
+#include "platform/Defaults.h"
+#include "platform/MainQueue.h"
+#include "platform/Notifications.h"
+#include "realm/Quest.h"
+#include "realm/QuestBuffer.h"
+#include "realm/QuestDirectorHooks.h"
+#include "realm/QuestDirectorMemory.h"
+#include "realm/RealmMaps.h"
+
+#include <QUuid>
+
+#include <deque>
+#include <map>
+#include <optional>
+#include <utility>
+
+namespace nb {
+
+class CustomizationStore;
+class QuestStore;
+class MannaStore;
+class CampaignStore;
+
+// The realm's short sounds ("Purr" for the rain, "Glass" for a time-box that ran out).
+class RealmSounds {
+public:
+    virtual ~RealmSounds() = default;
+    virtual void play(const QString& name) = 0;
+    // The desktop's bell.
+    static RealmSounds& system();
+};
+
+// A QObject only so that its timers and delayed steps can hold it weakly.
+class QuestDirector : public QObject {
+public:
+    using Hooks = DirectorHooks;
+
+    struct Services {
+        Defaults& defaults;
+        const Clock& clock;
+        const DateContext& dates;
+        NotificationHub& hub;
+        MainQueue& queue;
+        CustomizationStore& notes;
+        QuestStore& quests;
+        MannaStore& manna;
+        CampaignStore& campaigns;
+        RealmSounds& sounds;
+    };
+
+    // A banner waiting for the realm to be in view.
+    struct PendingBanner {
+        QString text;
+        BannerActions actions;
+        QString speaker;
+    };
+
+    static constexpr double tickSeconds = 1.0;
+    static constexpr double timerCheckSeconds = 5.0;
+    static constexpr int maxPending = 3;
+    static constexpr double celebrationSeconds = 5.0;
+    static constexpr double greetingQuietSeconds = 20.0;  // after the return greeting
+    static constexpr double secondIntroDelay = 13.0;
+    static constexpr double sideQuestReturnDelay = 6.0;
+    static constexpr double dragonLineDelay = 30.0;
+    static constexpr double recentMissSeconds = 172800;  // 48 h: a miss this recent brings the rain
+    static constexpr double awayLineSeconds = 21600;     // 6 h: a time-box that ran out this long ago
+    static constexpr float slowJourney = 0.18f;
+    static constexpr float fullJourney = 1.0f;
+
+    static inline const QString tolliver = QStringLiteral("Tolliver");
+
+    // The process's director on the shared stores, the system clock and the Qt main queue.
+    static QuestDirector& shared();
+
+    explicit QuestDirector(Services services, QObject* parent = nullptr);
+    ~QuestDirector() override;
+
+    // --- Hooks: set once by the application controller, before start(). An empty hook keeps its
+    // neutral default (no renderers, scene -1, no effect, the realm counted as visible). ---
+    void setHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+    Hooks& hooks() { return hooks_; }
+
+    // Observers, both timers, the launch state (days away, counts already seen, a stale side quest)
+    // and the first buffers. Once; later calls do nothing.
+    void start();
+
+    // --- The clock and greetings ---
+    void clockTick();
+    void timerTick() { checkElapsedTimers(); }
+    void showWhenLooking(const QString& text, BannerActions actions, const QString& speaker = zizadoruvSpeaker);
+    void flushPending();
+    void checkReturnGreeting();
+    void wakelandsDisplayed(int scene);
+    void placeGreeting(int scene);
+    void checkCelebrationEnd();
+
+    // --- Notes, ticks and campaign stages ---
+    void notesChanged();
+    void seedDoneCounts();
+    void advance(const Quest& quest, int done, int total, bool viaTick);
+    void stageCompleted(int stage, const Quest& quest, const QString& line);
+    void checkGateClears();
+
+    // --- The quest buffer ---
+    void refreshBuffers();
+    QuestBuffer buildBuffer(int mapIndex, Date now) const;
+    QuestBuffer buildWizardBuffer(int index, Date now) const;
+    void fillJourneyPresence(QuestBuffer& words, const Quest& quest, Date now) const;
+    std::optional<Quest> nearestDeadlineQuest(Date now) const;
+
+    // --- Deadlines, rain and time-boxes ---
+    void checkMissedDeadlines();
+    void rainMoment(const Quest& quest, int alsoCount);
+    void checkElapsedTimers();
+
+    // --- Campaign task, summary, streak and remembered values ---
+    static const WakeMapSpec& specForScene(int scene);
+    // The map record of the quest's place and the scene that shows it.
+    std::pair<const WakeMapSpec*, int> spec(const Quest& quest) const;
+    void updateCurrentTask();
+    QString campaignSummary() const;
+    bool celebrateOnDesktop() const { return memory_.celebrateOnDesktop(); }
+    const DirectorMemory& memory() const { return memory_; }
+
+    // --- State (read by the realm gate and by tests) ---
+    int sessionDaysAway() const { return sessionDaysAway_; }
+    bool returnGreeted() const { return returnGreeted_; }
+    const std::deque<PendingBanner>& pending() const { return pending_; }
+    const QuestMoments& moments() const { return moments_; }
+    int returnScene() const { return returnScene_; }
+    int celebrateScene() const { return celebrateScene_; }
+    int greetedPlace() const { return greetedPlace_; }
+    std::optional<int> lastDone(const QUuid& questID) const;
+    bool started() const { return started_; }
+
+private:
+    // Hooks with their neutral defaults.
+    std::vector<QuestRenderTarget*> renderers() const;
+    int displayedScene() const;
+    void showScene(int scene);
+    void restoreScene(int scene);
+    void showBanner(const QString& text, const BannerActions& actions = {});
+    void showBannerAs(const QString& speaker, const QString& text, const BannerActions& actions = {});
+    void reloadNotes();
+    bool desktopVisible() const;
+
+    void armClock();
+    void armTimerCheck();
+    bool quietAfterReturnGreeting(Date now) const;
+    void setJourneyMotion(float motion);
+    void bumpStreak();
+    // The note with the id, copied (the store's list may change while the caller works).
+    std::optional<WallNote> findNote(const QUuid& noteID) const;
+    // A banner action that posts nimbreluneOpenWizardGate with the object (none: no object).
+    BannerAction gateAction(const QString& label, const QString& object = {});
+    BannerActions timeBoxActions(const QUuid& noteID, const QUuid& itemID);
+    void forgetFired(const QUuid& itemID);
+
+    Services s_;
+    DirectorMemory memory_;
+    QuestBufferWriter writer_;
+    Hooks hooks_;
+    bool started_ = false;
+
+    std::deque<PendingBanner> pending_;
+    int sessionDaysAway_ = 0;
+    bool returnGreeted_ = false;
+    std::optional<Date> returnGreetedAt_;
+    int lastSceneSeen_ = -2;  // matches no scene, so the first tick counts as a change
+    std::map<QUuid, int> lastDone_;
+    QuestMoments moments_;
+    int returnScene_ = -1;
+    int celebrateScene_ = -1;
+    int greetedPlace_ = -1;
+};
+
+}  // namespace nb

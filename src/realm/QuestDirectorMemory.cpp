@@ -1,0 +1,66 @@
+#include "realm/QuestDirectorMemory.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <cmath>
+
+namespace nb {
+
+bool DirectorMemory::introGiven() const { return defaults_.boolOr(introKey, false); }
+
+void DirectorMemory::setIntroGiven() { defaults_.set(introKey, true); }
+
+bool DirectorMemory::celebrateOnDesktop() const {
+    std::optional<DefaultsValue> v = defaults_.value(celebrateKey);
+    const bool* on = v ? v->asBool() : nullptr;
+    return on ? *on : true;
+}
+
+bool DirectorMemory::soundsOn() const { return defaults_.boolOr(soundsKey, false); }
+
+std::int64_t DirectorMemory::streak() const { return defaults_.integerOr(streakKey, 0); }
+
+QString DirectorMemory::dayText(Date now) const {
+    const double start = dates_.startOfDay(now).unixSeconds();
+    return QDateTime::fromSecsSinceEpoch(qint64(std::llround(start)), Qt::UTC).toString(Qt::ISODate);
+}
+
+void DirectorMemory::bumpStreak(Date now) {
+    const QString today = dayText(now);
+    const std::optional<QString> stored = defaults_.string(streakDayKey);
+    if (stored && *stored == today) return;  // only the first tick of a day counts
+    // The day before by the calendar, so a 23- or 25-hour day is still one day.
+    const QString yesterday = dayText(dates_.addingDays(dates_.startOfDay(now), -1));
+    const std::int64_t s = streak();
+    const std::int64_t next = stored && *stored == yesterday ? s + 1 : (s > 1 ? s : 1);
+    defaults_.set(streakKey, DefaultsValue(next));
+    defaults_.set(streakDayKey, today);
+}
+
+std::set<QUuid> DirectorMemory::uuidSet(const QString& key) const {
+    std::set<QUuid> out;
+    std::optional<DefaultsValue> v = defaults_.value(key);
+    const DefaultsValue::Array* array = v ? v->asArray() : nullptr;
+    if (!array) return out;
+    for (const DefaultsValue& e : *array) {
+        const QString* s = e.asString();
+        if (!s) continue;
+        const QUuid id = QUuid::fromString(*s);
+        if (!id.isNull()) out.insert(id);
+    }
+    return out;
+}
+
+void DirectorMemory::writeUuidSet(const QString& key, const std::set<QUuid>& ids) {
+    std::optional<DefaultsValue> old = defaults_.value(key);
+    const DefaultsValue::Array* oldArray = old ? old->asArray() : nullptr;
+    const bool readable =
+        oldArray && std::all_of(oldArray->begin(), oldArray->end(), [](const DefaultsValue& e) { return e.asString(); });
+    if (old && !readable) defaults_.set(key + QStringLiteral("_corrupt"), *old);
+    DefaultsValue::Array array;
+    for (const QUuid& id : ids) array.emplace_back(id.toString(QUuid::WithoutBraces).toUpper());
+    defaults_.set(key, DefaultsValue(std::move(array)));
+}
+
+}  // namespace nb

@@ -1,0 +1,202 @@
+#pragma once
+// The quest director on the real realm stores and notes store (in-memory defaults, a fixed clock,
+// a private hub, a virtual main queue), with fake renderers, a fake banner and fake sounds behind
+// its hooks.
+
+#include "RealmFakes.h"
+#include "notes/CustomizationStore.h"
+#include "platform/MainQueue.h"
+#include "realm/CampaignStore.h"
+#include "realm/MannaStore.h"
+#include "realm/QuestDirector.h"
+#include "realm/QuestStore.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace nb::test {
+
+// The quest store reads the notes store's list, as the program wires them.
+class StoreNotes : public QuestNoteSource {
+public:
+    explicit StoreNotes(CustomizationStore& store) : store_(store) {}
+    const std::vector<WallNote>& notes() const override { return store_.notes(); }
+
+private:
+    CustomizationStore& store_;
+};
+
+class FakeTarget : public QuestRenderTarget {
+public:
+    QuestBuffer buffer{};
+    int bufferSets = 0;
+    float motion = 1.0f;
+    int motionWrites = 0;
+    int displayed = -1;
+    void setQuestBuffer(const QuestBuffer& words) override {
+        buffer = words;
+        ++bufferSets;
+    }
+    float journeyMotion() const override { return motion; }
+    void setJourneyMotion(float factor) override {
+        motion = factor;
+        ++motionWrites;
+    }
+    int displayedSceneIndex() const override { return displayed; }
+};
+
+class FakeSounds : public RealmSounds {
+public:
+    QStringList played;
+    void play(const QString& name) override { played << name; }
+};
+
+// One line the director spoke through a banner hook.
+struct Spoken {
+    QString speaker;
+    QString text;
+    BannerActions actions;
+    bool viaShowBannerAs = false;
+
+    QStringList labels() const {
+        QStringList out;
+        for (const BannerAction& a : actions) out << a.label;
+        return out;
+    }
+    // Presses the button with the label; fails the test when there is none.
+    void press(const QString& label) const {
+        for (const BannerAction& a : actions)
+            if (a.label == label) return a.fn();
+        ADD_FAILURE() << "no button " << label.toStdString();
+    }
+};
+
+class DirectorRig {
+public:
+    explicit DirectorRig(DateContext context = utcDates())
+        : dates(std::move(context)), clock(at(dates, 2024, 3, 4, 9)) {}  // a Monday
+
+    std::unique_ptr<Defaults> defaults = Defaults::inMemory();
+    DateContext dates;
+    FixedClock clock;
+    NotificationHub hub;
+    VirtualMainQueue queue;
+    CustomizationStore notes{*defaults, clock, hub};
+    StoreNotes source{notes};
+    MannaStore manna{*defaults, dates, hub};
+    CampaignStore campaigns{*defaults, clock, hub, manna};
+    QuestStore quests{*defaults, clock, dates, hub, source, manna, &campaigns};
+    FakeSounds sounds;
+    FakeTarget screenA, screenB;
+
+    // What the hooks see and did.
+    int scene = -1;
+    bool visible = true;
+    std::vector<int> shownScenes, restoredScenes;
+    int reloads = 0;
+    std::vector<Spoken> spoken;
+    std::vector<QVariant> gateOpened;
+    int questPanelOpened = 0;
+
+    std::unique_ptr<QuestDirector> director;
+
+    // Most tests start with the first introduction already given, so it does not speak first.
+    bool introGiven = true;
+
+    QuestDirector& make() {
+        if (introGiven) defaults->set(DirectorMemory::introKey, true);
+        manna.setCredit(&campaigns);
+        campaigns.setQuests(&quests);
+        director = std::make_unique<QuestDirector>(
+            QuestDirector::Services{*defaults, clock, dates, hub, queue, notes, quests, manna, campaigns, sounds});
+        QuestDirector::Hooks h;
+        h.renderers = [this] { return std::vector<QuestRenderTarget*>{&screenA, &screenB}; };
+        h.displayedScene = [this] { return scene; };
+        h.showScene = [this](int s) {
+            shownScenes.push_back(s);
+            scene = s;
+        };
+        h.restoreScene = [this](int s) {
+            restoredScenes.push_back(s);
+            scene = s;
+        };
+        h.showBanner = [this](const QString& text, const BannerActions& actions) {
+            spoken.push_back({zizadoruvSpeaker, text, actions, false});
+        };
+        h.showBannerAs = [this](const QString& speaker, const QString& text, const BannerActions& actions) {
+            spoken.push_back({speaker, text, actions, true});
+        };
+        h.reloadNotes = [this] { ++reloads; };
+        h.desktopVisible = [this] { return visible; };
+        director->setHooks(std::move(h));
+        if (!observing_) {
+            observing_ = true;
+            hub.observe(notify::openWizardGate, &observerContext_, [this](const QVariant& o) { gateOpened.push_back(o); });
+            hub.observe(notify::openQuestPanel, &observerContext_, [this](const QVariant&) { ++questPanelOpened; });
+        }
+        return *director;
+    }
+    QuestDirector& start() {
+        if (!director) make();
+        director->start();
+        return *director;
+    }
+
+    // A checklist note with the items ("x " marks a done item); appended and saved.
+    QUuid addList(const QString& title, const QStringList& items) {
+        WallNote n;
+        n.text = title;
+        n.isChecklist = true;
+        for (const QString& t : items) {
+            const bool done = t.startsWith(QStringLiteral("x "));
+            n.items.emplace_back(done ? t.mid(2) : t, done);
+        }
+        std::vector<WallNote> all = notes.notes();
+        all.push_back(n);
+        notes.setNotes(all);
+        return n.id;
+    }
+    const WallNote& note(const QUuid& id) const {
+        for (const WallNote& n : notes.notes())
+            if (n.id == id) return n;
+        throw std::runtime_error("no such note");
+    }
+    QUuid item(const QUuid& noteID, int index) const { return note(noteID).items.at(std::size_t(index)).id; }
+    void tick(const QUuid& noteID, int index) { notes.toggleChecklistItem(noteID, item(noteID, index)); }
+    Quest bind(const QUuid& noteID) {
+        std::optional<Quest> q = quests.bind(noteID);
+        EXPECT_TRUE(q);
+        return q.value_or(Quest{});
+    }
+    Quest quest(const QUuid& id) const { return quests.quest(id).value_or(Quest{}); }
+
+    // Lets the clock and the main queue run together, a second at a time.
+    void run(double seconds) {
+        for (double left = seconds; left > 0; left -= 1.0) {
+            const double step = std::min(1.0, left);
+            clock.advance(step);
+            queue.advance(step);
+        }
+    }
+    QStringList texts() const {
+        QStringList out;
+        for (const Spoken& s : spoken) out << s.text;
+        return out;
+    }
+    const Spoken& last() const {
+        if (spoken.empty()) throw std::runtime_error("nothing spoken");
+        return spoken.back();
+    }
+
+private:
+    bool observing_ = false;
+    QObject observerContext_;
+};
+
+class DirectorTest : public ::testing::Test, public DirectorRig {};
+
+}  // namespace nb::test
