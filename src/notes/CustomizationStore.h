@@ -8,13 +8,9 @@
 // modules change notes and settings only through this store. Each field has a change
 // signal, emitted on every assignment, before the save. Main thread only.
 
-// Qt 6.4's moc cannot parse the standard <concepts> header (reached through <compare>),
-// so it reads this class without the record headers.
-#ifndef Q_MOC_RUN
 #include "notes/NoteRecords.h"
 #include "notes/NoteServices.h"
 #include "platform/Clock.h"
-#endif
 #include "platform/Defaults.h"
 #include "platform/Notifications.h"
 

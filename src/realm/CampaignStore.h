@@ -3,20 +3,15 @@
 
 #include <QObject>
 
-// moc stops at GCC 12's <concepts> (reached through <compare>), so it is not shown the
-// includes; it needs none of them to read the class.
-#ifndef Q_MOC_RUN
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/Notifications.h"
 #include "realm/Campaign.h"
 #include "realm/RealmServices.h"
 
-
 #include <cstdint>
 #include <optional>
 #include <vector>
-#endif
 
 namespace nb {
 

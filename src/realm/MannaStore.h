@@ -4,9 +4,6 @@
 
 #include <QObject>
 
-// moc stops at GCC 12's <concepts> (reached through <compare>), so it is not shown the
-// includes; it needs none of them to read the class.
-#ifndef Q_MOC_RUN
 #include "platform/DateContext.h"
 #include "platform/Defaults.h"
 #include "platform/Json.h"
@@ -21,7 +18,6 @@
 #include <optional>
 #include <set>
 #include <vector>
-#endif
 
 namespace nb {
 

@@ -8,9 +8,6 @@
 
 #include <QObject>
 
-// moc stops at GCC 12's <concepts> (reached through <compare>), so it is not shown the
-// includes; it needs none of them to read the class.
-#ifndef Q_MOC_RUN
 #include "notes/NoteServices.h"
 #include "platform/Clock.h"
 #include "platform/DateContext.h"
@@ -25,7 +22,6 @@
 #include <map>
 #include <optional>
 #include <vector>
-#endif
 
 namespace nb {
 
