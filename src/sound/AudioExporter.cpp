@@ -2,6 +2,7 @@
 
 #include "platform/MainQueue.h"
 #include "sound/SessionRenderer.h"
+#include "sound/WavFormat.h"
 
 #include <QStringList>
 #include <QThreadPool>
@@ -46,6 +47,11 @@ QString joined(const std::set<std::string>& names) {
 }  // namespace
 
 AudioExportResult AudioExporter::run(const Config& config, const std::function<void(double)>& onProgress) {
+    // Refused before anything is built or rendered: the WAV size fields are 32 bits.
+    const auto frames = std::uint64_t(SessionRenderer::framesFor(config.seconds));
+    if (config.format == AudioFormat::wav && frames > wav::maxFrames) {
+        return AudioExportResult::failure(AudioFileWriter::wavTooLongMessage());
+    }
     SessionRenderer renderer(config.session, config.seconds, true);
     QString error;
     auto writer = AudioFileWriter::open(config.url, config.format, error);

@@ -61,7 +61,7 @@ public:
         QString* error = &errorText;
         if (frames <= 0) return true;
         if (std::uint64_t(frames) > wav::maxFrames - frames_) {
-            *error = QStringLiteral("a WAV file holds at most 6.7 hours of audio");
+            *error = wavTooLongMessage();
             return false;
         }
         bytes_.clear();
@@ -250,6 +250,10 @@ private:
 };
 
 }  // namespace
+
+QString AudioFileWriter::wavTooLongMessage() {
+    return QStringLiteral("a WAV file holds at most 6.7 hours (24,347 s) of audio; choose M4A for longer sessions");
+}
 
 std::optional<AudioFormat> audioFormatFromRaw(int raw) {
     if (raw == 0) return AudioFormat::aac;

@@ -22,6 +22,9 @@ public:
     static constexpr int sampleRate = 44100;
     static constexpr int aacBitRate = 192000;
 
+    // Why a WAV file of more frames than wav::maxFrames (data past 4 GiB) is refused.
+    static QString wavTooLongMessage();
+
     // Nothing when the destination cannot be written (the reason in `error`).
     static std::unique_ptr<AudioFileWriter> open(const QString& path, AudioFormat format, QString& error);
 

@@ -1,6 +1,5 @@
 #include "sound/LoopUnit.h"
 
-#include "sound/LayerLibrary.h"
 #include "sound/SessionDSP.h"
 
 #include <cmath>
@@ -21,6 +20,8 @@ void startFade(LoopUnit& unit, std::optional<double> fadeIn) {
     }
 }
 
+bool usableRate(double sr) { return std::isfinite(sr) && sr > 0; }
+
 }  // namespace
 
 double fadeStepFor(double seconds, double sr) {
@@ -28,16 +29,13 @@ double fadeStepFor(double seconds, double sr) {
     return 80 / (seconds * sr);
 }
 
-std::unique_ptr<LoopUnit> SessionDSP::buildUnit(const std::string& name, double sr, std::optional<double> fadeIn) {
-    const auto& ambiences = AmbienceLibrary::specs();
-    auto it = ambiences.find(name);
-    if (it == ambiences.end()) return buildLayerUnit(name, sr, fadeIn);
-    const AmbSpec& spec = it->second;
+std::unique_ptr<LoopUnit> makeAmbienceUnit(const std::string& name, const AmbSpec& spec, std::vector<float> buffer,
+                                           double sr, std::optional<double> fadeIn) {
+    if (buffer.empty() || !usableRate(sr)) return nullptr;
     auto unit = std::make_unique<LoopUnit>();
     unit->name = name;
     unit->sr = sr;
-    unit->buffer = makeAmbBuffer(name, sr);
-    if (unit->buffer.empty()) return nullptr;
+    unit->buffer = std::move(buffer);
     for (const FilterSpec& f : spec.filters) unit->filters.push_back(Biquad::design(f, sr));
     if (spec.comp) unit->comp = spec.comp->make(sr);
     unit->baseOut = spec.outGain;
@@ -49,34 +47,55 @@ std::unique_ptr<LoopUnit> SessionDSP::buildUnit(const std::string& name, double 
     return unit;
 }
 
-std::unique_ptr<LoopUnit> SessionDSP::buildLayerUnit(const std::string& name, double sr, std::optional<double> fadeIn) {
-    const auto& layers = LayerLibrary::specs();
-    auto it = layers.find(name);
-    if (it == layers.end()) return nullptr;
-    const LayerSpec& spec = it->second;
+std::unique_ptr<LoopUnit> makeLayerUnit(const std::string& name, const LayerSpec& spec, std::vector<float> buffer,
+                                        std::unique_ptr<TanpuraGenerator> generator, double sr,
+                                        std::optional<double> fadeIn) {
+    if (!usableRate(sr)) return nullptr;
+    if (generator) buffer.assign(1, 0.0f);  // never read: the drone is the source
+    if (buffer.empty()) return nullptr;
     auto unit = std::make_unique<LoopUnit>();
     unit->name = name;
     unit->sr = sr;
+    unit->buffer = std::move(buffer);
+    unit->generator = std::move(generator);
     unit->filters.push_back(Biquad::highpass(spec.hp, sr, 0.7071));
     unit->filters.push_back(Biquad::lowpass(spec.lp, sr, 0.7071));
     for (const Formant& f : spec.formants) unit->filters.push_back(Biquad::peaking(f.freq, sr, f.q, f.gainDB));
     if (spec.comp) unit->comp = spec.comp->make(sr);
     unit->baseOut = spec.outGain;
-    if (name == "tanpura") {
-        unit->generator = std::make_unique<TanpuraGenerator>(sr, 110);
-        unit->buffer.assign(1, 0.0f);
-    } else {
-        auto baked = makeLayerBuffer(name, sr);
-        if (!baked || baked->empty()) return nullptr;
-        unit->buffer = std::move(*baked);
-    }
     startFade(*unit, fadeIn);
     return unit;
+}
+
+std::unique_ptr<LoopUnit> SessionDSP::buildUnit(const std::string& name, double sr, std::optional<double> fadeIn) {
+    const auto& ambiences = AmbienceLibrary::specs();
+    auto it = ambiences.find(name);
+    if (it == ambiences.end()) return buildLayerUnit(name, sr, fadeIn);
+    if (!usableRate(sr)) return nullptr;
+    return makeAmbienceUnit(name, it->second, makeAmbBuffer(name, sr), sr, fadeIn);
+}
+
+std::unique_ptr<LoopUnit> SessionDSP::buildLayerUnit(const std::string& name, double sr, std::optional<double> fadeIn) {
+    const auto& layers = LayerLibrary::specs();
+    auto it = layers.find(name);
+    if (it == layers.end() || !usableRate(sr)) return nullptr;
+    if (name == "tanpura") {
+        return makeLayerUnit(name, it->second, {}, std::make_unique<TanpuraGenerator>(sr, 110), sr, fadeIn);
+    }
+    auto baked = makeLayerBuffer(name, sr);
+    if (!baked) return nullptr;
+    return makeLayerUnit(name, it->second, std::move(*baked), nullptr, sr, fadeIn);
 }
 
 void LoopUnit::fadeOut(double seconds) {
     fadeTargetDB = -80;
     fadeStepDB = fadeStepFor(seconds, sr);
+}
+
+void LoopUnit::fadeBackIn(double seconds, double gain) {
+    fadeTargetDB = 0;
+    fadeStepDB = fadeStepFor(seconds, sr);
+    userGain = gain;
 }
 
 void LoopUnit::controlStep(int frames) {

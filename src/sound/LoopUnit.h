@@ -5,6 +5,7 @@
 // the rendering thread touches it.
 
 #include "sound/AmbienceLibrary.h"
+#include "sound/LayerLibrary.h"
 #include "sound/SynthPrimitives.h"
 #include "sound/TanpuraGenerator.h"
 
@@ -45,6 +46,9 @@ struct LoopUnit {
     bool isFadingOut() const { return fadeTargetDB <= -80; }
     bool isSilentForGood() const { return fadeTargetDB <= -80 && fadeDB <= -79.5; }
     void fadeOut(double seconds);
+    // Turns a fade-out around: the unit rises from wherever its fade has got to, towards full level, at
+    // the speed of a fade of `seconds` from silence, and sounds at `gain` from now on.
+    void fadeBackIn(double seconds, double gain);
 
     // One output sample (once per frame).
     double sample() {
@@ -72,5 +76,15 @@ struct LoopUnit {
 
 // dB per frame for a fade of 80 dB over `seconds`; a time that is not positive and finite jumps at once.
 double fadeStepFor(double seconds, double sr);
+
+// A unit around an ambience recipe and its baked loop. Nothing when the bake is empty or the rate is not
+// positive and finite; a sweep that names no filter of the recipe is dropped (the bed plays unswept).
+std::unique_ptr<LoopUnit> makeAmbienceUnit(const std::string& name, const AmbSpec& spec, std::vector<float> buffer,
+                                           double sr, std::optional<double> fadeIn);
+// A unit around a layer recipe: the live drone when `generator` is given, otherwise the baked loop.
+// Nothing when the loop is empty or the rate is not positive and finite.
+std::unique_ptr<LoopUnit> makeLayerUnit(const std::string& name, const LayerSpec& spec, std::vector<float> buffer,
+                                        std::unique_ptr<TanpuraGenerator> generator, double sr,
+                                        std::optional<double> fadeIn);
 
 }  // namespace nb

@@ -29,12 +29,13 @@ double wrapPhase(double phase) {
     return phase;
 }
 
-double waveAt(ToneWave wave, double p) {
+// The wave at a phase p, given sin p and cos p (sin 2p and sin 3p by their identities).
+double waveAt(ToneWave wave, double s, double c) {
     switch (wave) {
-    case ToneWave::sine: return std::sin(p);
-    case ToneWave::triangle: return 1.18 * 0.6366197724 * std::asin(std::sin(p));
-    case ToneWave::warmSquare: return 0.82 * 1.005 * std::tanh(3 * std::sin(p));
-    case ToneWave::harmonics: return 0.92 * 0.9 * (std::sin(p) + 0.25 * std::sin(2 * p) + 0.12 * std::sin(3 * p));
+    case ToneWave::sine: return s;
+    case ToneWave::triangle: return 1.18 * 0.6366197724 * std::asin(std::clamp(s, -1.0, 1.0));
+    case ToneWave::warmSquare: return 0.82 * 1.005 * std::tanh(3 * s);
+    case ToneWave::harmonics: return 0.92 * 0.9 * (s + 0.25 * (2 * s * c) + 0.12 * (s * (3 - 4 * s * s)));
     }
     return 0;
 }
@@ -78,10 +79,8 @@ SessionDSP::SessionDSP(const BinauralConfig& rawConfig, double sr)
 
     // Room for every list the rendering thread touches, so that it never allocates.
     units_.reserve(maxUnits);
-    takenAdds_.reserve(maxUnits);
-    pendingLayerAdds_.reserve(maxUnits);
-    takenFades_.reserve(maxUnits);
-    pendingLayerFades_.reserve(maxUnits);
+    takenSoundChanges_.reserve(maxUnits);
+    pendingSoundChanges_.reserve(maxUnits);
     takenGains_.reserve(maxUnits);
     pendingGains_.reserve(maxUnits);
     retired_.reserve(kRetiredCapacity);
@@ -120,10 +119,12 @@ void SessionDSP::beginFadeOut(double seconds) {
 
 void SessionDSP::addSound(const std::string& name) {
     collectRetired();
+    const std::string* key = recipeName(name);
+    if (!key) return;
     auto unit = SessionDSP::buildUnit(name, sr_, kSoundFadeSeconds);
     if (!unit) return;
     std::lock_guard guard(lock_);
-    pendingLayerAdds_.push_back(std::move(unit));
+    pendingSoundChanges_.push_back({key, std::move(unit)});
 }
 
 void SessionDSP::removeSound(const std::string& name) {
@@ -131,7 +132,7 @@ void SessionDSP::removeSound(const std::string& name) {
     const std::string* key = recipeName(name);
     if (!key) return;  // no sound can carry the name
     std::lock_guard guard(lock_);
-    pendingLayerFades_.push_back(key);
+    pendingSoundChanges_.push_back({key, nullptr});
 }
 
 void SessionDSP::setSoundGain(const std::string& name, double gain) {
@@ -219,7 +220,7 @@ bool SessionDSP::retire(std::unique_ptr<LoopUnit>& unit) {
 
 LoopUnit* SessionDSP::holderOf(const std::string& name) {
     for (auto& unit : units_) {
-        if (!unit->isFadingOut() && unit->name == name) return unit.get();
+        if (unit->name == name) return unit.get();
     }
     return nullptr;
 }
@@ -237,26 +238,37 @@ void SessionDSP::takeChanges() {
     tBeatVol_ = targetBeatVol_;
     tAmbVol_ = targetAmbVol_;
     // Swapping hands each side the other's storage: nothing is allocated or freed here.
-    takenAdds_.swap(pendingLayerAdds_);
-    takenFades_.swap(pendingLayerFades_);
+    takenSoundChanges_.swap(pendingSoundChanges_);
     takenGains_.swap(pendingGains_);
 }
 
+void SessionDSP::dispose(std::unique_ptr<LoopUnit>& unit) {
+    if (!retire(unit)) unit.reset();  // last resort when every hand-back slot is taken
+}
+
+void SessionDSP::link(std::unique_ptr<LoopUnit>& unit) {
+    if (LoopUnit* held = holderOf(unit->name)) {
+        // One unit per sound: a sounding one is not doubled, a fading one turns round (from where its fade
+        // has got to, so nothing clicks) at the gain of the new add. The new bake is not needed.
+        if (held->isFadingOut()) held->fadeBackIn(kSoundFadeSeconds, unit->userGain);
+        dispose(unit);
+    } else if (units_.size() < units_.capacity()) {
+        units_.push_back(std::move(unit));
+    } else {
+        dispose(unit);
+    }
+}
+
 void SessionDSP::linkTakenSounds() {
-    // Adds: a sound already sounding (and not fading away) is not doubled; a re-add of a fading sound
-    // starts a new unit that fades in while the old one fades out.
-    for (auto& unit : takenAdds_) {
-        if (holderOf(unit->name) || units_.size() >= units_.capacity()) {
-            if (!retire(unit)) unit.reset();  // last resort when every hand-back slot is taken
-        } else {
-            units_.push_back(std::move(unit));
+    // Adds and removals in the order they were asked for: the last word on a sound holds.
+    for (SoundChange& change : takenSoundChanges_) {
+        if (change.unit) {
+            link(change.unit);
+        } else if (LoopUnit* unit = holderOf(*change.name); unit && !unit->isFadingOut()) {
+            unit->fadeOut(kSoundFadeSeconds);
         }
     }
-    takenAdds_.clear();
-    for (const std::string* name : takenFades_) {
-        if (LoopUnit* unit = holderOf(*name)) unit->fadeOut(kSoundFadeSeconds);
-    }
-    takenFades_.clear();
+    takenSoundChanges_.clear();
     std::size_t kept = 0;
     for (std::size_t i = 0; i < units_.size(); ++i) {
         if (units_[i]->isSilentForGood() && retire(units_[i])) continue;
@@ -285,6 +297,27 @@ void SessionDSP::controlTick() {
     linkTakenSounds();
     for (auto& unit : units_) unit->controlStep(controlInterval);
     visualTick();
+}
+
+void SessionDSP::Rotor::seed(double phase, double inc) {
+    s = std::sin(phase);
+    c = std::cos(phase);
+    ds = std::sin(inc);
+    dc = std::cos(inc);
+}
+
+void SessionDSP::startBlock() {
+    const bool iso = mode_ == ToneMode::isochronic;
+    incL_ = twoPiOverSr_ * (iso ? carrier_ : carrier_ - beat_ / 2);
+    incR_ = twoPiOverSr_ * (iso ? carrier_ : carrier_ + beat_ / 2);
+    incMod_ = twoPiOverSr_ * beat_;
+    const double k = iso ? 1.7 : 1.0;
+    ampL_ = std::min(k * beatVol_ * 0.6 * loudCompL_, 0.85);
+    ampR_ = std::min(k * beatVol_ * 0.6 * loudCompR_, 0.85);
+    bedLevel_ = ambVol_ * 0.5;
+    rotL_.seed(phL_, incL_);
+    if (iso) rotMod_.seed(modPh_, incMod_);
+    else rotR_.seed(phR_, incR_);
 }
 
 void SessionDSP::visualTick() {
@@ -329,32 +362,29 @@ void SessionDSP::render(std::int64_t frames, float* left, float* right) {
         if (controlCountdown_ <= 0) {
             controlTick();
             controlCountdown_ = controlInterval;
+            startBlock();
         }
         const int n = int(std::min<std::int64_t>(controlCountdown_, frames - i));
-
         const bool iso = mode_ == ToneMode::isochronic;
-        const double incL = twoPiOverSr_ * (iso ? carrier_ : carrier_ - beat_ / 2);
-        const double incR = twoPiOverSr_ * (iso ? carrier_ : carrier_ + beat_ / 2);
-        const double incMod = twoPiOverSr_ * beat_;
-        const double k = iso ? 1.7 : 1.0;
-        const double ampL = std::min(k * beatVol_ * 0.6 * loudCompL_, 0.85);
-        const double ampR = std::min(k * beatVol_ * 0.6 * loudCompR_, 0.85);
-        const double bedLevel = ambVol_ * 0.5;
         double master = masterDB_.load(std::memory_order_relaxed);
         const double masterTarget = masterTargetDB_.load(std::memory_order_relaxed);
         const double masterStep = masterStepDB_.load(std::memory_order_relaxed);
 
         for (int f = 0; f < n; ++f, ++i) {
-            phL_ = wrapPhase(phL_ + incL);
-            phR_ = wrapPhase(phR_ + incR);
+            // The phases are kept exactly, to seed the oscillators at the next control tick.
+            phL_ = wrapPhase(phL_ + incL_);
+            rotL_.step();
             double toneL, toneR;
             if (iso) {
-                modPh_ = wrapPhase(modPh_ + incMod);
-                const double env = 0.5 - 0.5 * std::cos(modPh_);
-                toneL = toneR = env * env * waveAt(wave_, phL_);
+                modPh_ = wrapPhase(modPh_ + incMod_);
+                rotMod_.step();
+                const double env = 0.5 - 0.5 * rotMod_.c;
+                toneL = toneR = env * env * waveAt(wave_, rotL_.s, rotL_.c);
             } else {
-                toneL = std::sin(phL_);
-                toneR = std::sin(phR_);
+                phR_ = wrapPhase(phR_ + incR_);
+                rotR_.step();
+                toneL = rotL_.s;
+                toneR = rotR_.s;
             }
 
             double sum = 0;
@@ -374,9 +404,9 @@ void SessionDSP::render(std::int64_t frames, float* left, float* right) {
             if (master != masterTarget) master = LoopUnit::stepToward(master, masterTarget, masterStep);
             const double masterGain = fadeGain(master);
 
-            const double bed = sum * bedLevel;
-            double l = (ampL * toneL + bed + narr + tick) * masterGain;
-            double r = (ampR * toneR + bed + narr + tick) * masterGain;
+            const double bed = sum * bedLevel_;
+            double l = (ampL_ * toneL + bed + narr + tick) * masterGain;
+            double r = (ampR_ * toneR + bed + narr + tick) * masterGain;
             // A non-finite value (a narration sample, say) would stick in the limiter's detector for good.
             if (!std::isfinite(l)) l = 0;
             if (!std::isfinite(r)) r = 0;

@@ -56,7 +56,9 @@ public:
     double masterDB() const { return masterDB_.load(std::memory_order_relaxed); }
 
     // Sounds while playing: built on the calling thread with a 0.7 s fade-in, linked in at the next
-    // control tick; removal fades out over 0.7 s; gains apply at the next control tick.
+    // control tick; removal fades out over 0.7 s; gains apply at the next control tick. Adds and removals
+    // are taken in the order they were asked for. A sound added again while it fades out is not doubled:
+    // its fading unit turns round and comes back at the gain of the new add (then any gain set since).
     void addSound(const std::string& name);
     void removeSound(const std::string& name);
     void setSoundGain(const std::string& name, double gain);
@@ -97,8 +99,11 @@ public:
 
 private:
     void controlTick();
+    void startBlock();
     void takeChanges();
     void linkTakenSounds();
+    void link(std::unique_ptr<LoopUnit>& unit);
+    void dispose(std::unique_ptr<LoopUnit>& unit);
     void visualTick();
     bool retire(std::unique_ptr<LoopUnit>& unit);
     LoopUnit* holderOf(const std::string& name);
@@ -117,16 +122,19 @@ private:
     bool targetMetroOn_;
     MetroSound targetMetroSound_;
     double targetMetroBPM_;
-    std::vector<std::unique_ptr<LoopUnit>> pendingLayerAdds_;
-    std::vector<const std::string*> pendingLayerFades_;  // names of recipes (static storage)
+    // An add (a built unit) or a removal (no unit) of the sound `name` (a recipe's name, static storage).
+    struct SoundChange {
+        const std::string* name;
+        std::unique_ptr<LoopUnit> unit;
+    };
+    std::vector<SoundChange> pendingSoundChanges_;
     std::vector<std::pair<const std::string*, double>> pendingGains_;
     std::vector<std::unique_ptr<LoopUnit>> retiredShared_;
     Visual published_;
 
     // Rendering thread only.
     double tCarrier_, tBeat_, tBeatVol_, tAmbVol_;  // targets as last taken
-    std::vector<std::unique_ptr<LoopUnit>> takenAdds_;
-    std::vector<const std::string*> takenFades_;
+    std::vector<SoundChange> takenSoundChanges_;
     std::vector<std::pair<const std::string*, double>> takenGains_;
     std::vector<std::unique_ptr<LoopUnit>> retired_;
     ToneWave wave_;
@@ -137,6 +145,21 @@ private:
     double metroAge_ = 1e9;
     double carrier_, beat_, beatVol_, ambVol_;
     double phL_ = 0, phR_ = 0, modPh_ = 0;
+    // The sine and cosine of a phase, stepped by rotation through a fixed increment per frame instead of
+    // a sine per sample; seeded from the exact phase at every control tick, so rounding never builds up
+    // past 32 frames and the output does not depend on how render calls are cut.
+    struct Rotor {
+        double s = 0, c = 1, ds = 0, dc = 1;
+        void seed(double phase, double inc);
+        void step() {
+            const double next = s * dc + c * ds;
+            c = c * dc - s * ds;
+            s = next;
+        }
+    };
+    Rotor rotL_, rotR_, rotMod_;
+    // Tone constants of the current control block (up to 32 frames).
+    double incL_ = 0, incR_ = 0, incMod_ = 0, ampL_ = 0, ampR_ = 0, bedLevel_ = 0;
     double loudCompL_ = 1, loudCompR_ = 1;
     std::vector<std::unique_ptr<LoopUnit>> units_;
     Compressor limiter_;

@@ -178,11 +178,15 @@ double Compressor::gainChangeDB(double over, double kneeDB, double ratio) {
 }
 
 double Compressor::gainFor(double v) {
-    const double level = 20 * std::log10(std::max(v, 0.000001));
+    // 20 log10 x as (20 / ln 10) ln x, and 10^(x/20) as e^(x ln 10 / 20): the same values, computed by the
+    // cheaper natural logarithm and exponential (this runs for every sample of every compressed sound).
+    constexpr double dbPerNeper = 8.685889638065036553;
+    constexpr double neperPerDb = 0.1151292546497022842;
+    const double level = dbPerNeper * std::log(std::max(v, 0.000001));
     const double coef = level > envDB ? attackCoef : releaseCoef;
     envDB = level + coef * (envDB - level);
-    const double gr = envDB > thresholdDB ? gainChangeDB(envDB - thresholdDB, kneeDB, ratio) : 0;
-    return makeup * std::pow(10.0, gr / 20);
+    if (!(envDB > thresholdDB)) return makeup;
+    return makeup * std::exp(gainChangeDB(envDB - thresholdDB, kneeDB, ratio) * neperPerDb);
 }
 
 double Compressor::process(double x) { return x * gainFor(std::fabs(x)); }

@@ -86,13 +86,22 @@ double TanpuraGenerator::nextSample() {
     double sum = 0;
     for (Voice& v : voices_) {
         if (!v.active) continue;
-        double partials = 0;
-        for (int k = 0; k < partialCount; ++k) {
-            const double y = v.c[std::size_t(k)] * v.y1[std::size_t(k)] - v.y2[std::size_t(k)];
-            v.y2[std::size_t(k)] = v.y1[std::size_t(k)];
-            v.y1[std::size_t(k)] = y;
-            partials += y * v.g[std::size_t(k)];
+        // Three running sums over the partials (k, k + 3, k + 6) instead of one: a shorter chain of
+        // additions that wait for each other (the voices are the drone's whole cost).
+        static_assert(partialCount % 3 == 0);
+        auto resonate = [&v](std::size_t k) {
+            const double y = v.c[k] * v.y1[k] - v.y2[k];
+            v.y2[k] = v.y1[k];
+            v.y1[k] = y;
+            return y * v.g[k];
+        };
+        double a = 0, b = 0, c = 0;
+        for (std::size_t k = 0; k < std::size_t(partialCount); k += 3) {
+            a += resonate(k);
+            b += resonate(k + 1);
+            c += resonate(k + 2);
         }
+        const double partials = a + b + c;
         if (v.attackEnv < 1) v.attackEnv = std::min(v.attackEnv + v.attackInc, 1.0);
         const double j = v.jc * v.jy1 - v.jy2;
         v.jy2 = v.jy1;

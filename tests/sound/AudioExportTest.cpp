@@ -1,5 +1,6 @@
 // Offline render and audio export: blocks and fades, default names, WAV bytes, an M4A round trip through
-// libavformat, cancellation and failures that leave the destination as it was.
+// libavformat, cancellation, renders cut short and failures that leave the destination as it was.
+#include "AllocationWatch.h"
 #include "SoundTestSupport.h"
 
 #include "support/TempDir.h"
@@ -330,6 +331,42 @@ TEST(AudioExporter, FailuresAreReportedAndNothingIsLeftBehind) {
     result = AudioExporter::run(exportConfig("", 1, AudioFormat::wav), nullptr);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(entries(tmp.dir.path()), QStringList());
+}
+
+TEST(AudioExporter, ARenderThatStopsEarlyIsAFailure) {
+    // Memory runs out after the first block: the render stops short of its last frame, and the export
+    // says so instead of keeping a shorter file; the file already there stays as it was.
+    TempDir tmp;
+    for (AudioFormat format : {AudioFormat::wav, AudioFormat::aac}) {
+        const QString path = tmp.file(format == AudioFormat::wav ? "short.wav" : "short.m4a");
+        writeFile(path, "previous export");
+        const auto result = AudioExporter::run(exportConfig(path, 3.0, format), [](double) {
+            allocwatch::refuseFrom(32 * 1024);  // every block buffer from now on
+        });
+        allocwatch::stopRefusing();
+        EXPECT_FALSE(result.ok);
+        EXPECT_TRUE(result.error.contains("memory")) << result.error.toStdString();
+        EXPECT_EQ(readAll(path), "previous export");
+    }
+    EXPECT_EQ(entries(tmp.dir.path()), (QStringList{"short.m4a", "short.wav"}));
+}
+
+TEST(AudioExporter, WavPastItsSizeFieldsIsRefusedAtOnce) {
+    TempDir tmp;
+    const QString path = tmp.file("long.wav");
+    writeFile(path, "previous export");
+    const double longest = double(wav::maxFrames) / 44100;
+    QElapsedTimer timer;
+    timer.start();
+    const auto result = AudioExporter::run(exportConfig(path, longest + 1, AudioFormat::wav), [](double) {
+        ADD_FAILURE() << "nothing is rendered";
+    });
+    EXPECT_LT(timer.elapsed(), 5000);  // refused before anything is built or rendered
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, AudioFileWriter::wavTooLongMessage());
+    EXPECT_TRUE(result.error.contains("M4A"));
+    EXPECT_EQ(readAll(path), "previous export");
+    EXPECT_EQ(entries(tmp.dir.path()), QStringList{"long.wav"});
 }
 
 TEST(AudioExporter, ExportReportsOnTheMainQueue) {

@@ -1,44 +1,15 @@
 // The rendering thread must never allocate or free: a counting global operator new watches the mixer and
 // the live engine's callback while sounds are linked in, faded out and dropped.
+#include "AllocationWatch.h"
+
 #include "sound/BinauralEngine.h"
 #include "sound/SessionDSP.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
-namespace {
-thread_local bool watching = false;
-thread_local int allocations = 0;
-thread_local int frees = 0;
-
-void* allocate(std::size_t size) {
-    if (watching) ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-
-void release(void* p) noexcept {
-    if (watching && p) ++frees;
-    std::free(p);
-}
-
-struct Watch {
-    Watch() {
-        allocations = frees = 0;
-        watching = true;
-    }
-    ~Watch() { watching = false; }
-};
-}  // namespace
-
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void operator delete(void* p) noexcept { release(p); }
-void operator delete[](void* p) noexcept { release(p); }
-void operator delete(void* p, std::size_t) noexcept { release(p); }
-void operator delete[](void* p, std::size_t) noexcept { release(p); }
+using allocwatch::allocations;
+using allocwatch::frees;
+using allocwatch::Watch;
 
 using namespace nb;
 
@@ -46,8 +17,8 @@ TEST(RealtimeSafety, TheWatchSeesAllocations) {
     Watch watch;
     int* volatile p = new int(1);
     delete p;
-    EXPECT_EQ(allocations, 1);
-    EXPECT_EQ(frees, 1);
+    EXPECT_EQ(allocations(), 1);
+    EXPECT_EQ(frees(), 1);
 }
 
 TEST(RealtimeSafety, MixerRendersWithoutAllocating) {
@@ -65,17 +36,27 @@ TEST(RealtimeSafety, MixerRendersWithoutAllocating) {
     dsp.addSound("ocean");  // built here, on the owner's thread
     dsp.addSound("ocean");  // a duplicate, dropped by the rendering thread
     dsp.removeSound("rain");
+    dsp.removeSound("wind");
     dsp.setSoundGain("wind", 0.4);
     dsp.retune(220, 6);
     dsp.setTargetMetroOn(false);
     {
         Watch watch;
+        for (int block = 0; block < 20; ++block) dsp.render(512, left.data(), right.data());
+        EXPECT_EQ(allocations(), 0);
+        EXPECT_EQ(frees(), 0);
+    }
+    dsp.addSound("wind");  // while it fades out: the fading unit comes back, the new one is handed back
+    {
+        Watch watch;
         for (int block = 0; block < 200; ++block) dsp.render(512, left.data(), right.data());  // 2.3 s
-        EXPECT_EQ(allocations, 0);
-        EXPECT_EQ(frees, 0);
+        EXPECT_EQ(allocations(), 0);
+        EXPECT_EQ(frees(), 0);
     }
     const auto units = dsp.snapshot().units;
-    ASSERT_EQ(units.size(), 3u);  // rain dropped after its fade; ocean linked once
+    ASSERT_EQ(units.size(), 3u);  // rain dropped after its fade; wind back; ocean linked once
+    EXPECT_EQ(units[0].name, "wind");
+    EXPECT_EQ(units[0].fadeDB, 0);
     EXPECT_EQ(units[2].name, "ocean");
     dsp.collectRetired();  // and freed here
 }
@@ -95,8 +76,8 @@ TEST(RealtimeSafety, EngineCallbackWithoutAllocating) {
     {
         Watch watch;
         for (int block = 0; block < 100; ++block) output->pullInto(channels, 2, 1024);
-        EXPECT_EQ(allocations, 0);
-        EXPECT_EQ(frees, 0);
+        EXPECT_EQ(allocations(), 0);
+        EXPECT_EQ(frees(), 0);
     }
     EXPECT_EQ(engine.dsp()->snapshot().units.size(), 2u);
 }

@@ -1,4 +1,5 @@
 // Sound units and the tanpura generator: loops, fades, gains, sweeps and plucks.
+#include "sound/LayerLibrary.h"
 #include "sound/LoopUnit.h"
 #include "sound/SessionDSP.h"
 #include "sound/TanpuraGenerator.h"
@@ -88,6 +89,32 @@ TEST(LoopUnit, BuildsFromRecipes) {
     EXPECT_EQ(bagpipes->filters.size(), 4u);
     EXPECT_FALSE(bagpipes->generator);
     EXPECT_EQ(bagpipes->buffer.size(), 529200u);
+}
+
+TEST(LoopUnit, EmptyBakesAndStraySweepsAreRefused) {
+    // An empty bake yields no unit, for a bed and a layer alike; a rate that bakes nothing neither.
+    const AmbSpec& rain = AmbienceLibrary::specs().at("rain");
+    const LayerSpec& gong = LayerLibrary::specs().at("gong");
+    EXPECT_FALSE(makeAmbienceUnit("rain", rain, {}, 44100, std::nullopt));
+    EXPECT_FALSE(makeLayerUnit("gong", gong, {}, nullptr, 44100, std::nullopt));
+    for (double sr : {0.0, -44100.0, std::nan("")}) {
+        for (const char* name : {"rain", "gong", "tanpura"}) EXPECT_FALSE(SessionDSP::buildUnit(name, sr, 0.7)) << name;
+    }
+
+    // A sweep that names a filter the recipe does not have is dropped: the bed plays, unswept.
+    AmbSpec stray = AmbienceLibrary::specs().at("wind");
+    stray.sweep->index = 1;  // the wind has one filter
+    auto unit = makeAmbienceUnit("wind", stray, std::vector<float>(1000, 0.1f), 44100, std::nullopt);
+    ASSERT_TRUE(unit);
+    EXPECT_FALSE(unit->sweep);
+    const Biquad designed = unit->filters[0];
+    for (int step = 0; step < 200; ++step) unit->controlStep(32);
+    EXPECT_EQ(unit->filters[0].b0, designed.b0);
+    for (int i = 0; i < 5000; ++i) ASSERT_TRUE(std::isfinite(unit->sample()));
+    stray.sweep->index = -1;
+    EXPECT_FALSE(makeAmbienceUnit("wind", stray, std::vector<float>(10, 0.1f), 44100, std::nullopt)->sweep);
+    stray.sweep->index = 0;
+    EXPECT_TRUE(makeAmbienceUnit("wind", stray, std::vector<float>(10, 0.1f), 44100, std::nullopt)->sweep);
 }
 
 TEST(LoopUnit, ControlStepOscillatesAndSweepsWithinBounds) {
