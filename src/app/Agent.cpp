@@ -44,7 +44,7 @@ int runAgent(int argc, char** argv) {
     if (!QCoreApplication::instance()) {
         // Every view's context shares the programs built once for the process.
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-        QSurfaceFormat::setDefaultFormat(wallpaperSurfaceFormat());
+        QSurfaceFormat::setDefaultFormat(gpu::surfaceFormat());
         ownApp = std::make_unique<QApplication>(argc, argv);
     }
     QApplication::setApplicationName(QStringLiteral("nimbrelune"));

@@ -17,15 +17,6 @@
 
 namespace nb {
 
-QSurfaceFormat wallpaperSurfaceFormat() {
-    QSurfaceFormat format;
-    format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setVersion(3, 3);
-    format.setProfile(QSurfaceFormat::CoreProfile);
-    format.setAlphaBufferSize(8);
-    return format;
-}
-
 NoteOverlayFactory noteOverlayViews(CustomizationStore& store, DesktopFiles& files,
                                     std::function<int()> displayedScene) {
     return [&store, &files, displayedScene](QWidget* parent) {
@@ -39,7 +30,7 @@ NoteOverlayFactory noteOverlayViews(CustomizationStore& store, DesktopFiles& fil
 
 WallpaperView::WallpaperView(SceneRenderer& renderer, QSize drawableSize, QWidget* parent)
     : QOpenGLWidget(parent), renderer_(renderer), drawable_(drawableSize) {
-    setFormat(wallpaperSurfaceFormat());
+    setFormat(gpu::surfaceFormat());
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setUpdateBehavior(QOpenGLWidget::NoPartialUpdate);
     frameTimer_.setInterval(1000 / framesPerSecond);

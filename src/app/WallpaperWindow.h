@@ -126,7 +126,4 @@ private:
 NoteOverlayFactory noteOverlayViews(CustomizationStore& store, DesktopFiles& files,
                                     std::function<int()> displayedScene);
 
-// The OpenGL format of every context of the agent: 3.3 core with an alpha channel.
-QSurfaceFormat wallpaperSurfaceFormat();
-
 }  // namespace nb

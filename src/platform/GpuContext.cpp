@@ -140,14 +140,6 @@ private:
 
 // ---- Qt -----------------------------------------------------------------------------------------------
 
-QSurfaceFormat coreFormat() {
-    QSurfaceFormat format;
-    format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setVersion(3, 3);
-    format.setProfile(QSurfaceFormat::CoreProfile);
-    format.setAlphaBufferSize(8);
-    return format;
-}
 
 class QtContext final : public Context {
 public:
@@ -158,9 +150,9 @@ public:
             return nullptr;
         }
         auto self = std::unique_ptr<QtContext>(new QtContext);
-        self->surface_.setFormat(coreFormat());
+        self->surface_.setFormat(surfaceFormat());
         self->surface_.create();
-        self->context_.setFormat(coreFormat());
+        self->context_.setFormat(surfaceFormat());
         self->context_.setShareContext(share);
         if (!self->surface_.isValid() || !self->context_.create()) {
             if (error) *error = QStringLiteral("Qt could not make an OpenGL 3.3 core context");
@@ -189,6 +181,15 @@ QString glString(GLenum name) {
 }
 
 }  // namespace
+
+QSurfaceFormat surfaceFormat() {
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setVersion(3, 3);
+    format.setProfile(QSurfaceFormat::CoreProfile);
+    format.setAlphaBufferSize(8);
+    return format;
+}
 
 void ShareGroup::useQtContexts() { g_useQt = true; }
 

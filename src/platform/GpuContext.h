@@ -13,7 +13,12 @@
 #include <memory>
 #include <vector>
 
+class QSurfaceFormat;
+
 namespace nb::gpu {
+
+// The format of every context of the process: OpenGL 3.3 core with an alpha channel.
+QSurfaceFormat surfaceFormat();
 
 class Context {
 public:

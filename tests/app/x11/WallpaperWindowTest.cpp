@@ -217,7 +217,7 @@ TEST_F(WallpaperOnX11, WindowIsADesktopBehindEverything) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QSurfaceFormat::setDefaultFormat(nb::wallpaperSurfaceFormat());
+    QSurfaceFormat::setDefaultFormat(nb::gpu::surfaceFormat());
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     nb::gpu::ShareGroup::useQtContexts();
