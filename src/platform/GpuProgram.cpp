@@ -150,7 +150,7 @@ std::vector<LinkResult> linkOnThreads(const std::vector<LinkJob>& jobs, const st
 
 std::vector<LinkResult> linkBatch(const std::vector<LinkJob>& jobs) {
     if (jobs.empty()) return {};
-    const int threads = int(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+    const int threads = int(std::min(16u, std::max(1u, std::thread::hardware_concurrency())));
     ShareGroup* group = ShareGroup::instance();
     if (group && jobs.size() >= 16 && threads > 1) {
         const std::vector<Context*> contexts = group->workerContexts(threads);
