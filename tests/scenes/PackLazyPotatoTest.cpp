@@ -15,7 +15,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -332,75 +331,3 @@ INSTANTIATE_TEST_SUITE_P(LazyPotato, LazyPotatoGates, ::testing::ValuesIn(kLazyP
 
 }  // namespace
 }  // namespace nb::test
-
-// TEMPORARY-PROBE-BEGIN
-#include <chrono>
-#include <ctime>
-#include <fstream>
-#include <sstream>
-namespace nb::test {
-namespace {
-std::string probeRename(std::string_view pack, const std::string& suffix) {
-    std::string out;
-    for (size_t i = 0; i < pack.size();) {
-        if (identStart(pack[i]) && (i == 0 || !identChar(pack[i - 1]))) {
-            size_t j = i;
-            while (j < pack.size() && identChar(pack[j])) ++j;
-            const std::string_view token = pack.substr(i, j - i);
-            out += token;
-            if (packName(token)) out += suffix;
-            i = j;
-        } else {
-            out += pack[i++];
-        }
-    }
-    return out;
-}
-double cpuNow() {
-    timespec ts;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec + ts.tv_nsec * 1e-9;
-}
-TEST(LazyPotatoCostProbe, DISABLED_Variants) {
-    const char* env = std::getenv("LP_PROBE_VARIANTS");
-    std::vector<std::string> variants;
-    std::stringstream vs(env ? env : "A C D D2 F");
-    for (std::string v; vs >> v;) variants.push_back(v);
-    SceneLibraryOptions options;
-    options.lpFbmOctaves = 4;
-    for (const auto& v : variants) {
-        std::string file = v == "C" ? "A" : (v == "E2" ? "D2" : (v == "C2" ? "A2" : (v == "NU" ? "N" : v)));
-        std::ifstream in("/tmp/lp/" + file + ".glsl");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        std::string text = ss.str();
-        if (text.rfind("#define LP_NO_GATES\n", 0) == 0) text = text.substr(20);
-        const bool ungated = v == "C" || v == "E2" || v == "C2" || v == "NU";
-        if (ungated) options.extraSource += "#define LP_NO_GATES\n";
-        options.extraSource += probeRename(text, "_" + v);
-        if (ungated) options.extraSource += "#undef LP_NO_GATES\n";
-    }
-    const int w = 1440, h = 810, rounds = 4;
-    std::map<std::string, std::vector<double>> best;
-    for (int r = 0; r <= rounds; ++r)
-        for (int s = 85; s <= 94; ++s)
-            for (const auto& v : variants) {
-                const QString entry = SceneLibrary::scenes()[s].fragment + QString::fromStdString("_" + v);
-                const double c0 = cpuNow();
-                const Image img = renderEntry(entry, options, w, h, 3.0f);
-                const double c1 = cpuNow();
-                ASSERT_FALSE(img.empty());
-                auto& b = best[v];
-                if (b.size() < 10) b.assign(10, 1e9);
-                if (r > 0) b[s - 85] = std::min(b[s - 85], (c1 - c0) * 1000);
-            }
-    for (const auto& v : variants) {
-        double sum = 0;
-        std::printf("%-3s", v.c_str());
-        for (double x : best[v]) std::printf(" %7.1f", x), sum += x;
-        std::printf("   sum %.1f  (CPU ms, min of %d)\n", sum, rounds);
-    }
-}
-}  // namespace
-}  // namespace nb::test
-// TEMPORARY-PROBE-END

@@ -10,8 +10,10 @@
 // Noise: lpFbm, the pencil-ink noise, takes LP_FBM_OCT octaves (4 on low-power GPUs); fills and the grade keep
 // the shared five-octave fbm.
 // Cost gates: work whose result is exactly zero is skipped (an ink line beyond its widest wobble, a fill or a
-// body outside its shape, a band that a later full-strength layer paints over). Each gate is LP_GATE(needed);
-// defining LP_NO_GATES turns them all off, which must give bit-identical pictures.
+// body outside its shape, a loop of fronds, leaves or stones outside its reach, a band that a later
+// full-strength layer paints over). Each gate is LP_GATE(needed); defining LP_NO_GATES turns them all off,
+// which must give bit-identical pictures. Inside a loop the noise that every iteration shares (the ink's
+// wobble and texture, a fill's fbm) is looked up once, before the loop.
 // ============================================================================================================
 
 // With the gates off every gate still branches, on a condition that is always true when drawing (the width
