@@ -37,18 +37,18 @@ std::optional<QuestBuffer> QuestBufferWriter::forScene(int scene, Date now, cons
 }
 
 template <class Spec>
-void QuestBufferWriter::writeGeometry(QuestBuffer& words, const Spec& spec) {
-    for (std::size_t i = 0; i < spec.path.size() && i < 15; ++i) {
-        words[questword::pathAnchors + 2 * i] = float(spec.path[i].x);
-        words[questword::pathAnchors + 2 * i + 1] = float(spec.path[i].y);
+void QuestBufferWriter::writeGeometry(QuestBuffer& words, const Spec& place) {
+    for (std::size_t i = 0; i < place.path.size() && i < 15; ++i) {
+        words[questword::pathAnchors + 2 * i] = float(place.path[i].x);
+        words[questword::pathAnchors + 2 * i + 1] = float(place.path[i].y);
     }
-    words[questword::camp] = float(spec.camp.x);
-    words[questword::camp + 1] = float(spec.camp.y);
-    words[questword::perch] = float(spec.dragonPerch.x);
-    words[questword::perch + 1] = float(spec.dragonPerch.y);
-    words[questword::source] = float(spec.dragonSource.x);
-    words[questword::source + 1] = float(spec.dragonSource.y);
-    words[questword::dragonBand] = float(spec.dragonBand);
+    words[questword::camp] = float(place.camp.x);
+    words[questword::camp + 1] = float(place.camp.y);
+    words[questword::perch] = float(place.dragonPerch.x);
+    words[questword::perch + 1] = float(place.dragonPerch.y);
+    words[questword::source] = float(place.dragonSource.x);
+    words[questword::source + 1] = float(place.dragonSource.y);
+    words[questword::dragonBand] = float(place.dragonBand);
 }
 
 std::optional<Quest> QuestBufferWriter::questOnJourneyScene(int scene) const {

@@ -83,7 +83,7 @@ public:
 
 private:
     template <class Spec>
-    static void writeGeometry(QuestBuffer& words, const Spec& spec);
+    static void writeGeometry(QuestBuffer& words, const Spec& place);
     std::optional<Quest> questOnJourneyScene(int scene) const;
     void fillValley(QuestBuffer& words, Date now, const QuestMoments& moments) const;
 

@@ -29,25 +29,25 @@ double fadeStepFor(double seconds, double sr) {
     return 80 / (seconds * sr);
 }
 
-std::unique_ptr<LoopUnit> makeAmbienceUnit(const std::string& name, const AmbSpec& spec, std::vector<float> buffer,
+std::unique_ptr<LoopUnit> makeAmbienceUnit(const std::string& name, const AmbSpec& recipe, std::vector<float> buffer,
                                            double sr, std::optional<double> fadeIn) {
     if (buffer.empty() || !usableRate(sr)) return nullptr;
     auto unit = std::make_unique<LoopUnit>();
     unit->name = name;
     unit->sr = sr;
     unit->buffer = std::move(buffer);
-    for (const FilterSpec& f : spec.filters) unit->filters.push_back(Biquad::design(f, sr));
-    if (spec.comp) unit->comp = spec.comp->make(sr);
-    unit->baseOut = spec.outGain;
-    unit->lfos = spec.gainLFOs;
-    if (spec.sweep && spec.sweep->index >= 0 && std::size_t(spec.sweep->index) < unit->filters.size()) {
-        unit->sweep = spec.sweep;
+    for (const FilterSpec& f : recipe.filters) unit->filters.push_back(Biquad::design(f, sr));
+    if (recipe.comp) unit->comp = recipe.comp->make(sr);
+    unit->baseOut = recipe.outGain;
+    unit->lfos = recipe.gainLFOs;
+    if (recipe.sweep && recipe.sweep->index >= 0 && std::size_t(recipe.sweep->index) < unit->filters.size()) {
+        unit->sweep = recipe.sweep;
     }
     startFade(*unit, fadeIn);
     return unit;
 }
 
-std::unique_ptr<LoopUnit> makeLayerUnit(const std::string& name, const LayerSpec& spec, std::vector<float> buffer,
+std::unique_ptr<LoopUnit> makeLayerUnit(const std::string& name, const LayerSpec& recipe, std::vector<float> buffer,
                                         std::unique_ptr<TanpuraGenerator> generator, double sr,
                                         std::optional<double> fadeIn) {
     if (!usableRate(sr)) return nullptr;
@@ -58,11 +58,11 @@ std::unique_ptr<LoopUnit> makeLayerUnit(const std::string& name, const LayerSpec
     unit->sr = sr;
     unit->buffer = std::move(buffer);
     unit->generator = std::move(generator);
-    unit->filters.push_back(Biquad::highpass(spec.hp, sr, 0.7071));
-    unit->filters.push_back(Biquad::lowpass(spec.lp, sr, 0.7071));
-    for (const Formant& f : spec.formants) unit->filters.push_back(Biquad::peaking(f.freq, sr, f.q, f.gainDB));
-    if (spec.comp) unit->comp = spec.comp->make(sr);
-    unit->baseOut = spec.outGain;
+    unit->filters.push_back(Biquad::highpass(recipe.hp, sr, 0.7071));
+    unit->filters.push_back(Biquad::lowpass(recipe.lp, sr, 0.7071));
+    for (const Formant& f : recipe.formants) unit->filters.push_back(Biquad::peaking(f.freq, sr, f.q, f.gainDB));
+    if (recipe.comp) unit->comp = recipe.comp->make(sr);
+    unit->baseOut = recipe.outGain;
     startFade(*unit, fadeIn);
     return unit;
 }

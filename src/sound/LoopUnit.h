@@ -79,11 +79,11 @@ double fadeStepFor(double seconds, double sr);
 
 // A unit around an ambience recipe and its baked loop. Nothing when the bake is empty or the rate is not
 // positive and finite; a sweep that names no filter of the recipe is dropped (the bed plays unswept).
-std::unique_ptr<LoopUnit> makeAmbienceUnit(const std::string& name, const AmbSpec& spec, std::vector<float> buffer,
+std::unique_ptr<LoopUnit> makeAmbienceUnit(const std::string& name, const AmbSpec& recipe, std::vector<float> buffer,
                                            double sr, std::optional<double> fadeIn);
 // A unit around a layer recipe: the live drone when `generator` is given, otherwise the baked loop.
 // Nothing when the loop is empty or the rate is not positive and finite.
-std::unique_ptr<LoopUnit> makeLayerUnit(const std::string& name, const LayerSpec& spec, std::vector<float> buffer,
+std::unique_ptr<LoopUnit> makeLayerUnit(const std::string& name, const LayerSpec& recipe, std::vector<float> buffer,
                                         std::unique_ptr<TanpuraGenerator> generator, double sr,
                                         std::optional<double> fadeIn);
 

@@ -160,12 +160,12 @@ Biquad Biquad::peaking(double f, double sr, double q, double gainDB) {
     return b;
 }
 
-Biquad Biquad::design(const FilterSpec& spec, double sr) {
-    switch (spec.kind) {
-    case FilterSpec::Kind::lowpass: return passDesign(true, spec.freq, sr, 1.4142);
-    case FilterSpec::Kind::highpass: return passDesign(false, spec.freq, sr, 1.4142);
-    case FilterSpec::Kind::bandpass: return bandpass(spec.freq, sr, spec.q);
-    case FilterSpec::Kind::peaking: return peaking(spec.freq, sr, spec.q, spec.gainDB);
+Biquad Biquad::design(const FilterSpec& filter, double sr) {
+    switch (filter.kind) {
+    case FilterSpec::Kind::lowpass: return passDesign(true, filter.freq, sr, 1.4142);
+    case FilterSpec::Kind::highpass: return passDesign(false, filter.freq, sr, 1.4142);
+    case FilterSpec::Kind::bandpass: return bandpass(filter.freq, sr, filter.q);
+    case FilterSpec::Kind::peaking: return peaking(filter.freq, sr, filter.q, filter.gainDB);
     }
     return {};
 }

@@ -78,7 +78,7 @@ struct Biquad {
     static Biquad bandpass(double f, double sr, double q);
     static Biquad peaking(double f, double sr, double q, double gainDB);
     // A recipe's filter: low- and high-pass with alpha = sin w0 / 1.4142, the others with their Q.
-    static Biquad design(const FilterSpec& spec, double sr);
+    static Biquad design(const FilterSpec& filter, double sr);
 
     // Replaces the coefficients only; the running state carries on.
     void setCoefficients(const Biquad& design) {

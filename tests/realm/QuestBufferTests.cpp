@@ -63,20 +63,20 @@ TEST_F(QuestBufferTest, AnEmptyRealmShowsEveryPlaceAsAPoster) {
         SCOPED_TRACE(scene);
         const std::optional<QuestBuffer> words = writer.forScene(scene, clock.now(), moments);
         ASSERT_TRUE(words);
-        const WakeMapSpec& spec =
+        const WakeMapSpec& place =
             scene < 110 ? Wakelands::maps()[std::size_t(scene - 95)] : WizardRealm::stages()[std::size_t(scene - 110)];
         EXPECT_EQ((*words)[0], 0.0f);
         EXPECT_EQ((*words)[mapActive], 0.0f);
         EXPECT_EQ((*words)[celebrateT], -1.0f) << "idle, never a celebration at time 0";
         EXPECT_EQ((*words)[harvestT], -1.0f);
         for (int i = 0; i < 15; ++i) {
-            EXPECT_EQ((*words)[std::size_t(pathAnchors + 2 * i)], float(spec.path[std::size_t(i)].x));
-            EXPECT_EQ((*words)[std::size_t(pathAnchors + 2 * i + 1)], float(spec.path[std::size_t(i)].y));
+            EXPECT_EQ((*words)[std::size_t(pathAnchors + 2 * i)], float(place.path[std::size_t(i)].x));
+            EXPECT_EQ((*words)[std::size_t(pathAnchors + 2 * i + 1)], float(place.path[std::size_t(i)].y));
         }
-        EXPECT_EQ((*words)[camp + 1], float(spec.camp.y));
-        EXPECT_EQ((*words)[perch], float(spec.dragonPerch.x));
-        EXPECT_EQ((*words)[source + 1], float(spec.dragonSource.y));
-        EXPECT_EQ((*words)[dragonBand], float(spec.dragonBand));
+        EXPECT_EQ((*words)[camp + 1], float(place.camp.y));
+        EXPECT_EQ((*words)[perch], float(place.dragonPerch.x));
+        EXPECT_EQ((*words)[source + 1], float(place.dragonSource.y));
+        EXPECT_EQ((*words)[dragonBand], float(place.dragonBand));
         for (int i = 80; i < 96; ++i) EXPECT_EQ((*words)[std::size_t(i)], 0.0f) << i;
         if (scene < 110) {
             for (int i = 68; i < 96; ++i) {

@@ -543,11 +543,11 @@ TEST(QuestDirectorPlaces, ScenesMapToTheirPlaces) {
     const auto& stages = WizardRealm::stages();
     struct Row {
         int scene;
-        const WakeMapSpec* spec;
+        const WakeMapSpec* place;
     };
     for (const Row& row : {Row{95, &maps[0]}, Row{109, &maps[14]}, Row{110, &stages[0]}, Row{124, &stages[14]},
                            Row{50, &maps[0]}, Row{130, &maps[14]}})
-        EXPECT_EQ(&QuestDirector::specForScene(row.scene), row.spec) << row.scene;
+        EXPECT_EQ(&QuestDirector::specForScene(row.scene), row.place) << row.scene;
 }
 
 }  // namespace

@@ -544,7 +544,7 @@ TEST(SessionDSP, OutputStaysBoundedWithEverythingOn) {
     c.metronome = true;
     c.beatVol = 1;
     c.ambVol = 1;
-    for (const auto& [name, spec] : AmbienceLibrary::specs()) c.ambiences.insert(name);
+    for (const auto& [name, recipe] : AmbienceLibrary::specs()) c.ambiences.insert(name);
     for (const std::string& name : LayerLibrary::order()) c.layers.insert(name);
     c.gains = {{"rain", 1}, {"white", std::nan("")}};
     SessionDSP dsp(c, sr);

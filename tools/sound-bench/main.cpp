@@ -155,7 +155,7 @@ SoxResult measureSox(double seconds, double leftHz, double rightHz, const std::s
 // Every sound the generator has, at once: the live callback's worst case.
 nb::BinauralConfig everySound() {
     nb::BinauralConfig c;
-    for (const auto& [name, spec] : nb::AmbienceLibrary::specs()) c.ambiences.insert(name);
+    for (const auto& [name, recipe] : nb::AmbienceLibrary::specs()) c.ambiences.insert(name);
     for (const std::string& name : nb::LayerLibrary::order()) c.layers.insert(name);
     c.metronome = true;
     std::vector<float> speech(std::size_t(kRate * 30));
