@@ -133,7 +133,7 @@ public:
     // --- Campaign task, summary, streak and remembered values ---
     static const WakeMapSpec& specForScene(int scene);
     // The map record of the quest's place and the scene that shows it.
-    std::pair<const WakeMapSpec*, int> spec(const Quest& quest) const;
+    std::pair<const WakeMapSpec*, int> specFor(const Quest& quest) const;
     void updateCurrentTask();
     QString campaignSummary() const;
     bool celebrateOnDesktop() const { return memory_.celebrateOnDesktop(); }

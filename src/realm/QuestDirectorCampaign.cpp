@@ -39,7 +39,7 @@ const WakeMapSpec& QuestDirector::specForScene(int scene) {
     return maps[std::size_t(std::clamp(scene - firstMapScene, 0, int(maps.size()) - 1))];
 }
 
-std::pair<const WakeMapSpec*, int> QuestDirector::spec(const Quest& quest) const {
+std::pair<const WakeMapSpec*, int> QuestDirector::specFor(const Quest& quest) const {
     const std::optional<SavedCampaign>& c = s_.campaigns.current();
     // The last stage of the second campaign is walked at the castle.
     if (quest.stageIndex && *quest.stageIndex == lastStage && c && c->campaignNumber == 2)

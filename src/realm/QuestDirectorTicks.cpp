@@ -120,7 +120,7 @@ void QuestDirector::advance(const Quest& q, int done, int total, bool viaTick) {
     moments_.celebrateStart = now;
     moments_.celebrateQuest = q.id;
 
-    const auto [place, scene] = spec(q);
+    const auto [place, scene] = specFor(q);
     const int shown = displayedScene();
     if (shown != scene && celebrateOnDesktop()) {
         if (!wallpaperMoved) returnScene_ = shown;

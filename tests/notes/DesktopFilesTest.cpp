@@ -149,7 +149,7 @@ TEST_F(DesktopFilesTest, IconsFollowTheExtensionNotTheContent) {
 }
 
 TEST(DesktopFilesCacheTest, CacheEntriesAreNamedByTheFileUri) {
-    // The example of the freedesktop thumbnail specification.
+    // The worked example of the freedesktop thumbnail standard.
     const auto paths = DesktopFiles::cachedThumbnailPaths(QStringLiteral("/c"), QStringLiteral("/home/jens/photos/me.png"));
     ASSERT_EQ(paths.size(), 2u);
     EXPECT_EQ(paths[0], QStringLiteral("/c/large/c6ee772d9e49320e97ec29a7eb5b1697.png"));

@@ -335,7 +335,7 @@ TEST_P(NextStage, FinishingAStageNamesTheNextWithItsGoal) {
     EXPECT_TRUE(quest(q.id).retired);
     EXPECT_TRUE(quest(q.id).userFolded);
     EXPECT_EQ(campaigns.current()->checkpoint.stageIndex, 4);
-    const QString final = director->spec(quest(q.id)).first->prompts.final;
+    const QString final = director->specFor(quest(q.id)).first->prompts.final;
     EXPECT_EQ(last().text, final + QStringLiteral("  Next: ") + WizardRealm::stages()[4].name + QStringLiteral(".") +
                                row.goalSentence);
     EXPECT_EQ(last().labels(), QStringList{QStringLiteral("Open the realm")});
@@ -380,7 +380,7 @@ TEST_F(CampaignDirectorTest, TheGateInLaterCampaigns) {
     Quest q = stageQuest(11, 1);
     start();
     finish(q);
-    EXPECT_EQ(director->spec(quest(q.id)).second, 122) << "the second campaign ends at the castle";
+    EXPECT_EQ(director->specFor(quest(q.id)).second, 122) << "the second campaign ends at the castle";
     EXPECT_EQ(last().text, QStringLiteral("The doors open. Whatever you name is yours — you carried it here."));
     run(31);
     EXPECT_EQ(last().text, QStringLiteral("The doors open. Whatever you name is yours — you carried it here."))
