@@ -3,6 +3,7 @@
 #include "AllocationWatch.h"
 #include "SoundTestSupport.h"
 
+#include "support/FullDisk.h"
 #include "support/TempDir.h"
 
 #include "sound/AudioExporter.h"
@@ -51,6 +52,18 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 }
 
 QStringList entries(const QString& dir) { return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System); }
+
+// The first box of this four-letter type in an MPEG-4 file, from its version byte on.
+QByteArray box(const QByteArray& file, const char* type) {
+    const int at = file.indexOf(type);
+    return at < 4 ? QByteArray() : file.mid(at + 4, int(u32At(file, at - 4)) - 8);
+}
+
+std::uint32_t bigU32(const QByteArray& b, int at) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v = (v << 8) | std::uint8_t(b[at + i]);
+    return v;
+}
 
 struct Decoded {
     double seconds = 0;
@@ -271,6 +284,61 @@ TEST(AudioExporter, M4aRoundTrip) {
     const QString other = tmp.file("session.mp3");
     ASSERT_TRUE(AudioExporter::run(exportConfig(other, 0.5, AudioFormat::aac), nullptr).ok);
     EXPECT_EQ(decode(other).codec, "aac");
+}
+
+TEST(AudioExporter, M4aCarriesTheExactRenderedLength) {
+    // 1.2345678 s is 54,444 frames: whole milliseconds cannot say that.
+    TempDir tmp;
+    const QString path = tmp.file("exact.m4a");
+    ASSERT_TRUE(AudioExporter::run(exportConfig(path, 1.2345678, AudioFormat::aac), nullptr).ok);
+    const QByteArray bytes = readAll(path);
+    const QByteArray movie = box(bytes, "mvhd");
+    ASSERT_GE(movie.size(), 20);
+    ASSERT_EQ(movie[0], 0) << "a version 0 movie header";
+    EXPECT_EQ(bigU32(movie, 12), 44100u) << "movie time scale";
+    EXPECT_EQ(bigU32(movie, 16), 54444u) << "movie duration";
+    const QByteArray edits = box(bytes, "elst");
+    ASSERT_GE(edits.size(), 16);
+    EXPECT_EQ(bigU32(edits, 4), 1u) << "one edit";
+    EXPECT_EQ(bigU32(edits, 8), 54444u) << "the edit spans the rendered frames";
+    EXPECT_EQ(bigU32(edits, 12), 1024u) << "after the encoder's priming";
+}
+
+TEST(AudioExporter, AFullDiskNamesTheReasonAndKeepsTheFileThere) {
+    TempDir tmp;
+    const QString disk = tmp.file("disk");
+    ASSERT_TRUE(QDir().mkdir(disk));
+    for (AudioFormat format : {AudioFormat::wav, AudioFormat::aac}) {
+        const QString name = format == AudioFormat::wav ? "full.wav" : "full.m4a";
+        const auto result = fulldisk::run(disk, [&](const QString& dir) -> std::string {
+            const QString path = dir + "/" + name;
+            QFile previous(path);
+            if (!previous.open(QIODevice::WriteOnly) || previous.write("previous export") != 15) return "no fixture";
+            previous.close();
+            const auto exported = AudioExporter::run(exportConfig(path, 5.0, format), nullptr);
+            return (exported.ok ? "written|" : "failed|") + exported.error.toStdString() + "|" +
+                   readAll(path).toStdString() + "|" + entries(dir).join(',').toStdString();
+        });
+        FULL_DISK_OR_SKIP(result);
+        const std::string path = (disk + "/" + name).toStdString();
+        EXPECT_EQ(*result, "failed|cannot write " + path + ": No space left on device|previous export|" +
+                               name.toStdString());
+    }
+}
+
+TEST(AudioExporter, AnAbandonedM4aLeavesTheTerminalQuiet) {
+    // The encoder still holds frames when an export is cancelled or fails; the library must not say so on
+    // the user's terminal.
+    TempDir tmp;
+    auto config = exportConfig(tmp.file("quiet.m4a"), 3.0, AudioFormat::aac);
+    config.cancel = std::make_shared<ExportCancelToken>();
+    ::testing::internal::CaptureStderr();
+    const auto result = AudioExporter::run(config, [&](double f) {
+        if (f > 0.3) config.cancel->cancel();
+    });
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result.error, "Export cancelled");
+    EXPECT_EQ(printed, "");
 }
 
 TEST(AudioExporter, ZeroLengthWritesAnEmptyFileWithoutProgress) {
