@@ -1,6 +1,7 @@
 // The sound render modes as the command line runs them: outputs, printed figures and exit codes.
 #include "app/SoundModes.h"
 
+#include "support/FileBytes.h"
 #include "support/TempDir.h"
 
 #include "sound/AudioFileWriter.h"
@@ -38,11 +39,6 @@ ModeRun capture(Mode mode, const QStringList& args) {
 
 ModeRun exportAudio(const QStringList& args) { return capture(runExportAudio, args); }
 ModeRun tanpura(const QStringList& args) { return capture(runTanpuraWav, args); }
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 std::uint32_t u32At(const QByteArray& b, int at) {
     std::uint32_t v = 0;

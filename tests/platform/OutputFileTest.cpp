@@ -3,6 +3,7 @@
 #include "platform/GpuTarget.h"
 #include "platform/OutputFile.h"
 
+#include "support/FileBytes.h"
 #include "support/FullDisk.h"
 #include "support/TempDir.h"
 
@@ -14,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -22,17 +25,6 @@
 using namespace nb;
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 QStringList entries(const QString& dir) {
     return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -78,7 +70,7 @@ bool isRegularFile(const QString& path) {
 TEST(OutputFile, ReplacesTheDestinationOnlyOnCommit) {
     TempDir tmp;
     const QString path = tmp.file("out.bin");
-    writeFile(path, "previous");
+    ASSERT_TRUE(writeFile(path, "previous"));
     QString error;
     {
         auto file = OutputFile::create(path, error);
@@ -132,7 +124,7 @@ TEST(OutputFile, RefusesWhatIsNotARegularFile) {
 
 TEST(OutputFile, WritesThroughALinkToARegularFile) {
     TempDir tmp;
-    writeFile(tmp.file("real.bin"), "previous");
+    ASSERT_TRUE(writeFile(tmp.file("real.bin"), "previous"));
     ASSERT_TRUE(QFile::link(tmp.file("real.bin"), tmp.file("link.bin")));
     QString error;
     auto file = OutputFile::create(tmp.file("link.bin"), error);
@@ -157,7 +149,7 @@ TEST(OutputFile, AFullDiskSaysSo) {
     ASSERT_TRUE(QDir().mkdir(disk));
     const auto result = fulldisk::run(disk, [](const QString& dir) -> std::string {
         const QString path = dir + "/out.bin";
-        writeFile(path, "previous");
+        if (!writeFile(path, "previous")) return "no fixture";
         QString error;
         auto file = OutputFile::create(path, error);
         if (!file) return "not opened: " + error.toStdString();

@@ -3,6 +3,7 @@
 #include "AllocationWatch.h"
 #include "SoundTestSupport.h"
 
+#include "support/FileBytes.h"
 #include "support/FullDisk.h"
 #include "support/TempDir.h"
 
@@ -38,17 +39,6 @@ std::uint32_t u32At(const QByteArray& b, int at) {
 
 std::uint16_t u16At(const QByteArray& b, int at) {
     return std::uint16_t(std::uint8_t(b[at]) | (std::uint8_t(b[at + 1]) << 8));
-}
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 QStringList entries(const QString& dir) { return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System); }
@@ -312,9 +302,7 @@ TEST(AudioExporter, AFullDiskNamesTheReasonAndKeepsTheFileThere) {
         const QString name = format == AudioFormat::wav ? "full.wav" : "full.m4a";
         const auto result = fulldisk::run(disk, [&](const QString& dir) -> std::string {
             const QString path = dir + "/" + name;
-            QFile previous(path);
-            if (!previous.open(QIODevice::WriteOnly) || previous.write("previous export") != 15) return "no fixture";
-            previous.close();
+            if (!writeFile(path, "previous export")) return "no fixture";
             const auto exported = AudioExporter::run(exportConfig(path, 5.0, format), nullptr);
             return (exported.ok ? "written|" : "failed|") + exported.error.toStdString() + "|" +
                    readAll(path).toStdString() + "|" + entries(dir).join(',').toStdString();
@@ -370,7 +358,7 @@ TEST(AudioExporter, ProgressInHalfPercentSteps) {
 TEST(AudioExporter, CancelLeavesTheDestinationAsItWas) {
     TempDir tmp;
     const QString path = tmp.file("keep.m4a");
-    writeFile(path, "previous export");
+    ASSERT_TRUE(writeFile(path, "previous export"));
     for (bool afterLastBlock : {false, true}) {
         auto config = exportConfig(path, 5.0, afterLastBlock ? AudioFormat::wav : AudioFormat::aac);
         config.cancel = std::make_shared<ExportCancelToken>();
@@ -407,7 +395,7 @@ TEST(AudioExporter, ARenderThatStopsEarlyIsAFailure) {
     TempDir tmp;
     for (AudioFormat format : {AudioFormat::wav, AudioFormat::aac}) {
         const QString path = tmp.file(format == AudioFormat::wav ? "short.wav" : "short.m4a");
-        writeFile(path, "previous export");
+        ASSERT_TRUE(writeFile(path, "previous export"));
         const auto result = AudioExporter::run(exportConfig(path, 3.0, format), [](double) {
             allocwatch::refuseFrom(32 * 1024);  // every block buffer from now on
         });
@@ -422,7 +410,7 @@ TEST(AudioExporter, ARenderThatStopsEarlyIsAFailure) {
 TEST(AudioExporter, WavPastItsSizeFieldsIsRefusedAtOnce) {
     TempDir tmp;
     const QString path = tmp.file("long.wav");
-    writeFile(path, "previous export");
+    ASSERT_TRUE(writeFile(path, "previous export"));
     const double longest = double(wav::maxFrames) / 44100;
     QElapsedTimer timer;
     timer.start();
