@@ -21,12 +21,16 @@ QString cannotWrite(const QString& path, const QString& reason) {
 }
 
 // What a non-regular file is, in the words of a file manager.
-QString kindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return QStringLiteral("it is a folder");
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("it is a device");
-    if (S_ISFIFO(mode)) return QStringLiteral("it is a pipe");
-    if (S_ISSOCK(mode)) return QStringLiteral("it is a socket");
-    return QStringLiteral("it is not a regular file");
+const char* kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISFIFO(mode)) return "a pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "something else";
+}
+
+QString notRegular(const QString& path, const char* kind) {
+    return cannotWrite(path, QStringLiteral("it is %1, not a regular file").arg(QLatin1String(kind)));
 }
 
 QString temporaryName(const QString& destination) {
@@ -45,10 +49,10 @@ std::optional<QString> OutputFile::refusal(const QString& path) {
     if (lstat(name.constData(), &link) != 0) return std::nullopt;  // nothing there yet
     struct stat target {};
     if (stat(name.constData(), &target) != 0) {
-        return cannotWrite(path, QStringLiteral("it is a symbolic link to nothing, not a regular file"));
+        return errno == ENOENT ? notRegular(path, "a symbolic link to nothing") : cannotWrite(path, systemReason(errno));
     }
     if (S_ISREG(target.st_mode)) return std::nullopt;
-    return cannotWrite(path, kindOf(target.st_mode) + QStringLiteral(", not a regular file"));
+    return notRegular(path, kindOf(target.st_mode));
 }
 
 std::unique_ptr<OutputFile> OutputFile::create(const QString& path, QString& error) {
