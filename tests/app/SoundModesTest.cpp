@@ -2,6 +2,7 @@
 #include "app/SoundModes.h"
 
 #include "support/FileBytes.h"
+#include "support/FullDisk.h"
 #include "support/TempDir.h"
 
 #include "sound/AudioFileWriter.h"
@@ -212,4 +213,16 @@ TEST(TanpuraMode, DefaultPathBadSecondsAndUnwritablePath) {
     EXPECT_TRUE(contains(run.out, "tanpura: 0s  peak="));  // "%.0f" of 0.5 rounds to even
     EXPECT_FALSE(contains(run.out, "→ " + tmp.file("missing/x.wav").toStdString() + ")"));
     EXPECT_TRUE(run.err.rfind("✗ cannot write ", 0) == 0) << run.err;
+}
+
+TEST(TanpuraMode, AFullDiskNamesTheReason) {
+    TempDir tmp;
+    const QString disk = tmp.file("disk");
+    ASSERT_TRUE(QDir().mkdir(disk));
+    const auto result = fulldisk::run(disk, [](const QString& dir) -> std::string {
+        const ModeRun run = tanpura({"app", "--tanpura-wav", dir + "/drone.wav", "--seconds", "1"});
+        return std::to_string(run.code) + "|" + run.err + "|" + QDir(dir).entryList(QDir::Files).join(',').toStdString();
+    });
+    FULL_DISK_OR_SKIP(result);
+    EXPECT_EQ(*result, "1|✗ cannot write " + disk.toStdString() + "/drone.wav: No space left on device\n|");
 }
