@@ -59,6 +59,7 @@ TEST(SceneStillTool, BadValuesAreUsageErrors) {
         {"--scene", "3", "--out", out, "--motion", "abc"},
         {"--scene", "3", "--out", out, "--hue"},
         {"--scene", "3", "--out", out, "--bogus", "1"},
+        {"--scene", "3", "--size", "64x40", "--out", "--time"},
         {"--scene", "100", "--out", out, "--quest", dir.file("quest.txt")},
         {"--scene", "100", "--out", out, "--quest", dir.file("missing.txt")},
     };
