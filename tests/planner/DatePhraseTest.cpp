@@ -148,7 +148,10 @@ TEST(DatePhraseTest, TableOfPhrases) {
             EXPECT_FALSE(m.has_value()) << stamp(context, m ? m->date : Date{}).toStdString();
             continue;
         }
-        ASSERT_TRUE(m.has_value());
+        if (!m) {
+            ADD_FAILURE() << "no match";
+            continue;
+        }
         EXPECT_EQ(stamp(context, m->date).toStdString(), c.start);
         EXPECT_EQ(m->duration, c.duration);
         EXPECT_EQ(m->timed, c.timed);
