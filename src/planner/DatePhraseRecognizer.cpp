@@ -312,20 +312,23 @@ private:
         }
         if (doubt_) return std::nullopt;
         if (std::optional<TimePhrase> t = parseTimePhrase(i)) {
+            // "in the afternoon at 3", "evening at 8"
+            Part before = partWord(i - 1).value_or(Part::None);
             int k = t->next;
             if (word(k, "on") || punct(k, ',')) ++k;
             std::optional<DayPhrase> d = parseDay(k);
             if (!d && !doubt_ && k != t->next) d = parseDay(t->next);
             if (doubt_) return std::nullopt;
             if (d && !d->instant) {
-                std::optional<DatePhraseMatch> m = combine(i, d->day, d->part, *t, d->next);
+                Part part = d->part != Part::None ? d->part : before;
+                std::optional<DatePhraseMatch> m = combine(i, d->day, part, *t, d->next);
                 if (m && d->forward && doubtfulBefore(k)) {  // "3pm last friday"
                     doubt(end_);
                     return std::nullopt;
                 }
                 return m;
             }
-            return combine(i, today_, Part::None, *t, t->next);
+            return combine(i, today_, before, *t, t->next);
         }
         return std::nullopt;
     }
@@ -480,8 +483,13 @@ private:
             ++k;
             bare = Bare::Yes;
             bareRange = true;
-        } else if (word(k, "around") || word(k, "about") || word(k, "by")) {
-            ++k;
+        } else {
+            // "around 3pm", "tomorrow by 5pm", "friday before noon": only times beyond doubt
+            for (const char* w : {"around", "about", "by", "before", "after", "until", "till"})
+                if (word(k, w)) {
+                    ++k;
+                    break;
+                }
         }
         std::optional<std::pair<TimeOfDay, int>> a = parseTime(k, bare);
         if (!a) return std::nullopt;
@@ -550,16 +558,15 @@ private:
         return t;
     }
 
-    // Meridiem after a number: "am", "pm", "a.m.", "p.m.".
+    // Meridiem after a number: "am", "pm", "a.m.", "p.m.", "p m", "p. m.".
     std::optional<std::pair<bool, int>> parseMeridiem(int i) const {
         if (word(i, "am")) return std::pair{false, i + 1};
         if (word(i, "pm")) return std::pair{true, i + 1};
-        if ((word(i, "a") || word(i, "p")) && punct(i + 1, '.') && glued(i + 1) && word(i + 2, "m") && glued(i + 2)) {
-            int next = i + 3;
-            if (punct(next, '.') && glued(next)) ++next;
-            return std::pair{tokens_[i].text == QLatin1String("p"), next};
-        }
-        return std::nullopt;
+        if (!word(i, "a") && !word(i, "p")) return std::nullopt;
+        int k = punct(i + 1, '.') ? i + 2 : i + 1;
+        if (!word(k, "m")) return std::nullopt;
+        int next = punct(k + 1, '.') && glued(k + 1) ? k + 2 : k + 1;
+        return std::pair{tokens_[i].text == QLatin1String("p"), next};
     }
 
     // "o'clock", "oclock"
@@ -596,24 +603,34 @@ private:
         return std::pair{t, k};
     }
 
-    // "half past 3", "quarter to five", "a quarter past noon", "20 past 9"
+    // "half past 3", "quarter to five", "a quarter past noon", "20 past 9", "ten past five",
+    // "10 minutes to 5"
     std::optional<std::pair<TimeOfDay, int>> pastOrTo(int i) const {
         int k = word(i, "a") && word(i + 1, "quarter") ? i + 1 : i;
         int minutes = 0;
+        // "20 to 5" and "one to five" read as ranges: "to" only after a quarter or a written unit
         bool toAllowed = false;
         if (word(k, "half")) {
             minutes = 30;
         } else if (word(k, "quarter")) {
             minutes = 15;
             toAllowed = true;
-        } else if (number(k) && tokens_[k].digits <= 2 && tokens_[k].value >= 1 && tokens_[k].value <= 59) {
-            minutes = tokens_[k].value;  // "20 to 5" would read as a range: only "past" here
+        } else if (number(k) && tokens_[k].digits <= 2) {
+            minutes = tokens_[k].value;
+        } else if (wordIn(k, t_.numberWords)) {
+            minutes = t_.numberWords.value(tokens_[k].text);
         } else {
             return std::nullopt;
         }
-        bool to = toAllowed && word(k + 1, "to");
-        if (!to && !word(k + 1, "past")) return std::nullopt;
-        std::optional<std::pair<TimeOfDay, int>> h = namedHour(k + 2);
+        if (minutes < 1 || minutes > 59) return std::nullopt;
+        ++k;
+        if (word(k, "min") || word(k, "mins") || word(k, "minute") || word(k, "minutes")) {
+            toAllowed = true;
+            ++k;
+        }
+        bool to = toAllowed && word(k, "to");
+        if (!to && !word(k, "past")) return std::nullopt;
+        std::optional<std::pair<TimeOfDay, int>> h = namedHour(k + 1);
         if (!h) return std::nullopt;
         h->first.minute = to ? -minutes : minutes;
         return h;
@@ -651,6 +668,7 @@ private:
             return std::pair{t, m->second};
         }
         if (n.digits > 2) return std::nullopt;
+        if (n.value == 12 && (word(k, "noon") || word(k, "midnight"))) return clockAt(k);  // "12 noon"
         t.hour = n.value;
         if (punct(k, ':') && glued(k)) {
             // "10:30", "9:00:00"; "10:60" and "10:5" are no times at all

@@ -212,6 +212,14 @@ TEST(DatePhraseTest, Times) {
         {"quarter to midnight", "2026-03-04T23:45", 0, true},
         {"20 past 9", "2026-03-04T09:20", 0, true},
         {"meet at half past 4 tomorrow", "2026-03-05T16:30", 0, true},
+        {"ten past five", "2026-03-04T17:10", 0, true},
+        {"10 minutes to 5", "2026-03-04T16:50", 0, true},
+        {"20 mins past eight in the evening", "2026-03-04T20:20", 0, true},
+        // spaced am/pm, noon and midnight after 12
+        {"at 7 p m", "2026-03-04T19:00", 0, true},
+        {"7:56:35 p. m.", "2026-03-04T19:56", 0, true},
+        {"12 noon", "2026-03-04T12:00", 0, true},
+        {"at 12 midnight", "2026-03-05T00:00", 0, true},
     };
     expectReadings(cases);
 }
@@ -255,6 +263,10 @@ TEST(DatePhraseTest, PartsOfTheDay) {
         {"at 5 tomorrow afternoon", "2026-03-05T17:00", 0, true},
         {"tomorrow afternoon at 5", "2026-03-05T17:00", 0, true},
         {"quarter to 7 in the evening", "2026-03-04T18:45", 0, true},
+        // before a time
+        {"in the afternoon at 3", "2026-03-04T15:00", 0, true},
+        {"evening at 8", "2026-03-04T20:00", 0, true},
+        {"jan 1, 2027 morning", "2027-01-01T09:00", 0, true},
     };
     expectReadings(cases);
 }
@@ -307,6 +319,9 @@ TEST(DatePhraseTest, DayAndTimeTogether) {
         {"taxes friday 10am", "2026-03-06T10:00", 0, true},
         {"tomorrow around 3pm", "2026-03-05T15:00", 0, true},
         {"tomorrow by 5pm", "2026-03-05T17:00", 0, true},
+        {"tomorrow before 4pm", "2026-03-05T16:00", 0, true},
+        {"friday until 5pm", "2026-03-06T17:00", 0, true},
+        {"I'll change the 3pm appointment to 4.", "2026-03-04T15:00", 0, true},
         {"between 9:30 and 11:00 on thursday", "2026-03-05T09:30", 5400, true},
         // numbers beside a date are not its time
         {"buy 12 eggs tomorrow", "2026-03-05T12:00", 0, false},
@@ -357,6 +372,8 @@ TEST(DatePhraseTest, NumbersThatAreNoTimes) {
         {"at 13", nullptr, 0, false},
         {"at three", nullptr, 0, false},
         {"at one point", nullptr, 0, false},
+        {"from one to five", nullptr, 0, false},
+        {"five to nine", nullptr, 0, false},  // "to" after a number word reads as a range
         {"around 3", nullptr, 0, false},
         {"increase by 5", nullptr, 0, false},
         // fractions
@@ -415,6 +432,8 @@ TEST(DatePhraseTest, TimesThatCannotLieInTheirPartOfTheDay) {
         {"7 in the afternoon", nullptr, 0, false},
         {"tonight at 3", nullptr, 0, false},
         {"tomorrow morning at 3pm", nullptr, 0, false},
+        {"morning 3pm", nullptr, 0, false},
+        {"back in the afternoon at 7", nullptr, 0, false},
         {"between 3pm", nullptr, 0, false},
         {"at 10 to 5", nullptr, 0, false},  // ten to five, or ten until five
     };
@@ -450,10 +469,12 @@ TEST(DatePhraseTest, DaysThatPointElsewhere) {
         {"July 13-15", nullptr, 0, false},
         {"july 13 to 15", nullptr, 0, false},
         {"friday-saturday", nullptr, 0, false},
+        {"today - next friday", nullptr, 0, false},
         // a clock of another zone
         {"4pm PST", nullptr, 0, false},
         {"4pm CET tomorrow", nullptr, 0, false},
         {"Thursday 8:00 GMT", nullptr, 0, false},
+        {"Jan 1, 2027 Morning UTC", nullptr, 0, false},
     };
     expectReadings(cases);
 }
@@ -468,6 +489,16 @@ TEST(DatePhraseTest, MatchesComeInTextOrderWithTheirPlaces) {
     EXPECT_EQ(stamp(context, *all[0].date), QStringLiteral("2026-03-05T09:00"));
     EXPECT_EQ(text.mid(all[1].position, all[1].length), QStringLiteral("on friday"));
     EXPECT_FALSE(all[1].timed);
+}
+
+TEST(DatePhraseTest, ADoubtfulPhraseIsSkippedWholeAndTheNextOneRead) {
+    DateContext context(test::berlin, test::english);
+    Date now = local(context, 2026, 3, 4, 11, 0);
+    QString text = QStringLiteral("at 6.5 kilograms last friday, weigh again tomorrow 9am");
+    std::vector<DatePhraseMatch> all = DatePhraseRecognizer::shared().matches(text, now, context);
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(text.mid(all[0].position, all[0].length), QStringLiteral("tomorrow 9am"));
+    EXPECT_EQ(stamp(context, *all[0].date), QStringLiteral("2026-03-05T09:00"));
 }
 
 TEST(DatePhraseTest, NumericDatesFollowTheLocale) {
@@ -531,6 +562,19 @@ TEST(DumpDateDetectorTest, QuickAddResolvesAsTheCallersExpect) {
         {"lunch friday noon", 0, "2026-03-06T12:00", false, 60},
         {"noon walk", 2, "2026-03-06T12:00", false, 60},
         {"lunch at 12pm", 1, "2026-03-05T12:00", false, 60},
+        // the kinds added later keep the same contract
+        {"yesterday", 2, "2026-03-03T00:00", true, 60},
+        {"the 20th", 0, "2026-03-20T00:00", true, 60},
+        {"april first", 0, "2026-04-01T00:00", true, 60},
+        {"fri", 0, "2026-03-06T00:00", true, 60},
+        {"friday next week 3pm", 0, "2026-03-13T15:00", false, 60},
+        {"half past 3", 2, "2026-03-06T15:30", false, 60},
+        {"3:15 in the afternoon", 1, "2026-03-05T15:15", false, 60},
+        {"between 3 in the morning and 5pm", 1, "2026-03-05T03:00", false, 840},
+        {"standup 9:00:00-9:10:30", 0, "2026-03-04T09:00", false, 15},
+        {"review 9:00:00-10:30:00", 0, "2026-03-04T09:00", false, 90},
+        {"at 6.5 kilograms", 2, "2026-03-06T00:00", true, 60},
+        {"10:60", 2, "2026-03-06T00:00", true, 60},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
