@@ -141,6 +141,11 @@ struct TimeOfDay {
     bool spelled = false;  // the hour written as a word ("three")
     bool strong() const { return settled || colon || named; }
     int seconds() const { return (hour * 60 + minute) * 60 + second; }
+    // An hour of 1…12 taken into its half of the day by am/pm.
+    void setHalf(bool pm) {
+        hour = hour % 12 + (pm ? 12 : 0);
+        settled = true;
+    }
 };
 
 struct TimePhrase {
@@ -281,6 +286,14 @@ private:
         return isWord(i) && table.contains(tokens_[i].text);
     }
 
+    // The words that join the two ends of a range: "-", "to", "till", "til", "until", "through", "thru".
+    bool rangeWord(int i) const {
+        if (punct(i, '-')) return true;
+        for (const char* w : {"to", "till", "til", "until", "through", "thru"})
+            if (word(i, w)) return true;
+        return false;
+    }
+
     bool startsAtBoundary(int i) const {
         if (i == 0 || tokens_[i].spaceBefore) return true;
         return tokens_[i - 1].kind == Token::Punct;
@@ -350,9 +363,7 @@ private:
     // "10:60 on friday"): it belongs to them and is not read either. `k` when none follows.
     int followingPhraseEnd(int k) {
         int j = k;
-        for (const char* w : {"on", "and", "or", "to", "till", "until", "through", "thru"})
-            if (word(j, w)) ++j;
-        if (j == k && (punct(j, ',') || punct(j, '-'))) ++j;
+        if (word(j, "on") || word(j, "and") || word(j, "or") || punct(j, ',') || rangeWord(j)) ++j;
         int saved = end_;
         bool found = probe([&] { return parseAt(j).has_value(); });
         int end = found ? end_ : k;
@@ -402,14 +413,13 @@ private:
         auto period = [&](int i) {
             return word(i, "week") || word(i, "weekend") || word(i, "month") || word(i, "year");
         };
+        // "friday next month", "jan 5 of next year"
         int k = word(next, "of") ? next + 1 : next;
         if ((word(k, "next") || word(k, "this") || word(k, "last")) && (period(k + 1) || k != next)) return k + 2;
         if ((word(next, "after") || word(next, "before")) && (word(next + 1, "next") || word(next + 1, "last"))) return next + 2;
         if (word(next, "every") && wordIn(next + 1, t_.weekdays)) return next + 2;
-        // "friday or monday", "jan 5 - jan 8", "9am to 5pm" when not read as a range
-        bool connector = word(next, "or") || word(next, "to") || word(next, "till") || word(next, "til") ||
-                         word(next, "until") || word(next, "through") || word(next, "thru") || punct(next, '-');
-        if (connector) {
+        // "friday or monday", "jan 5 - jan 8", "today - next friday"
+        if (word(next, "or") || rangeWord(next)) {
             int k2 = next + 1;
             if (std::optional<DayPhrase> d = probe([&] { return parseDay(k2); })) return d->next;
             if (std::optional<TimePhrase> tp = probe([&] { return parseTimePhrase(k2); })) return tp->next;
@@ -463,13 +473,13 @@ private:
 
     // --- times
 
+    // How a plain number ("3") may read as an hour.
     enum class Bare {
-        No,         // a plain number is no time
-        Tentative,  // a plain number may be a time if the rest of the phrase makes it one (a range)
-        Yes,        // "at 3": a plain number is a time, and doubtful numbers are refused
+        Tentative,  // only if the rest of the phrase makes it one (a range with a clear end)
+        Yes,        // "at 3", "from 9 to 11": it is an hour, and a doubtful number refuses the phrase
     };
 
-    // [","] [at|@|from|between|around|about|by] time-or-range
+    // [","] [at|@|from|between|around|about|by|before|after|until|till] time-or-range
     std::optional<TimePhrase> parseTimePhrase(int i, bool bareRange = false) {
         int k = i;
         if (punct(k, ',')) ++k;
@@ -494,10 +504,7 @@ private:
         std::optional<std::pair<TimeOfDay, int>> a = parseTime(k, bare);
         if (!a) return std::nullopt;
         int c = a->second;
-        bool connector = between ? word(c, "and")
-                                 : punct(c, '-') || word(c, "to") || word(c, "till") || word(c, "til") ||
-                                       word(c, "until") || word(c, "through") || word(c, "thru");
-        if (connector) {
+        if (between ? word(c, "and") : rangeWord(c)) {
             if (std::optional<std::pair<TimeOfDay, int>> b = parseTime(c + 1, Bare::Tentative))
                 return range(a->first, b->first, b->second, bareRange);
             if (between || number(c + 1)) {  // "between 3 and noonish", "at 5-1234"
@@ -548,7 +555,7 @@ private:
         }
         if (t->first.strong()) return t;
         // A plain number is a time only where the words around it make it one ("at 3").
-        if (t->first.spelled || bare == Bare::No) return std::nullopt;
+        if (t->first.spelled) return std::nullopt;
         bool hourLike = t->first.hour >= 1 && t->first.hour <= 12;
         bool amount = wordIn(t->second, t_.quantities) || word(t->second, "of");
         if (!hourLike || amount) {
@@ -596,8 +603,7 @@ private:
         if (t.hour < 1 || t.hour > 12) return std::nullopt;
         if (std::optional<int> o = oclock(k)) k = *o;
         if (std::optional<std::pair<bool, int>> m = parseMeridiem(k)) {
-            t.hour = t.hour % 12 + (m->first ? 12 : 0);
-            t.settled = true;
+            t.setHalf(m->first);
             k = m->second;
         }
         return std::pair{t, k};
@@ -638,12 +644,7 @@ private:
 
     // The clock reading itself, before any part of the day.
     std::optional<std::pair<TimeOfDay, int>> clockAt(int i) {
-        TimeOfDay t;
-        if (word(i, "noon") || word(i, "midday") || word(i, "midnight")) {
-            t.hour = word(i, "midnight") ? 24 : 12;
-            t.settled = true;
-            return std::pair{t, i + 1};
-        }
+        if (word(i, "noon") || word(i, "midday") || word(i, "midnight")) return namedHour(i);
         if (std::optional<std::pair<TimeOfDay, int>> p = pastOrTo(i)) return p;
         if (wordIn(i, t_.numberWords) && t_.numberWords.value(tokens_[i].text) <= 12) {
             // "three pm", "five o'clock"; a spelled hour alone is no time
@@ -657,14 +658,15 @@ private:
         if (!number(i)) return std::nullopt;
         const Token& n = tokens_[i];
         int k = i + 1;
+        TimeOfDay t;
         if (n.digits == 3 || n.digits == 4) {
             // "730pm", "1030 a.m."
             std::optional<std::pair<bool, int>> m = parseMeridiem(k);
             int hour = n.value / 100, minute = n.value % 100;
             if (!m || hour < 1 || hour > 12 || minute > 59) return std::nullopt;
-            t.hour = hour % 12 + (m->first ? 12 : 0);
+            t.hour = hour;
             t.minute = minute;
-            t.settled = true;
+            t.setHalf(m->first);
             return std::pair{t, m->second};
         }
         if (n.digits > 2) return std::nullopt;
@@ -698,8 +700,7 @@ private:
                 doubt(m->second);
                 return std::nullopt;
             }
-            t.hour = t.hour % 12 + (m->first ? 12 : 0);
-            t.settled = true;
+            t.setHalf(m->first);
             t.colon = false;
             return std::pair{t, m->second};
         }
@@ -710,16 +711,7 @@ private:
             }
             return std::pair{t, k};
         }
-        if (std::optional<int> o = oclock(k)) {
-            if (t.hour < 1 || t.hour > 12) return std::nullopt;
-            t.named = true;
-            k = *o;
-            if (std::optional<std::pair<bool, int>> m = parseMeridiem(k)) {
-                t.hour = t.hour % 12 + (m->first ? 12 : 0);
-                t.settled = true;
-                k = m->second;
-            }
-        }
+        if (oclock(k)) return namedHour(i);  // "5 o'clock", "3 oclock pm"
         return std::pair{t, k};
     }
 
