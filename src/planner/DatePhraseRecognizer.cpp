@@ -136,7 +136,8 @@ struct TimeOfDay {
     int minute = 0;  // negative for "quarter to"
     int second = 0;
     bool settled = false;  // its half of the day is known: am/pm, noon, midnight, a part of the day
-    bool colon = false;    // written as H:MM, which reads as a 24-hour clock
+    bool colon = false;    // written as H:MM
+    bool padded = false;   // the hour written with two digits ("03:30", "15:30"): a 24-hour clock
     bool named = false;    // "o'clock", "half past": a time beyond doubt, though its half is open
     bool spelled = false;  // the hour written as a word ("three")
     bool strong() const { return settled || colon || named; }
@@ -216,10 +217,10 @@ bool placeIn(TimeOfDay& t, Part part) {
     return true;
 }
 
-// A time without am/pm and without a part of the day: a plain hour from 1 to 6 is in the
-// afternoon ("at 3", "half past 3"); a time written H:MM reads as a 24-hour clock.
+// A time without am/pm and without a part of the day: an hour from 1 to 6 is in the afternoon
+// ("at 3", "half past 3", "3:30"); an hour written with two digits reads as a 24-hour clock ("03:30").
 void settleHalf(TimeOfDay& t) {
-    if (t.settled || t.colon || t.hour >= 12) return;
+    if (t.settled || t.padded || t.hour >= 12) return;
     if (t.hour >= 1 && t.hour <= 6) t.hour += 12;
 }
 
@@ -349,12 +350,16 @@ private:
     // A day phrase and the time that may follow it.
     std::optional<DatePhraseMatch> withDay(int i, const DayPhrase& d) {
         if (d.instant) return finish(i, d.next, *d.instant, 0, true);
-        // "I sat at 3" is no Saturday: a weekday that is also a common word takes "at" only when written as a name.
-        bool takesTime = !d.weak || tokens_[i].capital || !(word(d.next, "at") || punct(d.next, '@'));
         // With a part of the day, plain hours make a range ("tomorrow evening 7-9").
         bool bareRange = d.part != Part::None;
-        if (std::optional<TimePhrase> t = takesTime ? parseTimePhrase(d.next, bareRange) : std::nullopt)
+        if (std::optional<TimePhrase> t = parseTimePhrase(d.next, bareRange)) {
+            // "I sat at 3": a weekday that is also a common word takes "at" only when written as a name.
+            if (d.weak && !tokens_[i].capital && (word(d.next, "at") || punct(d.next, '@'))) {
+                doubt(t->next);
+                return std::nullopt;
+            }
             return combine(i, d.day, d.part, *t, t->next);
+        }
         if (doubt_ || d.weak) return std::nullopt;
         return dayOnly(i, d);
     }
@@ -389,12 +394,20 @@ private:
     // Words before a forward-looking phrase that point elsewhere ("last friday", "since jan 5",
     // "between friday and monday", "the day before friday").
     bool doubtfulBefore(int i) const {
+        if (listOfDays(i - 1, -1)) return true;  // "mon wed fri"
         if (!isWord(i - 1)) return false;
         const QString& w = tokens_[i - 1].text;
         for (const char* p : {"last", "past", "previous", "since", "between"})
             if (w == QLatin1String(p)) return true;
         bool relation = w == QLatin1String("before") || w == QLatin1String("after");
         return relation && wordIn(i - 2, t_.units);
+    }
+
+    // A weekday name at `i`, or one step further (`step` = 1 ahead, -1 back) past a list separator
+    // (",", "and", "&", "/"): days in a list ("friday and saturday") are no single date.
+    bool listOfDays(int i, int step) const {
+        if (punct(i, ',') || punct(i, '&') || punct(i, '/') || word(i, "and")) i += step;
+        return wordIn(i, t_.weekdays);
     }
 
     // What follows a phrase and makes its reading doubtful; returns where the doubt ends, or 0.
@@ -409,6 +422,7 @@ private:
         bool afterNumber = tokens_[next - 1].kind == Token::Number;
         if (afterNumber && (wordIn(next, t_.quantities) || word(next, "of"))) return next + 1;  // "at 6 kilograms", "1/2 cup"
         if (wordIn(next, t_.zones)) return next + 1;                                             // "4pm PST"
+        if (listOfDays(next, 1)) return wordIn(next, t_.weekdays) ? next + 1 : next + 2;
         if (word(next, "ago") || word(next, "last") || word(next, "previous")) return next + 1;
         auto period = [&](int i) {
             return word(i, "week") || word(i, "weekend") || word(i, "month") || word(i, "year");
@@ -681,6 +695,7 @@ private:
             }
             t.minute = *minute;
             t.colon = true;
+            t.padded = n.digits == 2;
             k += 2;
             if (punct(k, ':') && glued(k)) {
                 std::optional<int> second = twoDigits(k + 1);
@@ -701,7 +716,6 @@ private:
                 return std::nullopt;
             }
             t.setHalf(m->first);
-            t.colon = false;
             return std::pair{t, m->second};
         }
         if (t.colon) {

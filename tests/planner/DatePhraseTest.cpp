@@ -97,6 +97,9 @@ TEST(DatePhraseTest, Weekdays) {
         {"Sat at 9am", "2026-03-07T09:00", 0, true},
         {"on sat", "2026-03-07T12:00", 0, false},
         {"mon 10am", "2026-03-09T10:00", 0, true},
+        {"Sun at 10", "2026-03-08T10:00", 0, true},
+        {"sunday at 10", "2026-03-08T10:00", 0, true},
+        {"sat. 3pm", "2026-03-07T15:00", 0, true},
         // this week and next week (weeks start on Sunday in US English)
         {"friday next week", "2026-03-13T12:00", 0, false},
         {"monday next week", "2026-03-09T12:00", 0, false},
@@ -111,6 +114,8 @@ TEST(DatePhraseTest, Weekdays) {
         {"friday the 13th", "2026-03-13T12:00", 0, false},
         {"Thu 19th", "2026-03-19T12:00", 0, false},
         {"tuesday the 17th at 3pm", "2026-03-17T15:00", 0, true},
+        {"Monday 3/9", "2026-03-09T12:00", 0, false},
+        {"tuesday 2026-03-10", "2026-03-10T12:00", 0, false},
     };
     expectReadings(cases);
 }
@@ -154,6 +159,8 @@ TEST(DatePhraseTest, CalendarDates) {
         {"March first", "2027-03-01T12:00", 0, false},
         {"May first", "2026-05-01T12:00", 0, false},
         {"may 5", "2026-05-05T12:00", 0, false},
+        {"july 4th bbq", "2026-07-04T12:00", 0, false},
+        {"the 4th of july at 8pm", "2026-07-04T20:00", 0, true},
     };
     expectReadings(cases);
 }
@@ -190,6 +197,11 @@ TEST(DatePhraseTest, Times) {
         {"meet at 3", "2026-03-04T15:00", 0, true},
         {"lunch at 12", "2026-03-04T12:00", 0, true},
         {"call at 10:30", "2026-03-04T10:30", 0, true},
+        // H:MM with an hour from 1 to 6 is in the afternoon like a plain hour; two digits are a 24-hour clock
+        {"pick up kids 3:30", "2026-03-04T15:30", 0, true},
+        {"at 2:30 today", "2026-03-04T14:30", 0, true},
+        {"03:30", "2026-03-04T03:30", 0, true},
+        {"today at 14:30", "2026-03-04T14:30", 0, true},
         {"breather 12:45pm", "2026-03-04T12:45", 0, true},
         {"730pm", "2026-03-04T19:30", 0, true},
         {"at 1030 a.m.", "2026-03-04T10:30", 0, true},
@@ -211,6 +223,7 @@ TEST(DatePhraseTest, Times) {
         {"a quarter to noon", "2026-03-04T11:45", 0, true},
         {"quarter to midnight", "2026-03-04T23:45", 0, true},
         {"20 past 9", "2026-03-04T09:20", 0, true},
+        {"twenty past three", "2026-03-04T15:20", 0, true},
         {"meet at half past 4 tomorrow", "2026-03-05T16:30", 0, true},
         {"ten past five", "2026-03-04T17:10", 0, true},
         {"10 minutes to 5", "2026-03-04T16:50", 0, true},
@@ -263,6 +276,8 @@ TEST(DatePhraseTest, PartsOfTheDay) {
         {"at 5 tomorrow afternoon", "2026-03-05T17:00", 0, true},
         {"tomorrow afternoon at 5", "2026-03-05T17:00", 0, true},
         {"quarter to 7 in the evening", "2026-03-04T18:45", 0, true},
+        {"half past 7 at night", "2026-03-04T19:30", 0, true},
+        {"at half past 3 in the morning", "2026-03-04T03:30", 0, true},
         // before a time
         {"in the afternoon at 3", "2026-03-04T15:00", 0, true},
         {"evening at 8", "2026-03-04T20:00", 0, true},
@@ -289,6 +304,11 @@ TEST(DatePhraseTest, Ranges) {
         {"from 10pm to 2am", "2026-03-04T22:00", 14400, true},
         {"9am to 9:05am", "2026-03-04T09:00", 300, true},
         {"9am to 5", "2026-03-04T09:00", 28800, true},
+        {"noon-1pm", "2026-03-04T12:00", 3600, true},
+        {"1:30-3", "2026-03-04T13:30", 5400, true},
+        {"friday 9:00-17:00", "2026-03-06T09:00", 28800, true},
+        {"tomorrow 8:30am-9:15am", "2026-03-05T08:30", 2700, true},
+        {"5-6pm tomorrow", "2026-03-05T17:00", 3600, true},
         // with parts of the day
         {"between 3 in the morning and 5pm", "2026-03-04T03:00", 50400, true},
         {"from 3 to 4 in the afternoon", "2026-03-04T15:00", 3600, true},
@@ -316,6 +336,7 @@ TEST(DatePhraseTest, DayAndTimeTogether) {
         {"jan 5 at 3pm", "2027-01-05T15:00", 0, true},
         {"friday 10am-2pm", "2026-03-06T10:00", 14400, true},
         {"in 3 days at 5pm", "2026-03-07T17:00", 0, true},
+        {"at 5 on the 20th", "2026-03-20T17:00", 0, true},
         {"taxes friday 10am", "2026-03-06T10:00", 0, true},
         {"tomorrow around 3pm", "2026-03-05T15:00", 0, true},
         {"tomorrow by 5pm", "2026-03-05T17:00", 0, true},
@@ -376,6 +397,12 @@ TEST(DatePhraseTest, NumbersThatAreNoTimes) {
         {"five to nine", nullptr, 0, false},  // "to" after a number word reads as a range
         {"around 3", nullptr, 0, false},
         {"increase by 5", nullptr, 0, false},
+        {"9 to 5 job", nullptr, 0, false},
+        {"tomorrow 5-6", nullptr, 0, false},
+        {"at 3 or 4", nullptr, 0, false},
+        {"at 3pm or 4pm", nullptr, 0, false},
+        {"2pm-ish", nullptr, 0, false},
+        {"in 1000 days", nullptr, 0, false},
         // fractions
         {"1/2 cup of sugar", nullptr, 0, false},
         {"3/4 of the cake", nullptr, 0, false},
@@ -419,6 +446,9 @@ TEST(DatePhraseTest, MalformedTimesAndDates) {
         {"13/5", nullptr, 0, false},
         {"the 2th", nullptr, 0, false},
         {"jan 1th", nullptr, 0, false},
+        {"jan 32", nullptr, 0, false},
+        {"0/5", nullptr, 0, false},
+        {"half past 13", nullptr, 0, false},
     };
     expectReadings(cases);
 }
@@ -461,6 +491,8 @@ TEST(DatePhraseTest, DaysThatPointElsewhere) {
         // a weekday that disagrees with its date
         {"friday, jan 9", nullptr, 0, false},
         {"wednesday the 17th", nullptr, 0, false},
+        {"thu 3/10", nullptr, 0, false},
+        {"tuesday 2026-03-11", nullptr, 0, false},
         // choices and spans of days, which one date cannot stand for
         {"friday or saturday", nullptr, 0, false},
         {"today or tomorrow", nullptr, 0, false},
@@ -469,6 +501,14 @@ TEST(DatePhraseTest, DaysThatPointElsewhere) {
         {"July 13-15", nullptr, 0, false},
         {"july 13 to 15", nullptr, 0, false},
         {"friday-saturday", nullptr, 0, false},
+        {"friday and saturday", nullptr, 0, false},
+        {"friday, saturday", nullptr, 0, false},
+        {"friday & saturday", nullptr, 0, false},
+        {"gym mon wed fri", nullptr, 0, false},
+        // weekdays that are also common words, before "at"
+        {"I sat at 3", nullptr, 0, false},
+        {"I wed at 3pm", nullptr, 0, false},
+        {"sun at 10", nullptr, 0, false},
         {"today - next friday", nullptr, 0, false},
         // a clock of another zone
         {"4pm PST", nullptr, 0, false},
