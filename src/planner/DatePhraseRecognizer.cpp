@@ -687,24 +687,16 @@ private:
         if (n.value == 12 && (word(k, "noon") || word(k, "midnight"))) return clockAt(k);  // "12 noon"
         t.hour = n.value;
         if (punct(k, ':') && glued(k)) {
-            // "10:30", "9:00:00"; "10:60" and "10:5" are no times at all
-            std::optional<int> minute = twoDigits(k + 1);
-            if (!minute) {
-                doubt(k + 2);
-                return std::nullopt;
-            }
+            // "10:30", "9:00:00"
+            std::optional<int> minute = colonField(k);
+            if (!minute) return std::nullopt;
             t.minute = *minute;
             t.colon = true;
             t.padded = n.digits == 2;
-            k += 2;
             if (punct(k, ':') && glued(k)) {
-                std::optional<int> second = twoDigits(k + 1);
-                if (!second) {
-                    doubt(k + 2);
-                    return std::nullopt;
-                }
+                std::optional<int> second = colonField(k);
+                if (!second) return std::nullopt;
                 t.second = *second;
-                k += 2;
             }
         } else if (punct(k, '.') && glued(k) && twoDigits(k + 1) && parseMeridiem(k + 2)) {
             t.minute = *twoDigits(k + 1);  // "9.30am"; without am/pm "9.30" is a decimal number
@@ -727,6 +719,15 @@ private:
         }
         if (oclock(k)) return namedHour(i);  // "5 o'clock", "3 oclock pm"
         return std::pair{t, k};
+    }
+
+    // The field after a colon at `k` ("30" in "9:30"), moving `k` past it; a malformed field
+    // ("10:60", "10:5") makes the whole phrase doubtful.
+    std::optional<int> colonField(int& k) {
+        std::optional<int> v = twoDigits(k + 1);
+        if (v) k += 2;
+        else doubt(k + 2);
+        return v;
     }
 
     // Two glued digits below 60 ("30" in "9:30").
