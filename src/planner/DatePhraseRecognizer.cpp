@@ -403,6 +403,9 @@ private:
         return relation && wordIn(i - 2, t_.units);
     }
 
+    // A word that makes the number before it an amount: "6 kilograms", "3 hours", "1/2 of".
+    bool amountAfter(int i) const { return wordIn(i, t_.quantities) || wordIn(i, t_.units) || word(i, "of"); }
+
     // A weekday name at `i`, or one step further (`step` = 1 ahead, -1 back) past a list separator
     // (",", "and", "&", "/"): days in a list ("friday and saturday") are no single date.
     bool listOfDays(int i, int step) const {
@@ -419,9 +422,8 @@ private:
             if (gluedNumber(next + 1)) return next + 2;           // "6.5", "10:60", "1/2/3", "jan 5-8"
             if (!closesPhrase(t.text)) return next + 1;           // "10%", "friday-saturday"
         }
-        bool afterNumber = tokens_[next - 1].kind == Token::Number;
-        if (afterNumber && (wordIn(next, t_.quantities) || word(next, "of"))) return next + 1;  // "at 6 kilograms", "1/2 cup"
-        if (wordIn(next, t_.zones)) return next + 1;                                             // "4pm PST"
+        if (tokens_[next - 1].kind == Token::Number && amountAfter(next)) return next + 1;  // "1/2 cup"
+        if (wordIn(next, t_.zones)) return next + 1;                                        // "4pm PST"
         if (listOfDays(next, 1)) return wordIn(next, t_.weekdays) ? next + 1 : next + 2;
         if (word(next, "ago") || word(next, "last") || word(next, "previous")) return next + 1;
         auto period = [&](int i) {
@@ -430,7 +432,8 @@ private:
         // "friday next month", "jan 5 of next year"
         int k = word(next, "of") ? next + 1 : next;
         if ((word(k, "next") || word(k, "this") || word(k, "last")) && (period(k + 1) || k != next)) return k + 2;
-        if ((word(next, "after") || word(next, "before")) && (word(next + 1, "next") || word(next + 1, "last"))) return next + 2;
+        bool relation = word(next, "after") || word(next, "before");
+        if (relation && (word(next + 1, "next") || word(next + 1, "last"))) return next + 2;
         if (word(next, "every") && wordIn(next + 1, t_.weekdays)) return next + 2;
         // "friday or monday", "jan 5 - jan 8", "today - next friday"
         if (word(next, "or") || rangeWord(next)) {
@@ -571,8 +574,7 @@ private:
         // A plain number is a time only where the words around it make it one ("at 3").
         if (t->first.spelled) return std::nullopt;
         bool hourLike = t->first.hour >= 1 && t->first.hour <= 12;
-        bool amount = wordIn(t->second, t_.quantities) || word(t->second, "of");
-        if (!hourLike || amount) {
+        if (!hourLike || amountAfter(t->second)) {
             if (bare == Bare::Yes) doubt(t->second + 1);
             return std::nullopt;
         }
@@ -1142,19 +1144,19 @@ DatePhraseRecognizer::DatePhraseRecognizer() {
     parts.insert(QStringLiteral("evening"), Part::Evening);
     parts.insert(QStringLiteral("night"), Part::Night);
 
-    for (const char* w : {"percent", "pct", "points", "pts", "kg", "kgs", "kilo", "kilos", "kilogram", "kilograms", "g",
-                          "gram", "grams", "lb", "lbs", "pound", "pounds", "oz", "ounce", "ounces", "km", "kilometer",
-                          "kilometers", "kilometre", "kilometres", "mi", "mile", "miles", "m", "meter", "meters", "metre",
-                          "metres", "cm", "mm", "ft", "foot", "feet", "inch", "inches", "l", "liter", "liters", "litre",
-                          "litres", "ml", "cup", "cups", "tbsp", "tsp", "degree", "degrees", "dollar", "dollars", "bucks",
-                          "euro", "euros", "usd", "eur", "people", "persons", "guests", "items", "pieces", "pcs", "times",
-                          "reps", "sets", "mph", "kph", "year", "years", "month", "months", "week", "weeks", "day",
-                          "days", "hour", "hours", "hr", "hrs", "minute", "minutes", "min", "mins", "second",
-                          "seconds", "sec", "secs", "x"})
+    // Besides the units of time above.
+    for (const char* w : {"percent", "pct", "points", "pts", "kg", "kgs", "kilo", "kilos", "kilogram", "kilograms",
+                          "g", "gram", "grams", "lb", "lbs", "pound", "pounds", "oz", "ounce", "ounces", "km",
+                          "kilometer", "kilometers", "kilometre", "kilometres", "mi", "mile", "miles", "m", "meter",
+                          "meters", "metre", "metres", "cm", "mm", "ft", "foot", "feet", "inch", "inches", "l",
+                          "liter", "liters", "litre", "litres", "ml", "cup", "cups", "tbsp", "tsp", "degree",
+                          "degrees", "dollar", "dollars", "bucks", "euro", "euros", "usd", "eur", "people", "persons",
+                          "guests", "items", "pieces", "pcs", "times", "reps", "sets", "mph", "kph", "second",
+                          "seconds", "sec", "secs", "year", "years", "x"})
         quantities.insert(QString::fromLatin1(w));
-    for (const char* w : {"utc", "gmt", "cet", "cest", "eet", "eest", "wet", "west", "bst", "ist", "est", "edt", "cst",
-                          "cdt", "mst", "mdt", "pst", "pdt", "akst", "akdt", "hst", "jst", "kst", "aest", "aedt", "acst",
-                          "awst", "nzst", "nzdt"})
+    for (const char* w : {"utc", "gmt", "cet", "cest", "eet", "eest", "wet", "west", "bst", "ist", "est", "edt",
+                          "cst", "cdt", "mst", "mdt", "pst", "pdt", "akst", "akdt", "hst", "jst", "kst", "aest",
+                          "aedt", "acst", "awst", "nzst", "nzdt"})
         zones.insert(QString::fromLatin1(w));
 }
 

@@ -56,7 +56,7 @@ public:
     QHash<QString, int> ordinalWords;  // first … twentieth, thirtieth
     QHash<QString, Unit> units;
     QHash<QString, Part> parts;
-    QSet<QString> quantities;  // words that make the number before them an amount ("6 kilograms")
+    QSet<QString> quantities;  // with the units: words that make the number before them an amount ("6 kilograms")
     QSet<QString> zones;       // time-zone abbreviations: a time in another zone is not read
 
 private:

@@ -21,7 +21,8 @@ struct PhraseCase {
 
 // Reads each phrase against Wednesday 4 March 2026, 11:00 in Berlin, US English.
 template <size_t N>
-void expectReadings(const PhraseCase (&cases)[N], const DateContext& context = DateContext(test::berlin, test::english)) {
+void expectReadings(const PhraseCase (&cases)[N],
+                    const DateContext& context = DateContext(test::berlin, test::english)) {
     FixedClock clock(local(context, 2026, 3, 4, 11, 0));
     DumpDateDetector detector(clock, context);
     for (const PhraseCase& c : cases) {
