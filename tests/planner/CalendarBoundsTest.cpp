@@ -32,8 +32,12 @@ struct BoundsRig : PlannerRig {
     QStringList titlesToday() const { return titles(at(2026, 3, 4), at(2026, 3, 5)); }
 };
 
+// A series starting at `start`: a UTC time ("…Z"), a day ("yyyyMMdd") or a New York wall time.
 QByteArray series(const QByteArray& start, const QByteArray& rules) {
-    return ics("UID:s\r\nSUMMARY:series\r\nDTSTART:" + start + "\r\nDURATION:PT10M\r\n" + rules);
+    const QByteArray dtstart = start.size() == 8      ? "DTSTART;VALUE=DATE:" + start + "\r\n"
+                               : start.endsWith('Z') ? "DTSTART:" + start + "\r\nDURATION:PT10M\r\n"
+                                                     : "DTSTART;TZID=America/New_York:" + start + "\r\nDURATION:PT10M\r\n";
+    return ics("UID:s\r\nSUMMARY:series\r\n" + dtstart + rules);
 }
 
 bool logged(const LogCapture& log, const QString& part) {
@@ -87,6 +91,12 @@ TEST(CalendarBoundsTest, ARuleWithoutAnEndYieldsTheOccurrencesInTheWindow) {
          {"2026-03-31T13:00 series"}},
         {"daily until 2030", "20000101T110000Z", "RRULE:FREQ=DAILY;UNTIL=20300101T000000Z", r.at(2026, 3, 4),
          r.at(2026, 3, 6), {"2026-03-04T12:00 series", "2026-03-05T12:00 series"}},
+        {"a birthday since 1950", "19500304", "RRULE:FREQ=YEARLY", r.at(2026, 3, 1), r.at(2026, 3, 8),
+         {"2026-03-04T00:00 series"}},
+        {"Mondays and Fridays in New York since 2015", "20150105T090000", "RRULE:FREQ=WEEKLY;BYDAY=MO,FR",
+         r.at(2026, 3, 2), r.at(2026, 3, 9), {"2026-03-02T15:00 series", "2026-03-06T15:00 series"}},
+        {"the first Tuesday of each month since 2000", "20000104T100000Z", "RRULE:FREQ=MONTHLY;BYDAY=1TU",
+         r.at(2026, 2, 1), r.at(2026, 4, 1), {"2026-02-03T11:00 series", "2026-03-03T11:00 series"}},
         {"daily, ended before the window", "20000101T110000Z", "RRULE:FREQ=DAILY;UNTIL=20260301T000000Z",
          r.at(2026, 3, 4), r.at(2026, 3, 6), {}},
     };
