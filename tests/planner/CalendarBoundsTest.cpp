@@ -11,7 +11,6 @@ namespace {
 using test::ics;
 using test::LogCapture;
 using test::PlannerRig;
-using test::stamp;
 
 struct BoundsRig : PlannerRig {
     QString folder = addCalendar(QStringLiteral("cal"));
@@ -21,7 +20,7 @@ struct BoundsRig : PlannerRig {
     }
     QStringList listing(Date from, Date to) const {
         QStringList out;
-        for (const PlannerEvent& e : planner->events(from, to)) out << stamp(context, e.start) + QLatin1Char(' ') + e.title;
+        for (const PlannerEvent& e : planner->events(from, to)) out << test::stamp(context, e.start) + QLatin1Char(' ') + e.title;
         return out;
     }
     QStringList titles(Date from, Date to) const {
