@@ -128,8 +128,8 @@ void QuestDirector::advance(const Quest& q, int done, int total, bool viaTick) {
 
     const auto [place, scene] = specFor(q);
     const int shown = displayedScene();
-    // Read before the celebration moves the wallpaper to the quest's own scene.
-    const bool valleyShown = shown == valleyScene;
+    // The user's own scene, read before a celebration moved the wallpaper to a quest's scene.
+    const bool valleyShown = (wallpaperMoved ? returnScene_ : shown) == valleyScene;
     if (shown != scene && celebrateOnDesktop()) {
         if (!wallpaperMoved) returnScene_ = shown;
         celebrateScene_ = scene;

@@ -89,6 +89,21 @@ TEST_F(DirectorTest, AQuestFinishedInTheValleyStartsTheHarvest) {
     EXPECT_EQ(director->moments().harvestStart, clock.now());
 }
 
+TEST_F(DirectorTest, AQuestFinishedDuringAnotherCelebrationInTheValleyStartsTheHarvest) {
+    const QUuid first = addList(QStringLiteral("one"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    const QUuid second = addList(QStringLiteral("two"), {QStringLiteral("pick")});
+    bind(first);
+    bind(second);
+    scene = 124;
+    start();
+    tick(first, 0);  // the wallpaper goes to the first quest's place
+    run(1);
+    tick(second, 0);
+    EXPECT_EQ(director->moments().harvestStart, clock.now());
+    run(6);
+    EXPECT_EQ(restoredScenes, std::vector<int>{124});
+}
+
 TEST_F(DirectorTest, AQuestFinishedElsewhereStartsNoHarvest) {
     const QUuid list = addList(QStringLiteral("Harvest"), {QStringLiteral("pick")});
     bind(list);
