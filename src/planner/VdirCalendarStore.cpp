@@ -261,11 +261,89 @@ std::vector<icaltimetype> propertyTimes(icalcomponent* event, icalproperty_kind 
     return out;
 }
 
+}  // namespace
+
+// One parsed event file: the series (master) and its changed occurrences.
+struct VdirCalendarStore::Parsed {
+    Component root;
+    icalcomponent* master = nullptr;
+    std::vector<icalcomponent*> overrides;
+    bool zonesBounded = true;  // false: no time of the file is ever read
+    // The last occurrence of each of the master's rules that has a COUNT, in rule order (nothing
+    // for a rule without one), found at the first read; a count too long to walk skips the series.
+    std::vector<std::optional<icaltimetype>> countEnds;
+    bool countsWalked = false;
+    bool countsBounded = true;
+    bool skipLogged = false;   // once per version of the file
+};
+
+namespace {
+
+// Whether a rule is one fixed step repeated (no BY parts): its n-th occurrence is arithmetic.
+bool isPlainStep(const icalrecurrencetype& rule) {
+    const short* lists[] = {rule.by_second, rule.by_minute,   rule.by_hour,     rule.by_day,
+                            rule.by_month_day, rule.by_year_day, rule.by_week_no, rule.by_month, rule.by_set_pos};
+    for (const short* list : lists)
+        if (list[0] != ICAL_RECURRENCE_ARRAY_MAX) return false;
+    return rule.freq >= ICAL_SECONDLY_RECURRENCE && rule.freq <= ICAL_WEEKLY_RECURRENCE;
+}
+
+// The last occurrence of a rule with a COUNT, counted from the series' start: by arithmetic for a
+// plain step (the wall-clock fields move as the rule's own iteration moves them), else walked,
+// charged to the read's budget; nothing when the walk would pass the series' bound.
+std::optional<icaltimetype> countEnd(const icalrecurrencetype& rule, icaltimetype dtstart, int& budget) {
+    if (isPlainStep(rule)) {
+        static constexpr long long unitSeconds[] = {1, 60, 3600, 86400, 7 * 86400};
+        const long long steps = (long long)(rule.count - 1) * std::max<short>(rule.interval, 1);
+        // Past some eight thousand years it might as well not end.
+        const long long seconds = std::min(steps * unitSeconds[rule.freq - ICAL_SECONDLY_RECURRENCE],
+                                           3'000'000LL * 86400);
+        icaltimetype last = dtstart;
+        icaltime_adjust(&last, int(seconds / 86400), 0, 0, int(seconds % 86400));
+        return last;
+    }
+    if (rule.count > std::min(VdirCalendarStore::maxSeriesOccurrences, budget)) return std::nullopt;
+    icaltimetype last = icaltime_null_time();
+    if (icalrecur_iterator* it = icalrecur_iterator_new(rule, dtstart)) {
+        int walked = 0;
+        for (icaltimetype t = icalrecur_iterator_next(it); !icaltime_is_null_time(t); t = icalrecur_iterator_next(it)) {
+            last = t;
+            ++walked;
+        }
+        budget -= walked;
+        icalrecur_iterator_free(it);
+    }
+    return last;
+}
+
+// The last occurrence of every rule with a COUNT, found once per version of the file, so that a
+// read skips ahead to its range as for a rule with an end.
+void findCountEnds(VdirCalendarStore::Parsed& parsed, icaltimetype dtstart, int& budget) {
+    parsed.countsWalked = true;
+    for (icalproperty* p = icalcomponent_get_first_property(parsed.master, ICAL_RRULE_PROPERTY); p;
+         p = icalcomponent_get_next_property(parsed.master, ICAL_RRULE_PROPERTY)) {
+        const icalrecurrencetype rule = icalproperty_get_rrule(p);
+        if (rule.count <= 0) {
+            parsed.countEnds.emplace_back();
+            continue;
+        }
+        std::optional<icaltimetype> last = countEnd(rule, dtstart, budget);
+        if (!last) {
+            parsed.countsBounded = false;
+            return;
+        }
+        parsed.countEnds.push_back(last);
+    }
+}
+
 // Occurrence starts of a recurring series that may overlap [from, to) (DTSTART, RRULE, RDATE),
 // EXDATEs removed; nothing when the series needs more than its bound, or more than is left of
 // the read's `budget`, which is charged with the work done either way.
-std::optional<std::vector<icaltimetype>> occurrences(icalcomponent* master, const Span& span, Date from, Date to,
-                                                     const DateContext& context, int& budget) {
+std::optional<std::vector<icaltimetype>> occurrences(VdirCalendarStore::Parsed& parsed, const Span& span,
+                                                     Date from, Date to, const DateContext& context, int& budget) {
+    if (!parsed.countsWalked) findCountEnds(parsed, span.start, budget);
+    if (!parsed.countsBounded) return std::nullopt;
+    icalcomponent* master = parsed.master;
     const int allowed = std::min(VdirCalendarStore::maxSeriesOccurrences, budget);
     int used = 0;
     std::vector<icaltimetype> starts{span.start};
@@ -273,12 +351,21 @@ std::optional<std::vector<icaltimetype>> occurrences(icalcomponent* master, cons
     // Two days of slack: the zone's offset and an all-day event's local day.
     const Date earliest = from - length - 2 * kDay;
     bool bounded = true;
+    std::size_t ruleIndex = 0;
     for (icalproperty* p = icalcomponent_get_first_property(master, ICAL_RRULE_PROPERTY); p && bounded;
-         p = icalcomponent_get_next_property(master, ICAL_RRULE_PROPERTY)) {
+         p = icalcomponent_get_next_property(master, ICAL_RRULE_PROPERTY), ++ruleIndex) {
         icalrecurrencetype rule = icalproperty_get_rrule(p);
+        // A rule with a COUNT reads as the same rule ending at its last occurrence, so that it
+        // can skip ahead to the range like any rule with an end.
+        if (rule.count > 0 && ruleIndex < parsed.countEnds.size() && parsed.countEnds[ruleIndex]) {
+            const icaltimetype last = *parsed.countEnds[ruleIndex];
+            if (icaltime_is_null_time(last)) continue;
+            rule.count = 0;
+            rule.until = last;
+        }
         icalrecur_iterator* it = icalrecur_iterator_new(rule, span.start);
         if (!it) continue;
-        // Skip ahead to the range, which rules with a COUNT do not allow: they count from the start.
+        // Skip ahead to the range.
         if (rule.count == 0 && earliest > toDate(span.start, context))
             icalrecur_iterator_set_start(it, like(earliest, span.start, context));
         for (;;) {
@@ -392,15 +479,6 @@ QByteArray serialize(icalcomponent* c) {
 }
 
 }  // namespace
-
-// One parsed event file: the series (master) and its changed occurrences.
-struct VdirCalendarStore::Parsed {
-    Component root;
-    icalcomponent* master = nullptr;
-    std::vector<icalcomponent*> overrides;
-    bool zonesBounded = true;  // false: no time of the file is ever read
-    bool skipLogged = false;   // once per version of the file
-};
 
 struct VdirCalendarStore::EventRef {
     QString folder;
@@ -591,7 +669,7 @@ void VdirCalendarStore::expandFile(const QString& path, const QString& prefix, c
                 found.push_back(occurrence(prefix, p->master, span->start, *span, calendar, context_));
             } else {
                 const std::optional<std::vector<icaltimetype>> starts =
-                    occurrences(p->master, *span, from, to, context_, budget);
+                    occurrences(*p, *span, from, to, context_, budget);
                 if (!starts) return logSkipped(*p, prefix, QStringLiteral("it recurs more often than a read expands"));
                 std::vector<icaltimetype> recurrenceIds;
                 for (icalcomponent* o : p->overrides) recurrenceIds.push_back(icalcomponent_get_recurrenceid(o));

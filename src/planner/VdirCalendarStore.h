@@ -30,9 +30,10 @@ public:
     static constexpr const char* defaultFolder = "default";
 
     // Bounds on the work a read does, whatever the files hold. A series is expanded at most this
-    // far, over all its rules and dates together (a rule with a COUNT from its start, one without
-    // from shortly before the range); a read expands at most this many occurrences in all; a
-    // file's time zones may change at most this often. An event past a bound is skipped and logged.
+    // far, over all its rules and dates together, from shortly before the range (a rule with a COUNT
+    // counts from its start: a plain step by arithmetic, any other rule walked within this bound);
+    // a read expands at most this many occurrences in all; a file's time zones may change at most
+    // this often. An event past a bound is skipped and logged.
     static constexpr int maxSeriesOccurrences = 10000;
     static constexpr int maxReadOccurrences = 100000;
     static constexpr int maxZoneChanges = 10000;

@@ -54,10 +54,19 @@ TEST(CalendarBoundsTest, ACountIsCountedFromTheSeriesStart) {
         int today;  // occurrences today
         bool skipped;
     };
-    // Reaching today takes about 13,200 daily occurrences from 1990 and 108,000 hourly ones from 2014.
+    // Reaching today takes about 13,200 daily occurrences from 1990 and 108,000 hourly ones from 2014;
+    // a count is walked once, and only the range is expanded.
     const Case cases[] = {
-        {"hourly from 2014, 150,000 times", "20140101T000000Z", "RRULE:FREQ=HOURLY;COUNT=150000", 0, true},
-        {"daily from 1990, 20,000 times", "19900101T120000Z", "RRULE:FREQ=DAILY;COUNT=20000", 0, true},
+        {"hourly from 2014, 150,000 times", "20140101T000000Z", "RRULE:FREQ=HOURLY;COUNT=150000", 24, false},
+        {"daily from 1990, 20,000 times", "19900101T120000Z", "RRULE:FREQ=DAILY;COUNT=20000", 1, false},
+        {"hourly from 2014, 100,000 times", "20140101T000000Z", "RRULE:FREQ=HOURLY;COUNT=100000", 0, false},
+        {"every second from 2016, 900 million times", "20160101T000000Z", "RRULE:FREQ=SECONDLY;COUNT=900000000", 0,
+         true},
+        {"every other hour for four years", "20230101T000000Z", "RRULE:FREQ=HOURLY;INTERVAL=2;COUNT=17520", 12, false},
+        {"weekdays from 2014, 4,000 times", "20140101T120000Z", "RRULE:FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR;COUNT=4000", 1,
+         false},
+        {"weekdays from 1990, 20,000 times", "19900101T120000Z", "RRULE:FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR;COUNT=20000",
+         0, true},
         {"daily from 2014, still running", "20140101T120000Z", "RRULE:FREQ=DAILY;COUNT=5000", 1, false},
         {"daily from 2014, long over", "20140101T120000Z", "RRULE:FREQ=DAILY;COUNT=30", 0, false},
     };
