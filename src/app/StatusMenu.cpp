@@ -140,8 +140,10 @@ void StatusMenu::apply(QMenu* menu, const std::vector<Item>& items) {
             triggers_[a] = item.trigger;
         }
         if (item.kind == Item::Kind::Submenu) apply(a->menu(), item.children);
+        // Every action before i is in place: this one goes at i.
         const QList<QAction*> now = menu->actions();
-        if (int(i) >= now.size() || now[int(i)] != a) menu->insertAction(int(i) < now.size() ? now[int(i)] : nullptr, a);
+        QAction* atPlace = int(i) < now.size() ? now[int(i)] : nullptr;
+        if (atPlace != a) menu->insertAction(atPlace, a);
         actions_[item.key] = a;
     }
 }
