@@ -16,7 +16,8 @@ nb_install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
+# nb_build [target...]: the named targets, or everything (tests, benches and tools too).
 nb_build() {
   cmake -S "$nb_root" -B "$nb_root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$nb_root/build" --parallel "$(nproc)"
+  cmake --build "$nb_root/build" --parallel "$(nproc)" ${1:+--target "$@"}
 }
