@@ -1,5 +1,6 @@
 #include "ui/DatePickers.h"
 
+#include "ui/Symbols.h"
 #include "ui/Theme.h"
 
 #include <QCalendarWidget>
@@ -7,6 +8,7 @@
 #include <QLocale>
 #include <QTextCharFormat>
 #include <QTimeEdit>
+#include <QToolButton>
 #include <QTimeZone>
 #include <QVBoxLayout>
 
@@ -35,6 +37,23 @@ Qt::DayOfWeek firstDay(const DateContext& dates) {
 }
 
 QLocale localeOf(const DateContext& dates) { return QLocale(dates.locale()); }
+
+// The month bar in the dark scheme: quiet background, the kit's chevrons for the month arrows.
+void styleNavigation(QCalendarWidget* calendar) {
+    if (auto* bar = calendar->findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar"))) {
+        QPalette p = bar->palette();
+        p.setColor(QPalette::Highlight, palette::raised);
+        p.setColor(QPalette::HighlightedText, palette::primary);
+        bar->setPalette(p);
+    }
+    const std::pair<const char*, const char*> arrows[] = {{"qt_calendar_prevmonth", "chevron.left"},
+                                                          {"qt_calendar_nextmonth", "chevron.right"}};
+    for (const auto& [objectName, symbol] : arrows)
+        if (auto* button = calendar->findChild<QToolButton*>(QString::fromLatin1(objectName))) {
+            button->setIcon(symbols::icon(QString::fromLatin1(symbol), palette::primary));
+            button->setProperty(symbolProperty, QString::fromLatin1(symbol));
+        }
+}
 
 }  // namespace
 
@@ -78,6 +97,7 @@ GraphicalDatePicker::GraphicalDatePicker(const DateContext& dates, QWidget* pare
     calendar_->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
     calendar_->setGridVisible(false);
     calendar_->setFont(text::callout.font());
+    styleNavigation(calendar_);
     // Weekend days in the same colour as the others: the dark scheme has no red days.
     QTextCharFormat weekday;
     weekday.setForeground(palette::primary);

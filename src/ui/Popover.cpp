@@ -20,9 +20,14 @@ PopoverFrame::PopoverFrame(int width, int padding, int spacing, QWidget* parent)
     : QWidget(parent), column_(new QVBoxLayout(this)) {
     column_->setContentsMargins(padding, padding, padding, padding);
     column_->setSpacing(spacing);
-    column_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     if (width > 0) setFixedWidth(width);
-    setAutoFillBackground(false);
+}
+
+QSize PopoverFrame::sizeHint() const {
+    // A fixed width decides the height: wrapping texts take every line they need at that width.
+    if (minimumWidth() == maximumWidth() && column_->hasHeightForWidth())
+        return {minimumWidth(), column_->totalHeightForWidth(minimumWidth())};
+    return QWidget::sizeHint();
 }
 
 void PopoverFrame::paintEvent(QPaintEvent*) {

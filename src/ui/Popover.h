@@ -22,6 +22,7 @@ public:
     // width 0: as wide as the content needs.
     explicit PopoverFrame(int width = 0, int padding = 14, int spacing = 10, QWidget* parent = nullptr);
     QVBoxLayout* column() const { return column_; }
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;

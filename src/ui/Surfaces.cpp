@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace nb::ui {
 
@@ -136,9 +137,10 @@ QSize Chip::sizeHint() const {
     int textWidth = 0;
     int lineHeight = 0;
     for (const ChipLook* l : {&on_, &off_}) {
-        const QFontMetrics m(fontFor(*l));
-        textWidth = std::max(textWidth, m.horizontalAdvance(title_));
-        lineHeight = std::max(lineHeight, m.height());
+        // Fractional advances, rounded up: a high pixel ratio draws text a little wider than whole pixels say.
+        const QFontMetricsF m(fontFor(*l));
+        textWidth = std::max(textWidth, int(std::ceil(m.horizontalAdvance(title_))) + 1);
+        lineHeight = std::max(lineHeight, int(std::ceil(m.height())));
     }
     const bool hasSymbol = property(symbolProperty).isValid();
     const int symbolWidth = hasSymbol ? style_.pixelSize() + (title_.isEmpty() ? 0 : symbolGap) : 0;

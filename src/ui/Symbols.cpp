@@ -3,6 +3,7 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 
 #include <algorithm>
 #include <cmath>
@@ -116,7 +117,7 @@ const std::map<QString, Entry>& table() {
     static const std::map<QString, Entry> entries = [] {
         std::map<QString, Entry> m;
         auto shape = [&m](const char* name, Shape s) { m[QString::fromLatin1(name)] = Entry{{}, std::move(s)}; };
-        auto icon = [&m](const char* name, const char* freedesktop, Shape fallback = {}) {
+        auto icon = [&m](const char* name, const char* freedesktop, Shape fallback) {
             m[QString::fromLatin1(name)] = Entry{QString::fromLatin1(freedesktop), std::move(fallback)};
         };
 
@@ -303,16 +304,80 @@ const std::map<QString, Entry>& table() {
             p.drawRoundedRect(QRectF(3, 3, 10, 10), 1.5, 1.5);
         });
 
-        icon("trash", "user-trash");
-        icon("gearshape", "preferences-system");
-        icon("folder", "folder");
-        icon("arrow.clockwise", "view-refresh");
-        icon("square.and.arrow.down", "document-save");
-        icon("square.and.pencil", "document-edit");
-        icon("photo.on.rectangle", "image-x-generic");
-        icon("note.text", "text-x-generic");
-        icon("list.bullet", "view-list");
-        icon("lock.fill", "changes-prevent");
+        // Icon-theme symbols, each with a drawn fallback for sessions whose theme lacks it.
+        icon("trash", "user-trash", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawLine(QPointF(2.5, 4), QPointF(13.5, 4));
+            p.drawLine(QPointF(6, 4), QPointF(6.5, 2));
+            p.drawLine(QPointF(6.5, 2), QPointF(9.5, 2));
+            p.drawLine(QPointF(9.5, 2), QPointF(10, 4));
+            p.drawPolyline(QPolygonF({QPointF(3.8, 4), QPointF(4.8, 14), QPointF(11.2, 14), QPointF(12.2, 4)}));
+        });
+        icon("gearshape", "preferences-system", [](QPainter& p, const QColor& c) {
+            p.setPen(line(c, 2.2));
+            for (int i = 0; i < 8; ++i) {
+                const double a = i * std::numbers::pi / 4;
+                p.drawLine(QPointF(8 + 4.5 * std::cos(a), 8 + 4.5 * std::sin(a)),
+                           QPointF(8 + 6.5 * std::cos(a), 8 + 6.5 * std::sin(a)));
+            }
+            outline(p, c);
+            p.drawEllipse(QPointF(8, 8), 4.5, 4.5);
+            p.drawEllipse(QPointF(8, 8), 1.8, 1.8);
+        });
+        icon("folder", "folder", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawPolygon(QPolygonF({QPointF(1.5, 3.5), QPointF(6, 3.5), QPointF(7.5, 5), QPointF(14.5, 5),
+                                     QPointF(14.5, 13), QPointF(1.5, 13)}));
+        });
+        icon("arrow.clockwise", "view-refresh", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawArc(QRectF(2.5, 2.5, 11, 11), 70 * 16, 290 * 16);
+            fill(p, c);
+            p.drawPolygon(QPolygonF({QPointF(8.5, 0.5), QPointF(12, 2.8), QPointF(8.5, 5.2)}));
+        });
+        icon("square.and.arrow.down", "document-save", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawPolyline(QPolygonF({QPointF(5, 6), QPointF(2.5, 6), QPointF(2.5, 14), QPointF(13.5, 14),
+                                      QPointF(13.5, 6), QPointF(11, 6)}));
+            p.drawLine(QPointF(8, 1.5), QPointF(8, 10));
+            p.drawPolyline(QPolygonF({QPointF(5.5, 7.5), QPointF(8, 10), QPointF(10.5, 7.5)}));
+        });
+        icon("square.and.pencil", "document-edit", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawPolyline(QPolygonF({QPointF(8, 3), QPointF(2.5, 3), QPointF(2.5, 13.5), QPointF(13, 13.5),
+                                      QPointF(13, 8)}));
+            p.setPen(line(c, 1.8));
+            p.drawLine(QPointF(7, 9), QPointF(13.5, 2.5));
+        });
+        icon("photo.on.rectangle", "image-x-generic", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawRoundedRect(QRectF(2, 3, 12, 10), 1.5, 1.5);
+            p.drawPolyline(QPolygonF({QPointF(2.5, 12), QPointF(6.5, 8), QPointF(9, 10.5), QPointF(10.5, 9),
+                                      QPointF(13.5, 12)}));
+            fill(p, c);
+            p.drawEllipse(QPointF(10.5, 6), 1.2, 1.2);
+        });
+        icon("note.text", "text-x-generic", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawRoundedRect(QRectF(2.5, 2, 11, 12), 1.5, 1.5);
+            for (double y : {5.5, 8.0, 10.5}) p.drawLine(QPointF(5, y), QPointF(11, y));
+        });
+        icon("list.bullet", "view-list", [](QPainter& p, const QColor& c) {
+            for (double y : {4.0, 8.0, 12.0}) {
+                fill(p, c);
+                p.drawEllipse(QPointF(3, y), 1.1, 1.1);
+                p.setPen(line(c, 1.4));
+                p.drawLine(QPointF(6, y), QPointF(14, y));
+            }
+        });
+        icon("lock.fill", "changes-prevent", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawArc(QRectF(4.5, 1.5, 7, 9), 0, 180 * 16);
+            p.drawLine(QPointF(4.5, 6), QPointF(4.5, 7.5));
+            p.drawLine(QPointF(11.5, 6), QPointF(11.5, 7.5));
+            fill(p, c);
+            p.drawRoundedRect(QRectF(3, 7, 10, 7.5), 1.5, 1.5);
+        });
         return m;
     }();
     return entries;
@@ -334,6 +399,18 @@ public:
     SymbolEngine(QString name, QColor colour) : name_(std::move(name)), colour_(colour) {}
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
         symbols::paint(*painter, name_, rect, mode == QIcon::Disabled ? withAlpha(colour_, 0.35) : colour_);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+        // Cleared first: a new pixmap holds whatever memory it was given.
+        QPixmap pm(size * scale);
+        pm.fill(Qt::transparent);
+        pm.setDevicePixelRatio(scale);
+        QPainter p(&pm);
+        paint(&p, QRect(QPoint(0, 0), size), mode, state);
+        return pm;
     }
     QIconEngine* clone() const override { return new SymbolEngine(name_, colour_); }
 
@@ -376,9 +453,12 @@ void paint(QPainter& painter, const QString& name, const QRectF& box, const QCol
             return;
         }
     }
-    // Unknown, or an icon the theme lacks with no shape of its own: a plain frame holds the place.
+    // An unknown name: a dashed frame holds the place (and stands out in a screen shot).
     paintShape(painter, [](QPainter& p, const QColor& c) {
-        outline(p, c);
+        QPen dashed = line(c, 1.2);
+        dashed.setStyle(Qt::DashLine);
+        p.setPen(dashed);
+        p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(QRectF(3, 3, 10, 10), 2, 2);
     }, box, colour);
 }

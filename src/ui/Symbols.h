@@ -1,8 +1,8 @@
 #pragma once
 // Named symbols: one map from the screens' symbol names ("checkmark.square.fill", "clock", …) to
 // a freedesktop icon name where one fits, else a small shape drawn with QPainter. Shapes take the
-// colour they are drawn in; icon-theme symbols keep their own colours and fall back to a shape
-// (or a plain frame) when the theme lacks them.
+// colour they are drawn in; icon-theme symbols keep the theme's colours and fall back to a drawn
+// shape of their own when the theme lacks them. An unknown name draws a dashed frame.
 //
 // Every widget that shows a symbol keeps its name in the "symbol" property, so tests and the
 // widget tree check names, not pixels.
@@ -27,7 +27,7 @@ bool known(const QString& name);
 QStringList names();
 // The freedesktop icon name behind a symbol, or empty when it is drawn.
 QString iconName(const QString& name);
-// Draws the symbol into the box in the colour; an unknown name draws a plain frame.
+// Draws the symbol into the box in the colour; an unknown name draws a dashed frame.
 void paint(QPainter& painter, const QString& name, const QRectF& box, const QColor& colour);
 // The symbol as an icon (for buttons and actions), drawn at the requested sizes.
 QIcon icon(const QString& name, const QColor& colour);

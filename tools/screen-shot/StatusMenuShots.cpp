@@ -4,6 +4,7 @@
 #include "app/StatusMenuModel.h"
 #include "ui/ScreenRegistry.h"
 
+#include <QAction>
 #include <QMenu>
 
 namespace {
@@ -12,16 +13,15 @@ nb::StatusMenuState stateFor(const QString& state) {
     nb::StatusMenuState s;
     s.hasStudio = s.hasQuestLedger = s.hasWizardRealm = s.hasEdgeControls = true;
     s.nowShowingTitle = QStringLiteral("Now Showing: Rain on the Lanterns");
-    if (state == QLatin1String("paused")) {
+    if (state == QLatin1String("edgeControls")) {
+        s.edgeHUDEnabled = true;
+        s.hasWizardRealm = false;
+    } else if (state == QLatin1String("wallpaperPaused")) {
         s.userPaused = true;
         s.autoCycle = false;
         s.sceneIndex = 12;
         s.excludedScenes = {1, 2, 3};
         s.hiddenPacks = {1};
-        s.edgeHUDEnabled = true;
-    } else if (state == QLatin1String("pack")) {
-        s.cyclePackIndex = 2;
-        s.sceneIndex = 40;
     }
     return s;
 }
@@ -40,13 +40,20 @@ nb::ui::Shot build(const QString& state, nb::ui::ShotContext&) {
     menu->build(nb::buildStatusMenuModel(stateFor(state), actions));
     nb::ui::Shot shot;
     shot.owner = menu;
-    shot.widget = menu->menu();
+    // The wallpaper states show the Wallpaper submenu, as it opens beside the popup.
+    QMenu* shown = menu->menu();
+    if (shown && state.startsWith(QLatin1String("wallpaper"))) {
+        QAction* wallpaper = menu->action(nb::menuId::wallpaper);
+        shown = wallpaper ? wallpaper->menu() : nullptr;
+    }
+    shot.widget = shown;
     if (shot.widget) shot.widget->adjustSize();
     shot.naturalSize = true;
     return shot;
 }
 
 const nb::ui::ScreenRegistration registration{
-    {QStringLiteral("statusMenu"), {QStringLiteral("default"), QStringLiteral("paused"), QStringLiteral("pack")}, build}};
+    {QStringLiteral("statusMenu"), {QStringLiteral("default"), QStringLiteral("edgeControls"), QStringLiteral("wallpaper"),
+      QStringLiteral("wallpaperPaused")}, build}};
 
 }  // namespace
