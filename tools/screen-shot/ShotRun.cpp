@@ -159,6 +159,9 @@ int runShot(const ShotOptions& options) {
     if (!shot.naturalSize) shot.widget->resize(options.size);
     shot.widget->show();
     settle(std::min(shot.settleSeconds, largestSettle));
+    if (!shot.naturalSize && shot.widget->size() != options.size)
+        std::fprintf(stderr, "screen-shot: %s@%s needs at least %dx%d; drawn at that size\n", qPrintable(name),
+                     qPrintable(state), shot.widget->width(), shot.widget->height());
 
     if (!options.out.isEmpty() && !writeImage(options.out, nb::ui::renderWidget(shot.widget, options.dpr)))
         return fail(QStringLiteral("cannot write ") + options.out);
