@@ -16,51 +16,56 @@ namespace {
 constexpr int labelGap = 7;
 }
 
-Switch::Switch(const QString& label, Size size, QWidget* parent) : QAbstractButton(parent), label_(label), size_(size) {
+LabelledToggle::LabelledToggle(const QString& label, const TextStyle& style, QWidget* parent)
+    : QAbstractButton(parent), label_(label) {
     setCheckable(true);
     setAccessibleName(label);
-    setFont((size == Size::Mini ? text::caption : text::body).font());
+    setFont(style.font());
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
+
+QSize LabelledToggle::sizeHint() const {
+    const QFontMetrics m(font());
+    const QSize indicator = indicatorSize();
+    const int labelWidth = label_.isEmpty() ? 0 : labelGap + m.horizontalAdvance(label_) + 1;
+    return {indicator.width() + labelWidth, std::max(indicator.height(), m.height())};
+}
+
+void LabelledToggle::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QSize indicator = indicatorSize();
+    paintIndicator(p, QRectF(0, (height() - indicator.height()) / 2.0, indicator.width(), indicator.height()));
+    if (!label_.isEmpty()) {
+        p.setPen(isEnabled() ? palette::primary : palette::tertiary);
+        p.drawText(rect().adjusted(indicator.width() + labelGap, 0, 0, 0), Qt::AlignVCenter | Qt::TextSingleLine,
+                   label_);
+    }
+}
+
+Switch::Switch(const QString& label, Size size, QWidget* parent)
+    : LabelledToggle(label, size == Size::Mini ? text::caption : text::body, parent), size_(size) {}
 
 void Switch::setAccent(const QColor& accent) {
     accent_ = accent;
     update();
 }
 
-QSize Switch::track() const { return size_ == Size::Mini ? QSize(24, 14) : QSize(32, 18); }
+QSize Switch::indicatorSize() const { return size_ == Size::Mini ? QSize(24, 14) : QSize(32, 18); }
 
-QSize Switch::sizeHint() const {
-    const QFontMetrics m(font());
-    const int labelWidth = label_.isEmpty() ? 0 : labelGap + m.horizontalAdvance(label_);
-    return {track().width() + labelWidth, std::max(track().height(), m.height())};
-}
-
-void Switch::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QSize t = track();
-    const QRectF trackRect(0.5, (height() - t.height()) / 2.0 + 0.5, t.width() - 1, t.height() - 1);
+void Switch::paintIndicator(QPainter& p, const QRectF& box) {
+    const QRectF track = box.adjusted(0.5, 0.5, -0.5, -0.5);
     const double fade = isEnabled() ? 1.0 : 0.4;
-    paintFrame(p, trackRect, Frame{isChecked() ? withAlpha(accent_, fade) : rgb(1, 1, 1, 0.18 * fade), {}, capsule});
-    const double knob = t.height() - 4;
-    const double x = isChecked() ? trackRect.right() - 2 - knob : trackRect.left() + 2;
+    paintFrame(p, track, Frame{isChecked() ? withAlpha(accent_, fade) : rgb(1, 1, 1, 0.18 * fade), {}, capsule});
+    const double knob = track.height() - 4;
+    const double x = isChecked() ? track.right() - 2 - knob : track.left() + 2;
     p.setPen(Qt::NoPen);
     p.setBrush(rgb(1, 1, 1, 0.95 * fade));
-    p.drawEllipse(QRectF(x, trackRect.top() + 2, knob, knob));
-    if (!label_.isEmpty()) {
-        p.setPen(isEnabled() ? palette::primary : palette::tertiary);
-        p.drawText(rect().adjusted(t.width() + labelGap, 0, 0, 0), Qt::AlignVCenter | Qt::TextSingleLine, label_);
-    }
+    p.drawEllipse(QRectF(x, track.top() + 2, knob, knob));
 }
 
-GoldCheck::GoldCheck(const QString& label, QWidget* parent) : QAbstractButton(parent), label_(label) {
-    setCheckable(true);
-    setAccessibleName(label);
-    setFont(text::body.font());
-    setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+GoldCheck::GoldCheck(const QString& label, QWidget* parent) : LabelledToggle(label, text::body, parent) {
     showSymbol();
     connect(this, &QAbstractButton::toggled, this, [this] { showSymbol(); });
 }
@@ -70,23 +75,14 @@ void GoldCheck::showSymbol() {
     update();
 }
 
-QSize GoldCheck::sizeHint() const {
-    const QFontMetrics m(font());
+QSize GoldCheck::indicatorSize() const {
     const int side = text::body.pixelSize() + 2;
-    const int labelWidth = label_.isEmpty() ? 0 : labelGap + m.horizontalAdvance(label_);
-    return {side + labelWidth, std::max(side, m.height())};
+    return {side, side};
 }
 
-void GoldCheck::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    const int side = text::body.pixelSize() + 2;
+void GoldCheck::paintIndicator(QPainter& p, const QRectF& box) {
     const QColor ink = isChecked() ? palette::gold : rgb(1, 1, 1, 0.35);
-    symbols::paint(p, property(symbolProperty).toString(), QRectF(0, (height() - side) / 2.0, side, side),
-                   isEnabled() ? ink : withAlpha(ink, ink.alphaF() * 0.5));
-    if (!label_.isEmpty()) {
-        p.setPen(isEnabled() ? palette::primary : palette::tertiary);
-        p.drawText(rect().adjusted(side + labelGap, 0, 0, 0), Qt::AlignVCenter | Qt::TextSingleLine, label_);
-    }
+    symbols::paint(p, property(symbolProperty).toString(), box, isEnabled() ? ink : withAlpha(ink, ink.alphaF() * 0.5));
 }
 
 Slider::Slider(double minimum, double maximum, double step, QWidget* parent)

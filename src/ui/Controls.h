@@ -14,43 +14,54 @@
 
 namespace nb::ui {
 
-// A switch-style toggle with an optional label at its right.
-class Switch : public QAbstractButton {
+// A checkable button drawn as an indicator and an optional label at its right; the whole row is
+// the click target. The switch and the gold check box are its two looks.
+class LabelledToggle : public QAbstractButton {
+    Q_OBJECT
+public:
+    QString label() const { return label_; }
+    QSize sizeHint() const override;
+
+protected:
+    LabelledToggle(const QString& label, const TextStyle& style, QWidget* parent);
+    virtual QSize indicatorSize() const = 0;
+    virtual void paintIndicator(QPainter& painter, const QRectF& box) = 0;
+    void paintEvent(QPaintEvent*) override;
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+
+private:
+    QString label_;  // kept apart from QAbstractButton's text, which would read '&' as a shortcut
+};
+
+// A switch-style toggle.
+class Switch : public LabelledToggle {
     Q_OBJECT
 public:
     enum class Size { Regular, Mini };
     explicit Switch(const QString& label = {}, Size size = Size::Regular, QWidget* parent = nullptr);
     void setAccent(const QColor& accent);
-    QString label() const { return label_; }
-    QSize sizeHint() const override;
 
 protected:
-    void paintEvent(QPaintEvent*) override;
-    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+    QSize indicatorSize() const override;
+    void paintIndicator(QPainter& painter, const QRectF& box) override;
 
 private:
-    QSize track() const;
-    QString label_;
     Size size_;
     QColor accent_ = palette::accent;
 };
 
-// The gold check box: "checkmark.square.fill" in gold when on, "square" in white at 35 % when off,
-// then its label; the whole row is the click target.
-class GoldCheck : public QAbstractButton {
+// The gold check box: "checkmark.square.fill" in gold when on, "square" in white at 35 % when off.
+class GoldCheck : public LabelledToggle {
     Q_OBJECT
 public:
     explicit GoldCheck(const QString& label = {}, QWidget* parent = nullptr);
-    QString label() const { return label_; }
-    QSize sizeHint() const override;
 
 protected:
-    void paintEvent(QPaintEvent*) override;
-    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+    QSize indicatorSize() const override;
+    void paintIndicator(QPainter& painter, const QRectF& box) override;
 
 private:
     void showSymbol();
-    QString label_;
 };
 
 // A horizontal slider over a range of doubles, in steps.

@@ -21,13 +21,7 @@ QDateTime wallTime(const DateContext& dates, Date date) {
     return QDateTime(QDate(p.year, p.month, p.day), QTime(p.hour, p.minute));
 }
 Date instant(const DateContext& dates, const QDate& day, const QTime& time) {
-    DateParts p;
-    p.year = day.year();
-    p.month = day.month();
-    p.day = day.day();
-    p.hour = time.hour();
-    p.minute = time.minute();
-    return dates.date(p);
+    return dates.date(DateParts{day.year(), day.month(), day.day(), time.hour(), time.minute()});
 }
 
 Qt::DayOfWeek firstDay(const DateContext& dates) {

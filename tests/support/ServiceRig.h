@@ -29,13 +29,7 @@ struct ServiceRig {
 
     // An instant of the rig's calendar.
     Date at(int year, int month, int day, int hour = 0, int minute = 0) const {
-        DateParts p;
-        p.year = year;
-        p.month = month;
-        p.day = day;
-        p.hour = hour;
-        p.minute = minute;
-        return dates.date(p);
+        return dates.date(DateParts{year, month, day, hour, minute});
     }
 };
 
