@@ -1,6 +1,7 @@
 #include "ui/Theme.h"
 
 #include <QLabel>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cmath>
@@ -63,6 +64,16 @@ void setTextColour(QWidget* widget, const QColor& colour) {
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         p.setColor(role, colour);
     widget->setPalette(p);
+}
+
+void setPlainToolTip(QWidget* widget, const QString& text) {
+    if (!Qt::mightBeRichText(text)) {
+        widget->setToolTip(text);
+        return;
+    }
+    QString escaped = text.toHtmlEscaped();
+    escaped.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    widget->setToolTip(QStringLiteral("<span>") + escaped + QStringLiteral("</span>"));
 }
 
 QLabel* makeLabel(const QString& text, const TextStyle& style, const QColor& colour, QWidget* parent) {

@@ -80,6 +80,10 @@ inline constexpr TextStyle sectionLabel{10, QFont::DemiBold, Design::Default, fa
 // Sets the colour a widget draws its text in (window text, text and button text roles).
 void setTextColour(QWidget* widget, const QColor& colour);
 
+// Sets a tooltip that shows the text as written: Qt shows a tooltip as rich text when the text
+// looks like markup, so such a text is escaped first.
+void setPlainToolTip(QWidget* widget, const QString& text);
+
 // A label showing text as plain text (never guessed rich text) in a style and colour.
 QLabel* makeLabel(const QString& text, const TextStyle& style, const QColor& colour = palette::primary,
                   QWidget* parent = nullptr);

@@ -12,6 +12,7 @@
 #include "ui/Theme.h"
 
 #include <QLabel>
+#include <QTextDocument>
 #include <QPainter>
 #include <QCalendarWidget>
 #include <QVBoxLayout>
@@ -99,6 +100,14 @@ TEST(Theme, TextStylesAreWholePixelSizesAndLabelsArePlainText) {
 
     QLabel* label = makeLabel(QStringLiteral("<b>bold?</b>"), text::body);
     EXPECT_EQ(label->textFormat(), Qt::PlainText);
+
+    // A tooltip that looks like markup is escaped, so it shows the angle brackets as written.
+    setPlainToolTip(label, QStringLiteral("<b>bold?</b> & more"));
+    QTextDocument shown;
+    shown.setHtml(label->toolTip());
+    EXPECT_EQ(shown.toPlainText(), QStringLiteral("<b>bold?</b> & more"));
+    setPlainToolTip(label, QStringLiteral("Use 432 Hz as the carrier"));
+    EXPECT_EQ(label->toolTip(), QStringLiteral("Use 432 Hz as the carrier"));
     delete label;
 }
 
