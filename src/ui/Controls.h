@@ -108,7 +108,6 @@ public:
     // Quiet; an index outside the segments selects none.
     void setValue(int index);
     int count() const { return int(segments_.size()); }
-    QString title(int index) const { return segments_.at(std::size_t(index)).title; }
     QSize sizeHint() const override;
 
 signals:

@@ -37,8 +37,6 @@ QString shownMnemonicText(const QString& text) {
     return shown;
 }
 
-}  // namespace
-
 QString visibleText(const QWidget* widget) {
     QString text;
     if (auto* label = qobject_cast<const QLabel*>(widget)) text = label->text();
@@ -50,8 +48,6 @@ QString visibleText(const QWidget* widget) {
     if (text.isEmpty()) text = widget->accessibleName();
     return text;
 }
-
-namespace {
 
 QString quoted(QString text) {
     text.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));

@@ -12,12 +12,9 @@ namespace nb::ui {
 // The widget and its children drawn into an image at the device pixel ratio (1 or 2).
 QImage renderWidget(QWidget* widget, double devicePixelRatio);
 
-// The text a widget shows: a label's or button's text, a field's text (else its placeholder),
-// else its accessible name; empty for none.
-QString visibleText(const QWidget* widget);
-
-// One visible widget a line, indented by depth: class, object name, visible text, symbol name
-// and geometry relative to the root ("x,y WxH").
+// One visible widget a line, indented by depth: class, object name, the text it shows (a label's
+// or button's text, a field's text or placeholder, else its accessible name), symbol name and
+// geometry relative to the root ("x,y WxH"). A menu lists its actions the same way.
 QString widgetTree(QWidget* root);
 
 }  // namespace nb::ui

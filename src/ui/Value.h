@@ -30,7 +30,6 @@ public:
     Value& operator=(const Value&) = delete;
 
     const T& current() const { return current_; }
-    const T& operator()() const { return current_; }
 
     // Takes the value and tells the observers; nothing happens when it equals the current one.
     // Returns whether the value changed.

@@ -31,7 +31,7 @@ TEST(Binder, ALineEditShowsItsValueAndWritesOnlyTheUsersKeystrokes) {
     // The write goes round through the store and comes back as the value, as a real store does.
     nb::ui::bind(&edit, draft, [](const Draft& d) { return d.title; }, [&](const QString& text) {
         writes.push_back(text);
-        Draft d = draft();
+        Draft d = draft.current();
         d.title = text;
         draft.set(d);
     });
@@ -45,7 +45,7 @@ TEST(Binder, ALineEditShowsItsValueAndWritesOnlyTheUsersKeystrokes) {
     edit.setFocus();
     nb::test::typeText(&edit, QStringLiteral("!?"));
     EXPECT_EQ(writes, (std::vector<QString>{QStringLiteral("Plan the week!"), QStringLiteral("Plan the week!?")}));
-    EXPECT_EQ(draft().title, QStringLiteral("Plan the week!?"));
+    EXPECT_EQ(draft.current().title, QStringLiteral("Plan the week!?"));
 }
 
 TEST(Binder, APlainTextEditorWritesUserTextButNotTheValuesOwn) {

@@ -6,6 +6,8 @@
 #include "ui/ScreenRegistry.h"
 #include "ui/Snapshot.h"
 
+#include <QMenu>
+
 #include <gtest/gtest.h>
 
 using nb::ui::ScreenRegistry;
@@ -46,4 +48,21 @@ TEST(WidgetTree, NamesClassTextSymbolAndGeometry) {
         << tree.toStdString();
     EXPECT_TRUE(tree.contains(QStringLiteral("nb::ui::SymbolView symbol=chevron.right @"))) << tree.toStdString();
     EXPECT_TRUE(tree.contains(QStringLiteral("the <b>dozing</b> badger"))) << "plain text, shown as written";
+}
+
+TEST(WidgetTree, ListsAMenusRowsAsTheyAreShown) {
+    QMenu menu;
+    QAction* open = menu.addAction(QStringLiteral("&Open"));
+    open->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+    menu.addSeparator();
+    QAction* pause = menu.addAction(QStringLiteral("Rest && return"));
+    pause->setCheckable(true);
+    pause->setChecked(true);
+    menu.addAction(QStringLiteral("Hidden"))->setVisible(false);
+    nb::test::showAt(menu, menu.sizeHint());
+    const QStringList lines = nb::test::treeOf(menu).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4) << nb::test::treeOf(menu).toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("  action \"Open\" shortcut=Ctrl+O @0,"))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("  separator @"))) << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("  action \"Rest & return\" checked @"))) << lines[3].toStdString();
 }

@@ -60,14 +60,14 @@ TEST(ScreenModel, ComputesItsStateFromTheStoresAndFollowsThem) {
     ShelfModel model(store, rig.hub, loud);
     EXPECT_EQ(model.computations, 0);  // nothing computed before anyone looks
 
-    EXPECT_TRUE(model.state()().empty);
+    EXPECT_TRUE(model.state().current().empty);
     QObject screen;
     int renders = 0;
     model.state().observe(&screen, [&](const ShelfState&) { ++renders; });
 
     store.add(QStringLiteral("Walk the mill road"));
-    EXPECT_EQ(model.state()().rows, QStringList{QStringLiteral("Walk the mill road")});
-    EXPECT_FALSE(model.state()().empty);
+    EXPECT_EQ(model.state().current().rows, QStringList{QStringLiteral("Walk the mill road")});
+    EXPECT_FALSE(model.state().current().empty);
     EXPECT_EQ(renders, 1);
 
     store.touch();  // recomputed, but the same state: the screen is not told
@@ -75,7 +75,7 @@ TEST(ScreenModel, ComputesItsStateFromTheStoresAndFollowsThem) {
 
     loud = true;
     rig.hub.post(QStringLiteral("shelfLoudness"));
-    EXPECT_EQ(model.state()().heading, QStringLiteral("SHELF"));
+    EXPECT_EQ(model.state().current().heading, QStringLiteral("SHELF"));
     EXPECT_EQ(renders, 2);
 }
 
