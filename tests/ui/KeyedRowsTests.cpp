@@ -131,6 +131,7 @@ TEST(KeyedRows, AFocusedFieldKeepsTextCursorAndFocusWhileItsStoreSavesEachKeystr
     EXPECT_EQ(row->edit->text(), QStringLiteral("Caxyll"));
     EXPECT_EQ(row->edit->cursorPosition(), 4);
     EXPECT_TRUE(row->edit->hasFocus());
+    EXPECT_TRUE(row->edit->isUndoAvailable()) << "the echo of the store reset the field's undo history";
     EXPECT_EQ(screen.rows().row(QStringLiteral("a"))->edit->text(), QStringLiteral("Buy bread and milk"));
 }
 
