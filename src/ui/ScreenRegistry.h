@@ -2,12 +2,14 @@
 // The screen registry: every screen and each of its states, built on demand from the services a
 // screen is handed, for tools/screen-shot (offscreen PNG and widget tree) and for tests.
 //
-// A screen registers itself from its own folder, with a file-scope ScreenRegistration:
+// A screen registers itself from its own folder, with a file-scope ScreenRegistration in a file of
+// a subfolder (so the folder's static library does not hold it):
 //
-//     static const nb::ui::ScreenRegistration registration{{"ledger", {"empty", "three"}, buildLedger}};
+//     const nb::ui::ScreenRegistration registration{{"ledger", {"empty", "three"}, buildLedger}};
 //
-// The tool links each screen library whole (see tools/screen-shot/CMakeLists.txt), so these
-// registrations are kept although nothing else refers to them.
+// The folder makes those files an object library, nb_<folder>_shots, and tools/screen-shot links
+// it (see its CMakeLists.txt): object files are always linked whole, so the registrations are kept
+// although nothing refers to them. The kit's own gallery (src/ui/gallery/) is the example.
 
 #include "platform/Clock.h"
 #include "platform/DateContext.h"

@@ -73,6 +73,26 @@ void Capsule::paintEvent(QPaintEvent* event) {
     QLabel::paintEvent(event);
 }
 
+FramedField::FramedField(const QString& placeholder, QWidget* parent) : QLineEdit(parent) {
+    setPlaceholderText(placeholder);
+    setFrame(false);
+    setFont(text::body.font());
+    setTextMargins(10, 7, 10, 7);
+    QPalette p = palette();
+    p.setColor(QPalette::Base, Qt::transparent);
+    p.setColor(QPalette::Text, rgb(1, 1, 1, 0.92));
+    p.setColor(QPalette::PlaceholderText, palette::tertiary);
+    setPalette(p);
+}
+
+void FramedField::paintEvent(QPaintEvent* event) {
+    {
+        QPainter p(this);
+        paintFrame(p, rect(), Frame{rgb(1, 1, 1, 0.05), withAlpha(palette::goldDim, 0.22), 7, 1});
+    }
+    QLineEdit::paintEvent(event);
+}
+
 Chip::Chip(const QString& title, const QString& symbol, const TextStyle& style, QWidget* parent)
     : QAbstractButton(parent), style_(style) {
     setTitle(title);

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMargins>
 #include <QWidget>
 
@@ -60,6 +61,17 @@ protected:
 
 private:
     Frame frame_;
+};
+
+// A one-line text field on a framed rounded rectangle (the gate's and the guide's field): 13 points,
+// white at 92 %, padded 10 by 7, filled white at 5 % and outlined in the dim gold at 22 %.
+class FramedField : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit FramedField(const QString& placeholder = {}, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
 };
 
 // How a chip looks in one of its two states.

@@ -47,6 +47,7 @@ TEST(WidgetTree, NamesClassTextSymbolAndGeometry) {
     EXPECT_TRUE(tree.contains(QStringLiteral("nb::ui::GoldCheck \"Bound to a checklist\" symbol=checkmark.square.fill @")))
         << tree.toStdString();
     EXPECT_TRUE(tree.contains(QStringLiteral("nb::ui::SymbolView symbol=chevron.right @"))) << tree.toStdString();
+    EXPECT_TRUE(tree.contains(QStringLiteral("nb::ui::FramedField \"Name your quest\" @"))) << "a field shows its placeholder";
     EXPECT_TRUE(tree.contains(QStringLiteral("the <b>dozing</b> badger"))) << "plain text, shown as written";
 }
 

@@ -132,6 +132,7 @@ void cards(QWidget* root, ShotContext&) {
     head->addStretch(1);
     head->addWidget(new SymbolView(QStringLiteral("chevron.right"), 12, palette::secondary), 0, Qt::AlignVCenter);
     card->column()->addWidget(makeWrappingLabel(longText, text::speech, rgb(1, 1, 1, 0.92)));
+    card->column()->addWidget(new FramedField(QStringLiteral("Name your quest")));
     auto* check = new GoldCheck(QStringLiteral("Bound to a checklist"));
     check->setChecked(true);
     card->column()->addWidget(check);
