@@ -1,4 +1,4 @@
-// The kit's pieces as a user meets them: symbols by name, plain text, wrapping, popovers, sheets.
+// The kit's widgets as a user meets them: symbols by name, plain text, wrapping, popovers, sheets.
 #include "support/Printers.h"
 #include "support/ScreenRig.h"
 #include "support/ServiceRig.h"

@@ -1,4 +1,4 @@
-// The kit's gallery: its pieces in their states, registered as the screen "kit", so anyone can
+// The kit's gallery: its widgets in their states, registered as the screen "kit", so anyone can
 // look at them with tools/screen-shot.
 
 #include "ui/Controls.h"
