@@ -1,5 +1,7 @@
 #include "ShotRun.h"
 
+#include "platform/GpuTarget.h"
+#include "platform/OutputFile.h"
 #include "ui/ScreenRegistry.h"
 #include "ui/Snapshot.h"
 
@@ -9,7 +11,6 @@
 #include <QDirIterator>
 #include <QEventLoop>
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -62,17 +63,13 @@ bool copyFolder(const QString& from, const QString& to) {
     return true;
 }
 
-bool writeText(const QString& path, const QString& text) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(text.toUtf8());
-    return file.commit();
-}
-
-bool writeImage(const QString& path, const QImage& image) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG")) return false;
-    return file.commit();
+bool writeText(const QString& path, const QString& text, QString& error) {
+    auto file = nb::OutputFile::create(path, error);
+    if (!file) return false;
+    file->write(text.toUtf8());
+    if (file->commit()) return true;
+    error = file->failure();
+    return false;
 }
 
 void settle(double seconds) {
@@ -163,9 +160,9 @@ int runShot(const ShotOptions& options) {
         std::fprintf(stderr, "screen-shot: %s@%s needs at least %dx%d; drawn at that size\n", qPrintable(name),
                      qPrintable(state), shot.widget->width(), shot.widget->height());
 
-    if (!options.out.isEmpty() && !writeImage(options.out, nb::ui::renderWidget(shot.widget, options.dpr)))
-        return fail(QStringLiteral("cannot write ") + options.out);
-    if (!options.tree.isEmpty() && !writeText(options.tree, nb::ui::widgetTree(shot.widget)))
-        return fail(QStringLiteral("cannot write ") + options.tree);
+    QString error;
+    if (!options.out.isEmpty() && !nb::gpu::writePng(nb::ui::renderWidget(shot.widget, options.dpr), options.out, &error))
+        return fail(error);
+    if (!options.tree.isEmpty() && !writeText(options.tree, nb::ui::widgetTree(shot.widget), error)) return fail(error);
     return 0;
 }
