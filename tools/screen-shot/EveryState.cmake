@@ -1,5 +1,6 @@
 # Renders every state screen-shot --list names at pixel ratios 1 and 2, with its widget tree;
-# fails on the first state that does not draw. Also checks that the banner and the menu are listed.
+# fails on the first state that does not draw. Also checks that the banner and the menu are listed,
+# that a bad option is a usage error (2) and that an unknown screen fails (1) without writing.
 execute_process(COMMAND ${TOOL} --list OUTPUT_VARIABLE listed RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "screen-shot --list failed: ${status}")
@@ -21,4 +22,12 @@ foreach(state ${states})
       message(FATAL_ERROR "${state} at ${dpr}x did not draw (${status}): ${errors}")
     endif()
   endforeach()
+endforeach()
+
+foreach(case "2;kit@cards;--dpr;3" "2;kit@cards;--size;0x10" "2;kit@cards;--now;yesterday" "1;nosuch@screen" "1;kit@nosuchstate")
+  list(POP_FRONT case expected)
+  execute_process(COMMAND ${TOOL} ${case} --out ${OUT}/refused.png RESULT_VARIABLE status ERROR_QUIET)
+  if(NOT status EQUAL expected OR EXISTS ${OUT}/refused.png)
+    message(FATAL_ERROR "screen-shot ${case} gave ${status}, not ${expected}, or wrote a file")
+  endif()
 endforeach()
