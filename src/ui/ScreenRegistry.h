@@ -43,7 +43,9 @@ struct Shot {
     QWidget* widget = nullptr;    // what is drawn and listed
     std::shared_ptr<void> owner;  // keeps the widget and whatever it needs alive
     bool naturalSize = false;     // drawn at its own size rather than the requested one
-    double settleSeconds = 0;     // event-loop time before drawing, for entrances and typing
+    // Event-loop time before drawing, for entrances and typing: all of it, or until ready() holds.
+    double settleSeconds = 0;
+    std::function<bool()> ready;
 
     // A shot that owns its widget.
     static Shot of(std::unique_ptr<QWidget> widget);

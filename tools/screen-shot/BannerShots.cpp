@@ -3,6 +3,7 @@
 #include "realm/ZizadoruvBanner.h"
 #include "ui/ScreenRegistry.h"
 
+#include <QLabel>
 #include <QRect>
 
 namespace {
@@ -34,9 +35,10 @@ nb::ui::Shot build(const QString& state, nb::ui::ShotContext& context) {
     if (!banner->presentCard(line)) return shot;
     shot.widget = banner->card();
     shot.naturalSize = true;
-    // The entrance, then the typing: two characters every tick.
-    shot.settleSeconds = 0.6 + double(nb::bannerCharacters(line.text).size()) / nb::BannerQueue::charactersPerTick *
-                                   nb::BannerQueue::typeTickSeconds * 1.5;
+    // Drawn once the whole line is typed out (the card keeps it in the line label's "fullText").
+    auto* typed = shot.widget->findChild<QLabel*>(QStringLiteral("line"));
+    shot.ready = [typed] { return typed && typed->text() == typed->property("fullText").toString(); };
+    shot.settleSeconds = 8;
     return shot;
 }
 

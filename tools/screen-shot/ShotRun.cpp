@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QDirIterator>
 #include <QEventLoop>
 #include <QFile>
@@ -72,15 +73,21 @@ bool writeText(const QString& path, const QString& text, QString& error) {
     return false;
 }
 
-void settle(double seconds) {
+// Runs the event loop for the shot's settle time, or until it says it is ready; false when a
+// shot with a ready test was still not ready at the end.
+bool settle(const nb::ui::Shot& shot) {
     QCoreApplication::processEvents();
-    if (seconds > 0) {
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 limit = qint64(std::lround(std::min(shot.settleSeconds, largestSettle) * 1000));
+    while (clock.elapsed() < limit && !(shot.ready && shot.ready())) {
         QEventLoop loop;
-        QTimer::singleShot(int(std::lround(seconds * 1000)), &loop, &QEventLoop::quit);
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
         loop.exec();
     }
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+    return !shot.ready || shot.ready();
 }
 
 }  // namespace
@@ -155,7 +162,9 @@ int runShot(const ShotOptions& options) {
     if (!shot.widget) return fail(QStringLiteral("%1@%2 built nothing").arg(name, state));
     if (!shot.naturalSize) shot.widget->resize(options.size);
     shot.widget->show();
-    settle(std::min(shot.settleSeconds, largestSettle));
+    if (!settle(shot))
+        std::fprintf(stderr, "screen-shot: %s@%s was not ready after %.1f s; drawn as it stands\n", qPrintable(name),
+                     qPrintable(state), std::min(shot.settleSeconds, largestSettle));
     if (!shot.naturalSize && shot.widget->size() != options.size)
         std::fprintf(stderr, "screen-shot: %s@%s needs at least %dx%d; drawn at that size\n", qPrintable(name),
                      qPrintable(state), shot.widget->width(), shot.widget->height());
