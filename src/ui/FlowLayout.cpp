@@ -17,6 +17,14 @@ FlowLayout::~FlowLayout() {
 
 void FlowLayout::addItem(QLayoutItem* item) { items_.push_back(item); }
 
+void FlowLayout::insertWidget(int index, QWidget* widget) {
+    addChildWidget(widget);
+    auto* item = new QWidgetItem(widget);
+    if (index < 0 || index > count()) index = count();
+    items_.insert(items_.begin() + index, item);
+    invalidate();
+}
+
 QLayoutItem* FlowLayout::itemAt(int index) const {
     return index >= 0 && index < count() ? items_[std::size_t(index)] : nullptr;
 }

@@ -14,6 +14,8 @@ public:
     ~FlowLayout() override;
 
     void addItem(QLayoutItem* item) override;
+    // Puts the widget at the index (at the end when the index is out of range), as QBoxLayout does.
+    void insertWidget(int index, QWidget* widget);
     int count() const override { return int(items_.size()); }
     QLayoutItem* itemAt(int index) const override;
     QLayoutItem* takeAt(int index) override;

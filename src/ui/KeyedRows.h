@@ -6,7 +6,8 @@
 // new ids, drops rows of ids that left and moves rows into the items' order. A row is never
 // rebuilt because its item changed.
 //
-// Rows that leave are hidden at once and deleted on the next event-loop turn, so a row may
+// The rows may sit in a QBoxLayout or a FlowLayout (chips keyed by id), or any layout with
+// insertWidget(index, widget). Rows that leave are hidden at once and deleted on the next event-loop turn, so a row may
 // remove itself from one of its own signals (a delete button) without pulling the widget out
 // from under the running handler.
 
@@ -22,7 +23,7 @@
 
 namespace nb::ui {
 
-template <class Item, class Row, class Id>
+template <class Item, class Row, class Id, class Layout = QBoxLayout>
 class KeyedRows {
 public:
     struct Hooks {
@@ -34,7 +35,7 @@ public:
     };
 
     // Rows live in layout, from position first on (items before it, such as a header, stay put).
-    KeyedRows(QBoxLayout* layout, Hooks hooks, int first = 0)
+    KeyedRows(Layout* layout, Hooks hooks, int first = 0)
         : layout_(layout), hooks_(std::move(hooks)), first_(first) {}
 
     void apply(const std::vector<Item>& items) {
@@ -92,7 +93,7 @@ private:
         layout_->insertWidget(index, row);
     }
 
-    QBoxLayout* layout_;
+    Layout* layout_;
     Hooks hooks_;
     int first_;
     std::map<Id, QPointer<Row>> rows_;

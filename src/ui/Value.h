@@ -6,7 +6,7 @@
 // Observers belong to a context object and go away with it; an observer added or removed while
 // a change is delivered takes effect at once (a removed one is not called, an added one waits
 // for the next change). An observer may set the value again: every observer then ends with the
-// newest value, and the older delivery stops.
+// newest value, and the older delivery stops. Main thread only, like the widgets it feeds.
 
 #include <QObject>
 #include <QPointer>

@@ -3,6 +3,7 @@
 #include "support/ScreenRig.h"
 #include "ui/Binder.h"
 #include "ui/Controls.h"
+#include "ui/FlowLayout.h"
 #include "ui/KeyedRows.h"
 #include "ui/Surfaces.h"
 
@@ -184,6 +185,21 @@ TEST(KeyedRows, ARepeatedIdKeepsItsFirstItemAndAnEmptyListClearsTheRows) {
     nb::test::settle();
     EXPECT_TRUE(screen.rows().empty());
     EXPECT_EQ(screen.column()->count(), 1);  // only the header
+}
+
+TEST(KeyedRows, ChipsKeyedByIdInAFlowLayoutFollowTheirItemsOrder) {
+    QWidget box;
+    auto* flow = new nb::ui::FlowLayout(&box);
+    nb::ui::KeyedRows<Line, nb::ui::Chip, QString, nb::ui::FlowLayout> chips(
+        flow, {[](const Line& l) { return l.id; }, [](const Line&) { return new nb::ui::Chip({}); },
+               [](nb::ui::Chip& chip, const Line& l) { chip.setTitle(l.text); }});
+    chips.apply(lines({"mon", "tue", "wed"}));
+    nb::ui::Chip* wed = chips.row(QStringLiteral("wed"));
+    chips.apply(lines({"wed", "mon"}));
+    nb::test::settle();
+    ASSERT_EQ(flow->count(), 2);
+    EXPECT_EQ(flow->itemAt(0)->widget(), wed);
+    EXPECT_EQ(static_cast<nb::ui::Chip*>(flow->itemAt(1)->widget())->title(), QStringLiteral("line mon"));
 }
 
 #include "KeyedRowsTests.moc"
