@@ -130,7 +130,8 @@ void StatusMenu::apply(QMenu* menu, const std::vector<Item>& items) {
         auto found = kept.find(item.key);
         QAction* a = found != kept.end() ? found->second : make(menu, item);
         if (item.kind != Item::Kind::Separator) {
-            a->setText(item.text);
+            // A menu reads "&" as the mark of a mnemonic: the row's title is shown as written.
+            a->setText(QString(item.text).replace(QLatin1Char('&'), QStringLiteral("&&")));
             a->setEnabled(item.enabled);
             a->setCheckable(item.checkable);
             a->setChecked(item.checked);

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QKeySequence>
 #include <QMenu>
 #include <QPointer>
 
@@ -211,6 +212,19 @@ TEST(StatusMenuWidget, EveryBoxIsReachableAsAnAction) {
     menu.action(menuId::quit)->trigger();
     EXPECT_EQ(rec.calls, (std::vector<std::string>{"excludeScene 5", "hidePack 3", "scene 7", "quit"}));
     EXPECT_EQ(menu.action(menuId::quit)->shortcut().toString(), "Ctrl+Q");
+}
+
+TEST(StatusMenuWidget, TitlesShowAsWrittenWithoutMnemonics) {
+    Recorded rec;
+    StatusMenuState s;
+    s.hasStudio = true;
+    StatusMenu menu;
+    menu.setRows(buildStatusMenuModel(s, rec.actions()));
+    QAction* planner = menu.action(QStringLiteral("planner"));
+    ASSERT_NE(planner, nullptr);
+    EXPECT_TRUE(QKeySequence::mnemonic(planner->text()).isEmpty()) << planner->text().toStdString();
+    EXPECT_EQ(QString(planner->text()).replace(QStringLiteral("&&"), QStringLiteral("&")),
+              QStringLiteral("Brain Dump & Schedule…"));
 }
 
 TEST(StatusMenuWidget, UpdatesInPlaceById) {
