@@ -16,10 +16,42 @@ namespace {
 
 constexpr const char* kVersion = "#version 330 core\n";
 
-std::string stubSource(const QString& entry) {
+std::string stubSource(const QString& entry, EntryForm form) {
     const std::string name = entry.toStdString();
+    const char* poster = form == EntryForm::Poster ? "true" : "false";
     return std::string(kVersion) + "vec2 nbPixelPos();\nvec4 " + name + "(vec2 pos);\nout vec4 nbFragColor;\n" +
-           "void main() { nbFragColor = " + name + "(nbPixelPos()); }\n";
+           "bool nbPosterForm() { return " + poster + "; }\n" + "void main() { nbFragColor = " + name +
+           "(nbPixelPos()); }\n";
+}
+
+// The vertex stage's text: the per-draw constants (the library's first file) and v_main.vert, without main.
+std::string vertexLibraryText() {
+    return std::string(kVersion) + std::string(scene_text::libraryFiles().front().text) + "\n" +
+           std::string(scene_text::vertexSource());
+}
+
+// The frame stages v_main.vert defines: each line "void f_name_frame() {" names one, for the entry f_name.
+std::vector<std::string> frameStageEntries() {
+    constexpr std::string_view suffix = "_frame() {";
+    std::vector<std::string> entries;
+    const std::string_view text = scene_text::vertexSource();
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(start, end - start);
+        if (line.starts_with("void f_") && line.ends_with(suffix))
+            entries.emplace_back(line.substr(5, line.size() - 5 - suffix.size()));
+        start = end + 1;
+    }
+    return entries;
+}
+
+// The vertex stub with main: the triangle, then the entry's frame stage when it has one.
+std::string vertexStubSource(const std::string& frameEntry) {
+    std::string text = std::string(kVersion) + "void nbVertex();\n";
+    if (frameEntry.empty()) return text + "void main() { nbVertex(); }\n";
+    const std::string stage = frameEntry + "_frame";
+    return text + "void " + stage + "();\nvoid main() { nbVertex(); " + stage + "(); }\n";
 }
 
 EntryProgram locate(unsigned program) {
@@ -117,11 +149,18 @@ std::unique_ptr<SceneShaderLibrary> SceneShaderLibrary::compile(const SceneLibra
     auto lib = std::unique_ptr<SceneShaderLibrary>(new SceneShaderLibrary);
     lib->options_ = options;
     QString log;
-    lib->vertex_ = gpu::compileShader(gpu::ShaderStage::Vertex,
-                                      std::string(kVersion) + std::string(scene_text::vertexSource()), &log);
-    if (!lib->vertex_) {
-        if (error) *error = QStringLiteral("v_main: ") + log;
-        return nullptr;
+    auto compileVertex = [&](const std::string& source) {
+        const unsigned shader = gpu::compileShader(gpu::ShaderStage::Vertex, source, &log);
+        if (!shader && error) *error = QStringLiteral("v_main: ") + log;
+        return shader;
+    };
+    lib->vertex_ = compileVertex(vertexLibraryText());
+    lib->vertexMain_ = lib->vertex_ ? compileVertex(vertexStubSource({})) : 0;
+    if (!lib->vertexMain_) return nullptr;
+    for (const std::string& entry : frameStageEntries()) {
+        const unsigned stub = compileVertex(vertexStubSource(entry));
+        if (!stub) return nullptr;
+        lib->frameStages_[entry] = stub;
     }
     lib->library_ = gpu::compileShader(gpu::ShaderStage::Fragment, sceneLibraryText(options), &log);
     if (!lib->library_) {
@@ -158,13 +197,20 @@ SceneShaderLibrary* SceneShaderLibrary::shared(const SceneLibraryOptions& option
 
 SceneShaderLibrary::~SceneShaderLibrary() {
     gpu::deleteShader(vertex_);
+    gpu::deleteShader(vertexMain_);
+    for (const auto& [entry, stub] : frameStages_) gpu::deleteShader(stub);
     gpu::deleteShader(library_);
 }
 
-std::vector<EntryProgram> SceneShaderLibrary::link(std::span<const QString> entries, QString* error) const {
+std::vector<EntryProgram> SceneShaderLibrary::link(std::span<const QString> entries, QString* error,
+                                                    EntryForm form) const {
     std::vector<gpu::LinkJob> jobs;
     jobs.reserve(entries.size());
-    for (const QString& entry : entries) jobs.push_back({{vertex_, library_}, stubSource(entry)});
+    for (const QString& entry : entries) {
+        const auto stage = frameStages_.find(entry.toStdString());
+        const unsigned vertexMain = stage == frameStages_.end() ? vertexMain_ : stage->second;
+        jobs.push_back({{vertex_, vertexMain, library_}, stubSource(entry, form)});
+    }
     std::vector<gpu::LinkResult> results = gpu::linkBatch(jobs);
     std::vector<EntryProgram> programs;
     QString firstFailure;
@@ -194,9 +240,17 @@ const ScenePipelines* ScenePipelines::shared(const SceneLibraryOptions& options,
     for (const auto& overlay : SceneLibrary::overlayFragments()) names.push_back(overlay);
     std::vector<EntryProgram> programs = lib->link(names, error);
     if (programs.empty()) return nullptr;
+    const SceneRange quest = SceneLibrary::questScenes;
+    std::vector<EntryProgram> posters = lib->link(std::span(names).subspan(quest.lower, quest.count()), error,
+                                                  EntryForm::Poster);
+    if (posters.empty()) {
+        for (auto& p : programs) gpu::deleteProgram(p.program);
+        return nullptr;
+    }
     auto set = std::make_unique<ScenePipelines>();
     set->scenes.assign(programs.begin(), programs.begin() + SceneLibrary::sceneCount);
     set->overlays.assign(programs.begin() + SceneLibrary::sceneCount, programs.end());
+    set->posters = std::move(posters);
     cache.emplace_back(options, std::move(set));
     return cache.back().second.get();
 }

@@ -12,21 +12,21 @@
 // ------------------------------------------------------------------------------------------------------------
 // Pendulum Wave
 // ------------------------------------------------------------------------------------------------------------
+// Thirteen pendulums swinging on slightly different periods; the frame stage (v_main.vert) places their
+// pivots and bobs once a frame.
+flat in vec4 pdArm[13];  // xy pivot, zw bob
 vec4 f_pendulum(vec2 pos) {
     vec2 uv = baseUV(pos, u);
     float A = u.res.x / u.res.y;
     vec2 Q = vec2(A * uv.x, uv.y);  // uncentred
-    float tm = u.time * u.motion;
     float aa = 2.0 / u.res.y;
     const vec3 bobColours[3] = vec3[3](vec3(0.80, 0.25, 0.20), vec3(0.15, 0.32, 0.55), vec3(0.13, 0.12, 0.12));
 
     vec3 col = vec3(0.94, 0.90, 0.83);
 
     for (int i = 0; i < 13; ++i) {
-        float fi = float(i);
-        vec2 pivot = vec2((fi + 0.5) / 13.0 * A, 0.88);
-        float theta = 0.55 * sin(tm * (0.55 + 0.020 * fi));
-        vec2 bob = pivot + 0.55 * vec2(sin(theta), -cos(theta));
+        vec2 pivot = pdArm[i].xy;
+        vec2 bob = pdArm[i].zw;
 
         // String: distance to the segment pivot-bob.
         vec2 ab = bob - pivot;
