@@ -24,36 +24,6 @@ std::string stubSource(const QString& entry, EntryForm form) {
            "(nbPixelPos()); }\n";
 }
 
-// The vertex stage's text: the per-draw constants (the library's first file) and v_main.vert, without main.
-std::string vertexLibraryText() {
-    return std::string(kVersion) + std::string(scene_text::libraryFiles().front().text) + "\n" +
-           std::string(scene_text::vertexSource());
-}
-
-// The frame stages v_main.vert defines: each line "void f_name_frame() {" names one, for the entry f_name.
-std::vector<std::string> frameStageEntries() {
-    constexpr std::string_view suffix = "_frame() {";
-    std::vector<std::string> entries;
-    const std::string_view text = scene_text::vertexSource();
-    for (size_t start = 0; start < text.size();) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        const std::string_view line = text.substr(start, end - start);
-        if (line.starts_with("void f_") && line.ends_with(suffix))
-            entries.emplace_back(line.substr(5, line.size() - 5 - suffix.size()));
-        start = end + 1;
-    }
-    return entries;
-}
-
-// The vertex stub with main: the triangle, then the entry's frame stage when it has one.
-std::string vertexStubSource(const std::string& frameEntry) {
-    std::string text = std::string(kVersion) + "void nbVertex();\n";
-    if (frameEntry.empty()) return text + "void main() { nbVertex(); }\n";
-    const std::string stage = frameEntry + "_frame";
-    return text + "void " + stage + "();\nvoid main() { nbVertex(); " + stage + "(); }\n";
-}
-
 EntryProgram locate(unsigned program) {
     EntryProgram e;
     e.program = program;
@@ -87,8 +57,12 @@ struct FileSpan {
     int firstLine;
 };
 
-std::string assemble(const SceneLibraryOptions& options, std::vector<FileSpan>* spans) {
+enum class Stage { Fragment, Vertex };
+
+// The library text for one stage; the vertex stage defines NB_VERTEX_STAGE and ends with v_main.vert.
+std::string assemble(const SceneLibraryOptions& options, Stage stage, std::vector<FileSpan>* spans) {
     std::string text = kVersion;
+    if (stage == Stage::Vertex) text += "#define NB_VERTEX_STAGE\n";
     if (options.lpFbmOctaves) text += "#define LP_FBM_OCT " + std::to_string(*options.lpFbmOctaves) + "\n";
     int line = 1 + int(std::count(text.begin(), text.end(), '\n'));
     auto add = [&](const QString& name, std::string_view body) {
@@ -99,16 +73,40 @@ std::string assemble(const SceneLibraryOptions& options, std::vector<FileSpan>* 
     };
     for (const auto& file : scene_text::libraryFiles()) add(QString::fromLatin1(file.name), file.text);
     if (!options.extraSource.empty()) add(QStringLiteral("(extra)"), options.extraSource);
+    if (stage == Stage::Vertex) add(QStringLiteral("v_main.vert"), scene_text::vertexSource());
     return text;
 }
 
-}  // namespace
+// The entries with a frame stage: each line "void f_name_frame() {" of the library names one, f_name.
+std::vector<std::string> frameStageEntries(const SceneLibraryOptions& options) {
+    constexpr std::string_view suffix = "_frame() {";
+    std::vector<std::string> entries;
+    auto scan = [&](std::string_view text) {
+        for (size_t start = 0; start < text.size();) {
+            size_t end = text.find('\n', start);
+            if (end == std::string_view::npos) end = text.size();
+            const std::string_view line = text.substr(start, end - start);
+            if (line.starts_with("void f_") && line.ends_with(suffix))
+                entries.emplace_back(line.substr(5, line.size() - 5 - suffix.size()));
+            start = end + 1;
+        }
+    };
+    for (const auto& file : scene_text::libraryFiles()) scan(file.text);
+    scan(options.extraSource);
+    return entries;
+}
 
-std::string sceneLibraryText(const SceneLibraryOptions& options) { return assemble(options, nullptr); }
+// The vertex stub with main: the triangle, then the entry's frame stage when it has one.
+std::string vertexStubSource(const std::string& frameEntry) {
+    std::string text = std::string(kVersion) + "void nbVertex();\n";
+    if (frameEntry.empty()) return text + "void main() { nbVertex(); }\n";
+    const std::string stage = frameEntry + "_frame";
+    return text + "void " + stage + "();\nvoid main() { nbVertex(); " + stage + "(); }\n";
+}
 
-QString describeShaderLog(const QString& log, const SceneLibraryOptions& options) {
+QString describeLog(const QString& log, const SceneLibraryOptions& options, Stage stage) {
     std::vector<FileSpan> spans;
-    assemble(options, &spans);
+    assemble(options, stage, &spans);
     QStringList lines = log.split(QLatin1Char('\n'));
     for (QString& line : lines) {
         // Mesa writes "0:LINE(COL): error: ...".
@@ -125,6 +123,14 @@ QString describeShaderLog(const QString& log, const SceneLibraryOptions& options
             }
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+std::string sceneLibraryText(const SceneLibraryOptions& options) { return assemble(options, Stage::Fragment, nullptr); }
+
+QString describeShaderLog(const QString& log, const SceneLibraryOptions& options) {
+    return describeLog(log, options, Stage::Fragment);
 }
 
 int interimEntryCount() {
@@ -151,13 +157,13 @@ std::unique_ptr<SceneShaderLibrary> SceneShaderLibrary::compile(const SceneLibra
     QString log;
     auto compileVertex = [&](const std::string& source) {
         const unsigned shader = gpu::compileShader(gpu::ShaderStage::Vertex, source, &log);
-        if (!shader && error) *error = QStringLiteral("v_main: ") + log;
+        if (!shader && error) *error = QStringLiteral("vertex stage: ") + describeLog(log, options, Stage::Vertex);
         return shader;
     };
-    lib->vertex_ = compileVertex(vertexLibraryText());
+    lib->vertex_ = compileVertex(assemble(options, Stage::Vertex, nullptr));
     lib->vertexMain_ = lib->vertex_ ? compileVertex(vertexStubSource({})) : 0;
     if (!lib->vertexMain_) return nullptr;
-    for (const std::string& entry : frameStageEntries()) {
+    for (const std::string& entry : frameStageEntries(options)) {
         const unsigned stub = compileVertex(vertexStubSource(entry));
         if (!stub) return nullptr;
         lib->frameStages_[entry] = stub;

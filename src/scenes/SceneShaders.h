@@ -1,7 +1,8 @@
 #pragma once
 // The scene library compiled for the GPU: one fragment shader object without main (compiled once per
 // process and macro setting), and one linked program per entry point (a stub with main that calls the
-// entry, linked with the library and the vertex stage v_main, which runs the entry's frame stage if any).
+// entry, linked with the library and with the library's vertex stage and a vertex stub that calls v_main and
+// the entry's frame stage, if it has one).
 
 #include "scenes/SceneLibrary.h"
 #include "scenes/SceneUniforms.h"
@@ -64,7 +65,7 @@ public:
 private:
     SceneShaderLibrary() = default;
     SceneLibraryOptions options_;
-    unsigned vertex_ = 0;      // v_main.vert without main
+    unsigned vertex_ = 0;      // the library as the vertex stage, without main
     unsigned vertexMain_ = 0;  // the vertex stub of an entry without a frame stage
     std::map<std::string, unsigned> frameStages_;  // entry name -> its vertex stub calling its frame stage
     unsigned library_ = 0;

@@ -219,7 +219,7 @@ TEST(LazyPotatoOctaves, OnlyThePackReadsTheMacro) {
         if (name == "18_lazy_potato.glsl") {
             EXPECT_GT(macro, 0);
             EXPECT_GT(noise, 1);
-        } else if (name == "01_header.glsl") {
+        } else if (name == "00_header.glsl") {
             EXPECT_GT(macro, 0) << "the header defines the default";
             EXPECT_EQ(noise, 0);
         } else {

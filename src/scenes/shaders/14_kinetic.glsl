@@ -12,9 +12,22 @@
 // ------------------------------------------------------------------------------------------------------------
 // Pendulum Wave
 // ------------------------------------------------------------------------------------------------------------
-// Thirteen pendulums swinging on slightly different periods; the frame stage (v_main.vert) places their
-// pivots and bobs once a frame.
-flat in vec4 pdArm[13];  // xy pivot, zw bob
+// Pivot (xy) and bob centre (zw) of the 13 pendulums in the uncentred space Q = (A uv.x, uv.y), placed once a
+// frame: the bob of pendulum i hangs 0.55 from its pivot at 0.55 sin(time x motion (0.55 + 0.020 i)).
+NB_FRAME vec4 pdArm[13];
+#ifdef NB_VERTEX_STAGE
+void f_pendulum_frame() {
+    float A = u.res.x / u.res.y;
+    float tm = u.time * u.motion;
+    for (int i = 0; i < 13; ++i) {
+        float fi = float(i);
+        vec2 pivot = vec2((fi + 0.5) / 13.0 * A, 0.88);
+        float theta = 0.55 * sin(tm * (0.55 + 0.020 * fi));
+        pdArm[i] = vec4(pivot, pivot + 0.55 * vec2(sin(theta), -cos(theta)));
+    }
+}
+#endif
+
 vec4 f_pendulum(vec2 pos) {
     vec2 uv = baseUV(pos, u);
     float A = u.res.x / u.res.y;

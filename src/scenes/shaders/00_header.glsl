@@ -1,16 +1,42 @@
 // ============================================================================================================
-// Scene library header: the pixel position, the shared noise and geometry helpers and the user grade (the
-// per-draw constants come just before, in 00_uniforms.glsl). The engine prepends "#version 330 core" (and
-// "#define LP_FBM_OCT n" on low-power GPUs); this text is compiled once as a fragment shader object without
-// main, and each entry point is linked with a stub whose main calls it: vec4 f_name(vec2 pos), pos = pixel
-// centre, origin at the top-left. An entry may have a frame stage in v_main.vert (values that change once a
-// frame, computed per vertex and read as flat inputs).
+// Scene library header: the per-draw constants, the pixel position, the shared noise and geometry helpers and
+// the user grade. The engine prepends "#version 330 core" (and "#define LP_FBM_OCT n" on low-power GPUs);
+// this text is compiled once as a fragment shader object without main, and each entry point is linked with
+// a stub whose main calls it: vec4 f_name(vec2 pos), pos = pixel centre, origin at the top-left.
+// The same text, with NB_VERTEX_STAGE defined and v_main.vert after it, is compiled once as the vertex stage.
+// There an entry may have a frame stage beside it, void f_name_frame(), which the entry's vertex stub calls:
+// it computes what changes only once a frame (it reads the per-draw constants alone) for the three vertices
+// instead of for every pixel, and hands it on in flat varyings declared with NB_FRAME.
 // ============================================================================================================
 
 // Octave count of the Lazy Potato pack's pencil-ink noise; the shared fbm always takes five.
 #ifndef LP_FBM_OCT
 #define LP_FBM_OCT 5
 #endif
+
+#ifdef NB_VERTEX_STAGE
+#define NB_FRAME flat out
+#else
+#define NB_FRAME flat in
+#endif
+
+// The per-draw constants: 14 consecutive 32-bit words, in this order on the host side as well.
+struct Uniforms {
+    vec2 res;             // words 0-1: drawable width and height in pixels
+    float time;           // word 2: seconds of animation time
+    float motion;         // word 3: animation intensity, authored for 1
+    float grain;          // word 4: film-grain amount, authored for 1
+    float tod;            // word 5: time-of-day tint, authored for 1
+    float alpha;          // word 6: opacity of this layer, returned unchanged
+    int transitionType;   // word 7: exporter only; no shader reads it
+    float transitionProg; // word 8: exporter only; no shader reads it
+    float bright;         // word 9
+    float contrast;       // word 10
+    float sat;            // word 11
+    float hue;            // word 12
+    float aGlow;          // word 13: audio swell, 0 is an exact no-op
+};
+uniform Uniforms u;
 
 // The quest buffer of the quest scenes (95..124).
 uniform float questBuf[96];
@@ -27,7 +53,9 @@ float portalWord(int i) { return portalBuf[clamp(i, 0, 27)]; }
 bool nbPosterForm();
 
 // The fragment's pixel position (pixel centres, origin top-left); the entry stubs pass it as pos.
+#ifndef NB_VERTEX_STAGE
 vec2 nbPixelPos() { return vec2(gl_FragCoord.x, u.res.y - gl_FragCoord.y); }
+#endif
 
 // 0..1 across the drawable with y pointing up (sky at the top).
 vec2 baseUV(vec2 pos, Uniforms uu) {
