@@ -514,27 +514,83 @@ vec4 f_wz_mines(vec2 pos) {
 // ============================================================================================================
 
 const vec3 wzvSun = vec3(1.00, 0.92, 0.72);  // low afternoon light from the left
+const float wzvFenceX0 = 0.400, wzvFenceX1 = 0.870;  // where the fence starts (near) and ends (far)
 
 // Base height of field band i (0 nearest).
 float wzvBandBase(float i) { return 0.296 + 0.050 * i + 0.013 * wzJit(i, 3.3); }
 
-// The hedge line of band i at camera x, on two cheap noise octaves.
-float wzvHedgeLine(float x, float i) {
-    return wzvBandBase(i) + 0.017 * (vnoise(vec2(2.6 * x + 6.1 * i, 2.2)) - 0.5) +
+// The hedge line of band i (base height `base`) at camera x, on two cheap noise octaves.
+float wzvHedgeLine(float x, float i, float base) {
+    return base + 0.017 * (vnoise(vec2(2.6 * x + 6.1 * i, 2.2)) - 0.5) +
            0.007 * (vnoise(vec2(7.0 * x + 3.0 * i, 5.5)) - 0.5);
 }
+
+// Puffs of the rain cloud: offset (xy) and sharpness (z); three on the base, two shouldered above, one cap.
+vec3 wzvPuff(int i) {
+    if (i == 0) return vec3(-0.058, 0.000, 190.0);
+    if (i == 1) return vec3(-0.008, 0.008, 130.0);
+    if (i == 2) return vec3(0.046, -0.004, 210.0);
+    if (i == 3) return vec3(-0.030, 0.034, 330.0);
+    if (i == 4) return vec3(0.022, 0.042, 380.0);
+    return vec3(-0.002, 0.068, 700.0);
+}
+
+// What the valley places once a frame (its frame stage): the layout of the bands, trees and fence posts, the
+// camera and the rain cloud with its puffs.
+NB_FRAME vec2 wzvBand[3];    // base height, field tint (0..1)
+NB_FRAME vec4 wzvTree[8];    // x, y where it stands on its hedge line, shape hashes h1 and h2
+NB_FRAME float wzvTreeRow[8];  // the band it stands in
+NB_FRAME vec2 wzvPost[10];   // x and recession (0 near, 1 far) of each fence post
+NB_FRAME vec4 wzvPuffs[6];   // offset from the cloud's centre (xy), y stretch, sharpness
+NB_FRAME vec4 wzvView;       // camera shift, the cloud's centre (yz) and growth
+#ifdef NB_VERTEX_STAGE
+void f_wz_valley_frame() {
+    float time = u.time * u.motion;
+    for (int k = 0; k < 3; ++k) {
+        float i = float(k);
+        wzvBand[k] = vec2(wzvBandBase(i), fract(3.0 * hash21(vec2(i, 7.0))));
+    }
+    for (int k = 0; k < 8; ++k) {
+        float i = float(k);
+        float tx = 0.015 + 0.124 * i + 0.070 * wzJit(i, 8.2);
+        float row = floor(3.0 * hash21(vec2(i, 2.0)));
+        wzvTree[k] = vec4(tx, wzvHedgeLine(tx, row, wzvBandBase(row)), hash21(vec2(i, 5.5)), hash21(vec2(i, 12.9)));
+        wzvTreeRow[k] = row;
+    }
+    for (int j = 0; j < 10; ++j) {
+        float fj = float(j);
+        float sp = pow(fj / 9.0, 1.45);
+        wzvPost[j] = vec2(mix(wzvFenceX0, wzvFenceX1, sp) + 0.0035 * wzJit(fj, 6.4), sp);
+    }
+    // Camera: word 74 holds the pan phase when above 0, else the camera pans on its own (about 250 s a
+    // cycle); word 73 frames 0.06 of the width further per unit.
+    float pan = questWord(74) > 0.0 ? questWord(74) : fract(0.004 * time);
+    float shift = 0.06 * questWord(73) + 0.02 * sin(6.28318531 * pan);
+    // The rain cloud's place and size by the rain clock (word 75), and its six puffs.
+    float rs = questWord(75);
+    float k3 = clamp(rs / 3.0, 0.0, 1.0);
+    float k4 = clamp(rs / 4.0, 0.0, 1.0);
+    wzvView = vec4(shift, mix(0.95, 0.45, k3) + 0.035 * sin(0.0075 * time), mix(0.58, 0.76, k3), 0.5 + 0.5 * k4);
+    for (int k = 0; k < 6; ++k) {
+        float i = float(k);
+        vec3 pf = wzvPuff(k);
+        vec2 off = pf.xy + vec2(0.012 * wzJit(i, 7.7) + 0.004 * sin(0.11 * time + 2.1 * i), 0.009 * wzJit(i, 4.1));
+        wzvPuffs[k] = vec4(off, 1.0 + 0.28 * wzJit(i, 9.2), pf.z + 50.0 * wzJit(i, 1.4));
+    }
+}
+#endif
 
 // The three hedged field bands, nearest first.
 vec3 wzvFields(vec2 uv, vec2 cuv, vec3 col) {
     for (int k = 0; k < 3; ++k) {
         float i = float(k);
-        float base = wzvBandBase(i);
+        float base = wzvBand[k].x;
         if (uv.y < base - 0.055 || uv.y > base + 0.120) continue;
-        float hy = wzvHedgeLine(cuv.x, i);
+        float hy = wzvHedgeLine(cuv.x, i, base);
         float haze = 0.22 + 0.16 * i;
         // The field beyond the hedge.
         float fld = nbSmooth(hy - 0.002, hy + 0.012, uv.y) * nbSmooth(hy + 0.086, hy + 0.050, uv.y);
-        vec3 tint = mix(vec3(0.33, 0.45, 0.22), vec3(0.58, 0.57, 0.31), fract(3.0 * hash21(vec2(i, 7.0))));
+        vec3 tint = mix(vec3(0.33, 0.45, 0.22), vec3(0.58, 0.57, 0.31), wzvBand[k].y);
         col = mix(col, mix(tint, vec3(0.72, 0.78, 0.80), haze), 0.55 * fld);
         // The hedgerow, thinning, gapping and thickening along its run (at most 0.030 tall).
         if (uv.y <= hy - 0.011 || uv.y >= hy + 0.030) continue;
@@ -553,15 +609,15 @@ vec3 wzvFields(vec2 uv, vec2 cuv, vec3 col) {
 vec3 wzvTrees(vec2 uv, vec2 cuv, vec3 col) {
     for (int k = 0; k < 8; ++k) {
         float i = float(k);
-        float tx = 0.015 + 0.124 * i + 0.070 * wzJit(i, 8.2);
-        float row = floor(3.0 * hash21(vec2(i, 2.0)));
-        float h1 = hash21(vec2(i, 5.5));
-        float h2 = hash21(vec2(i, 12.9));
+        float tx = wzvTree[k].x;
+        float row = wzvTreeRow[k];
+        float h1 = wzvTree[k].z;
+        float h2 = wzvTree[k].w;
         float sc = mix(0.027, 0.0125, 0.5 * row) * (0.68 + 0.70 * h1);
-        float base = wzvBandBase(row);
+        float base = wzvBand[int(row)].x;
         // The tree's box; beyond it the silhouette stays below its threshold.
         if (abs(cuv.x - tx) > 3.0 * sc || uv.y < base - 1.5 * sc || uv.y > base + 4.2 * sc) continue;
-        float ty = wzvHedgeLine(tx, row);  // the tree stands on its own hedge line
+        float ty = wzvTree[k].y;  // the tree stands on its own hedge line
         float squash = 0.80 + 0.55 * h2;
         vec2 q = cuv - vec2(tx, ty);
         float crown = wkDiscG(q, vec2(0.0, 1.10 * sc * squash), vec2(0.92 / sc, 0.78 / (squash * sc))) +
@@ -663,12 +719,11 @@ vec3 wzvFarmstead(vec2 uv, vec2 cuv, float time, vec3 col) {
 
 // The fence, running away from the viewer: ten posts closing up as they recede, and two rails.
 vec3 wzvFence(vec2 uv, vec2 cuv, float aa, vec3 col) {
-    const float fx0 = 0.400, fx1 = 0.870, fy0 = 0.1935, fy1 = 0.2210;
+    const float fx0 = wzvFenceX0, fx1 = wzvFenceX1, fy0 = 0.1935, fy1 = 0.2210;
     if (uv.y <= fy0 - 0.014 || uv.y >= fy1 + 0.030 || cuv.x <= fx0 - 0.06 || cuv.x >= fx1 + 0.06) return col;
     for (int j = 0; j < 10; ++j) {
-        float fj = float(j);
-        float sp = pow(fj / 9.0, 1.45);
-        float px = mix(fx0, fx1, sp) + 0.0035 * wzJit(fj, 6.4);
+        float px = wzvPost[j].x;
+        float sp = wzvPost[j].y;
         float py = mix(fy0, fy1, sp);
         float ph = mix(0.0215, 0.0110, sp);
         float pw = mix(0.0032, 0.0016, sp);
@@ -765,32 +820,20 @@ vec3 wzvHomeField(vec2 uv, vec2 cuv, vec3 col) {
     return col;
 }
 
-// Puffs of the rain cloud: offset (xy) and sharpness (z); three on the base, two shouldered above, one cap.
-vec3 wzvPuff(int i) {
-    if (i == 0) return vec3(-0.058, 0.000, 190.0);
-    if (i == 1) return vec3(-0.008, 0.008, 130.0);
-    if (i == 2) return vec3(0.046, -0.004, 210.0);
-    if (i == 3) return vec3(-0.030, 0.034, 330.0);
-    if (i == 4) return vec3(0.022, 0.042, 380.0);
-    return vec3(-0.002, 0.068, 700.0);
-}
-
 // The rain-cloud clock (word 75): the deadline sets the cloud's mean place, from the horizon (0) to overhead
-// (3), where the rain begins; a slow weather swing (about 14 minutes) keeps it alive. Drawn in screen space.
+// (3), where the rain begins; a slow weather swing (about 14 minutes) keeps it alive. Drawn in screen space;
+// the frame stage places it (wzvView) and its puffs.
 vec3 wzvRainCloud(vec2 uv, float time, float rs, vec3 col) {
-    float k3 = clamp(rs / 3.0, 0.0, 1.0);
     float k4 = clamp(rs / 4.0, 0.0, 1.0);
-    float cx = mix(0.95, 0.45, k3) + 0.035 * sin(0.0075 * time);
-    float cy = mix(0.58, 0.76, k3);
-    float growth = 0.5 + 0.5 * k4;
+    float cx = wzvView.y;
+    float cy = wzvView.z;
+    float growth = wzvView.w;
     // A heaped cumulus of six puffs.
     float cloud = 0.0;
     for (int k = 0; k < 6; ++k) {
-        float i = float(k);
-        vec3 pf = wzvPuff(k);
-        vec2 off = pf.xy + vec2(0.012 * wzJit(i, 7.7) + 0.004 * sin(0.11 * time + 2.1 * i), 0.009 * wzJit(i, 4.1));
-        vec2 cq = (uv - vec2(cx, cy) - off * growth) * vec2(1.0, 1.0 + 0.28 * wzJit(i, 9.2)) / growth;
-        cloud += exp(-dot(cq, cq) * (pf.z + 50.0 * wzJit(i, 1.4)));
+        vec4 puff = wzvPuffs[k];
+        vec2 cq = (uv - vec2(cx, cy) - puff.xy * growth) * vec2(1.0, puff.z) / growth;
+        cloud += exp(-dot(cq, cq) * puff.w);
     }
     // Cauliflower edge: the eroded field stays below the threshold (cloud 0) while the sum is under 0.40 / 1.48.
     if (cloud * 1.48 > 0.40) {
@@ -826,11 +869,7 @@ vec4 f_wz_valley(vec2 pos) {
     vec2 uv = baseUV(pos, u);
     float time = u.time * u.motion;
     float aa = 1.6 / u.res.y;
-    // Camera: word 74 holds the pan phase when above 0, else the camera pans on its own (about 250 s a
-    // cycle); word 73 frames 0.06 of the width further per unit.
-    float pan = questWord(74) > 0.0 ? questWord(74) : fract(0.004 * time);
-    float shift = 0.06 * questWord(73) + 0.02 * sin(6.28318531 * pan);
-    vec2 cuv = vec2(uv.x + shift, uv.y);
+    vec2 cuv = vec2(uv.x + wzvView.x, uv.y);  // the camera's pan (the frame stage)
     vec3 col = wkTerrain(cuv, time, vec3(0.72, 0.82, 0.86), vec3(0.93, 0.86, 0.66), vec3(0.30, 0.48, 0.26),
                          vec3(0.50, 0.62, 0.40), 0.07, 1.3, 0.5);
     // High cirrus, wispy and pale so it is never taken for the deadline's cumulus.
