@@ -77,17 +77,18 @@ std::string assemble(const SceneLibraryOptions& options, Stage stage, std::vecto
     return text;
 }
 
-// The entries with a frame stage: each line "void f_name_frame() {" of the library names one, f_name.
+// The entries with a frame stage: each line that starts "void f_name_frame()" defines one, for f_name.
 std::vector<std::string> frameStageEntries(const SceneLibraryOptions& options) {
-    constexpr std::string_view suffix = "_frame() {";
+    constexpr std::string_view prefix = "void f_", suffix = "_frame()";
     std::vector<std::string> entries;
     auto scan = [&](std::string_view text) {
         for (size_t start = 0; start < text.size();) {
             size_t end = text.find('\n', start);
             if (end == std::string_view::npos) end = text.size();
             const std::string_view line = text.substr(start, end - start);
-            if (line.starts_with("void f_") && line.ends_with(suffix))
-                entries.emplace_back(line.substr(5, line.size() - 5 - suffix.size()));
+            const size_t name = line.find(suffix);
+            if (line.starts_with(prefix) && name != std::string_view::npos && line.find(' ', 5) > name)
+                entries.emplace_back(line.substr(5, name - 5));
             start = end + 1;
         }
     };

@@ -377,5 +377,40 @@ TEST(WizardValley, CameraPan) {
     EXPECT_GT(moved, 0.02f) << "the camera did not pan";
 }
 
+// Each column draws only the trees that can cover it (at most three); the picture is what all eight draw, over
+// every framing of the camera (its own pan over time, framings 0 to 3).
+const char* kValleyTreeEntries = R"(
+#ifdef NB_VERTEX_STAGE
+void f_test_trees_window_frame() { f_wz_valley_frame(); }
+void f_test_trees_all_frame() { f_wz_valley_frame(); }
+#endif
+vec4 f_test_trees_window(vec2 pos) {
+    vec2 uv = baseUV(pos, u);
+    vec2 cuv = vec2(uv.x + wzvView.x + 0.06 * floor(pos.x / 160.0), uv.y);
+    return vec4(wzvTrees(uv, cuv, vec3(0.5)), 1.0);
+}
+vec4 f_test_trees_all(vec2 pos) {
+    vec2 uv = baseUV(pos, u);
+    vec2 cuv = vec2(uv.x + wzvView.x + 0.06 * floor(pos.x / 160.0), uv.y);
+    vec3 col = vec3(0.5);
+    for (int k = 0; k < 8; ++k) col = wzvTreeAt(uv, cuv, k, col);
+    return vec4(col, 1.0);
+}
+)";
+
+TEST(WizardValley, TreesDrawnPerColumnAreAllTheTrees) {
+    SceneLibraryOptions trees;
+    trees.extraSource = kValleyTreeEntries;
+    for (float time : {0.0f, 60.0f, 125.0f, 190.0f}) {
+        const Image window = renderEntry(QStringLiteral("f_test_trees_window"), trees, 640, 360, time);
+        const Image all = renderEntry(QStringLiteral("f_test_trees_all"), trees, 640, 360, time);
+        ASSERT_FALSE(window.empty());
+        ASSERT_FALSE(all.empty());
+        EXPECT_LE(maxAbsDiff(window, all), 1e-5f) << "t = " << time;  // rounding only
+        EXPECT_GT(maxAbsDiff(all, renderEntry(QStringLiteral("f_test_trees_all"), trees, 640, 360, time + 30.0f)), 0.05f)
+            << "the camera pans the trees";
+    }
+}
+
 }  // namespace
 }  // namespace nb::test

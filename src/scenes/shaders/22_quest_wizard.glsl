@@ -515,6 +515,7 @@ vec4 f_wz_mines(vec2 pos) {
 
 const vec3 wzvSun = vec3(1.00, 0.92, 0.72);  // low afternoon light from the left
 const float wzvFenceX0 = 0.400, wzvFenceX1 = 0.870;  // where the fence starts (near) and ends (far)
+const float wzvTreeX0 = 0.015, wzvTreeStep = 0.124, wzvTreeJit = 0.070;  // the trees' places: x0 + k step, jittered
 
 // Base height of field band i (0 nearest).
 float wzvBandBase(float i) { return 0.296 + 0.050 * i + 0.013 * wzJit(i, 3.3); }
@@ -552,7 +553,7 @@ void f_wz_valley_frame() {
     }
     for (int k = 0; k < 8; ++k) {
         float i = float(k);
-        float tx = 0.015 + 0.124 * i + 0.070 * wzJit(i, 8.2);
+        float tx = wzvTreeX0 + wzvTreeStep * i + wzvTreeJit * wzJit(i, 8.2);
         float row = floor(3.0 * hash21(vec2(i, 2.0)));
         wzvTree[k] = vec4(tx, wzvHedgeLine(tx, row, wzvBandBase(row)), hash21(vec2(i, 5.5)), hash21(vec2(i, 12.9)));
         wzvTreeRow[k] = row;
@@ -605,36 +606,47 @@ vec3 wzvFields(vec2 uv, vec2 cuv, vec3 col) {
     return col;
 }
 
-// Eight trees standing in the hedgerows.
+// Tree k of the eight standing in the hedgerows.
+vec3 wzvTreeAt(vec2 uv, vec2 cuv, int k, vec3 col) {
+    float i = float(k);
+    float tx = wzvTree[k].x;
+    float row = wzvTreeRow[k];
+    float h1 = wzvTree[k].z;
+    float h2 = wzvTree[k].w;
+    float sc = mix(0.027, 0.0125, 0.5 * row) * (0.68 + 0.70 * h1);
+    float base = wzvBand[int(row)].x;
+    // The tree's box; beyond it the silhouette stays below its threshold.
+    if (abs(cuv.x - tx) > 3.0 * sc || uv.y < base - 1.5 * sc || uv.y > base + 4.2 * sc) return col;
+    float ty = wzvTree[k].y;  // the tree stands on its own hedge line
+    float squash = 0.80 + 0.55 * h2;
+    vec2 q = cuv - vec2(tx, ty);
+    float crown = wkDiscG(q, vec2(0.0, 1.10 * sc * squash), vec2(0.92 / sc, 0.78 / (squash * sc))) +
+                  wkDiscG(q, vec2(-sc * (0.50 + 0.35 * h1), 0.72 * sc), vec2(1.35 / sc, 1.30 / sc)) +
+                  wkDiscG(q, vec2(sc * (0.46 + 0.40 * h2), 0.92 * sc), vec2(1.50 / sc, 1.42 / sc)) +
+                  wkDiscG(q, vec2(0.7 * sc * (h1 - 0.5), 1.62 * sc * squash), vec2(2.1 / sc, 2.0 / sc));
+    float trunk = nbSmooth(0.15 * sc, 0.05 * sc, abs(q.x)) * nbSmooth(0.80 * sc, 0.10 * sc, abs(q.y - 0.28 * sc));
+    // Foliage noise perturbs the silhouette itself.
+    float folia = vnoise(3.4 * q / sc + 7.0 * i);
+    float m = nbSmooth(0.34, 0.62, clamp(crown + 0.7 * trunk + 0.42 * (folia - 0.5), 0.0, 1.0));
+    if (m <= 0.0) return col;
+    float haze = 0.22 + 0.16 * row;
+    vec3 tc = mix(vec3(0.105, 0.185, 0.105), vec3(0.70, 0.76, 0.78), 0.80 * haze);
+    // Light rakes the left of the crown.
+    tc += wzvSun * 0.17 * (1.0 - haze) * nbSmooth(0.0, -1.1 * sc, q.x) * nbSmooth(0.0, 1.4 * sc, q.y);
+    tc *= (0.78 + 0.26 * nbSmooth(-0.2 * sc, 1.6 * sc, q.y)) * (0.86 + 0.30 * vnoise(6.5 * q / sc + 3.0 * i));
+    col = mix(col, tc, 0.93 * m);
+    return col;
+}
+
+// The trees over a column: tree k stands within wzvTreeJit / 2 of wzvTreeX0 + k wzvTreeStep and its box reaches
+// at most 3 sc (sc at most 0.027 x 1.38) to either side, so no more than three consecutive trees can cover
+// cuv.x. Only those are drawn, in index order, so the column is what all eight would paint.
 vec3 wzvTrees(vec2 uv, vec2 cuv, vec3 col) {
-    for (int k = 0; k < 8; ++k) {
-        float i = float(k);
-        float tx = wzvTree[k].x;
-        float row = wzvTreeRow[k];
-        float h1 = wzvTree[k].z;
-        float h2 = wzvTree[k].w;
-        float sc = mix(0.027, 0.0125, 0.5 * row) * (0.68 + 0.70 * h1);
-        float base = wzvBand[int(row)].x;
-        // The tree's box; beyond it the silhouette stays below its threshold.
-        if (abs(cuv.x - tx) > 3.0 * sc || uv.y < base - 1.5 * sc || uv.y > base + 4.2 * sc) continue;
-        float ty = wzvTree[k].y;  // the tree stands on its own hedge line
-        float squash = 0.80 + 0.55 * h2;
-        vec2 q = cuv - vec2(tx, ty);
-        float crown = wkDiscG(q, vec2(0.0, 1.10 * sc * squash), vec2(0.92 / sc, 0.78 / (squash * sc))) +
-                      wkDiscG(q, vec2(-sc * (0.50 + 0.35 * h1), 0.72 * sc), vec2(1.35 / sc, 1.30 / sc)) +
-                      wkDiscG(q, vec2(sc * (0.46 + 0.40 * h2), 0.92 * sc), vec2(1.50 / sc, 1.42 / sc)) +
-                      wkDiscG(q, vec2(0.7 * sc * (h1 - 0.5), 1.62 * sc * squash), vec2(2.1 / sc, 2.0 / sc));
-        float trunk = nbSmooth(0.15 * sc, 0.05 * sc, abs(q.x)) * nbSmooth(0.80 * sc, 0.10 * sc, abs(q.y - 0.28 * sc));
-        // Foliage noise perturbs the silhouette itself.
-        float folia = vnoise(3.4 * q / sc + 7.0 * i);
-        float m = nbSmooth(0.34, 0.62, clamp(crown + 0.7 * trunk + 0.42 * (folia - 0.5), 0.0, 1.0));
-        if (m <= 0.0) continue;
-        float haze = 0.22 + 0.16 * row;
-        vec3 tc = mix(vec3(0.105, 0.185, 0.105), vec3(0.70, 0.76, 0.78), 0.80 * haze);
-        // Light rakes the left of the crown.
-        tc += wzvSun * 0.17 * (1.0 - haze) * nbSmooth(0.0, -1.1 * sc, q.x) * nbSmooth(0.0, 1.4 * sc, q.y);
-        tc *= (0.78 + 0.26 * nbSmooth(-0.2 * sc, 1.6 * sc, q.y)) * (0.86 + 0.30 * vnoise(6.5 * q / sc + 3.0 * i));
-        col = mix(col, tc, 0.93 * m);
+    const float reach = 0.5 * wzvTreeJit + 3.0 * 0.027 * 1.38;
+    int first = int(ceil((cuv.x - wzvTreeX0 - reach) / wzvTreeStep));
+    for (int n = 0; n < 3; ++n) {
+        int k = first + n;
+        if (k >= 0 && k < 8) col = wzvTreeAt(uv, cuv, k, col);
     }
     return col;
 }
