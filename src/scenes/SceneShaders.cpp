@@ -128,7 +128,9 @@ QString describeLog(const QString& log, const SceneLibraryOptions& options, Stag
 
 }  // namespace
 
-std::string sceneLibraryText(const SceneLibraryOptions& options) { return assemble(options, Stage::Fragment, nullptr); }
+std::string sceneLibraryText(const SceneLibraryOptions& options) {
+    return assemble(options, Stage::Fragment, nullptr);
+}
 
 QString describeShaderLog(const QString& log, const SceneLibraryOptions& options) {
     return describeLog(log, options, Stage::Fragment);

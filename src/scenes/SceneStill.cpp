@@ -25,7 +25,8 @@ std::optional<QImage> renderSceneStill(const SceneStillRequest& request, QString
     if (!library) return std::nullopt;
     const bool quest = SceneLibrary::isQuestScene(request.sceneIndex);
     const QuestBuffer& words = request.quest ? *request.quest : SceneLibrary::posterQuestBuffer();
-    const EntryForm form = SceneLibrary::isPosterView(request.sceneIndex, words) ? EntryForm::Poster : EntryForm::Full;
+    const EntryForm form =
+        SceneLibrary::isPosterView(request.sceneIndex, words) ? EntryForm::Poster : EntryForm::Full;
     const QString entry[] = {SceneLibrary::scenes()[request.sceneIndex].fragment};
     std::vector<EntryProgram> programs = library->link(entry, error, form);
     if (programs.empty()) return std::nullopt;

@@ -407,8 +407,8 @@ TEST(WizardValley, TreesDrawnPerColumnAreAllTheTrees) {
         ASSERT_FALSE(window.empty());
         ASSERT_FALSE(all.empty());
         EXPECT_LE(maxAbsDiff(window, all), 1e-5f) << "t = " << time;  // rounding only
-        EXPECT_GT(maxAbsDiff(all, renderEntry(QStringLiteral("f_test_trees_all"), trees, 640, 360, time + 30.0f)), 0.05f)
-            << "the camera pans the trees";
+        const Image later = renderEntry(QStringLiteral("f_test_trees_all"), trees, 640, 360, time + 30.0f);
+        EXPECT_GT(maxAbsDiff(all, later), 0.05f) << "the camera pans the trees";
     }
 }
 

@@ -3,8 +3,9 @@
 // Measures the creation of one renderer (library compile and every link) twice: cold, in a child process
 // with an empty driver shader cache (MESA_SHADER_CACHE_DIR pointed at a fresh folder), and warm, in a second
 // child reusing that cache. Then, in this process, the per-frame cost of each scene (default 1440 x 810, a
-// few frames each, timed to glFinish, in wall and in core milliseconds); a quest scene is timed in its poster view and again with a quest
-// shown (word 3 set, nobody on the path), which draws its full program. LIST picks scenes: "40,95-124".
+// few frames each, timed to glFinish, in wall and in core milliseconds); a quest scene is timed in its poster
+// view and again with a quest shown (word 3 set, nobody on the path), which draws its full program. LIST
+// picks scenes: "40,95-124".
 // Prints a table.
 //   scene-bench --creation-only   (internal: one creation, prints "creation SECONDS COMPILE")
 

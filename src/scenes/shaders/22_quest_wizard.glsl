@@ -515,6 +515,7 @@ vec4 f_wz_mines(vec2 pos) {
 
 const vec3 wzvSun = vec3(1.00, 0.92, 0.72);  // low afternoon light from the left
 const float wzvFenceX0 = 0.400, wzvFenceX1 = 0.870;  // where the fence starts (near) and ends (far)
+const float wzvSmokeY0 = 0.313;  // where the chimney smoke starts to rise
 const float wzvTreeX0 = 0.015, wzvTreeStep = 0.124, wzvTreeJit = 0.070;  // the trees' places: x0 + k step, jittered
 
 // Base height of field band i (0 nearest).
@@ -544,6 +545,9 @@ NB_FRAME float wzvTreeRow[8];  // the band it stands in
 NB_FRAME vec2 wzvPost[10];   // x and recession (0 near, 1 far) of each fence post
 NB_FRAME vec4 wzvPuffs[6];   // offset from the cloud's centre (xy), y stretch, sharpness
 NB_FRAME vec4 wzvView;       // camera shift, the cloud's centre (yz) and growth
+NB_FRAME vec2 wzvSmoke[5];   // centre of each chimney-smoke puff
+NB_FRAME vec3 wzvCow[3];     // where each cow grazes (xy) and its sway
+NB_FRAME vec2 wzvChick[4];   // where each chicken pecks
 #ifdef NB_VERTEX_STAGE
 void f_wz_valley_frame() {
     float time = u.time * u.motion;
@@ -577,6 +581,23 @@ void f_wz_valley_frame() {
         vec3 pf = wzvPuff(k);
         vec2 off = pf.xy + vec2(0.012 * wzJit(i, 7.7) + 0.004 * sin(0.11 * time + 2.1 * i), 0.009 * wzJit(i, 4.1));
         wzvPuffs[k] = vec4(off, 1.0 + 0.28 * wzJit(i, 9.2), pf.z + 50.0 * wzJit(i, 1.4));
+    }
+    // The chimney smoke, the calmest thing in the frame (a 30 s drift).
+    for (int j = 0; j < 5; ++j) {
+        float fj = float(j);
+        float rise = 0.019 * fj + 0.019 * fract(0.033 * time + 0.2 * fj);
+        wzvSmoke[j] = vec2(0.261 + 0.42 * rise + 0.006 * sin(0.09 * time + fj), wzvSmokeY0 + rise);
+    }
+    for (int j = 0; j < 3; ++j) {
+        float fj = float(j);
+        wzvCow[j] = vec3(0.520 + 0.098 * fj + 0.030 * wzJit(fj, 4.7), 0.1815 + 0.0075 * fj,
+                         0.0014 * sin(0.10 * time + 2.3 * fj));
+    }
+    for (int j = 0; j < 4; ++j) {
+        float fj = float(j);
+        float ph = fract(0.22 * time + 0.37 * fj);
+        float peck = 0.003 * nbSmooth(0.70, 0.86, ph) * nbSmooth(1.0, 0.86, ph);
+        wzvChick[j] = vec2(0.300 + 0.030 * fj + 0.004 * sin(0.6 * time + 5.0 * fj), 0.1965 - peck);
     }
 }
 #endif
@@ -653,7 +674,7 @@ vec3 wzvTrees(vec2 uv, vec2 cuv, vec3 col) {
 
 // The farmstead: a limewashed house under a slate gable, its chimney smoke, and the barn; the buildings
 // cast shadows.
-vec3 wzvFarmstead(vec2 uv, vec2 cuv, float time, vec3 col) {
+vec3 wzvFarmstead(vec2 uv, vec2 cuv, vec3 col) {
     vec2 h = cuv - vec2(0.235, 0.213);
     bool yard = abs(h.x) < 0.205 && h.y > -0.030 && h.y < 0.180;
     // Contact shadow first (its own strip: the broad shadow reaches past the yard).
@@ -682,13 +703,11 @@ vec3 wzvFarmstead(vec2 uv, vec2 cuv, float time, vec3 col) {
                   0.94 * nbSmooth(0.0064, 0.0048, abs(h.x - 0.026)) * nbSmooth(0.0585, 0.0615, h.y) *
                       nbSmooth(0.0975, 0.0945, h.y));
     }
-    // Its smoke, the calmest thing in the frame (a 30 s drift); the puffs rise past the yard, so they have
-    // a box of their own.
+    // Its smoke (placed by the frame stage); the puffs rise past the yard, so they have a box of their own.
     if (cuv.x > 0.18 && cuv.x < 0.38 && uv.y > 0.26 && uv.y < 0.46) {
         for (int j = 0; j < 5; ++j) {
-            float fj = float(j);
-            float rise = 0.019 * fj + 0.019 * fract(0.033 * time + 0.2 * fj);
-            vec2 c = vec2(0.261 + 0.42 * rise + 0.006 * sin(0.09 * time + fj), 0.313 + rise);
+            vec2 c = wzvSmoke[j];
+            float rise = c.y - wzvSmokeY0;
             vec2 d = (cuv - c) * vec2(58.0, 74.0);
             col = mix(col, vec3(0.88, 0.88, 0.86), 0.24 * exp(-dot(d, d)) * (1.0 - 5.0 * rise));
         }
@@ -759,18 +778,17 @@ vec3 wzvFence(vec2 uv, vec2 cuv, float aa, vec3 col) {
 }
 
 // Three cows grazing head down, sun on the near side.
-vec3 wzvCattle(vec2 uv, vec2 cuv, float time, vec3 col) {
+vec3 wzvCattle(vec2 uv, vec2 cuv, vec3 col) {
     for (int j = 0; j < 3; ++j) {
         float fj = float(j);
-        vec2 anchor = vec2(0.520 + 0.098 * fj + 0.030 * wzJit(fj, 4.7), 0.1815 + 0.0075 * fj);
+        vec2 anchor = wzvCow[j].xy;
         vec2 d = cuv - anchor;
         if (uv.y < anchor.y - 0.014 || uv.y > anchor.y + 0.046) continue;
         // The shadow is broader than the cow, so it has a wider box.
         vec2 sd = d * vec2(38.0, 640.0);
         if (abs(sd.x) < 4.6) col -= vec3(0.075, 0.078, 0.050) * exp(-dot(sd, sd)) * 0.85;
         if (abs(d.x) > 0.058) continue;
-        float sway = 0.0014 * sin(0.10 * time + 2.3 * fj);
-        vec2 cp = (d - vec2(sway, 0.0)) / (1.02 - 0.09 * fj);
+        vec2 cp = (d - vec2(wzvCow[j].z, 0.0)) / (1.02 - 0.09 * fj);
         float barrel = wkDiscG(cp, vec2(0.0, 0.0205), vec2(58.0, 175.0));
         float rump = wkDiscG(cp, vec2(0.0085, 0.0225), vec2(84.0, 150.0));
         float neck = wkDiscG(cp, vec2(-0.0155, 0.0155), vec2(135.0, 210.0));
@@ -789,13 +807,10 @@ vec3 wzvCattle(vec2 uv, vec2 cuv, float time, vec3 col) {
 }
 
 // Four chickens pecking in the yard.
-vec3 wzvChickens(vec2 uv, vec2 cuv, float time, vec3 col) {
+vec3 wzvChickens(vec2 uv, vec2 cuv, vec3 col) {
     if (uv.y <= 0.16 || uv.y >= 0.23 || cuv.x <= 0.26 || cuv.x >= 0.45) return col;
     for (int j = 0; j < 4; ++j) {
-        float fj = float(j);
-        float ph = fract(0.22 * time + 0.37 * fj);
-        float peck = 0.003 * nbSmooth(0.70, 0.86, ph) * nbSmooth(1.0, 0.86, ph);
-        vec2 k = cuv - vec2(0.300 + 0.030 * fj + 0.004 * sin(0.6 * time + 5.0 * fj), 0.1965 - peck);
+        vec2 k = cuv - wzvChick[j];
         vec2 kb = 165.0 * k;
         col = mix(col, vec3(0.88, 0.80, 0.62), 0.55 * exp(-dot(kb, kb)));
         vec2 ks = (k - vec2(0.0, -0.002)) * vec2(160.0, 900.0);
@@ -893,10 +908,10 @@ vec4 f_wz_valley(vec2 pos) {
     }
     col = wzvFields(uv, cuv, col);
     col = wzvTrees(uv, cuv, col);
-    col = wzvFarmstead(uv, cuv, time, col);
+    col = wzvFarmstead(uv, cuv, col);
     col = wzvFence(uv, cuv, aa, col);
-    col = wzvCattle(uv, cuv, time, col);
-    col = wzvChickens(uv, cuv, time, col);
+    col = wzvCattle(uv, cuv, col);
+    col = wzvChickens(uv, cuv, col);
     col = wzvHomeField(uv, cuv, col);
     float rs = questWord(75);
     if (rs > 0.001) col = wzvRainCloud(uv, time, rs, col);
