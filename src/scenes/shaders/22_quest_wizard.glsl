@@ -748,24 +748,46 @@ vec3 wzvFarmstead(vec2 uv, vec2 cuv, vec3 col) {
     return col;
 }
 
-// The fence, running away from the viewer: ten posts closing up as they recede, and two rails.
+const float wzvFenceY0 = 0.1935, wzvFenceY1 = 0.2210;  // the fence's foot, near and far
+
+vec3 wzvRails(vec2 uv, vec2 cuv, float aa, vec3 col);
+
+// Post j of the fence and its shadow.
+vec3 wzvPostAt(vec2 uv, vec2 cuv, float aa, int j, vec3 col) {
+    float px = wzvPost[j].x;
+    float sp = wzvPost[j].y;
+    float py = mix(wzvFenceY0, wzvFenceY1, sp);
+    float ph = mix(0.0215, 0.0110, sp);
+    float pw = mix(0.0032, 0.0016, sp);
+    // The post's shadow reaches farther than the post, so it is drawn across the whole fence strip.
+    vec2 s = (cuv - vec2(px - 0.42 * ph, py - 0.0018)) * vec2(1.0 / (0.62 * ph), 1.0 / 0.0035);
+    col -= vec3(0.060, 0.062, 0.038) * exp(-dot(s, s)) * 0.75;
+    if (abs(cuv.x - px) > 0.038) return col;
+    float post = nbSmooth(pw + aa, pw - aa, abs(cuv.x - px)) * nbSmooth(py - 0.0045, py - 0.0015, uv.y) *
+                 nbSmooth(py + ph, py + ph - 0.0030, uv.y);
+    return mix(col, mix(vec3(0.36, 0.29, 0.20), vec3(0.22, 0.19, 0.15), sp), 0.88 * post);
+}
+
+// The fence, running away from the viewer: ten posts closing up as they recede, and two rails. Post j stands
+// within 0.00175 of x0 + (x1 - x0) (j / 9)^1.45 and reaches at most 0.0587 to its left (its shadow, to 1e-6)
+// and 0.0406 to its right (its box), and posts four apart stand more than 0.14 apart: so the five posts from
+// the first whose reach may touch cuv.x are all that can, and only they are drawn, in index order.
 vec3 wzvFence(vec2 uv, vec2 cuv, float aa, vec3 col) {
-    const float fx0 = wzvFenceX0, fx1 = wzvFenceX1, fy0 = 0.1935, fy1 = 0.2210;
+    const float fx0 = wzvFenceX0, fx1 = wzvFenceX1, fy0 = wzvFenceY0, fy1 = wzvFenceY1;
     if (uv.y <= fy0 - 0.014 || uv.y >= fy1 + 0.030 || cuv.x <= fx0 - 0.06 || cuv.x >= fx1 + 0.06) return col;
-    for (int j = 0; j < 10; ++j) {
-        float px = wzvPost[j].x;
-        float sp = wzvPost[j].y;
-        float py = mix(fy0, fy1, sp);
-        float ph = mix(0.0215, 0.0110, sp);
-        float pw = mix(0.0032, 0.0016, sp);
-        // The post's shadow reaches farther than the post, so it is drawn across the whole fence strip.
-        vec2 s = (cuv - vec2(px - 0.42 * ph, py - 0.0018)) * vec2(1.0 / (0.62 * ph), 1.0 / 0.0035);
-        col -= vec3(0.060, 0.062, 0.038) * exp(-dot(s, s)) * 0.75;
-        if (abs(cuv.x - px) > 0.038) continue;
-        float post = nbSmooth(pw + aa, pw - aa, abs(cuv.x - px)) * nbSmooth(py - 0.0045, py - 0.0015, uv.y) *
-                     nbSmooth(py + ph, py + ph - 0.0030, uv.y);
-        col = mix(col, mix(vec3(0.36, 0.29, 0.20), vec3(0.22, 0.19, 0.15), sp), 0.88 * post);
+    const float reachRight = 0.0406 + 0.00175 + 0.003;  // box and jitter, with a margin for rounding
+    float along = clamp((cuv.x - reachRight - fx0) / (fx1 - fx0), 0.0, 1.0);
+    int first = int(floor(9.0 * pow(along, 1.0 / 1.45)));
+    for (int n = 0; n < 5; ++n) {
+        int j = first + n;
+        if (j <= 9) col = wzvPostAt(uv, cuv, aa, j, col);
     }
+    return wzvRails(uv, cuv, aa, col);
+}
+
+// The fence's two rails.
+vec3 wzvRails(vec2 uv, vec2 cuv, float aa, vec3 col) {
+    const float fx0 = wzvFenceX0, fx1 = wzvFenceX1, fy0 = wzvFenceY0, fy1 = wzvFenceY1;
     float sp = clamp((cuv.x - fx0) / (fx1 - fx0), 0.0, 1.0);
     for (int r = 0; r < 2; ++r) {
         float ry = mix(fy0, fy1, sp) + mix(0.0175, 0.0090, sp) - float(r) * mix(0.0085, 0.0044, sp);
