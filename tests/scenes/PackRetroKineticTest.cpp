@@ -250,28 +250,15 @@ TEST(KineticRegions, PendulumBobsHangInARow) {
     expectPixel(image, w / 26 + w / 52, h - 10, paper, "Pendulum paper below");
 }
 
-// Pendulum Wave places its bobs once a frame (the frame stage); the picture is what the per-pixel formula drew,
-// within one 8-bit level, at any moment, motion and shape of the drawable.
+// Pendulum Wave places its arms once a frame (the frame stage); the picture is what placing them at every pixel
+// draws, within one 8-bit level, at any moment, motion and shape of the drawable.
 const char* kPendulumPerPixel = R"(
 vec4 f_test_pendulum_per_pixel(vec2 pos) {
     vec2 uv = baseUV(pos, u);
     float A = u.res.x / u.res.y;
-    vec2 Q = vec2(A * uv.x, uv.y);
-    float tm = u.time * u.motion;
-    float aa = 2.0 / u.res.y;
-    const vec3 bobColours[3] = vec3[3](vec3(0.80, 0.25, 0.20), vec3(0.15, 0.32, 0.55), vec3(0.13, 0.12, 0.12));
     vec3 col = vec3(0.94, 0.90, 0.83);
-    for (int i = 0; i < 13; ++i) {
-        float fi = float(i);
-        vec2 pivot = vec2((fi + 0.5) / 13.0 * A, 0.88);
-        float theta = 0.55 * sin(tm * (0.55 + 0.020 * fi));
-        vec2 bob = pivot + 0.55 * vec2(sin(theta), -cos(theta));
-        vec2 ab = bob - pivot;
-        float hproj = clamp(dot(Q - pivot, ab) / dot(ab, ab), 0.0, 1.0);
-        float dseg = length(Q - pivot - ab * hproj);
-        col = mix(col, vec3(0.55, 0.52, 0.47), nbSmooth(0.0025, 0.0025 - 2.0 * aa, dseg) * 0.35);
-        col = mix(col, bobColours[i % 3], nbSmooth(0.022, 0.022 - 2.0 * aa, distance(Q, bob)));
-    }
+    for (int i = 0; i < 13; ++i)
+        col = pdPendulum(col, vec2(A * uv.x, uv.y), pdArmAt(i, A, u.time * u.motion), i, 2.0 / u.res.y);
     return vec4(nbPost(col, u), u.alpha);
 }
 )";

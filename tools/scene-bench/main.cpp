@@ -3,10 +3,9 @@
 // Measures the creation of one renderer (library compile and every link) twice: cold, in a child process
 // with an empty driver shader cache (MESA_SHADER_CACHE_DIR pointed at a fresh folder), and warm, in a second
 // child reusing that cache. Then, in this process, the per-frame cost of each scene (default 1440 x 810, a
-// few frames each, timed to glFinish, in wall and in core milliseconds); a quest scene is timed in its poster
-// view and again with a quest shown (word 3 set, nobody on the path), which draws its full program. LIST
-// picks scenes: "40,95-124".
-// Prints a table.
+// few frames each, timed to glFinish): wall and core milliseconds, and the least core milliseconds of one
+// frame. A quest scene is timed in its poster view and again with a quest shown (word 3 set, nobody on the
+// path), which draws its full program. LIST picks scenes: "40,95-124". Prints a table.
 //   scene-bench --creation-only   (internal: one creation, prints "creation SECONDS COMPILE")
 
 #include "platform/GpuContext.h"
@@ -71,9 +70,10 @@ double processCpuMs() {
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-// The first frame's milliseconds, and the mean of `frames` more in milliseconds and core-milliseconds.
+// The first frame's milliseconds; of `frames` more, the mean in milliseconds and core-milliseconds, and the
+// least core-milliseconds one of them took (the figure other load on the machine disturbs least).
 struct FrameCost {
-    double first = 0, steady = 0, steadyCore = 0;
+    double first = 0, steady = 0, steadyCore = 0, bestCore = 0;
 };
 
 FrameCost timeFrames(nb::SceneRenderer& renderer, const nb::gpu::FramebufferRef& target, int frames) {
@@ -85,8 +85,13 @@ FrameCost timeFrames(nb::SceneRenderer& renderer, const nb::gpu::FramebufferRef&
     cost.first = timer.nsecsElapsed() / 1e6;
     timer.restart();
     const double cpu0 = processCpuMs();
-    for (int f = 0; f < frames; ++f) renderer.draw(target);
-    nb::gpu::finish();
+    cost.bestCore = 1e300;
+    for (int f = 0; f < frames; ++f) {
+        const double before = processCpuMs();
+        renderer.draw(target);
+        nb::gpu::finish();
+        cost.bestCore = std::min(cost.bestCore, processCpuMs() - before);
+    }
     cost.steady = timer.nsecsElapsed() / 1e6 / frames;
     cost.steadyCore = (processCpuMs() - cpu0) / frames;
     return cost;
@@ -181,8 +186,8 @@ int main(int argc, char** argv) {
     renderer->setAutoCycle(false);
     std::printf("\nper-frame cost at %dx%d (first frame includes the driver's shader variant build; "
                 "steady = mean of %d more frames):\n", width, height, frames);
-    std::printf("%5s  %-28s %10s %10s %10s %17s\n", "index", "scene", "first ms", "steady ms", "core-ms",
-                "quest shown core");
+    std::printf("%5s  %-28s %10s %10s %10s %10s %17s\n", "index", "scene", "first ms", "steady ms", "core-ms",
+                "best core", "quest shown best");
     nb::QuestBuffer shown = nb::SceneLibrary::posterQuestBuffer();
     shown[3] = 1;
     std::vector<double> steadyAll;
@@ -191,11 +196,11 @@ int main(int argc, char** argv) {
         renderer->setQuestBuffer(nb::SceneLibrary::posterQuestBuffer());
         const FrameCost poster = timeFrames(*renderer, target->ref(), frames);
         steadyAll.push_back(poster.steady);
-        std::printf("%5d  %-28s %10.1f %10.1f %10.1f", s, qPrintable(nb::SceneLibrary::scenes()[s].name),
-                    poster.first, poster.steady, poster.steadyCore);
+        std::printf("%5d  %-28s %10.1f %10.1f %10.1f %10.1f", s, qPrintable(nb::SceneLibrary::scenes()[s].name),
+                    poster.first, poster.steady, poster.steadyCore, poster.bestCore);
         if (nb::SceneLibrary::isQuestScene(s)) {
             renderer->setQuestBuffer(shown);
-            std::printf(" %17.1f", timeFrames(*renderer, target->ref(), frames).steadyCore);
+            std::printf(" %17.1f", timeFrames(*renderer, target->ref(), frames).bestCore);
         }
         std::printf("\n");
         std::fflush(stdout);
