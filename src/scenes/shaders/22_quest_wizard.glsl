@@ -538,7 +538,8 @@ vec3 wzvPuff(int i) {
 }
 
 // What the valley places once a frame (its frame stage): the layout of the bands, trees and fence posts, the
-// camera and the rain cloud with its puffs.
+// camera, the rain cloud with its puffs, the chimney smoke, the cattle and the chickens (121 varying
+// components, within the 128 that Mesa's drivers hand on).
 NB_FRAME vec2 wzvBand[3];    // base height, field tint (0..1)
 NB_FRAME vec4 wzvTree[8];    // x, y where it stands on its hedge line, shape hashes h1 and h2
 NB_FRAME float wzvTreeRow[8];  // the band it stands in
