@@ -1,6 +1,7 @@
 #include "scenes/SceneShaders.h"
 
 #include "platform/GpuProgram.h"
+#include "platform/Log.h"
 #include "scenes/SceneLibrary.h"
 #include "scenes/SceneShaderText.h"
 
@@ -249,19 +250,24 @@ const ScenePipelines* ScenePipelines::shared(const SceneLibraryOptions& options,
     for (const auto& overlay : SceneLibrary::overlayFragments()) names.push_back(overlay);
     std::vector<EntryProgram> programs = lib->link(names, error);
     if (programs.empty()) return nullptr;
-    const SceneRange quest = SceneLibrary::questScenes;
-    std::vector<EntryProgram> posters = lib->link(std::span(names).subspan(quest.lower, quest.count()), error,
-                                                  EntryForm::Poster);
-    if (posters.empty()) {
-        for (auto& p : programs) gpu::deleteProgram(p.program);
-        return nullptr;
-    }
     auto set = std::make_unique<ScenePipelines>();
     set->scenes.assign(programs.begin(), programs.begin() + SceneLibrary::sceneCount);
     set->overlays.assign(programs.begin() + SceneLibrary::sceneCount, programs.end());
-    set->posters = std::move(posters);
+    set->library = lib;
     cache.emplace_back(options, std::move(set));
     return cache.back().second.get();
+}
+
+const EntryProgram& ScenePipelines::poster(int scene) const {
+    if (auto it = posters_.find(scene); it != posters_.end()) return it->second;
+    const EntryProgram& full = scenes.at(scene);
+    if (!library) return full;
+    const QString entry[] = {SceneLibrary::scenes()[scene].fragment};
+    QString error;
+    std::vector<EntryProgram> linked = library->link(entry, &error, EntryForm::Poster);
+    if (linked.empty())
+        logLine(QStringLiteral("Nimbrelune: a poster form did not link, the full program draws it: ") + error);
+    return posters_.emplace(scene, linked.empty() ? full : linked.front()).first->second;
 }
 
 }  // namespace nb

@@ -4,7 +4,6 @@
 // entry, linked with the library and with the library's vertex stage and a vertex stub that calls v_main and
 // the entry's frame stage, if it has one).
 
-#include "scenes/SceneLibrary.h"
 #include "scenes/SceneUniforms.h"
 
 #include <QString>
@@ -72,19 +71,26 @@ private:
     double compileSeconds_ = 0;
 };
 
-// Every pipeline of a scene renderer: the 125 scenes in catalogue order, the poster forms of the 30 quest
-// scenes and the 8 overlays (light-network looks 1..6, portal blip, corner lightning). Built once per process
-// and macro setting, shared by every renderer (all views draw in one GPU share group).
+// Every pipeline of a scene renderer: the 125 scenes in catalogue order, the 8 overlays (light-network looks
+// 1..6, portal blip, corner lightning) and the poster forms of the quest scenes. Built once per process and
+// macro setting, shared by every renderer (all views draw in one GPU share group, on the main thread).
 struct ScenePipelines {
     std::vector<EntryProgram> scenes;    // index = scene index
-    std::vector<EntryProgram> posters;   // index = scene index − 95
     std::vector<EntryProgram> overlays;  // SceneLibrary::overlayFragments() order
-    const EntryProgram& poster(int scene) const { return posters.at(scene - SceneLibrary::questScenes.lower); }
+    const SceneShaderLibrary* library = nullptr;  // links the poster forms
+
+    // The poster form of a quest scene, linked the first time it is asked for (a program holds about 2 MiB,
+    // and a quest scene that is never shown as a poster needs none); its full program when there is no
+    // library or the link fails (logged once), which draws the same poster view at the full cost.
+    const EntryProgram& poster(int scene) const;
     const EntryProgram& lightNetworkLook(int design) const { return overlays[design - 1]; }
     const EntryProgram& portalBlip() const { return overlays[6]; }
     const EntryProgram& cornerLightning() const { return overlays[7]; }
 
     static const ScenePipelines* shared(const SceneLibraryOptions& options, QString* error);
+
+private:
+    mutable std::map<int, EntryProgram> posters_;  // by scene index
 };
 
 }  // namespace nb
