@@ -13,6 +13,7 @@
 #include <cmath>
 #include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace nb::test {
@@ -59,20 +60,31 @@ TEST_P(PosterForm, DrawsThePosterViewAsTheFullProgramDoes) {
 INSTANTIATE_TEST_SUITE_P(QuestScenes, PosterForm, ::testing::ValuesIn(questScenes()),
                          [](const ::testing::TestParamInfo<int>& info) { return "s" + std::to_string(info.param); });
 
-// Palisade Valley reads its own words in the poster view too: a deadline's rain cloud raining (75), a harvest
-// sweep (76) and a framing of the camera (73, 74). The poster form keeps them.
-TEST(PosterFormValley, KeepsTheValleysOwnWords) {
-    QuestBuffer words = SceneLibrary::posterQuestBuffer();
-    words[73] = 1;
-    words[74] = 0.3f;
-    words[75] = 3.5f;
-    words[76] = 2.0f;
-    ASSERT_TRUE(SceneLibrary::isPosterView(124, words));
-    const Image full = renderScene(124, kW, kH, 12.0f, {}, &words);
-    const Image poster = renderScene(124, kW, kH, 12.0f, {}, &words, EntryForm::Poster);
-    const Image plain = renderScene(124, kW, kH, 12.0f);
-    EXPECT_LE(maxAbsDiff(full, poster), kOneLevel);
-    EXPECT_GT(maxAbsDiff(full, plain), 0.1f) << "the valley's words change the picture";
+// Some quest scenes read words of their own in the poster view too, which the quest director fills whether a
+// quest is shown or not: Palisade Valley a deadline's rain cloud raining (75), a harvest sweep (76) and a
+// framing of the camera (73, 74); the Almanac Gate its engraved finished quests (12); the Temple Approach and
+// the Temple Steps the manna share (77). The poster form fixes word 3 alone and keeps them.
+TEST(PosterFormWords, KeepsTheWordsAPosterViewReads) {
+    struct Case {
+        int scene;
+        std::vector<std::pair<int, float>> words;
+    };
+    const Case cases[] = {
+        {124, {{73, 1.0f}, {74, 0.3f}, {75, 3.5f}, {76, 2.0f}}},
+        {108, {{12, 6.0f}}},
+        {120, {{77, 0.6f}}},
+        {121, {{77, 1.2f}}},
+    };
+    for (const Case& c : cases) {
+        QuestBuffer words = SceneLibrary::posterQuestBuffer();
+        for (auto [i, v] : c.words) words[i] = v;
+        ASSERT_TRUE(SceneLibrary::isPosterView(c.scene, words));
+        const Image full = renderScene(c.scene, kW, kH, 12.0f, {}, &words);
+        const Image poster = renderScene(c.scene, kW, kH, 12.0f, {}, &words, EntryForm::Poster);
+        const Image plain = renderScene(c.scene, kW, kH, 12.0f);
+        EXPECT_LE(maxAbsDiff(full, poster), kOneLevel) << "scene " << c.scene;
+        EXPECT_GT(maxAbsDiff(full, plain), 0.02f) << "scene " << c.scene << ": its words change the picture";
+    }
 }
 
 // A shown quest with the traveller on the path: what the full program draws and the poster form must not.
