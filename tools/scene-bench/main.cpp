@@ -171,7 +171,7 @@ int main(int argc, char** argv) {
     }
     std::printf("GPU: %s (%s, %s)\n", qPrintable(group->rendererName()), qPrintable(group->versionText()),
                 qPrintable(group->platformName()));
-    std::printf("renderer creation (library compile + 163 links):\n");
+    std::printf("renderer creation (library compiled for both stages + 133 links):\n");
     std::printf("  cold shader cache  %7.3f s   (library compile %.3f s)\n", cold, coldCompile);
     std::printf("  warm shader cache  %7.3f s   (library compile %.3f s)\n", warm, warmCompile);
     if (creationOnlyTable) return 0;
