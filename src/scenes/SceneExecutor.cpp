@@ -25,7 +25,7 @@ void setUniforms(const EntryProgram& p, const Uniforms& u) {
 
 const EntryProgram& SceneExecutor::programFor(const PipelineRef& ref) const {
     switch (ref.kind) {
-    case PipelineRef::Kind::Scene: return pipelines_.scenes.at(ref.index);
+    case PipelineRef::Kind::Scene: return ref.poster ? pipelines_.poster(ref.index) : pipelines_.scenes.at(ref.index);
     case PipelineRef::Kind::LightNetworkLook: return pipelines_.lightNetworkLook(ref.index);
     case PipelineRef::Kind::PortalBlip: return pipelines_.portalBlip();
     case PipelineRef::Kind::CornerLightning: break;

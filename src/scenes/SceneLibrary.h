@@ -41,6 +41,10 @@ struct SceneLibrary {
     // The quest buffer of a quest scene drawn without a live quest: the poster look (word 3 = 0), with
     // the celebration word 7 and the harvest word 76 at −1 ("no moment running") and every other word 0.
     static const QuestBuffer& posterQuestBuffer();
+    // A quest scene drawn with a buffer that shows no quest (word 3 below 0.5) is a poster view.
+    static bool isPosterView(int sceneIndex, const QuestBuffer& words) {
+        return isQuestScene(sceneIndex) && words[3] < 0.5f;
+    }
 
     // The pack holding a scene, or nothing outside 0..124.
     static std::optional<int> packOf(int sceneIndex);

@@ -126,6 +126,10 @@ std::vector<float> SceneRenderer::questWordsFor(int scene) const {
     return words;
 }
 
+PipelineRef SceneRenderer::sceneRef(int scene) const {
+    return {PipelineRef::Kind::Scene, scene, SceneLibrary::isPosterView(scene, questBuffer_)};
+}
+
 int SceneRenderer::displayedSceneIndex() const {
     const std::vector<int> pool = validPool();
     if (!autoCycle_ || pool.empty()) return clampScene(sceneIndex_);
@@ -151,11 +155,11 @@ void SceneRenderer::planScenes(FramePlan& plan) {
     }
     uniforms_.alpha = 1;
     applySceneControls(current);
-    plan.passes.push_back({{PipelineRef::Kind::Scene, current}, uniforms_, questWordsFor(current)});
+    plan.passes.push_back({sceneRef(current), uniforms_, questWordsFor(current)});
     if (fade > 0.001 && next != current) {
         uniforms_.alpha = float(std::min(fade, 1.0));
         applySceneControls(next);
-        plan.passes.push_back({{PipelineRef::Kind::Scene, next}, uniforms_, questWordsFor(next)});
+        plan.passes.push_back({sceneRef(next), uniforms_, questWordsFor(next)});
     }
 }
 

@@ -98,6 +98,8 @@ private:
     SceneParams paramsFor(int scene) const;
     void applySceneControls(int scene);
     std::vector<float> questWordsFor(int scene) const;
+    // The scene's pipeline: a quest scene's poster form while the quest buffer shows no quest.
+    PipelineRef sceneRef(int scene) const;
     void rebaseClockIfDue(double now);
     void advanceQuestClock(double now);
     void planScenes(FramePlan& plan);

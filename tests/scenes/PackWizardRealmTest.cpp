@@ -377,5 +377,54 @@ TEST(WizardValley, CameraPan) {
     EXPECT_GT(moved, 0.02f) << "the camera did not pan";
 }
 
+// Each column draws only the trees (at most three) and fence posts (five) that can reach it; the picture is what
+// all eight trees and all ten posts draw, over every framing of the camera (its own pan over time, framings 0
+// to 3 side by side).
+const char* kValleyWindowEntries = R"(
+#ifdef NB_VERTEX_STAGE
+void f_test_trees_window_frame() { f_wz_valley_frame(); }
+void f_test_trees_all_frame() { f_wz_valley_frame(); }
+void f_test_fence_window_frame() { f_wz_valley_frame(); }
+void f_test_fence_all_frame() { f_wz_valley_frame(); }
+#endif
+vec2 testFramed(vec2 pos) {
+    vec2 uv = baseUV(pos, u);
+    return vec2(uv.x + wzvView.x + 0.06 * floor(pos.x / 160.0), uv.y);
+}
+vec4 f_test_trees_window(vec2 pos) { return vec4(wzvTrees(baseUV(pos, u), testFramed(pos), vec3(0.5)), 1.0); }
+vec4 f_test_trees_all(vec2 pos) {
+    vec3 col = vec3(0.5);
+    for (int k = 0; k < 8; ++k) col = wzvTreeAt(baseUV(pos, u), testFramed(pos), k, col);
+    return vec4(col, 1.0);
+}
+vec4 f_test_fence_window(vec2 pos) {
+    return vec4(wzvFence(baseUV(pos, u), testFramed(pos), 1.6 / u.res.y, vec3(0.5)), 1.0);
+}
+vec4 f_test_fence_all(vec2 pos) {
+    vec3 col = vec3(0.5);
+    for (int j = 0; j < 10; ++j) col = wzvPostAt(baseUV(pos, u), testFramed(pos), 1.6 / u.res.y, j, col);
+    return vec4(wzvRails(baseUV(pos, u), testFramed(pos), 1.6 / u.res.y, col), 1.0);
+}
+)";
+
+TEST(WizardValley, TreesAndPostsDrawnPerColumnAreAllOfThem) {
+    SceneLibraryOptions windows;
+    windows.extraSource = kValleyWindowEntries;
+    auto draw = [&](const char* entry, float time) {
+        return renderEntry(QString::fromLatin1(entry), windows, 640, 360, time);
+    };
+    for (const char* layer : {"trees", "fence"}) {
+        const std::string window = std::string("f_test_") + layer + "_window", all = std::string("f_test_") + layer + "_all";
+        for (float time : {0.0f, 60.0f, 125.0f, 190.0f}) {
+            const Image drawn = draw(window.c_str(), time);
+            const Image reference = draw(all.c_str(), time);
+            ASSERT_FALSE(drawn.empty());
+            ASSERT_FALSE(reference.empty());
+            EXPECT_LE(maxAbsDiff(drawn, reference), 1e-5f) << layer << ", t = " << time;  // rounding only
+            EXPECT_GT(maxAbsDiff(reference, draw(all.c_str(), time + 30.0f)), 0.02f) << layer << ": the camera pans";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace nb::test
