@@ -158,11 +158,11 @@ std::unique_ptr<WallpaperSurface> X11WallpaperHost::present(const ScreenInfo& sc
                                                             double renderScale) {
     auto window = std::make_unique<WallpaperWindow>(screen, renderer, renderScale, overlays_);
     window->winId();  // the X window exists from here, so its hints go in before it is mapped
-    x11::makeDesktopWindow(window.get());
-    x11::makeClickThrough(window.get());
+    x11::makeDesktopWindow(window->windowHandle());
+    x11::makeClickThrough(window->windowHandle());
     window->show();
-    x11::raiseIconLayersAbove(window.get());
-    if (!coveredIconsLogged_ && x11::opaqueDesktopWindowOn(screen.geometry, window.get())) {
+    x11::raiseIconLayersAbove(window->windowHandle());
+    if (!coveredIconsLogged_ && x11::opaqueDesktopWindowOn(screen.geometry, window->windowHandle())) {
         coveredIconsLogged_ = true;
         logLine(QStringLiteral(
             "Nimbrelune: the file manager's desktop paints its own background; the wallpaper covers its icons"));
