@@ -1,21 +1,24 @@
 #pragma once
-// The notes drawn over one screen's wallpaper: a transparent widget, deaf to the mouse,
-// that paints a styled label (NoteStyle) for every note the visibility rule lets through,
-// each where the layout rule puts it. All screens show the same notes, each within its own
-// view.
+// The notes drawn over one screen's wallpaper: a styled label (NoteStyle) for every note the
+// visibility rule lets through, each where the layout rule puts it. All screens show the same
+// notes, each within its own view. The wallpaper window draws the rendered labels over its
+// scene in the same GPU pass (no widget of its own, so nothing to composite and nothing that
+// takes a click).
 //
 // The labels are built and rendered (shadow included) only by reload(); a resize only moves
-// them, and a paint only copies the rendered labels. The application controller calls
-// reload() on every nimbreluneCustomizationChanged and hides the view while note edit mode
-// is on. The rules work y-up; this widget turns their origins into its own y-down space.
+// them. The application controller reloads on every nimbreluneCustomizationChanged and hides
+// the notes while note edit mode is on. The rules work y-up; this view turns their origins
+// into its own y-down space.
 
 #include "notes/NoteRecords.h"
 #include "notes/NoteStyle.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
-#include <QWidget>
+#include <QSize>
 
 #include <functional>
 #include <optional>
@@ -26,15 +29,14 @@ namespace nb {
 class CustomizationStore;
 class DesktopFiles;
 
-class NoteOverlayView : public QWidget {
-    Q_OBJECT
+class NoteOverlayView {
 public:
-    // Shows the notes of `store` with the file icons of `files`. With a parent, the view
-    // covers the parent's whole area and follows its size. Reloads at once.
-    NoteOverlayView(CustomizationStore& store, DesktopFiles& files, QWidget* parent = nullptr);
+    // Shows the notes of `store` with the file icons of `files`, labels rendered at the given
+    // device pixel ratio. Reloads at once.
+    NoteOverlayView(CustomizationStore& store, DesktopFiles& files, qreal devicePixelRatio = 1);
     // The same on the process's shared store and Desktop files.
-    explicit NoteOverlayView(QWidget* parent = nullptr);
-    ~NoteOverlayView() override;
+    explicit NoteOverlayView(qreal devicePixelRatio = 1);
+    ~NoteOverlayView();
 
     // The scene now displayed (−1 for none), asked at every reload; a quest's note is not
     // shown while its own scene is. Until one is set, no scene is known.
@@ -43,15 +45,25 @@ public:
     // Rebuilds every label from the store's notes.
     void reload();
 
-    // The notes now shown, in the store's order, and their labels' frames in this widget's
+    // The area the notes stand in, in points (the screen's size).
+    void resize(QSize size);
+    QSize size() const { return size_; }
+    QRect rect() const { return QRect(QPoint(), size_); }
+    qreal devicePixelRatio() const { return dpr_; }
+
+    // The notes now shown, in the store's order, and their labels' frames in this view's
     // coordinates (y down), in the same order.
     const std::vector<WallNote>& shownNotes() const { return shownNotes_; }
     std::vector<QRectF> labelFrames() const;
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // A rendered label (shadow margin included) and the top-left corner of its image in device
+    // pixels, y down, rounded as a painter places an image.
+    struct Placed {
+        const QImage* image;
+        QPoint corner;
+    };
+    // What to draw, later notes above earlier ones.
+    std::vector<Placed> placedImages() const;
 
 private:
     struct Shown {
@@ -59,13 +71,13 @@ private:
         QSizeF size;     // the label's frame size
         QPointF origin;  // the frame's top-left corner, y down
     };
-    // Places the labels for the current size when they were placed for another one (a
-    // hidden widget gets no resize event).
+    // Places the labels for the current size when they were placed for another one.
     void place() const;
-
 
     CustomizationStore& store_;
     DesktopFiles& files_;
+    qreal dpr_;
+    QSize size_;
     std::function<int()> displayedScene_;
     std::vector<WallNote> shownNotes_;
     mutable std::vector<Shown> labels_;
