@@ -40,6 +40,8 @@ WallpaperWindow::WallpaperWindow(const ScreenInfo& screen, SceneRenderer& render
                       std::max(1, int(std::lround(screen.geometry.height() * renderScale))));
     if (overlays) notes_ = overlays(devicePixelRatio());
     if (notes_) notes_->resize(screen.geometry.size());
+    noteBuilder_.setInterval(0);
+    connect(&noteBuilder_, &QTimer::timeout, this, &WallpaperWindow::buildNotes);
     frameTimer_.setInterval(1000 / framesPerSecond);
     connect(&frameTimer_, &QTimer::timeout, this, &WallpaperWindow::tick);
     frameTimer_.start();
@@ -69,6 +71,14 @@ void WallpaperWindow::setPaused(bool paused) {
 void WallpaperWindow::reloadNotes() {
     if (!notes_) return;
     notes_->reload();
+    notesChanged_ = false;
+    noteBuilder_.start();
+}
+
+void WallpaperWindow::buildNotes() {
+    // A slice short enough that input, timers and signals are served between slices.
+    if (!notes_->build(std::chrono::milliseconds(30))) return;
+    noteBuilder_.stop();
     notesChanged_ = true;
     update();
 }
@@ -135,18 +145,20 @@ void WallpaperWindow::probeStillness(const FramePlan& drawn) {
 
 void WallpaperWindow::drawNotes(const gpu::FramebufferRef& window) {
     if (!notes_ || notesHidden_) return;
-    const std::vector<NoteOverlayView::Placed> placed = notes_->placedImages();
-    if (notesChanged_) {
-        std::vector<const QImage*> images;
-        images.reserve(placed.size());
-        for (const auto& p : placed) images.push_back(p.image);
-        noteImages_->setImages(images);
-        notesChanged_ = false;
+    // While new labels are being built, the uploaded ones stay where they stood.
+    if (!noteBuilder_.isActive()) {
+        const std::vector<NoteOverlayView::Placed> placed = notes_->placedImages();
+        if (notesChanged_) {
+            std::vector<const QImage*> images;
+            images.reserve(placed.size());
+            for (const auto& p : placed) images.push_back(p.image);
+            noteImages_->setImages(images);
+            notesChanged_ = false;
+        }
+        noteCorners_.clear();
+        for (const auto& p : placed) noteCorners_.push_back(p.corner);
     }
-    std::vector<QPoint> corners;
-    corners.reserve(placed.size());
-    for (const auto& p : placed) corners.push_back(p.corner);
-    noteImages_->draw(window, corners);
+    noteImages_->draw(window, noteCorners_);
 }
 
 void WallpaperWindow::resizeGL(int width, int height) {

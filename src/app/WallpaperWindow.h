@@ -75,18 +75,22 @@ private:
     void tick();
     bool prepareGpu();
     void probeStillness(const FramePlan& drawn);
+    // One slice of label building between events; the new labels are shown once all are built.
+    void buildNotes();
     void drawNotes(const gpu::FramebufferRef& window);
 
     SceneRenderer& renderer_;
     QSize drawable_;
     QTimer frameTimer_;
+    QTimer noteBuilder_;
     std::unique_ptr<gpu::RenderTarget> target_;
     std::unique_ptr<gpu::ImageLayer> noteImages_;
     std::unique_ptr<NoteOverlayView> notes_;
     std::optional<FramePlan> pending_;  // planned, not drawn yet
     bool drawnOnce_ = false;
     StillProbe probe_;
-    bool notesChanged_ = true;          // the note images are not uploaded yet
+    bool notesChanged_ = false;         // built labels wait for their upload
+    std::vector<QPoint> noteCorners_;   // where the uploaded labels stand
     bool notesHidden_ = false;
     bool paused_ = false;
     bool failed_ = false;

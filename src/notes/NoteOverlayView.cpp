@@ -9,9 +9,7 @@
 namespace nb {
 
 NoteOverlayView::NoteOverlayView(CustomizationStore& store, DesktopFiles& files, qreal devicePixelRatio)
-    : store_(store), files_(files), dpr_(devicePixelRatio > 0 && std::isfinite(devicePixelRatio) ? devicePixelRatio : 1) {
-    reload();
-}
+    : store_(store), files_(files), dpr_(devicePixelRatio > 0 && std::isfinite(devicePixelRatio) ? devicePixelRatio : 1) {}
 
 NoteOverlayView::NoteOverlayView(qreal devicePixelRatio)
     : NoteOverlayView(CustomizationStore::shared(), DesktopFiles::shared(), devicePixelRatio) {}
@@ -31,17 +29,27 @@ void NoteOverlayView::reload() {
 
     labels_.clear();
     labels_.reserve(shownNotes_.size());
-    for (const WallNote& note : shownNotes_) {
-        NoteLabel label(note, files_);
-        label.setReminderBorder(note.reminderDue);
-        labels_.push_back({label.render(dpr_), label.size(), QPointF()});
-    }
     placedFor_.reset();
+}
+
+void NoteOverlayView::buildLabel() const {
+    const WallNote& note = shownNotes_[labels_.size()];
+    NoteLabel label(note, files_);
+    label.setReminderBorder(note.reminderDue);
+    labels_.push_back({label.render(dpr_), label.size(), QPointF()});
+    placedFor_.reset();
+}
+
+bool NoteOverlayView::build(std::chrono::milliseconds budget) {
+    const auto end = std::chrono::steady_clock::now() + budget;
+    while (labels_.size() < shownNotes_.size() && std::chrono::steady_clock::now() < end) buildLabel();
+    return labels_.size() == shownNotes_.size();
 }
 
 void NoteOverlayView::resize(QSize size) { size_ = size; }
 
 void NoteOverlayView::place() const {
+    while (labels_.size() < shownNotes_.size()) buildLabel();
     if (placedFor_ == size_) return;
     std::vector<NoteLayout::Label> sized;
     sized.reserve(labels_.size());

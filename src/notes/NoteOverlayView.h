@@ -5,10 +5,11 @@
 // scene in the same GPU pass (no widget of its own, so nothing to composite and nothing that
 // takes a click).
 //
-// The labels are built and rendered (shadow included) only by reload(); a resize only moves
-// them. The application controller reloads on every nimbreluneCustomizationChanged and hides
-// the notes while note edit mode is on. The rules work y-up; this view turns their origins
-// into its own y-down space.
+// The labels are built and rendered (shadow included) only after reload(); a resize only moves
+// them. Building takes a moment per label, so the wallpaper builds them in slices (build())
+// between events: with thousands of notes the program stays responsive. The application
+// controller reloads on every nimbreluneCustomizationChanged and hides the notes while note
+// edit mode is on. The rules work y-up; this view turns their origins into its own y-down space.
 
 #include "notes/NoteRecords.h"
 #include "notes/NoteStyle.h"
@@ -20,6 +21,7 @@
 #include <QRectF>
 #include <QSize>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -32,7 +34,7 @@ class DesktopFiles;
 class NoteOverlayView {
 public:
     // Shows the notes of `store` with the file icons of `files`, labels rendered at the given
-    // device pixel ratio. Reloads at once.
+    // device pixel ratio. Shows nothing until reload().
     NoteOverlayView(CustomizationStore& store, DesktopFiles& files, qreal devicePixelRatio = 1);
     // The same on the process's shared store and Desktop files.
     explicit NoteOverlayView(qreal devicePixelRatio = 1);
@@ -42,8 +44,11 @@ public:
     // shown while its own scene is. Until one is set, no scene is known.
     void setDisplayedScene(std::function<int()> displayedScene);
 
-    // Rebuilds every label from the store's notes.
+    // Takes the notes to show from the store; their labels are built by build() or, all at
+    // once, by the first question about them (labelFrames, placedImages).
     void reload();
+    // Builds labels for about `budget`; true once every shown note has its label.
+    bool build(std::chrono::milliseconds budget);
 
     // The area the notes stand in, in points (the screen's size).
     void resize(QSize size);
@@ -71,7 +76,9 @@ private:
         QSizeF size;     // the label's frame size
         QPointF origin;  // the frame's top-left corner, y down
     };
-    // Places the labels for the current size when they were placed for another one.
+    void buildLabel() const;
+    // Builds what is missing, then places the labels for the current size when they were
+    // placed for another one.
     void place() const;
 
     CustomizationStore& store_;

@@ -73,6 +73,7 @@ protected:
     }
     std::unique_ptr<NoteOverlayView> view(QSize size = {1440, 900}) {
         auto v = std::make_unique<NoteOverlayView>(store(), files);
+        v->reload();
         v->resize(size);
         return v;
     }
@@ -147,6 +148,7 @@ TEST_F(NoteOverlayViewTest, ImagesStandAtTheFramesLessTheShadowMarginInDevicePix
     store().setNotes({note("x", 8), note("y", 0)});
     for (const qreal dpr : {1.0, 2.0}) {
         NoteOverlayView v(store(), files, dpr);
+        v.reload();
         v.resize({1000, 500});
         const auto frames = v.labelFrames();
         const auto placed = v.placedImages();
@@ -157,6 +159,27 @@ TEST_F(NoteOverlayViewTest, ImagesStandAtTheFramesLessTheShadowMarginInDevicePix
             EXPECT_EQ(placed[i].image->size(), (QSizeF(frames[i].size()) + QSizeF(24, 24)).toSize() * dpr) << dpr;
         }
     }
+}
+
+// Labels are built in slices between events; a question about them builds what is missing.
+TEST_F(NoteOverlayViewTest, BuildsLabelsInSlicesAndAnswersWithAllOfThem) {
+    std::vector<WallNote> many;
+    for (int i = 0; i < 40; ++i) many.push_back(note(QStringLiteral("note %1").arg(i), i % 9));
+    store().setNotes(many);
+    NoteOverlayView v(store(), files);
+    v.resize({1440, 900});
+    EXPECT_TRUE(v.placedImages().empty()) << "shown before a reload";
+    v.reload();
+    EXPECT_EQ(v.shownNotes().size(), 40u);
+    EXPECT_FALSE(v.build(std::chrono::milliseconds(0)));
+    int slices = 1;
+    while (!v.build(std::chrono::milliseconds(1))) ++slices;
+    EXPECT_GT(slices, 1);
+    EXPECT_EQ(v.placedImages().size(), 40u);
+
+    v.reload();
+    EXPECT_EQ(v.labelFrames().size(), 40u);  // built at once when asked
+    EXPECT_TRUE(v.build(std::chrono::milliseconds(0)));
 }
 
 TEST_F(NoteOverlayViewTest, HiddenAutomatedAndQuestNotesAreNotDrawn) {
@@ -282,6 +305,7 @@ TEST_F(NoteOverlayViewTest, RenderForLooking) {
     store().setReminder(store().notes()[3].id, Date{1.0});
     store().fireDueReminders(Date{2.0});
     auto v = std::make_unique<NoteOverlayView>(store(), withFiles);
+    v->reload();
     v->resize({1280, 720});
     QImage image(v->size(), QImage::Format_ARGB32_Premultiplied);
     QPainter p(&image);
