@@ -133,14 +133,19 @@ void WallpaperWindow::paintGL() {
 void WallpaperWindow::probeStillness(const FramePlan& drawn) {
     if (!probe_.first || !SceneExecutor::onlyClockDiffers(*probe_.first, drawn)) {
         probe_ = {};
-        if (SceneExecutor::mayStandStill(drawn)) probe_ = {drawn, target_->readImage()};
+        if (SceneExecutor::mayStandStill(drawn)) probe_.first = drawn;
         return;
     }
-    auto clock = [](const FramePlan& plan) { return plan.passes.front().uniforms->time; };
-    if (probe_.decided || clock(drawn) - clock(*probe_.first) < stillProbeSeconds) return;
-    probe_.decided = true;
-    probe_.still = target_->readImage() == probe_.picture;
-    probe_.picture = QImage();
+    if (probe_.decided) return;
+    const double clock = drawn.passes.front().uniforms->time;
+    if (probe_.picture.isNull()) {
+        probe_.picture = target_->readImage();
+        probe_.pictureClock = clock;
+    } else if (clock - probe_.pictureClock >= stillProbeSeconds) {
+        probe_.decided = true;
+        probe_.still = target_->readImage() == probe_.picture;
+        probe_.picture = QImage();
+    }
 }
 
 void WallpaperWindow::drawNotes(const gpu::FramebufferRef& window) {

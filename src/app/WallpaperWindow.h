@@ -61,12 +61,14 @@ protected:
     void resizeGL(int width, int height) override;
 
 private:
-    // Frames that differ only in the clock may still move (SceneExecutor::mayStandStill): the
-    // first of them and one drawn stillProbeSeconds later decide, by their pixels.
+    // Frames that differ only in the clock may still move (SceneExecutor::mayStandStill): once
+    // two frames in a row do, the second and one drawn stillProbeSeconds later decide, by their
+    // pixels. Frames that change otherwise every time (an audio swell) never start a probe.
     static constexpr double stillProbeSeconds = 1.7;
     struct StillProbe {
-        std::optional<FramePlan> first;
-        QImage picture;  // the first one's picture, until decided
+        std::optional<FramePlan> first;  // the first frame of the run
+        QImage picture;                  // a picture of the run, until decided
+        double pictureClock = 0;
         bool decided = false;
         bool still = false;
     };
