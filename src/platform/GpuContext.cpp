@@ -191,6 +191,12 @@ QSurfaceFormat surfaceFormat() {
     return format;
 }
 
+QSurfaceFormat opaqueWindowFormat() {
+    QSurfaceFormat format = surfaceFormat();
+    format.setAlphaBufferSize(0);
+    return format;
+}
+
 void ShareGroup::useQtContexts() { g_useQt = true; }
 
 ShareGroup::ShareGroup(std::unique_ptr<Context> root, QString platform)

@@ -19,6 +19,9 @@ namespace nb::gpu {
 
 // The format of every context of the process: OpenGL 3.3 core with an alpha channel.
 QSurfaceFormat surfaceFormat();
+// The same for an on-screen window that is always opaque (the wallpaper): without an alpha
+// channel, so it gets an opaque visual and a compositor never blends it with what lies below.
+QSurfaceFormat opaqueWindowFormat();
 
 class Context {
 public:

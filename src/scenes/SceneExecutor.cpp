@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 namespace nb {
 namespace {
 
@@ -31,6 +33,25 @@ const EntryProgram& SceneExecutor::programFor(const PipelineRef& ref) const {
     case PipelineRef::Kind::CornerLightning: break;
     }
     return pipelines_.cornerLightning();
+}
+
+bool SceneExecutor::mayStandStill(const FramePlan& plan) {
+    return !plan.passes.empty() && std::all_of(plan.passes.begin(), plan.passes.end(), [](const PlannedPass& pass) {
+        return pass.pipeline.kind == PipelineRef::Kind::Scene && pass.uniforms && pass.uniforms->motion == 0 &&
+               pass.uniforms->grain == 0;
+    });
+}
+
+bool SceneExecutor::onlyClockDiffers(const FramePlan& earlier, const FramePlan& next) {
+    if (earlier.passes.size() != next.passes.size() || !mayStandStill(earlier) || !mayStandStill(next)) return false;
+    for (std::size_t i = 0; i < next.passes.size(); ++i) {
+        const PlannedPass& a = earlier.passes[i];
+        const PlannedPass& b = next.passes[i];
+        Uniforms clockless = *b.uniforms;
+        clockless.time = a.uniforms->time;
+        if (!(a.pipeline == b.pipeline) || !(clockless == *a.uniforms) || a.buffer != b.buffer) return false;
+    }
+    return true;
 }
 
 void SceneExecutor::draw(const FramePlan& plan, const gpu::FramebufferRef& target,

@@ -278,4 +278,9 @@ void SceneRenderer::draw(const gpu::FramebufferRef& target) {
     executor_->draw(planFrame(target.width, target.height), target);
 }
 
+void SceneRenderer::draw(const FramePlan& plan, const gpu::FramebufferRef& target) {
+    if (!executor_ || target.width < 1 || target.height < 1) return;
+    executor_->draw(plan, target);
+}
+
 }  // namespace nb

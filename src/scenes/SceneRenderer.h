@@ -52,6 +52,8 @@ public:
     // Plans and draws one frame into the target (current context of the share group). Without
     // pipelines nothing is drawn.
     void draw(const gpu::FramebufferRef& target);
+    // Draws a frame planned before (by planFrame for this target's size).
+    void draw(const FramePlan& plan, const gpu::FramebufferRef& target);
     bool hasPipelines() const { return pipelines_ != nullptr; }
 
     // The scene shown now: the pool entry of the current 15 s slot when auto-cycle runs (the outgoing
