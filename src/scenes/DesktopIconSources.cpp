@@ -1,0 +1,208 @@
+#include "scenes/DesktopIconSources.h"
+
+#include "notes/DesktopFiles.h"
+#include "platform/X11Desktop.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+
+namespace nb {
+namespace {
+
+// One walk of the accessibility tree may take this long, of the light network's 2 s poll.
+constexpr std::chrono::milliseconds walkDeadline{1000};
+
+QPointF centreOf(const atspi::Extents& e) { return {e.x + e.width * 0.5, e.y + e.height * 0.5}; }
+
+DesktopIconReading readTree(atspi::Tree& tree, const char* application, const char* role, bool centreOnImage) {
+    DesktopIconReading out;
+    out.fileManager = QString::fromLatin1(application);
+    std::optional<atspi::Application> app = atspi::findApplication(tree, application);
+    if (!app) return out;
+    out.trusted = true;
+    for (const atspi::Found& f : atspi::findByRole(tree, app->root, {role}, centreOnImage))
+        out.icons.push_back({QString::fromStdString(f.name), centreOf(centreOnImage && f.image ? *f.image : f.extents)});
+    return out;
+}
+
+// "x,y" as the GTK file managers store an icon image's top-left.
+std::optional<QPointF> storedPosition(const QString& text) {
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 2) return std::nullopt;
+    bool okX = false, okY = false;
+    const int x = parts[0].trimmed().toInt(&okX);
+    const int y = parts[1].trimmed().toInt(&okY);
+    if (!okX || !okY) return std::nullopt;
+    return QPointF(x, y);
+}
+
+QFileInfoList desktopEntries(const QString& folder) {
+    if (folder.isEmpty()) return {};
+    return QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QString userName() {
+    const passwd* pw = getpwuid(getuid());
+    return pw ? QString::fromLocal8Bit(pw->pw_name) : qEnvironmentVariable("USER");
+}
+
+// The shown names of caja's own desktop icons, by their group in its desktop-metadata file.
+std::vector<std::pair<QString, QString>> cajaSpecialIcons() {
+    return {{QStringLiteral("computer"), QStringLiteral("Computer")},
+            {QStringLiteral("home"), userName() + QStringLiteral("'s Home")},
+            {QStringLiteral("trash"), QStringLiteral("Trash")}};
+}
+
+constexpr double halfIcon = defaultDesktopIconPixels * 0.5;
+
+}  // namespace
+
+QString fileManagerOfWindowClass(const QString& instance, const QString& className) {
+    static const char* const known[] = {"caja", "nemo-desktop", "pcmanfm", "pcmanfm-qt", "xfdesktop"};
+    for (const char* name : known) {
+        const QString n = QString::fromLatin1(name);
+        if (className.compare(n, Qt::CaseInsensitive) == 0 || instance.compare(n, Qt::CaseInsensitive) == 0)
+            return n == QLatin1String("nemo-desktop") ? QStringLiteral("nemo") : n;
+    }
+    return {};
+}
+
+DesktopIconReading cajaIconsFromTree(atspi::Tree& tree) { return readTree(tree, "caja", "icon", false); }
+DesktopIconReading pcmanfmIconsFromTree(atspi::Tree& tree) { return readTree(tree, "pcmanfm", "unknown", true); }
+DesktopIconReading pcmanfmQtIconsFromTree(atspi::Tree& tree) {
+    return readTree(tree, "pcmanfm-qt", "list item", false);
+}
+
+std::vector<DesktopIcon> cajaIconsFromFiles(const QString& desktopFolder, const FileMetadata& metadata,
+                                            const QString& cajaDesktopMetadataFile) {
+    std::vector<DesktopIcon> out;
+    const QString key = QStringLiteral("caja-icon-position");
+    if (QFileInfo::exists(cajaDesktopMetadataFile)) {
+        QSettings file(cajaDesktopMetadataFile, QSettings::IniFormat);
+        for (const auto& [group, title] : cajaSpecialIcons())
+            if (auto p = storedPosition(file.value(group + QLatin1Char('/') + key).toString()))
+                out.push_back({title, *p + QPointF(halfIcon, halfIcon)});
+    }
+    for (const QFileInfo& entry : desktopEntries(desktopFolder))
+        if (auto p = storedPosition(metadata.value(entry.filePath(), key)))
+            out.push_back({entry.fileName(), *p + QPointF(halfIcon, halfIcon)});
+    return out;
+}
+
+std::vector<DesktopIcon> nemoIconsFromFiles(const QString& desktopFolder, const FileMetadata& metadata,
+                                            const std::vector<QRect>& monitors) {
+    std::vector<DesktopIcon> out;
+    for (const QFileInfo& entry : desktopEntries(desktopFolder)) {
+        auto p = storedPosition(metadata.value(entry.filePath(), QStringLiteral("nemo-icon-position")));
+        if (!p) continue;
+        bool ok = false;
+        const int monitor = metadata.value(entry.filePath(), QStringLiteral("monitor")).toInt(&ok);
+        QPointF origin;
+        if (ok && monitor >= 0 && monitor < int(monitors.size())) origin = monitors[std::size_t(monitor)].topLeft();
+        else if (!monitors.empty()) origin = monitors.front().topLeft();
+        out.push_back({entry.fileName(), origin + *p + QPointF(halfIcon, halfIcon)});
+    }
+    return out;
+}
+
+std::vector<DesktopIcon> xfdesktopIconsFromGrid(const QString& gridFile, int iconPixels) {
+    std::vector<DesktopIcon> out;
+    if (!QFileInfo(gridFile).isFile()) return out;
+    // xfdesktop's cell is the icon and its label, 56 pixels more than the icon, after a margin of
+    // 20 pixels on the left and 8 at the top (104-pixel cells at 72 + 104·col, 60 + 104·row at 48).
+    const double cell = iconPixels + 56;
+    QSettings file(gridFile, QSettings::IniFormat);
+    for (const QString& group : file.childGroups()) {
+        bool okRow = false, okCol = false;
+        const int row = file.value(group + QStringLiteral("/row")).toInt(&okRow);
+        const int col = file.value(group + QStringLiteral("/col")).toInt(&okCol);
+        if (!okRow || !okCol || row < 0 || col < 0) continue;
+        const QString title = QFileInfo(group).fileName();
+        out.push_back({title.isEmpty() ? group : title, {20 + cell * (col + 0.5), 8 + cell * (row + 0.5)}});
+    }
+    return out;
+}
+
+QString xfdesktopGridFile(const QString& configHome, QSize screen) {
+    return QStringLiteral("%1/xfce4/desktop/icons.screen0-%2x%3.rc")
+        .arg(configHome)
+        .arg(screen.width() - 16)
+        .arg(screen.height() - 16);
+}
+
+namespace {
+
+void shift(std::vector<DesktopIcon>& icons, QPointF by) {
+    for (DesktopIcon& icon : icons) icon.point += by;
+}
+
+class SystemDesktopIconSource : public DesktopIconSource {
+public:
+    DesktopIconReading read() override {
+        // Each file manager once, with all its desktop windows (nemo has one per monitor).
+        std::map<QString, std::vector<QRect>> windows;
+        std::vector<QString> order;
+        for (const x11::DesktopWindow& window : x11::desktopWindows()) {
+            const QString fileManager = fileManagerOfWindowClass(window.instance, window.className);
+            if (fileManager.isEmpty()) continue;
+            if (!windows.count(fileManager)) order.push_back(fileManager);
+            windows[fileManager].push_back(window.geometry);
+        }
+        DesktopIconReading out;
+        for (const QString& fileManager : order) {
+            DesktopIconReading one = readOne(fileManager, windows[fileManager]);
+            if (out.fileManager.isEmpty()) out.fileManager = one.fileManager;
+            out.trusted = out.trusted || one.trusted;
+            out.icons.insert(out.icons.end(), one.icons.begin(), one.icons.end());
+        }
+        return out;
+    }
+
+private:
+    static DesktopIconReading readOne(const QString& fileManager, std::vector<QRect> windows) {
+        const auto deadline = std::chrono::steady_clock::now() + walkDeadline;
+        const QString desktop = DesktopFiles::systemLocations().desktopFolder;
+        const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        const QRect first = windows.front();
+        GioFileMetadata metadata;
+        DesktopIconReading out{true, fileManager, {}};
+        if (fileManager == QLatin1String("caja")) {
+            if (auto bus = atspi::AccessibilityBus::open(deadline)) {
+                DesktopIconReading fromTree = cajaIconsFromTree(*bus);
+                if (!fromTree.icons.empty()) return fromTree;
+            }
+            // Positions stored relative to its desktop window.
+            out.icons = cajaIconsFromFiles(desktop, metadata, config + QStringLiteral("/caja/desktop-metadata"));
+            shift(out.icons, first.topLeft());
+        } else if (fileManager == QLatin1String("nemo")) {
+            // Monitor numbers follow the toolkit's order, taken here as left to right, then top to bottom.
+            std::sort(windows.begin(), windows.end(), [](const QRect& a, const QRect& b) {
+                return a.x() != b.x() ? a.x() < b.x() : a.y() < b.y();
+            });
+            out.icons = nemoIconsFromFiles(desktop, metadata, windows);
+        } else if (fileManager == QLatin1String("xfdesktop")) {
+            out.icons = xfdesktopIconsFromGrid(xfdesktopGridFile(config, first.size()), defaultDesktopIconPixels);
+            shift(out.icons, first.topLeft());
+        } else {
+            auto bus = atspi::AccessibilityBus::open(deadline);
+            if (!bus) return {false, fileManager, {}};
+            return fileManager == QLatin1String("pcmanfm") ? pcmanfmIconsFromTree(*bus) : pcmanfmQtIconsFromTree(*bus);
+        }
+        return out;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<DesktopIconSource> systemDesktopIconSource() { return std::make_unique<SystemDesktopIconSource>(); }
+
+}  // namespace nb
