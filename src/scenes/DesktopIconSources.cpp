@@ -5,7 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
+#include <QFile>
 #include <QStandardPaths>
 
 #include <pwd.h>
@@ -62,6 +62,42 @@ std::vector<std::pair<QString, QString>> cajaSpecialIcons() {
             {QStringLiteral("trash"), QStringLiteral("Trash")}};
 }
 
+// A key file as GLib writes them: "[group]" lines, then "key=value" lines. Group names are kept
+// as written (xfdesktop's are absolute paths), values are plain text (caja's hold commas).
+using KeyFile = std::vector<std::pair<QString, std::map<QString, QString>>>;
+
+KeyFile readKeyFile(const QString& path) {
+    KeyFile out;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return out;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            out.push_back({line.mid(1, line.size() - 2), {}});
+        } else if (const qsizetype eq = line.indexOf(QLatin1Char('=')); eq > 0 && !out.empty()) {
+            out.back().second[line.left(eq).trimmed()] = line.mid(eq + 1).trimmed();
+        }
+    }
+    return out;
+}
+
+QString valueIn(const KeyFile& file, const QString& group, const QString& key) {
+    for (const auto& [name, values] : file)
+        if (name == group) {
+            auto found = values.find(key);
+            return found == values.end() ? QString() : found->second;
+        }
+    return {};
+}
+
+// A grid group is a file's path, or one of xfdesktop's own icons.
+QString xfdesktopTitle(const QString& group) {
+    if (group == QLatin1String("/")) return QStringLiteral("File System");
+    if (QDir::cleanPath(group) == QDir::homePath()) return QStringLiteral("Home");
+    const QString name = QFileInfo(group).fileName();
+    return name.isEmpty() ? group : name;
+}
+
 constexpr double halfIcon = defaultDesktopIconPixels * 0.5;
 
 }  // namespace
@@ -86,12 +122,9 @@ std::vector<DesktopIcon> cajaIconsFromFiles(const QString& desktopFolder, const 
                                             const QString& cajaDesktopMetadataFile) {
     std::vector<DesktopIcon> out;
     const QString key = QStringLiteral("caja-icon-position");
-    if (QFileInfo::exists(cajaDesktopMetadataFile)) {
-        QSettings file(cajaDesktopMetadataFile, QSettings::IniFormat);
-        for (const auto& [group, title] : cajaSpecialIcons())
-            if (auto p = storedPosition(file.value(group + QLatin1Char('/') + key).toString()))
-                out.push_back({title, *p + QPointF(halfIcon, halfIcon)});
-    }
+    const KeyFile file = readKeyFile(cajaDesktopMetadataFile);
+    for (const auto& [group, title] : cajaSpecialIcons())
+        if (auto p = storedPosition(valueIn(file, group, key))) out.push_back({title, *p + QPointF(halfIcon, halfIcon)});
     for (const QFileInfo& entry : desktopEntries(desktopFolder))
         if (auto p = storedPosition(metadata.value(entry.filePath(), key)))
             out.push_back({entry.fileName(), *p + QPointF(halfIcon, halfIcon)});
@@ -116,18 +149,15 @@ std::vector<DesktopIcon> nemoIconsFromFiles(const QString& desktopFolder, const 
 
 std::vector<DesktopIcon> xfdesktopIconsFromGrid(const QString& gridFile, int iconPixels) {
     std::vector<DesktopIcon> out;
-    if (!QFileInfo(gridFile).isFile()) return out;
     // xfdesktop's cell is the icon and its label, 56 pixels more than the icon, after a margin of
     // 20 pixels on the left and 8 at the top (104-pixel cells at 72 + 104·col, 60 + 104·row at 48).
     const double cell = iconPixels + 56;
-    QSettings file(gridFile, QSettings::IniFormat);
-    for (const QString& group : file.childGroups()) {
+    for (const auto& [group, values] : readKeyFile(gridFile)) {
         bool okRow = false, okCol = false;
-        const int row = file.value(group + QStringLiteral("/row")).toInt(&okRow);
-        const int col = file.value(group + QStringLiteral("/col")).toInt(&okCol);
+        const int row = values.count(QStringLiteral("row")) ? values.at(QStringLiteral("row")).toInt(&okRow) : 0;
+        const int col = values.count(QStringLiteral("col")) ? values.at(QStringLiteral("col")).toInt(&okCol) : 0;
         if (!okRow || !okCol || row < 0 || col < 0) continue;
-        const QString title = QFileInfo(group).fileName();
-        out.push_back({title.isEmpty() ? group : title, {20 + cell * (col + 0.5), 8 + cell * (row + 0.5)}});
+        out.push_back({xfdesktopTitle(group), {20 + cell * (col + 0.5), 8 + cell * (row + 0.5)}});
     }
     return out;
 }
