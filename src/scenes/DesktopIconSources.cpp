@@ -29,8 +29,12 @@ DesktopIconReading readTree(atspi::Tree& tree, const char* application, const ch
     std::optional<atspi::Application> app = atspi::findApplication(tree, application);
     if (!app) return out;
     out.trusted = true;
-    for (const atspi::Found& f : atspi::findByRole(tree, app->root, {role}, centreOnImage))
-        out.icons.push_back({QString::fromStdString(f.name), centreOf(centreOnImage && f.image ? *f.image : f.extents)});
+    for (const atspi::Found& f : atspi::findByRole(tree, app->root, {role}, centreOnImage)) {
+        // pcmanfm gives the cell's extents and the image's within the cell.
+        const QPointF centre = centreOnImage && f.image ? QPointF(f.extents.x, f.extents.y) + centreOf(*f.image)
+                                                        : centreOf(f.extents);
+        out.icons.push_back({QString::fromStdString(f.name), centre});
+    }
     return out;
 }
 

@@ -70,14 +70,14 @@ TEST(DesktopIconSources, CajaIconsAreItsIconElementsAtAnyDepthCentredOnTheirExte
     EXPECT_EQ(r.icons[0], (DesktopIcon{"alpha.txt", {88.5, 216.5}}));
 }
 
-TEST(DesktopIconSources, PcmanfmIconsAreCentredOnTheirImage) {
+TEST(DesktopIconSources, PcmanfmIconsAreCentredOnTheirImageWithinTheCell) {
     FakeTree tree = treeOf("pcmanfm", 2, {
-        {"unknown", "a.txt", "", Extents{0, 0, 100, 90}, Extents{26, 4, 48, 48}, {}},
+        {"unknown", "a.txt", "", Extents{10, 100, 100, 90}, Extents{26, 4, 48, 48}, {}},
         {"unknown", "b.txt", "", Extents{0, 90, 100, 90}, std::nullopt, {}},  // no image: the cell's centre
     });
     DesktopIconReading r = pcmanfmIconsFromTree(tree);
     ASSERT_EQ(r.icons.size(), 2u);
-    EXPECT_EQ(r.icons[0].point, QPointF(50, 28));
+    EXPECT_EQ(r.icons[0].point, QPointF(60, 128));
     EXPECT_EQ(r.icons[1].point, QPointF(50, 135));
 }
 
