@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <pwd.h>
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <map>
 
 namespace nb {
@@ -152,16 +154,26 @@ std::vector<DesktopIcon> nemoIconsFromFiles(const QString& desktopFolder, const 
 }
 
 std::vector<DesktopIcon> xfdesktopIconsFromGrid(const QString& gridFile, int iconPixels) {
-    std::vector<DesktopIcon> out;
-    // xfdesktop's cell is the icon and its label, 56 pixels more than the icon, after a margin of
-    // 20 pixels on the left and 8 at the top (104-pixel cells at 72 + 104·col, 60 + 104·row at 48).
+    // xfdesktop's cell is the icon and its label, 56 pixels more than the icon (104 at 48); columns
+    // stand a cell apart from x = 20. Rows start at y = 8, and the height left below the last whole
+    // row is shared out as row spacing (measured on an 800-pixel screen at 48: image centres at
+    // 46 + 110.3·row). The grid file's name holds that height; the image sits 6 pixels into its cell.
     const double cell = iconPixels + 56;
+    double spacing = 0;
+    static const QRegularExpression size(QStringLiteral("-(\\d+)x(\\d+)\\.rc$"));
+    if (const QRegularExpressionMatch m = size.match(gridFile); m.hasMatch()) {
+        const double height = m.captured(2).toDouble();
+        const double rows = std::floor(height / cell);
+        if (rows >= 1) spacing = (height - rows * cell) / (rows + 2);
+    }
+    const double firstRow = 8 + spacing + 6 + iconPixels * 0.5;
+    std::vector<DesktopIcon> out;
     for (const auto& [group, values] : readKeyFile(gridFile)) {
         bool okRow = false, okCol = false;
         const int row = values.count(QStringLiteral("row")) ? values.at(QStringLiteral("row")).toInt(&okRow) : 0;
         const int col = values.count(QStringLiteral("col")) ? values.at(QStringLiteral("col")).toInt(&okCol) : 0;
         if (!okRow || !okCol || row < 0 || col < 0) continue;
-        out.push_back({xfdesktopTitle(group), {20 + cell * (col + 0.5), 8 + cell * (row + 0.5)}});
+        out.push_back({xfdesktopTitle(group), {20 + cell * (col + 0.5), firstRow + (cell + spacing) * row}});
     }
     return out;
 }

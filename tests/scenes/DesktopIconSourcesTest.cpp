@@ -129,13 +129,22 @@ TEST(DesktopIconSources, NemoPositionsAreRelativeToTheirMonitor) {
     EXPECT_EQ(icons, expected);
 }
 
-TEST(DesktopIconSources, XfdesktopGridCellsGiveCentresAndNames) {
+TEST(DesktopIconSources, XfdesktopGridCellsGiveImageCentresAndNames) {
+    // 784 pixels high at 48: seven 104-pixel rows, the 56 left over shared as spacing of 56/9.
     auto icons = xfdesktopIconsFromGrid(fixtures + "/icons.screen0-1264x784.rc", 48);
-    const std::vector<DesktopIcon> expected = {
-        {"beta.txt", {72, 684}}, {"notes, draft.txt", {176, 60}}, {"Trash", {72, 60}}, {"File System", {72, 164}}};
-    EXPECT_EQ(icons, expected);
-    // A larger icon size makes larger cells.
-    EXPECT_EQ(xfdesktopIconsFromGrid(fixtures + "/icons.screen0-1264x784.rc", 64)[0].point, QPointF(80, 788));
+    const double spacing = 56.0 / 9, firstRow = 8 + spacing + 6 + 24;
+    const std::vector<DesktopIcon> expected = {{"beta.txt", {72, firstRow + 6 * (104 + spacing)}},
+                                               {"notes, draft.txt", {176, firstRow}},
+                                               {"Trash", {72, firstRow}},
+                                               {"File System", {72, firstRow + 104 + spacing}}};
+    ASSERT_EQ(icons.size(), expected.size());
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+        EXPECT_EQ(icons[i].title, expected[i].title);
+        EXPECT_NEAR(icons[i].point.x(), expected[i].point.x(), 1e-9) << i;
+        EXPECT_NEAR(icons[i].point.y(), expected[i].point.y(), 1e-9) << i;
+    }
+    // At 64 the cells are 120: six rows, 64 left over, spacing 8.
+    EXPECT_EQ(xfdesktopIconsFromGrid(fixtures + "/icons.screen0-1264x784.rc", 64)[0].point, QPointF(80, 54 + 6 * 128));
     EXPECT_TRUE(xfdesktopIconsFromGrid(fixtures + "/missing.rc", 48).empty());
 }
 
