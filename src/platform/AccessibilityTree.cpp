@@ -13,6 +13,10 @@ namespace {
 constexpr int maxDepth = 32;
 constexpr const char* accessibleInterface = "org.a11y.atspi.Accessible";
 
+// Menus hold only menu items, and are most of a file manager's tree (caja: over 150 of about 200
+// elements): the search does not enter them.
+bool isMenu(const std::string& role) { return role == "menu bar" || role == "menu" || role == "popup menu"; }
+
 bool usable(const Extents& e) {
     return e.width > 0 && e.height > 0 && e.x != offscreen && e.y != offscreen;
 }
@@ -31,7 +35,7 @@ void search(Tree& tree, const Node& node, const std::vector<std::string>& roles,
                 out.push_back({std::move(name), *extents, image});
             }
         }
-        search(tree, child, roles, withImage, depth + 1, out);
+        if (!isMenu(role)) search(tree, child, roles, withImage, depth + 1, out);
     }
 }
 

@@ -59,7 +59,7 @@ struct Found {
 
 // The elements with one of the roles anywhere below root, depth first in child order. Skipped: an
 // element with no name, no size (width or height 0) or an off-screen extent; their children are
-// still searched. `withImage` also reads each found element's image extents.
+// still searched; menus are not entered. `withImage` also reads each found element's image extents.
 std::vector<Found> findByRole(Tree& tree, const Node& root, const std::vector<std::string>& roles,
                               bool withImage = false);
 // The first registered application with that name.

@@ -52,3 +52,15 @@ TEST(AccessibilityTree, ACycleInABrokenTreeEnds) {
     t.elements["/loop"] = {"icon", "x", "", Extents{0, 0, 1, 1}, std::nullopt, {"/root"}};
     EXPECT_FALSE(findByRole(t, {":1.2", "/root"}, {"icon"}).empty());
 }
+
+TEST(AccessibilityTree, MenusAreNotSearched) {
+    FakeTree t;
+    t.elements["/root"] = {"frame", "", "", std::nullopt, std::nullopt, {"/bar", "/pane"}};
+    t.elements["/bar"] = {"menu bar", "", "", std::nullopt, std::nullopt, {"/inMenu"}};
+    t.elements["/inMenu"] = {"icon", "menu icon", "", Extents{0, 0, 16, 16}, std::nullopt, {}};
+    t.elements["/pane"] = {"layered pane", "Icon View", "", Extents{0, 0, 800, 600}, std::nullopt, {"/icon"}};
+    t.elements["/icon"] = {"icon", "a.txt", "", Extents{10, 10, 80, 60}, std::nullopt, {}};
+    auto found = findByRole(t, {":1.2", "/root"}, {"icon"});
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].name, "a.txt");
+}
