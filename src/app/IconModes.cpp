@@ -44,10 +44,10 @@ int runInspectDesktopAx(const QStringList&) {
         DesktopAXInspector::run(desktop, [](const std::string& line) {
             std::fputs(line.c_str(), stdout);
             std::fputc('\n', stdout);
+            std::fflush(stdout);  // the report may wait: show each line as it comes
         });
     });
     worker.join();
-    std::fflush(stdout);
     return 0;
 }
 

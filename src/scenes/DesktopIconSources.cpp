@@ -68,7 +68,7 @@ std::vector<std::pair<QString, QString>> cajaSpecialIcons() {
             {QStringLiteral("trash"), QStringLiteral("Trash")}};
 }
 
-// A key file as GLib writes them: "[group]" lines, then "key=value" lines. Group names are kept
+// A key file as GLib writes them: "[group]" lines, then "key=value" lines ("#" starts a comment). Group names are kept
 // as written (xfdesktop's are absolute paths), values are plain text (caja's hold commas).
 using KeyFile = std::vector<std::pair<QString, std::map<QString, QString>>>;
 
@@ -78,6 +78,7 @@ KeyFile readKeyFile(const QString& path) {
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return out;
     while (!file.atEnd()) {
         const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(QLatin1Char('#'))) continue;
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
             out.push_back({line.mid(1, line.size() - 2), {}});
         } else if (const qsizetype eq = line.indexOf(QLatin1Char('=')); eq > 0 && !out.empty()) {
