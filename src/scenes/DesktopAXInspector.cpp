@@ -70,7 +70,7 @@ void run(const Desktop& desktop, const Print& print) {
         return;
     }
     if (!reading.trusted) {
-        print("Not trusted yet — waiting up to 45s for the accessibility bus and the file manager…");
+        print("Not trusted yet — waiting up to 45s for permission grant in the accessibility settings…");
         for (int i = 0; i < trustWaitSeconds && !reading.trusted; ++i) {
             desktop.sleepOneSecond();
             reading = desktop.read();
@@ -90,7 +90,7 @@ void run(const Desktop& desktop, const Print& print) {
         print("icon '" + icon.title.toStdString() + "' center=(" + decimal(icon.point.x()) + ", " +
               decimal(icon.point.y()) + ")");
 
-    print("\n--- Screen frames (bottom-left origin) ---");
+    print("\n--- QScreen frames (Qt, bottom-left origin) ---");
     for (std::size_t i = 0; i < desktop.screens.size(); ++i) {
         const QRectF& f = desktop.screens[i].frame;
         print("Screen[" + std::to_string(i) + "] frame=(" + decimal(f.x()) + ", " + decimal(f.y()) + ", " +

@@ -2,6 +2,10 @@
 // The desktop accessibility report: what the desktop's file manager shows of itself over the
 // accessibility bus (its windows and the tree below each, five levels deep), the icons its icon
 // source reads, and the screen frames. For finding where a file manager keeps its icons.
+//
+// "Trusted" is the icon source's answer: the desktop's file manager was found and can be read.
+// Without a desktop window of a known file manager the report says so and ends; one that cannot be
+// read yet (not registered on the accessibility bus) is waited for, up to 45 s.
 
 #include "platform/AccessibilityTree.h"
 #include "platform/Screens.h"
