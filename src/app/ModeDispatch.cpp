@@ -1,6 +1,7 @@
 #include "app/ModeDispatch.h"
 
 #include "app/CommandLine.h"
+#include "app/IconModes.h"
 #include "app/SoundModes.h"
 
 #include <cstdio>
@@ -21,7 +22,7 @@ int tanpuraWav(const QStringList& args) { return runTanpuraWav(args); }
 // Recognition order: the first row present wins.
 constexpr ModeRow kModes[] = {
     {Mode::TanpuraWav, "--tanpura-wav", tanpuraWav, nullptr},
-    {Mode::InspectDesktopAx, "--inspect-desktop-ax", nullptr, nullptr},
+    {Mode::InspectDesktopAx, "--inspect-desktop-ax", runInspectDesktopAx, nullptr},
     {Mode::InspectLightNetwork, "--inspect-light-network", nullptr, nullptr},
     {Mode::LnSeedPreview, "--ln-seed-preview", nullptr, nullptr},
     {Mode::ExportAudio, "--export-audio", exportAudio, nullptr},

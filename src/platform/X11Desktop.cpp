@@ -11,9 +11,12 @@
 
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <unordered_map>
+
+#include <unistd.h>
 
 namespace nb::x11 {
 namespace {
@@ -28,8 +31,11 @@ using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
 // Atoms never change for a connection, and the pause rule asks for the same dozen every poll:
 // look each up once.
+// The icon tracker asks from its worker thread, hence the lock.
 xcb_atom_t atom(const char* name) {
+    static std::mutex guard;
     static std::unordered_map<std::string, xcb_atom_t> known;
+    std::lock_guard lock(guard);
     auto found = known.find(name);
     if (found != known.end()) return found->second;
     xcb_connection_t* c = connection();
@@ -234,6 +240,30 @@ bool opaqueDesktopWindowOn(const QRect& screenGeometry, QWindow* wallpaper) {
     for (const ClientWindow& other : desktopWindowsExcept(windowOf(wallpaper)))
         if (other.geometry.intersects(screenGeometry) && !hasAlphaVisual(other.id)) return true;
     return false;
+}
+
+std::vector<DesktopWindow> desktopWindows() {
+    std::vector<DesktopWindow> out;
+    if (!available()) return out;
+    const auto pid = std::uint32_t(getpid());
+    for (const ClientWindow& w : desktopWindowsExcept(XCB_WINDOW_NONE)) {
+        auto owner = cardinals(w.id, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL);
+        if (!owner.empty() && owner[0] == pid) continue;
+        xcb_connection_t* c = connection();
+        auto cookie = xcb_get_property(c, 0, w.id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256);
+        Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, nullptr), &std::free);
+        DesktopWindow d{w.id, w.geometry, {}, {}};
+        if (reply && reply->format == 8) {
+            // Two NUL-terminated strings: the instance, then the class.
+            const auto* text = static_cast<const char*>(xcb_get_property_value(reply.get()));
+            const std::string value(text, std::size_t(xcb_get_property_value_length(reply.get())));
+            const std::size_t split = value.find('\0');
+            d.instance = QString::fromUtf8(value.substr(0, split));
+            if (split != std::string::npos) d.className = QString::fromUtf8(value.substr(split + 1).c_str());
+        }
+        out.push_back(d);
+    }
+    return out;
 }
 
 bool compositorRunning() {

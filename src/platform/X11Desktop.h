@@ -4,6 +4,7 @@
 // Every function is a no-op (or answers "nothing known") when the session is not X11.
 
 #include <QRect>
+#include <QString>
 
 #include <cstdint>
 #include <vector>
@@ -36,6 +37,17 @@ bool raiseIconLayersAbove(QWindow* wallpaper);
 // An opaque desktop window of another program (a file manager painting its own background)
 // lies on this screen: the wallpaper then covers its icons.
 bool opaqueDesktopWindowOn(const QRect& screenGeometry, QWindow* wallpaper);
+
+// Another program's desktop-type window (a file manager's icon layer) and its WM_CLASS.
+struct DesktopWindow {
+    std::uint32_t id = 0;
+    QRect geometry;  // root coordinates
+    QString instance;
+    QString className;
+};
+// The desktop-type windows of other programs (the process's own are left out). Safe to call from
+// any thread.
+std::vector<DesktopWindow> desktopWindows();
 
 // Whether a compositing manager runs on the default screen.
 bool compositorRunning();
