@@ -195,8 +195,8 @@ const ScenePipelines* ScenePipelines::shared(const SceneLibraryOptions& options,
     std::vector<EntryProgram> programs = lib->link(names, error);
     if (programs.empty()) return nullptr;
     auto set = std::make_unique<ScenePipelines>();
-    set->scenes.assign(programs.begin(), programs.begin() + SceneLibrary::sceneCount);
-    set->overlays.assign(programs.begin() + SceneLibrary::sceneCount, programs.end());
+    set->scenes.assign(programs.begin(), programs.begin() + catalogue::sceneCount);
+    set->overlays.assign(programs.begin() + catalogue::sceneCount, programs.end());
     cache.emplace_back(options, std::move(set));
     return cache.back().second.get();
 }

@@ -2,7 +2,7 @@
 // scene controls and exclusion.
 #include "NotesTestSupport.h"
 
-#include "notes/ScenePackRanges.h"
+#include "notes/SceneNumbers.h"
 
 #include <gtest/gtest.h>
 
@@ -381,30 +381,32 @@ TEST(CustomizationStoreSceneTest, UnknownPacksAreNeverExcluded) {
 TEST(CustomizationStoreSceneTest, PackExclusionTogglesTheWholePackOneSavePerScene) {
     StoreRig rig;
     CustomizationStore& store = rig.make();
-    store.toggleSceneExcluded(100);
+    const int pack = catalogue::wakelandsPack;
+    const SceneRange range = catalogue::packs[pack].range;
+    store.toggleSceneExcluded(range.lower + 5);
     rig.clearRecords();
-    EXPECT_FALSE(store.isPackExcluded(9));
-    store.togglePackExcluded(9);
-    EXPECT_EQ(rig.saves(), 15);
-    EXPECT_TRUE(store.isPackExcluded(9));
-    for (int scene = 95; scene < 110; ++scene) EXPECT_TRUE(store.isSceneExcluded(scene));
-    EXPECT_FALSE(store.isSceneExcluded(94));
-    EXPECT_FALSE(store.isSceneExcluded(110));
+    EXPECT_FALSE(store.isPackExcluded(pack));
+    store.togglePackExcluded(pack);
+    EXPECT_EQ(rig.saves(), range.count());
+    EXPECT_TRUE(store.isPackExcluded(pack));
+    for (int scene = range.lower; scene < range.upper; ++scene) EXPECT_TRUE(store.isSceneExcluded(scene));
+    EXPECT_FALSE(store.isSceneExcluded(range.lower - 1));
+    EXPECT_FALSE(store.isSceneExcluded(range.upper));
 
     rig.clearRecords();
-    store.togglePackExcluded(9);
-    EXPECT_EQ(rig.saves(), 15);
+    store.togglePackExcluded(pack);
+    EXPECT_EQ(rig.saves(), range.count());
     EXPECT_TRUE(store.excludedScenes().empty());
 }
 
 TEST(CustomizationStoreSceneTest, PackRangesCoverEveryScene) {
     int next = 0;
-    for (const auto& range : scenePacks::ranges) {
-        EXPECT_EQ(range.lower, next);
-        EXPECT_GT(range.upper, range.lower);
-        next = range.upper;
+    for (const ScenePack& pack : catalogue::packs) {
+        EXPECT_EQ(pack.range.lower, next);
+        EXPECT_GT(pack.range.upper, pack.range.lower);
+        next = pack.range.upper;
     }
-    EXPECT_EQ(next, scenePacks::sceneCount);
+    EXPECT_EQ(next, catalogue::sceneCount);
 }
 
 TEST(CustomizationStoreSceneTest, HidingAPackLeavesExclusionAlone) {

@@ -30,7 +30,7 @@ TEST_F(DeadlineDirectorTest, ADeadlineIsMissedTheSecondAfterItAndBookedOnce) {
     director->checkMissedDeadlines();
     EXPECT_FALSE(quest(q.id).outcomeRecorded) << "due now is not yet missed";
 
-    scene = 124;
+    scene = realmScenes::valley;
     clock.set(deadline + 1);
     director->checkMissedDeadlines();
     EXPECT_TRUE(quest(q.id).outcomeRecorded);
@@ -56,7 +56,7 @@ TEST_F(DeadlineDirectorTest, ADeadlineIsMissedTheSecondAfterItAndBookedOnce) {
 
 TEST_F(DeadlineDirectorTest, TheRainActionsEndTheMoment) {
     dueList(QStringLiteral("Taxes"), clock.now() - 60);
-    scene = 124;
+    scene = realmScenes::valley;
     start();
     run(1);
     const test::Spoken* line = rainLine();

@@ -282,7 +282,7 @@ TEST_F(QuestStoreTest, ActiveQuestsForTheNoteViews) {
     std::vector<ActiveQuestNote> active = views.activeQuests();
     ASSERT_EQ(active.size(), 2u);
     EXPECT_EQ(active[0].noteID, map.noteID);
-    EXPECT_EQ(active[0].scene(), 95 + int(map.mapIndex));
+    EXPECT_EQ(active[0].scene(), realmScenes::maps.lower + int(map.mapIndex));
     EXPECT_EQ(active[1].noteID, stage->noteID);
     EXPECT_EQ(active[1].scene(), 112);
 }

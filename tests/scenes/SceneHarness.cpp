@@ -104,7 +104,7 @@ Uniforms uniformsFor(int width, int height, float time, const Controls& c) {
 
 Image renderScene(int sceneIndex, int width, int height, float time, const Controls& c,
                   const std::array<float, 96>* quest) {
-    if (sceneIndex < 0 || sceneIndex >= SceneLibrary::sceneCount) {
+    if (sceneIndex < 0 || sceneIndex >= catalogue::sceneCount) {
         ADD_FAILURE() << "no scene " << sceneIndex;
         return {};
     }

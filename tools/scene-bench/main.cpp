@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
                 "steady = mean of %d more frames):\n", width, height, frames);
     std::printf("%5s  %-28s %10s %10s\n", "index", "scene", "first ms", "steady ms");
     std::vector<double> steadyAll;
-    for (int s = 0; s < nb::SceneLibrary::sceneCount; ++s) {
+    for (int s = 0; s < nb::catalogue::sceneCount; ++s) {
         renderer->setSceneIndex(s);
         QElapsedTimer timer;
         timer.start();

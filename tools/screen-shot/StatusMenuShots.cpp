@@ -37,7 +37,7 @@ nb::ui::Shot build(const QString& state, nb::ui::ShotContext&) {
     actions.showHiddenPacks = actions.toggleFocusPause = actions.togglePause = nothing;
     actions.selectCycleMode = actions.cyclePack = actions.togglePackExcluded = actions.togglePackHidden = nothingFor;
     actions.selectScene = actions.toggleSceneExcluded = nothingFor;
-    menu->build(nb::buildStatusMenuModel(stateFor(state), actions));
+    menu->setRows(nb::buildStatusMenuModel(stateFor(state), actions));
     nb::ui::Shot shot;
     shot.owner = menu;
     // The wallpaper states show the Wallpaper submenu, as it opens beside the popup.
