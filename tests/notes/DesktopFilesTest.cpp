@@ -48,6 +48,7 @@ protected:
     TempDir desktop;
     TempDir cache;
     NotificationHub hub;
+    test::HubRecorder posts{hub, {notify::customizationChanged}};
     DesktopFiles files{hub, {desktop.dir.path(), cache.dir.path()}};
 
     // Lets thumbnail work finish and deliver its results.
@@ -55,9 +56,7 @@ protected:
         files.waitForThumbnails();
         QCoreApplication::sendPostedEvents();
     }
-    int redraws() const {
-        return int(std::count(hub.posted().begin(), hub.posted().end(), notify::customizationChanged));
-    }
+    int redraws() const { return int(posts.names().size()); }
 };
 
 TEST_F(DesktopFilesTest, OnlyRegularFilesCount) {
@@ -269,6 +268,7 @@ TEST_F(DesktopFilesTest, NoThumbnailLeavesTheIconAndIsNotRetried) {
 
 TEST(DesktopFilesLifetimeTest, ResultsArrivingAfterDestructionAreDropped) {
     NotificationHub hub;
+    test::HubRecorder redraws(hub, {notify::customizationChanged});
     TempDir temp;
     const QString pic = temp.file("pic.png");
     ASSERT_TRUE(solid({300, 300}, Qt::red).save(pic));
@@ -278,7 +278,7 @@ TEST(DesktopFilesLifetimeTest, ResultsArrivingAfterDestructionAreDropped) {
         files.waitForThumbnails();
     }
     QCoreApplication::sendPostedEvents();
-    EXPECT_TRUE(hub.posted().empty());
+    EXPECT_TRUE(redraws.names().empty());
 }
 
 }  // namespace
