@@ -95,22 +95,6 @@ QString describeShaderLog(const QString& log, const SceneLibraryOptions& options
     return lines.join(QLatin1Char('\n'));
 }
 
-int interimEntryCount() {
-    int count = 0;
-    for (const auto& file : scene_text::libraryFiles()) {
-        if (std::string_view(file.name).substr(0, 3) != "99_") continue;
-        size_t start = 0;
-        while (start < file.text.size()) {
-            size_t end = file.text.find('\n', start);
-            if (end == std::string_view::npos) end = file.text.size();
-            std::string_view line = file.text.substr(start, end - start);
-            if (line.substr(0, 7) == "vec4 f_") ++count;
-            start = end + 1;
-        }
-    }
-    return count;
-}
-
 std::unique_ptr<SceneShaderLibrary> SceneShaderLibrary::compile(const SceneLibraryOptions& options, QString* error) {
     QElapsedTimer timer;
     timer.start();

@@ -147,6 +147,4 @@ float maxAbsDiff(const Image& a, const Image& b) {
     return worst;
 }
 
-int interimEntryCount() { return nb::interimEntryCount(); }
-
 }  // namespace nb::test
