@@ -114,7 +114,7 @@ void QuestDirector::armClock() {
 void QuestDirector::armTimerCheck() {
     s_.queue.after(timerCheckSeconds, this, [this] {
         armTimerCheck();
-        timerTick();
+        checkElapsedTimers();
     });
 }
 
@@ -258,17 +258,5 @@ void QuestDirector::refreshBuffers() {
     for (QuestRenderTarget* r : renderers())
         if (r) r->setQuestBuffer(*words);
 }
-
-QuestBuffer QuestDirector::buildBuffer(int mapIndex, Date now) const { return writer_.buildMap(mapIndex, now, moments_); }
-
-QuestBuffer QuestDirector::buildWizardBuffer(int index, Date now) const {
-    return writer_.buildWizard(index, now, moments_);
-}
-
-void QuestDirector::fillJourneyPresence(QuestBuffer& words, const Quest& quest, Date now) const {
-    writer_.fillJourneyPresence(words, quest, now, moments_);
-}
-
-std::optional<Quest> QuestDirector::nearestDeadlineQuest(Date) const { return writer_.nearestDeadlineQuest(); }
 
 }  // namespace nb
