@@ -17,12 +17,7 @@ int clampIndex(int index, std::size_t count) { return std::clamp(index, 0, int(c
 
 }  // namespace
 
-QuestBuffer QuestBufferWriter::blank() {
-    QuestBuffer words{};
-    words[questword::celebrateT] = -1.0f;
-    words[questword::harvestT] = -1.0f;
-    return words;
-}
+QuestBuffer QuestBufferWriter::blank() { return SceneLibrary::posterQuestBuffer(); }
 
 std::optional<QuestBuffer> QuestBufferWriter::forScene(int scene, Date now, const QuestMoments& moments) const {
     using namespace realmScenes;

@@ -67,7 +67,7 @@ public:
                       const Defaults& defaults)
         : quests_(quests), campaigns_(campaigns), manna_(manna), defaults_(defaults) {}
 
-    // Zeros, with words 7 and 76 at -1.
+    // The poster buffer (zeros, with words 7 and 76 at -1), which every scene's words start from.
     static QuestBuffer blank();
 
     // The buffer of a realm scene (realmScenes::all); nothing for any other scene.
