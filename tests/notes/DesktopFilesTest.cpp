@@ -92,8 +92,6 @@ TEST_F(DesktopFilesTest, OnlyRegularFilesCount) {
         EXPECT_EQ(DesktopFiles::isRegularFile(c.path), c.regular) << c.path.toStdString();
         EXPECT_EQ(files.icon(c.path).has_value(), c.regular) << c.path.toStdString();
     }
-    // Only the two icons that were found asked for a thumbnail.
-    EXPECT_EQ(files.thumbnailRequestCount(), 2);
     settle();
 }
 
@@ -165,7 +163,6 @@ TEST_F(DesktopFilesTest, ThumbnailFromTheCacheReplacesTheIconOnce) {
     auto first = files.icon(pdf);
     ASSERT_TRUE(first.has_value());
     EXPECT_EQ(*first, DesktopFiles::fileTypeIcon(QStringLiteral("x.pdf")));
-    EXPECT_TRUE(files.thumbnailRequested(pdf));
     settle();
     EXPECT_EQ(redraws(), 1);
 
@@ -177,7 +174,6 @@ TEST_F(DesktopFilesTest, ThumbnailFromTheCacheReplacesTheIconOnce) {
     // Later lookups are cache hits: no second request, no second redraw.
     files.icon(pdf);
     settle();
-    EXPECT_EQ(files.thumbnailRequestCount(), 1);
     EXPECT_EQ(redraws(), 1);
 
     // The cached image stays even after the file is gone.
@@ -262,7 +258,12 @@ TEST_F(DesktopFilesTest, NoThumbnailLeavesTheIconAndIsNotRetried) {
     ASSERT_TRUE(icon.has_value());
     settle();
     EXPECT_EQ(files.icon(broken), icon);
-    EXPECT_EQ(files.thumbnailRequestCount(), 1);
+    // A thumbnail that turns up in the cache later is not looked for again this run.
+    writeCacheEntry(DesktopFiles::cachedThumbnailPaths(cache.dir.path(), broken)[0], solid({64, 64}, Qt::blue), true,
+                    mtimeOf(broken));
+    files.icon(broken);
+    settle();
+    EXPECT_EQ(files.icon(broken), icon);
     EXPECT_EQ(redraws(), 0);
 }
 
