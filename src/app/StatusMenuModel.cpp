@@ -213,11 +213,8 @@ std::optional<QString> nowShowingTitle(int s, bool userPaused, bool autoCycle) {
     if (s < 0 || s >= catalogue::sceneCount) return std::nullopt;
     if (isRealmScene(s)) return QStringLiteral("Now Showing: the Wizard Realm  (wallpaper set down)");
     QString title = QStringLiteral("Now Showing: ") + SceneLibrary::scenes()[size_t(s)].name;
-    for (const ScenePack& pack : catalogue::packs)
-        if (pack.range.contains(s)) {
-            title += QStringLiteral(" — ") + pack.name;
-            break;
-        }
+    if (const std::optional<int> pack = SceneLibrary::packOf(s))
+        title += QStringLiteral(" — ") + catalogue::packs[size_t(*pack)].name;
     if (userPaused) title += QStringLiteral("  (paused)");
     else if (autoCycle) title += QStringLiteral("  (cycling)");
     return title;
