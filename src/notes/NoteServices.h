@@ -27,7 +27,9 @@ struct ActiveQuestNote {
     std::optional<int> stageIndex;    // campaign stage: shown by its Wizard Realm scene instead
 
     // The scene that draws this quest's progress.
-    int scene() const { return stageIndex ? realmScenes::places.lower + *stageIndex : realmScenes::maps.lower + mapIndex; }
+    int scene() const {
+        return stageIndex ? realmScenes::places.lower + *stageIndex : realmScenes::maps.lower + mapIndex;
+    }
 };
 
 // The quest store's active quests. Implemented by the quest realm.

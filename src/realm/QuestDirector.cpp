@@ -225,7 +225,8 @@ void QuestDirector::placeGreeting(int scene) {
     }
     const std::optional<SavedCampaign>& c = s_.campaigns.current();
     const bool thirdRunning = c && c->campaignNumber >= 3 && !c->completedAt;
-    showBannerAs(tolliver, thirdRunning ? stages[realmScenes::minesPlace].prompts.start : stages[realmScenes::minesPlace].prompts.mid);
+    const MapPrompts& mines = stages[realmScenes::minesPlace].prompts;
+    showBannerAs(tolliver, thirdRunning ? mines.start : mines.mid);
 }
 
 // ---- The end of a celebration ---------------------------------------------------------------------------

@@ -26,7 +26,8 @@ int wholeDays(const DateContext& dates, Date a, Date b) {
 }  // namespace
 
 const WakeMapSpec& QuestDirector::specForScene(int scene) {
-    if (realmScenes::places.contains(scene)) return WizardRealm::stages()[std::size_t(scene - realmScenes::places.lower)];
+    if (realmScenes::places.contains(scene))
+        return WizardRealm::stages()[std::size_t(scene - realmScenes::places.lower)];
     const auto& maps = Wakelands::maps();
     return maps[std::size_t(std::clamp(scene - realmScenes::maps.lower, 0, int(maps.size()) - 1))];
 }

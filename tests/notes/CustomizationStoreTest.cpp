@@ -215,7 +215,8 @@ TEST(CustomizationStoreSaveTest, FieldSignalComesBeforeTheAnnouncement) {
     StoreRig rig;
     CustomizationStore& store = rig.make();
     std::size_t postedAtSignal = 99;
-    QObject::connect(&store, &CustomizationStore::notesChanged, [&] { postedAtSignal = std::size_t(rig.posted().size()); });
+    QObject::connect(&store, &CustomizationStore::notesChanged,
+                     [&] { postedAtSignal = std::size_t(rig.posted().size()); });
     int announcedNotes = -1;
     QObject context;
     rig.hub.observe(notify::customizationChanged, &context, [&](const QVariant&) { announcedNotes = int(store.notes().size()); });

@@ -200,7 +200,8 @@ TEST(PortAudioOutput, PullsStereoBlocksUntilStopped) {
         GTEST_SKIP() << "no audio device: " << error.toStdString();
     }
     EXPECT_TRUE(output.isRunning());
-    for (int wait = 0; wait < 500 && silence.blocks == 0; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int wait = 0; wait < 500 && silence.blocks == 0; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_GT(silence.blocks, 0) << "the device never pulled a block";
     EXPECT_EQ(silence.channels, AudioOutput::channelCount);
     output.stop();
