@@ -18,7 +18,7 @@ double steadySeconds() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-int clampScene(int index) { return std::clamp(index, 0, SceneLibrary::sceneCount - 1); }
+int clampScene(int index) { return std::clamp(index, 0, catalogue::sceneCount - 1); }
 
 float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 
@@ -27,7 +27,7 @@ float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback
 SceneRenderer::SceneRenderer(TimeSource now) : now_(now ? std::move(now) : TimeSource(steadySeconds)) {
     startTime_ = now_();
     lastQuestTick_ = startTime_;
-    cycleScenes_.resize(SceneLibrary::sceneCount);
+    cycleScenes_.resize(catalogue::sceneCount);
     std::iota(cycleScenes_.begin(), cycleScenes_.end(), 0);
 }
 
@@ -95,7 +95,7 @@ std::vector<int> SceneRenderer::validPool() const {
     std::vector<int> pool;
     pool.reserve(cycleScenes_.size());
     for (int s : cycleScenes_)
-        if (s >= 0 && s < SceneLibrary::sceneCount) pool.push_back(s);
+        if (s >= 0 && s < catalogue::sceneCount) pool.push_back(s);
     return pool;
 }
 

@@ -137,22 +137,6 @@ QString describeShaderLog(const QString& log, const SceneLibraryOptions& options
     return describeLog(log, options, Stage::Fragment);
 }
 
-int interimEntryCount() {
-    int count = 0;
-    for (const auto& file : scene_text::libraryFiles()) {
-        if (std::string_view(file.name).substr(0, 3) != "99_") continue;
-        size_t start = 0;
-        while (start < file.text.size()) {
-            size_t end = file.text.find('\n', start);
-            if (end == std::string_view::npos) end = file.text.size();
-            std::string_view line = file.text.substr(start, end - start);
-            if (line.substr(0, 7) == "vec4 f_") ++count;
-            start = end + 1;
-        }
-    }
-    return count;
-}
-
 std::unique_ptr<SceneShaderLibrary> SceneShaderLibrary::compile(const SceneLibraryOptions& options, QString* error) {
     QElapsedTimer timer;
     timer.start();
@@ -251,8 +235,8 @@ const ScenePipelines* ScenePipelines::shared(const SceneLibraryOptions& options,
     std::vector<EntryProgram> programs = lib->link(names, error);
     if (programs.empty()) return nullptr;
     auto set = std::make_unique<ScenePipelines>();
-    set->scenes.assign(programs.begin(), programs.begin() + SceneLibrary::sceneCount);
-    set->overlays.assign(programs.begin() + SceneLibrary::sceneCount, programs.end());
+    set->scenes.assign(programs.begin(), programs.begin() + catalogue::sceneCount);
+    set->overlays.assign(programs.begin() + catalogue::sceneCount, programs.end());
     set->library = lib;
     cache.emplace_back(options, std::move(set));
     return cache.back().second.get();

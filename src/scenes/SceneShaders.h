@@ -29,8 +29,6 @@ struct SceneLibraryOptions {
 std::string sceneLibraryText(const SceneLibraryOptions& options);
 // Rewrites driver messages "0:LINE(COL)" into "file.glsl:LINE(COL)" so a failing pack is easy to find.
 QString describeShaderLog(const QString& log, const SceneLibraryOptions& options = {});
-// The number of entry points still defined by the interim file (one line each).
-int interimEntryCount();
 
 // One linked entry point and the locations of what it reads.
 struct EntryProgram {

@@ -9,8 +9,8 @@
 namespace nb {
 
 std::optional<QImage> renderSceneStill(const SceneStillRequest& request, QString* error) {
-    if (request.sceneIndex < 0 || request.sceneIndex >= SceneLibrary::sceneCount) {
-        if (error) *error = QStringLiteral("no scene %1 (0 to %2)").arg(request.sceneIndex).arg(SceneLibrary::sceneCount - 1);
+    if (request.sceneIndex < 0 || request.sceneIndex >= catalogue::sceneCount) {
+        if (error) *error = QStringLiteral("no scene %1 (0 to %2)").arg(request.sceneIndex).arg(catalogue::sceneCount - 1);
         return std::nullopt;
     }
     gpu::ShareGroup* group = gpu::ShareGroup::instance(error);

@@ -134,7 +134,7 @@ TEST_P(WizardQuestLayer, PosterViewHidesTheQuest) {
 TEST_P(WizardQuestLayer, TravellerStandsAtThePathPoint) {
     const int scene = GetParam().index;
     Quest base = shownQuest();
-    if (scene == 124) base = with(base, {{68, 4}, {73, 1}, {74, 0.25f}});
+    if (scene == realmScenes::valley) base = with(base, {{68, 4}, {73, 1}, {74, 0.25f}});
     const Image empty = render(scene, base);
     ASSERT_FALSE(empty.empty());
     for (float t : {0.25f, 0.75f}) {
@@ -156,7 +156,7 @@ TEST_P(WizardQuestLayer, TravellerStandsAtThePathPoint) {
 TEST_P(WizardQuestLayer, LandscapeStillUnderAMovingQuestLayer) {
     const int scene = GetParam().index;
     // The traveller at (0.5, 0.28); the perched dragon at (0.75, 0.45); the valley rains (landscape time).
-    const Quest w = scene == 124 ? with(shownQuest(), {{69, 0.5f}, {68, 4}, {75, 3.5f}})
+    const Quest w = scene == realmScenes::valley ? with(shownQuest(), {{69, 0.5f}, {68, 4}, {75, 3.5f}})
                                  : with(shownQuest(), {{69, 0.5f}, {6, 3.0f}});
     const Image a = render(scene, w, 3.0f, withMotion(0));
     const Image b = render(scene, w, 41.5f, withMotion(0));
@@ -306,7 +306,7 @@ TEST(WizardMines, MachineRowFollowsProgress) {
 
 // ---- Palisade Valley --------------------------------------------------------------------------------------------
 
-constexpr int kValley = 124;
+constexpr int kValley = realmScenes::valley;
 
 // The rain-cloud clock: no cloud at word 75 = 0; the cloud's centre x = mix(0.95, 0.45, rs / 3) at t = 0, so it
 // comes in from near the right edge (0.87 at 0.5) to overhead (0.45 at 3); the rain begins at 3.

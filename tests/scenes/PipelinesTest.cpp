@@ -82,7 +82,7 @@ TEST(ScenePipelines, ThreadedLinksDrawWhatSingleLinksDraw) {
     ASSERT_EQ(pipelines->scenes.size(), 125u);
     ASSERT_EQ(pipelines->overlays.size(), 8u);
     // Every fifth scene (each first draw costs a shader build in a software rasterizer).
-    for (int s = 0; s < SceneLibrary::sceneCount; s += 5) {
+    for (int s = 0; s < catalogue::sceneCount; s += 5) {
         const Image batch = drawWith(*pipelines, s, 24, 16, 7.5f);
         const Image single = renderScene(s, 24, 16, 7.5f);
         ASSERT_FALSE(single.empty());
@@ -99,8 +99,8 @@ TEST(ScenePipelines, LowPowerMacroChangesOnlyTheLazyPotatoPack) {
     ASSERT_TRUE(low) << error.toStdString();
     const ScenePipelines* plain = ScenePipelines::shared({}, &error);
     ASSERT_TRUE(plain);
-    const SceneRange lazyPotato = SceneLibrary::packs()[8].range;
-    for (int s = 2; s < SceneLibrary::sceneCount; s += 5) {
+    const SceneRange lazyPotato = catalogue::packs[8].range;
+    for (int s = 2; s < catalogue::sceneCount; s += 5) {
         if (lazyPotato.contains(s)) continue;
         EXPECT_EQ(maxAbsDiff(drawWith(*low, s, 16, 10, 3.0f), drawWith(*plain, s, 16, 10, 3.0f)), 0.0f) << s;
     }

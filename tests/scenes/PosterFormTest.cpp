@@ -33,8 +33,8 @@ int worstLevelStep(const Image& a, const Image& b) {
 }
 
 std::vector<int> questScenes() {
-    std::vector<int> all(SceneLibrary::questScenes.count());
-    std::iota(all.begin(), all.end(), SceneLibrary::questScenes.lower);
+    std::vector<int> all(realmScenes::all.count());
+    std::iota(all.begin(), all.end(), realmScenes::all.lower);
     return all;
 }
 

@@ -89,11 +89,11 @@ TEST(RendererPlan, PoolsThatShowOneSceneSteadily) {
     };
     const Case cases[] = {
         {"empty pool", true, {}, 12, 12},
-        {"only invalid entries", true, {-1, 125, 900}, 30, 30},
+        {"only invalid entries", true, {-1, catalogue::sceneCount, 900}, 30, 30},
         {"one scene", true, {55}, 3, 55},
         {"one valid among invalid", true, {-4, 55, 300}, 3, 55},
         {"auto-cycle off", false, {1, 2, 3}, 64, 64},
-        {"index above the catalogue", false, {}, 500, 124},
+        {"index above the catalogue", false, {}, 500, catalogue::sceneCount - 1},
         {"negative index", false, {}, -3, 0},
     };
     for (const auto& c : cases) {

@@ -106,7 +106,7 @@ Uniforms uniformsFor(int width, int height, float time, const Controls& c) {
 
 Image renderScene(int sceneIndex, int width, int height, float time, const Controls& c,
                   const std::array<float, 96>* quest, EntryForm form) {
-    if (sceneIndex < 0 || sceneIndex >= SceneLibrary::sceneCount) {
+    if (sceneIndex < 0 || sceneIndex >= catalogue::sceneCount) {
         ADD_FAILURE() << "no scene " << sceneIndex;
         return {};
     }
@@ -148,7 +148,5 @@ float maxAbsDiff(const Image& a, const Image& b) {
         }
     return worst;
 }
-
-int interimEntryCount() { return nb::interimEntryCount(); }
 
 }  // namespace nb::test

@@ -53,9 +53,6 @@ Image renderEntry(const QString& entry, const SceneLibraryOptions& options, int 
 bool allFinite(const Image&);
 float maxAbsDiff(const Image& a, const Image& b);  // over RGB
 
-// How many entries are still defined in 99_interim.glsl.
-int interimEntryCount();
-
 // The uniforms renderScene draws with.
 Uniforms uniformsFor(int width, int height, float time, const Controls& c);
 

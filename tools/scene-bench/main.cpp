@@ -55,7 +55,7 @@ std::optional<std::vector<int>> parseSceneList(const QString& text) {
         const int a = ends[0].toInt(&okA);
         const int b = ends.size() == 2 ? ends[1].toInt(&okB) : a;
         if (!okA || (ends.size() == 2 && !okB) || ends.size() > 2 || a < 0 || b < a ||
-            b >= nb::SceneLibrary::sceneCount)
+            b >= nb::catalogue::sceneCount)
             return std::nullopt;
         for (int s = a; s <= b; ++s) scenes.push_back(s);
     }
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
     int frames = 4;
     int width = 1440, height = 810;
     bool creationOnlyTable = false;
-    std::vector<int> scenes(nb::SceneLibrary::sceneCount);
+    std::vector<int> scenes(nb::catalogue::sceneCount);
     std::iota(scenes.begin(), scenes.end(), 0);
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--frames") && i + 1 < args.size()) {
@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
             const auto list = parseSceneList(args[++i]);
             if (!list) {
                 std::fprintf(stderr, "scene-bench: --scenes needs indices or ranges within 0..%d, e.g. 40,95-124\n",
-                             nb::SceneLibrary::sceneCount - 1);
+                             nb::catalogue::sceneCount - 1);
                 return 2;
             }
             scenes = *list;
