@@ -147,6 +147,7 @@ TEST(Exporter, InvalidSettingsAreRefusedByField) {
         {"height", [](auto& c) { c.height = 1 << 16; }},
         {"frame count", [](auto& c) { c.seconds = 1e12; }},
         {"bit rate", [](auto& c) { c.width = 8192, c.height = 8192, c.fps = 1000; }},
+        {"bit rate", [](auto& c) { c.width = 64, c.height = 36, c.fps = 1; }},  // 345 bit/s: under 1 kbit/s
         {"fade", [&](auto& c) { c.fade = nan; }},
         {"startFade", [](auto& c) { c.startFade = -1; }},
         {"endFade", [&](auto& c) { c.endFade = inf; }},
