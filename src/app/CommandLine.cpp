@@ -235,6 +235,16 @@ BinauralConfig audioConfigFromCLI(const QStringList& args) {
     return config;
 }
 
+bool sessionOptionsUsable(const QStringList& args, QString* problem) {
+    static const ValueRange frequency{SessionLimits::minFreq, SessionLimits::maxFreq,
+                                      QStringLiteral("give a frequency from %1 to %2 Hz")
+                                          .arg(SessionLimits::minFreq)
+                                          .arg(SessionLimits::maxFreq)};
+    for (const char* flag : {"--beat", "--carrier"})
+        if (!decimalOption(args, flag, 0, frequency, problem)) return false;
+    return true;
+}
+
 void u32(wav::Bytes& bytes, std::uint32_t value) { wav::appendU32(bytes, value); }
 void u16(wav::Bytes& bytes, std::uint16_t value) { wav::appendU16(bytes, value); }
 void s16(wav::Bytes& bytes, std::int16_t value) { wav::appendS16(bytes, value); }

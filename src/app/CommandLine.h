@@ -73,6 +73,9 @@ std::optional<int> sceneIdx(const QString& name);
 // "--carrier" (finite decimals), "--amb" (comma list; empty pieces and "none" dropped) and "--layers"
 // (comma list; empty pieces dropped).
 BinauralConfig audioConfigFromCLI(const QStringList& args);
+// Whether "--beat" and "--carrier", when they read, are frequencies a session can use; false with the
+// problem (naming the option and the value) otherwise.
+bool sessionOptionsUsable(const QStringList& args, QString* problem);
 
 // Little-endian appenders of the WAV file of "--tanpura-wav".
 void u32(wav::Bytes& bytes, std::uint32_t value);

@@ -82,6 +82,8 @@ int runExport(const QStringList& args) {
     const auto fps = seconds ? integerOption(args, "--fps", 30, framesPerSecond(), &problem) : std::nullopt;
     const auto fade = fps ? decimalOption(args, "--fade", 2, transitionSeconds(), &problem) : std::nullopt;
     if (!fade) return usageError(exportUsage(), problem);
+    const bool withAudio = hasFlag(args, QStringLiteral("--with-audio"));
+    if (withAudio && !sessionOptionsUsable(args, &problem)) return usageError(exportUsage(), problem);
 
     Exporter::Config config;
     config.url = QFileInfo(*path).absoluteFilePath();
@@ -94,7 +96,7 @@ int runExport(const QStringList& args) {
     config.scenes = exportScenes(args);
     config.startFade = 1;
     config.endFade = 1;
-    if (hasFlag(args, QStringLiteral("--with-audio"))) config.audio = audioConfigFromCLI(args);
+    if (withAudio) config.audio = audioConfigFromCLI(args);
 
     const QString announcement = QStringLiteral("Exporting %1s @ %2fps %3x%4, scenes=%5…\n")
                                      .arg(secondsText(config.seconds))

@@ -62,14 +62,6 @@ const ValueRange& tanpuraSeconds() {
     return range;
 }
 
-const ValueRange& frequency() {
-    static const ValueRange range{SessionLimits::minFreq, SessionLimits::maxFreq,
-                             QStringLiteral("give a frequency from %1 to %2 Hz")
-                                 .arg(SessionLimits::minFreq)
-                                 .arg(SessionLimits::maxFreq)};
-    return range;
-}
-
 bool writeWav(const QString& path, const std::vector<float>& left, const std::vector<float>& right, QString& error) {
     wav::Bytes bytes = wav::header(left.size());
     wav::appendFrames(bytes, left.data(), right.data(), left.size());
@@ -102,9 +94,7 @@ int runExportAudio(const QStringList& args) {
     // A WAV file longer than its size fields allow is the export's to refuse, with its own message.
     const auto seconds = decimalOption(args, "--seconds", 30, exportSeconds(), &problem);
     if (!seconds) return usageError(exportAudioUsage(), problem);
-    for (const char* flag : {"--beat", "--carrier"}) {
-        if (!decimalOption(args, flag, 0, frequency(), &problem)) return usageError(exportAudioUsage(), problem);
-    }
+    if (!sessionOptionsUsable(args, &problem)) return usageError(exportAudioUsage(), problem);
 
     AudioExporter::Config config;
     config.url = QFileInfo(*path).absoluteFilePath();

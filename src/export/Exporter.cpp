@@ -217,7 +217,13 @@ void drawingThread(std::shared_ptr<Job> job, std::promise<QString> ready, std::f
         gl.ring = gpu::ReadbackRing::create(job->config.width, job->config.height, kReadbackDepth, &error);
     const bool usable = gl.target && gl.ring;
     ready.set_value(usable ? QString() : error);
-    if (usable && go.get()) drawFrames(*job, gl);
+    if (usable && go.get()) {
+        try {
+            drawFrames(*job, gl);
+        } catch (const std::exception& e) {  // out of memory for a frame buffer
+            recordDrawFailure(*job, QString::fromUtf8(e.what()));
+        }
+    }
     job->frames.endOfFrames();
     if (!current) return;  // the set-up, which failed, releases the programs
     gl = {};
@@ -279,7 +285,12 @@ std::optional<ExportError> encodeFrames(Job& job) {
 }
 
 void encodingThread(std::shared_ptr<Job> job, std::thread drawing) {
-    std::optional<ExportError> failure = encodeFrames(*job);
+    std::optional<ExportError> failure;
+    try {
+        failure = encodeFrames(*job);
+    } catch (const std::exception& e) {  // out of memory for a frame or a sound block
+        failure = ExportError::writer(QString::fromUtf8(e.what()));
+    }
     job->frames.stop();  // a drawing thread still waiting for room ends now
     drawing.join();
     job->writer.reset();  // an unfinished file is discarded here, leaving an existing one as it was

@@ -67,6 +67,7 @@ TEST(ExportMode, UnusableValuesAreUsageErrors) {
         {{"--fps", "0"}, "--fps '0' cannot be used"},
         {{"--fade", "-1"}, "--fade '-1' cannot be used"},
         {{"--fade", "nan"}, "--fade 'nan' cannot be used"},
+        {{"--with-audio", "--beat", "-4"}, "--beat '-4' cannot be used"},
     };
     for (const Case& c : cases) {
         const ModeRun run = runCaptured(QStringList{"app", "--export", path} + c.options);
