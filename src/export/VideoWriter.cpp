@@ -16,11 +16,6 @@ extern "C" {
 namespace nb {
 namespace {
 
-bool fail(const QString& message, QString& error) {
-    error = message;
-    return false;
-}
-
 class Mp4Writer final : public VideoWriter {
 public:
     explicit Mp4Writer(const VideoSettings& settings) : settings_(settings) {}
@@ -28,11 +23,7 @@ public:
     Mp4Writer& operator=(const Mp4Writer&) = delete;
 
     ~Mp4Writer() override {
-        // An abandoned encoder's queued frames are drained and dropped, so it closes quietly.
-        if (encoder_ && avcodec_is_open(encoder_) && packet_) {
-            avcodec_send_frame(encoder_, nullptr);
-            while (avcodec_receive_packet(encoder_, packet_) == 0) av_packet_unref(packet_);
-        }
+        drainAbandoned(encoder_, packet_);
         sws_freeContext(scaler_);
         av_frame_free(&frame_);
         av_packet_free(&packet_);
@@ -47,7 +38,7 @@ public:
     }
 
     bool writeFrame(const std::uint8_t* pixels, int stride, QString& error) override {
-        if (int rc = av_frame_make_writable(frame_); rc < 0) return fail(avErrorText(rc), error);
+        if (int rc = av_frame_make_writable(frame_); rc < 0) return failWith(avErrorText(rc), error);
         const std::uint8_t* const source[] = {pixels};
         const int strides[] = {stride};
         sws_scale(scaler_, source, strides, 0, settings_.height, frame_->data, frame_->linesize);
@@ -58,7 +49,7 @@ public:
     }
 
     bool writeAudio(const float* left, const float* right, std::int64_t frames, QString& error) override {
-        if (!audio_) return fail(QStringLiteral("the video was opened without a sound track"), error);
+        if (!audio_) return failWith(QStringLiteral("the video was opened without a sound track"), error);
         return audio_->write(left, right, frames, error);
     }
 
@@ -73,12 +64,12 @@ public:
 private:
     bool openVideo(QString& error) {
         const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
-        if (!codec) return fail(QStringLiteral("no H.264 encoder (libx264)"), error);
+        if (!codec) return failWith(QStringLiteral("no H.264 encoder (libx264)"), error);
         AVStream* stream = media_->addStream(error);
         encoder_ = avcodec_alloc_context3(codec);
         packet_ = av_packet_alloc();
         frame_ = av_frame_alloc();
-        if (!stream || !encoder_ || !packet_ || !frame_) return fail(QStringLiteral("out of memory"), error);
+        if (!stream || !encoder_ || !packet_ || !frame_) return failWith(QStringLiteral("out of memory"), error);
         streamIndex_ = stream->index;
 
         encoder_->width = settings_.width;
@@ -90,30 +81,23 @@ private:
         if (media_->wantsGlobalHeader()) encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         av_opt_set(encoder_->priv_data, "preset", settings_.preset.toUtf8().constData(), 0);
         int rc = avcodec_open2(encoder_, codec, nullptr);
-        if (rc < 0) return fail(QStringLiteral("cannot open the H.264 encoder: ") + avErrorText(rc), error);
-        if ((rc = avcodec_parameters_from_context(stream->codecpar, encoder_)) < 0) return fail(avErrorText(rc), error);
+        if (rc < 0) return failWith(QStringLiteral("cannot open the H.264 encoder: ") + avErrorText(rc), error);
+        if ((rc = avcodec_parameters_from_context(stream->codecpar, encoder_)) < 0) return failWith(avErrorText(rc), error);
         stream->time_base = encoder_->time_base;
         stream->avg_frame_rate = encoder_->framerate;
 
         frame_->format = encoder_->pix_fmt;
         frame_->width = settings_.width;
         frame_->height = settings_.height;
-        if ((rc = av_frame_get_buffer(frame_, 0)) < 0) return fail(avErrorText(rc), error);
+        if ((rc = av_frame_get_buffer(frame_, 0)) < 0) return failWith(avErrorText(rc), error);
         scaler_ = sws_getContext(settings_.width, settings_.height, AV_PIX_FMT_BGRA, settings_.width, settings_.height,
                                  AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
-        if (!scaler_) return fail(QStringLiteral("no colour conversion from BGRA to yuv420p"), error);
+        if (!scaler_) return failWith(QStringLiteral("no colour conversion from BGRA to yuv420p"), error);
         return true;
     }
 
     bool encode(AVFrame* frame, QString& error) {
-        int rc = avcodec_send_frame(encoder_, frame);
-        if (rc < 0) return fail(avErrorText(rc), error);
-        for (;;) {
-            rc = avcodec_receive_packet(encoder_, packet_);
-            if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return true;
-            if (rc < 0) return fail(avErrorText(rc), error);
-            if (!media_->writePacket(packet_, streamIndex_, 1, settings_.fps, error)) return false;
-        }
+        return media_->encode(encoder_, frame, packet_, streamIndex_, error);
     }
 
     VideoSettings settings_;

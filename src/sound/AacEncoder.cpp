@@ -12,15 +12,6 @@ extern "C" {
 #include <cstring>
 
 namespace nb {
-namespace {
-
-bool fail(const QString& message, QString& error) {
-    error = message;
-    return false;
-}
-
-}  // namespace
-
 std::unique_ptr<AacEncoder> AacEncoder::create(MediaFile& file, QString& error) {
     std::unique_ptr<AacEncoder> self(new AacEncoder(file));
     if (!self->open(error)) return nullptr;
@@ -29,12 +20,12 @@ std::unique_ptr<AacEncoder> AacEncoder::create(MediaFile& file, QString& error) 
 
 bool AacEncoder::open(QString& error) {
     const AVCodec* codec = avcodec_find_encoder_by_name("aac");
-    if (!codec) return fail(QStringLiteral("no AAC encoder"), error);
+    if (!codec) return failWith(QStringLiteral("no AAC encoder"), error);
     AVStream* stream = file_.addStream(error);
     encoder_ = avcodec_alloc_context3(codec);
     packet_ = av_packet_alloc();
     frame_ = av_frame_alloc();
-    if (!stream || !encoder_ || !packet_ || !frame_) return fail(QStringLiteral("out of memory"), error);
+    if (!stream || !encoder_ || !packet_ || !frame_) return failWith(QStringLiteral("out of memory"), error);
     streamIndex_ = stream->index;
 
     encoder_->sample_fmt = AV_SAMPLE_FMT_FLTP;  // float, one plane per channel: as rendered
@@ -44,26 +35,21 @@ bool AacEncoder::open(QString& error) {
     encoder_->time_base = AVRational{1, sampleRate};
     if (file_.wantsGlobalHeader()) encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     int rc = avcodec_open2(encoder_, codec, nullptr);
-    if (rc < 0) return fail(avErrorText(rc), error);
-    if ((rc = avcodec_parameters_from_context(stream->codecpar, encoder_)) < 0) return fail(avErrorText(rc), error);
+    if (rc < 0) return failWith(avErrorText(rc), error);
+    if ((rc = avcodec_parameters_from_context(stream->codecpar, encoder_)) < 0) return failWith(avErrorText(rc), error);
     stream->time_base = encoder_->time_base;
 
     frameSize_ = encoder_->frame_size > 0 ? encoder_->frame_size : 1024;
     frame_->nb_samples = frameSize_;
     frame_->format = encoder_->sample_fmt;
     frame_->sample_rate = sampleRate;
-    if ((rc = av_channel_layout_copy(&frame_->ch_layout, &encoder_->ch_layout)) < 0) return fail(avErrorText(rc), error);
-    if ((rc = av_frame_get_buffer(frame_, 0)) < 0) return fail(avErrorText(rc), error);
+    if ((rc = av_channel_layout_copy(&frame_->ch_layout, &encoder_->ch_layout)) < 0) return failWith(avErrorText(rc), error);
+    if ((rc = av_frame_get_buffer(frame_, 0)) < 0) return failWith(avErrorText(rc), error);
     return true;
 }
 
 AacEncoder::~AacEncoder() {
-    // An encoder closed with frames still queued complains on standard error: an abandoned file's frames
-    // are drained and dropped instead. (A finished file's encoder is empty already.)
-    if (encoder_ && avcodec_is_open(encoder_) && packet_) {
-        avcodec_send_frame(encoder_, nullptr);  // refused when draining has begun; the loop still empties it
-        while (avcodec_receive_packet(encoder_, packet_) == 0) av_packet_unref(packet_);
-    }
+    drainAbandoned(encoder_, packet_);
     av_frame_free(&frame_);
     av_packet_free(&packet_);
     avcodec_free_context(&encoder_);
@@ -73,7 +59,7 @@ bool AacEncoder::write(const float* left, const float* right, std::int64_t frame
     std::int64_t done = 0;
     while (done < frames) {
         if (fill_ == 0) {
-            if (int rc = av_frame_make_writable(frame_); rc < 0) return fail(avErrorText(rc), error);
+            if (int rc = av_frame_make_writable(frame_); rc < 0) return failWith(avErrorText(rc), error);
         }
         const int n = int(std::min<std::int64_t>(frameSize_ - fill_, frames - done));
         const std::size_t bytes = std::size_t(n) * sizeof(float);
@@ -100,14 +86,7 @@ bool AacEncoder::encode(AVFrame* frame, QString& error) {
         pts_ += frame->nb_samples;
         fill_ = 0;
     }
-    int rc = avcodec_send_frame(encoder_, frame);
-    if (rc < 0) return fail(avErrorText(rc), error);
-    for (;;) {
-        rc = avcodec_receive_packet(encoder_, packet_);
-        if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return true;
-        if (rc < 0) return fail(avErrorText(rc), error);
-        if (!file_.writePacket(packet_, streamIndex_, 1, sampleRate, error)) return false;
-    }
+    return file_.encode(encoder_, frame, packet_, streamIndex_, error);
 }
 
 }  // namespace nb

@@ -36,12 +36,18 @@ std::int64_t seekInFile(void* opaque, std::int64_t offset, int whence) {
     return file->seek(offset) ? offset : ioError(*file);
 }
 
-bool fail(const QString& message, QString& error) {
+}  // namespace
+
+bool failWith(const QString& message, QString& error) {
     error = message;
     return false;
 }
 
-}  // namespace
+void drainAbandoned(AVCodecContext* encoder, AVPacket* packet) {
+    if (!encoder || !avcodec_is_open(encoder) || !packet) return;
+    avcodec_send_frame(encoder, nullptr);  // refused when draining has begun; the loop still empties it
+    while (avcodec_receive_packet(encoder, packet) == 0) av_packet_unref(packet);
+}
 
 QString avErrorText(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -55,11 +61,11 @@ std::unique_ptr<MediaFile> MediaFile::create(std::unique_ptr<OutputFile> file, c
     // The encoders' statistics are chatter on standard error; warnings and errors still show.
     if (av_log_get_level() == AV_LOG_INFO) av_log_set_level(AV_LOG_WARNING);
     int rc = avformat_alloc_output_context2(&self->format_, nullptr, formatName, nullptr);
-    if (rc < 0 || !self->format_) return fail(avErrorText(rc), error), nullptr;
+    if (rc < 0 || !self->format_) return failWith(avErrorText(rc), error), nullptr;
     self->format_->url = av_strdup(self->file_->path().toUtf8().constData());  // the muxer checks its extension
     if (movieTimescale > 0 &&
         (rc = av_opt_set_int(self->format_->priv_data, "movie_timescale", movieTimescale, 0)) < 0) {
-        return fail(avErrorText(rc), error), nullptr;
+        return failWith(avErrorText(rc), error), nullptr;
     }
     constexpr int ioSize = 1 << 16;
     auto* ioBuffer = static_cast<std::uint8_t*>(av_malloc(ioSize));
@@ -68,7 +74,7 @@ std::unique_ptr<MediaFile> MediaFile::create(std::unique_ptr<OutputFile> file, c
     }
     if (!self->io_) {
         av_free(ioBuffer);
-        return fail(QStringLiteral("out of memory"), error), nullptr;
+        return failWith(QStringLiteral("out of memory"), error), nullptr;
     }
     self->format_->pb = self->io_;
     self->format_->flags |= AVFMT_FLAG_CUSTOM_IO;
@@ -92,7 +98,7 @@ AVStream* MediaFile::addStream(QString& error) {
 }
 
 bool MediaFile::writeHeader(QString& error) {
-    if (int rc = avformat_write_header(format_, nullptr); rc < 0) return fail(fileFailure(rc), error);
+    if (int rc = avformat_write_header(format_, nullptr); rc < 0) return failWith(fileFailure(rc), error);
     headerWritten_ = true;
     return true;
 }
@@ -100,17 +106,28 @@ bool MediaFile::writeHeader(QString& error) {
 bool MediaFile::writePacket(AVPacket* packet, int streamIndex, int timeBaseNum, int timeBaseDen, QString& error) {
     av_packet_rescale_ts(packet, AVRational{timeBaseNum, timeBaseDen}, format_->streams[streamIndex]->time_base);
     packet->stream_index = streamIndex;
-    if (int rc = av_interleaved_write_frame(format_, packet); rc < 0) return fail(fileFailure(rc), error);
+    if (int rc = av_interleaved_write_frame(format_, packet); rc < 0) return failWith(fileFailure(rc), error);
     return true;
 }
 
+bool MediaFile::encode(AVCodecContext* encoder, AVFrame* frame, AVPacket* packet, int streamIndex, QString& error) {
+    int rc = avcodec_send_frame(encoder, frame);
+    if (rc < 0) return failWith(avErrorText(rc), error);
+    for (;;) {
+        rc = avcodec_receive_packet(encoder, packet);
+        if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return true;
+        if (rc < 0) return failWith(avErrorText(rc), error);
+        if (!writePacket(packet, streamIndex, encoder->time_base.num, encoder->time_base.den, error)) return false;
+    }
+}
+
 bool MediaFile::finish(QString& error) {
-    if (!headerWritten_) return fail(QStringLiteral("the file has no header"), error);
-    if (int rc = av_write_trailer(format_); rc < 0) return fail(fileFailure(rc), error);
+    if (!headerWritten_) return failWith(QStringLiteral("the file has no header"), error);
+    if (int rc = av_write_trailer(format_); rc < 0) return failWith(fileFailure(rc), error);
     avio_flush(io_);
-    if (io_->error < 0) return fail(fileFailure(io_->error), error);
+    if (io_->error < 0) return failWith(fileFailure(io_->error), error);
     if (file_->commit()) return true;
-    return fail(file_->failure(), error);
+    return failWith(file_->failure(), error);
 }
 
 QString MediaFile::fileFailure(int code) const {

@@ -13,11 +13,18 @@ struct AVFormatContext;
 struct AVStream;
 struct AVPacket;
 struct AVIOContext;
+struct AVCodecContext;
+struct AVFrame;
 
 namespace nb {
 
 // FFmpeg's text for an error code.
 QString avErrorText(int code);
+// Puts the message in `error` and returns false: how every FFmpeg step reports its failure.
+bool failWith(const QString& message, QString& error);
+// Empties an abandoned encoder's queue and drops what comes out, so it closes without complaint (a
+// finished encoder is empty already).
+void drainAbandoned(AVCodecContext* encoder, AVPacket* packet);
 
 class MediaFile {
 public:
@@ -37,6 +44,9 @@ public:
     bool writeHeader(QString& error);
     // Rescales the packet from `timeBase` of its encoder to its stream's and writes it interleaved.
     bool writePacket(AVPacket* packet, int streamIndex, int timeBaseNum, int timeBaseDen, QString& error);
+    // Sends a frame (null: the end of the stream) to the encoder of stream `streamIndex` and writes every
+    // packet it gives back, in the encoder's time base.
+    bool encode(AVCodecContext* encoder, AVFrame* frame, AVPacket* packet, int streamIndex, QString& error);
     // Writes the trailer, flushes and renames the file over the destination; each step checked.
     bool finish(QString& error);
 

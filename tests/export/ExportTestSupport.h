@@ -8,10 +8,7 @@
 
 #include <gtest/gtest.h>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
+#include "support/MediaDecode.h"
 
 #include <functional>
 #include <vector>
@@ -75,35 +72,17 @@ inline Decoded decode(const QString& path, int keepFrame) {
     if (video >= 0) {
         const AVCodecParameters* par = format->streams[video]->codecpar;
         d.videoCodec = par->codec_id;
-        const AVCodec* codec = avcodec_find_decoder(par->codec_id);
-        AVCodecContext* decoder = avcodec_alloc_context3(codec);
-        avcodec_parameters_to_context(decoder, par);
-        avcodec_open2(decoder, codec, nullptr);
-        AVPacket* packet = av_packet_alloc();
-        AVFrame* frame = av_frame_alloc();
-        auto drain = [&] {
-            while (avcodec_receive_frame(decoder, frame) == 0) {
-                d.width = frame->width;
-                d.height = frame->height;
-                d.pixelFormat = AVPixelFormat(frame->format);
-                if (d.frames == keepFrame) {
-                    for (int y = 0; y < frame->height; ++y)
-                        d.luma.insert(d.luma.end(), frame->data[0] + y * frame->linesize[0],
-                                      frame->data[0] + y * frame->linesize[0] + frame->width);
-                }
-                ++d.frames;
+        decodeStream(format, video, [&](const AVFrame& frame) {
+            d.width = frame.width;
+            d.height = frame.height;
+            d.pixelFormat = AVPixelFormat(frame.format);
+            if (d.frames == keepFrame) {
+                for (int y = 0; y < frame.height; ++y)
+                    d.luma.insert(d.luma.end(), frame.data[0] + y * frame.linesize[0],
+                                  frame.data[0] + y * frame.linesize[0] + frame.width);
             }
-        };
-        while (av_read_frame(format, packet) >= 0) {
-            if (packet->stream_index == video) avcodec_send_packet(decoder, packet);
-            av_packet_unref(packet);
-            drain();
-        }
-        avcodec_send_packet(decoder, nullptr);
-        drain();
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&decoder);
+            ++d.frames;
+        });
     }
     avformat_close_input(&format);
     return d;

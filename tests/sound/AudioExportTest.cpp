@@ -4,6 +4,7 @@
 #include "SoundTestSupport.h"
 
 #include "support/FileBytes.h"
+#include "support/MediaDecode.h"
 #include "support/FullDisk.h"
 #include "support/TempDir.h"
 
@@ -75,27 +76,7 @@ Decoded decode(const QString& path) {
         d.sampleRate = par->sample_rate;
         d.channels = par->ch_layout.nb_channels;
         d.codec = QString::fromUtf8(avcodec_get_name(par->codec_id));
-        const AVCodec* codec = avcodec_find_decoder(par->codec_id);
-        AVCodecContext* ctx = avcodec_alloc_context3(codec);
-        avcodec_parameters_to_context(ctx, par);
-        avcodec_open2(ctx, codec, nullptr);
-        AVPacket* packet = av_packet_alloc();
-        AVFrame* frame = av_frame_alloc();
-        auto drain = [&] {
-            while (avcodec_receive_frame(ctx, frame) == 0) d.samples += frame->nb_samples;
-        };
-        while (av_read_frame(format, packet) >= 0) {
-            if (packet->stream_index == index) {
-                avcodec_send_packet(ctx, packet);
-                drain();
-            }
-            av_packet_unref(packet);
-        }
-        avcodec_send_packet(ctx, nullptr);
-        drain();
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&ctx);
+        decodeStream(format, index, [&](const AVFrame& frame) { d.samples += frame.nb_samples; });
     }
     avformat_close_input(&format);
     return d;
