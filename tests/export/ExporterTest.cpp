@@ -5,6 +5,7 @@
 #include "ExportTestSupport.h"
 
 #include "support/FileBytes.h"
+#include "support/MainLoop.h"
 #include "support/TempDir.h"
 
 #include "scenes/SceneStill.h"
@@ -239,13 +240,7 @@ TEST(Exporter, CallerGoneGetsNoCalls) {
     Exporter::exportVideo(smallConfig(path), caller.get(), [&](double) { ++calls; },
                           [&](const ExportResult&) { ++calls; });
     caller.reset();
-    QElapsedTimer timer;
-    timer.start();
-    while (!QFileInfo::exists(path) && timer.elapsed() < 120000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_TRUE(turnLoopUntilWritten(path));
     EXPECT_EQ(calls, 0);
 }
 

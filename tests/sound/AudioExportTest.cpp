@@ -5,6 +5,7 @@
 
 #include "support/FileBytes.h"
 #include "support/MediaDecode.h"
+#include "support/MainLoop.h"
 #include "support/FullDisk.h"
 #include "support/TempDir.h"
 
@@ -448,13 +449,6 @@ TEST(AudioExporter, CallerGoneBeforeCompletionGetsNoCalls) {
         exportConfig(path, 2.0, AudioFormat::wav), caller.get(), [&](double) { ++calls; },
         [&](const AudioExportResult&) { ++calls; });
     caller.reset();
-    // The export's own file appears once it completes; then every posted call has had its turn.
-    QElapsedTimer timer;
-    timer.start();
-    while (!QFileInfo::exists(path) && timer.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_TRUE(turnLoopUntilWritten(path));
     EXPECT_EQ(calls, 0);
 }
