@@ -2,7 +2,8 @@
 // 1280 × 720, 30 fps, 300 frames (libx264 preset medium), then, in the same run, renders the same frames
 // without encoding (written raw to a RAM folder) and has the ffmpeg command encode those raw BGRA frames
 // with the same preset and bit rate. Prints T_export / (T_render + T_ffmpeg) and the CPU seconds of
-// each, without and with the soundtrack (the session rendered too, and AAC at 192 kbit/s).
+// each, without and with the soundtrack (the session rendered too, and AAC at 192 kbit/s): the median
+// of three rounds, after an untimed warm-up.
 //
 //   export-bench [--scene NAME] [--frames N] [--ram DIR]
 //
@@ -28,6 +29,8 @@
 #include <sys/resource.h>
 #include <sys/time.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -37,6 +40,7 @@ using namespace nb;
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720, kFps = 30;
+constexpr int kRounds = 3;
 
 struct Cost {
     double wall = 0;
@@ -202,22 +206,39 @@ int main(int argc, char** argv) {
                 kWidth, kHeight, kFps, frames,
                 (long long)Exporter::bitRate(benchConfig({}, scene, frames, false)));
 
+    // A short round first, untimed: the driver compiles each shader on its first draw, and both ways
+    // should start from the same warm state.
+    timeExport(benchConfig(folder.filePath(QStringLiteral("warm.mp4")), scene, 30, true));
+    renderRaw(scene, 30, rawVideo);
+
     int status = 0;
     for (const bool withAudio : {false, true}) {
-        const Exporter::Config config = benchConfig(folder.filePath(QStringLiteral("export.mp4")), scene, frames, withAudio);
-        const auto exported = timeExport(config);
-        const Cost render = measure(RUSAGE_SELF, [&] {
-            return renderRaw(scene, frames, rawVideo) && (!withAudio || renderSoundtrack(config.seconds, rawAudio));
-        });
-        const Cost ffmpeg = measure(RUSAGE_CHILDREN, [&] {
-            return ffmpegEncode(rawVideo, withAudio ? std::optional(rawAudio) : std::nullopt, Exporter::bitRate(config),
-                                folder.filePath(QStringLiteral("ffmpeg.mp4")));
-        });
-        if (!exported || render.wall < 0 || ffmpeg.wall < 0) {
-            status = 1;
-            break;
+        // Rounds alternate the three measurements; the median round (by T_export) is reported.
+        std::vector<std::array<Cost, 3>> rounds;
+        for (int round = 0; round < kRounds && status == 0; ++round) {
+            const Exporter::Config config =
+                benchConfig(folder.filePath(QStringLiteral("export.mp4")), scene, frames, withAudio);
+            const auto exported = timeExport(config);
+            const Cost render = measure(RUSAGE_SELF, [&] {
+                return renderRaw(scene, frames, rawVideo) && (!withAudio || renderSoundtrack(config.seconds, rawAudio));
+            });
+            const Cost ffmpeg = measure(RUSAGE_CHILDREN, [&] {
+                return ffmpegEncode(rawVideo, withAudio ? std::optional(rawAudio) : std::nullopt,
+                                    Exporter::bitRate(config), folder.filePath(QStringLiteral("ffmpeg.mp4")));
+            });
+            if (!exported || render.wall < 0 || ffmpeg.wall < 0) status = 1;
+            else rounds.push_back({*exported, render, ffmpeg});
         }
-        report(withAudio ? "with soundtrack (rain bed, AAC 192 kbit/s)" : "video only", *exported, render, ffmpeg, frames);
+        if (status != 0) break;
+        std::sort(rounds.begin(), rounds.end(), [](const auto& a, const auto& b) {
+            return a[0].wall / (a[1].wall + a[2].wall) < b[0].wall / (b[1].wall + b[2].wall);
+        });
+        const auto& median = rounds[rounds.size() / 2];
+        std::printf("%s, median of %d rounds; ratios of every round:", withAudio ? "with soundtrack" : "video only", kRounds);
+        for (const auto& r : rounds) std::printf(" %.3f", r[0].wall / (r[1].wall + r[2].wall));
+        std::printf("\n");
+        report(withAudio ? "with soundtrack (rain bed, AAC 192 kbit/s)" : "video only", median[0], median[1], median[2],
+               frames);
     }
     std::printf("cinematic and liquid seconds per frame: not measured here yet (their renderers are built separately)\n");
     folder.removeRecursively();
