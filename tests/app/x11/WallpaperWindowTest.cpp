@@ -16,6 +16,8 @@
 #include "platform/X11Desktop.h"
 #include "scenes/SceneRenderer.h"
 
+#include "support/QtGpuTestMain.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QEventLoop>
@@ -214,13 +216,4 @@ TEST_F(WallpaperOnX11, WindowIsADesktopBehindEverything) {
 }  // namespace
 }  // namespace nb
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QSurfaceFormat::setDefaultFormat(nb::gpu::surfaceFormat());
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    nb::gpu::ShareGroup::useQtContexts();
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return runTestsOnQtContexts(argc, argv); }

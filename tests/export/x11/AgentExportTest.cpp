@@ -2,13 +2,11 @@
 // windows make it), the frames drawn on the export's own thread while the main thread keeps drawing.
 #include "ExportTestSupport.h"
 
+#include "support/QtGpuTestMain.h"
 #include "support/TempDir.h"
 
 #include "platform/GpuContext.h"
 #include "scenes/SceneStill.h"
-
-#include <QApplication>
-#include <QSurfaceFormat>
 
 #include <gtest/gtest.h>
 
@@ -55,12 +53,4 @@ TEST(AgentExport, DrawsOnItsOwnThreadWhileTheMainThreadDraws) {
 }  // namespace
 }  // namespace nb
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QSurfaceFormat::setDefaultFormat(nb::gpu::surfaceFormat());
-    QApplication app(argc, argv);
-    nb::gpu::ShareGroup::useQtContexts();
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return runTestsOnQtContexts(argc, argv); }
