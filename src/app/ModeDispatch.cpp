@@ -1,6 +1,7 @@
 #include "app/ModeDispatch.h"
 
 #include "app/CommandLine.h"
+#include "app/ExportModes.h"
 #include "app/IconModes.h"
 #include "app/SoundModes.h"
 
@@ -18,6 +19,7 @@ struct ModeRow {
 
 int exportAudio(const QStringList& args) { return runExportAudio(args); }
 int tanpuraWav(const QStringList& args) { return runTanpuraWav(args); }
+int exportVideo(const QStringList& args) { return runExport(args); }
 
 // Recognition order: the first row present wins.
 constexpr ModeRow kModes[] = {
@@ -33,8 +35,7 @@ constexpr ModeRow kModes[] = {
      "usage: --cinematic <out.mp4> --scene <name> [--seconds N --fps N --width N --height N]"},
     {Mode::CinematicPreview, "--cinematic-preview", nullptr,
      "usage: --cinematic-preview <out.png> --scene <name> [--time N --width N --height N]"},
-    {Mode::Export, "--export", nullptr,
-     "usage: --export <out.mp4> [--seconds N --fps N --width N --height N --fade N --scene NAME | --scenes a,b,c]"},
+    {Mode::Export, "--export", exportVideo, nullptr},
 };
 
 const ModeRow& row(Mode mode) {

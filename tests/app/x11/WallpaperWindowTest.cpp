@@ -16,6 +16,8 @@
 #include "platform/X11Desktop.h"
 #include "scenes/SceneRenderer.h"
 
+#include "support/QtGpuTestMain.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QEventLoop>
@@ -283,13 +285,4 @@ TEST_F(WallpaperOnX11, ClicksPassThroughTheFrameAWindowManagerAdds) {
 }  // namespace
 }  // namespace nb
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QSurfaceFormat::setDefaultFormat(nb::gpu::surfaceFormat());
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    nb::gpu::ShareGroup::useQtContexts();
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return runTestsOnQtContexts(argc, argv); }
