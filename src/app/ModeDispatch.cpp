@@ -1,6 +1,7 @@
 #include "app/ModeDispatch.h"
 
 #include "app/CommandLine.h"
+#include "app/RendererModes.h"
 #include "app/SoundModes.h"
 
 #include <cstdio>
@@ -17,6 +18,7 @@ struct ModeRow {
 
 int exportAudio(const QStringList& args) { return runExportAudio(args); }
 int tanpuraWav(const QStringList& args) { return runTanpuraWav(args); }
+int cinematicPreview(const QStringList& args) { return runCinematicPreview(args); }
 
 // Recognition order: the first row present wins.
 constexpr ModeRow kModes[] = {
@@ -30,7 +32,7 @@ constexpr ModeRow kModes[] = {
      "usage: --liquid <out.mp4> --scene <name> [--seconds N --fps N --width N --height N]"},
     {Mode::Cinematic, "--cinematic", nullptr,
      "usage: --cinematic <out.mp4> --scene <name> [--seconds N --fps N --width N --height N]"},
-    {Mode::CinematicPreview, "--cinematic-preview", nullptr,
+    {Mode::CinematicPreview, "--cinematic-preview", cinematicPreview,
      "usage: --cinematic-preview <out.png> --scene <name> [--time N --width N --height N]"},
     {Mode::Export, "--export", nullptr,
      "usage: --export <out.mp4> [--seconds N --fps N --width N --height N --fade N --scene NAME | --scenes a,b,c]"},

@@ -1,0 +1,114 @@
+#include "app/RendererModes.h"
+
+#include "export/CinematicRenderer.h"
+#include "export/LiquidRenderer.h"
+#include "export/OfflineRender.h"
+
+#include <QFileInfo>
+
+namespace nb {
+namespace {
+
+const QString kCinematicUsage =
+    QStringLiteral("usage: --cinematic <out.mp4> --scene <name> [--seconds N --fps N --width N --height N]");
+const QString kLiquidUsage =
+    QStringLiteral("usage: --liquid <out.mp4> --scene <name> [--seconds N --fps N --width N --height N]");
+const QString kPreviewUsage =
+    QStringLiteral("usage: --cinematic-preview <out.png> --scene <name> [--time N --width N --height N]");
+
+double decimalOr(const QStringList& args, const char* flag, double fallback) {
+    const auto text = optVal(args, QLatin1String(flag));
+    const auto value = text ? decimalValue(*text) : std::nullopt;
+    return value.value_or(fallback);
+}
+
+std::int64_t integerOr(const QStringList& args, const char* flag, std::int64_t fallback) {
+    const auto text = optVal(args, QLatin1String(flag));
+    const auto value = text ? integerValue(*text) : std::nullopt;
+    return value.value_or(fallback);
+}
+
+// The options every video mode shares, with that mode's defaults.
+struct VideoOptions {
+    QString url;
+    double seconds;
+    std::int64_t fps, width, height;
+};
+
+VideoOptions videoOptions(const QStringList& args, const QString& path, double defaultSeconds) {
+    return {QFileInfo(path).absoluteFilePath(), decimalOr(args, "--seconds", defaultSeconds), integerOr(args, "--fps", 30),
+            evenInt(optVal(args, QStringLiteral("--width")), 1920), evenInt(optVal(args, QStringLiteral("--height")), 1080)};
+}
+
+void announce(const QString& what, const QString& scene, const VideoOptions& o) {
+    offline::report(QStringLiteral("%1 export: %2, %3s @ %4fps %5x%6…")
+                        .arg(what, scene, announcedDecimal(o.seconds))
+                        .arg(o.fps)
+                        .arg(o.width)
+                        .arg(o.height));
+}
+
+template <typename Library>
+auto chosenScene(const QStringList& args) {
+    const auto name = optVal(args, QStringLiteral("--scene"));
+    const auto found = name ? Library::find(*name) : std::nullopt;
+    return found.value_or(Library::scenes().front());
+}
+
+}  // namespace
+
+QString announcedDecimal(double value) {
+    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
+    const bool plainNumber = !text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')) &&
+                             !text.contains(QLatin1String("inf")) && !text.contains(QLatin1String("nan"));
+    if (plainNumber) text += QStringLiteral(".0");
+    return text;
+}
+
+int runCinematic(const QStringList& args, FrameSink& video) {
+    QString problem;
+    const auto path = outputPath(args, QStringLiteral("--cinematic"), &problem);
+    if (!path) return usageError(kCinematicUsage, problem);
+    const VideoOptions o = videoOptions(args, *path, 15);
+    CinematicRenderer::Config config;
+    config.url = o.url;
+    config.seconds = o.seconds;
+    config.fps = o.fps;
+    config.width = o.width;
+    config.height = o.height;
+    config.scene = chosenScene<CinematicLibrary>(args);
+    config.startFade = config.endFade = 1.0;  // accepted, never applied
+    config.supersample = 2;
+    announce(QStringLiteral("Cinematic"), config.scene.name, o);
+    return CinematicRenderer::run(config, video);
+}
+
+int runLiquid(const QStringList& args, FrameSink& video) {
+    QString problem;
+    const auto path = outputPath(args, QStringLiteral("--liquid"), &problem);
+    if (!path) return usageError(kLiquidUsage, problem);
+    const VideoOptions o = videoOptions(args, *path, 20);
+    LiquidRenderer::Config config;
+    config.url = o.url;
+    config.seconds = o.seconds;
+    config.fps = o.fps;
+    config.width = o.width;
+    config.height = o.height;
+    config.scene = chosenScene<LiquidLibrary>(args);
+    config.startFade = config.endFade = 1.0;
+    announce(QStringLiteral("Liquid"), config.scene.name, o);
+    return LiquidRenderer::run(config, video);
+}
+
+int runCinematicPreview(const QStringList& args) {
+    QString problem;
+    const auto path = outputPath(args, QStringLiteral("--cinematic-preview"), &problem);
+    if (!path) return usageError(kPreviewUsage, problem);
+    const auto width = evenInt(optVal(args, QStringLiteral("--width")), 1280);
+    const auto height = evenInt(optVal(args, QStringLiteral("--height")), 720);
+    const float time = float(decimalOr(args, "--time", 8.0));
+    return CinematicRenderer::renderPreview(chosenScene<CinematicLibrary>(args), width, height, time,
+                                            QFileInfo(*path).absoluteFilePath());
+}
+
+}  // namespace nb
