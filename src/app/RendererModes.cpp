@@ -28,31 +28,35 @@ std::int64_t integerOr(const QStringList& args, const char* flag, std::int64_t f
     return value.value_or(fallback);
 }
 
-// The options every video mode shares, with that mode's defaults.
-struct VideoOptions {
-    QString url;
-    double seconds;
-    std::int64_t fps, width, height;
-};
-
-VideoOptions videoOptions(const QStringList& args, const QString& path, double defaultSeconds) {
-    return {QFileInfo(path).absoluteFilePath(), decimalOr(args, "--seconds", defaultSeconds), integerOr(args, "--fps", 30),
-            evenInt(optVal(args, QStringLiteral("--width")), 1920), evenInt(optVal(args, QStringLiteral("--height")), 1080)};
-}
-
-void announce(const QString& what, const QString& scene, const VideoOptions& o) {
-    offline::report(QStringLiteral("%1 export: %2, %3s @ %4fps %5x%6…")
-                        .arg(what, scene, announcedDecimal(o.seconds))
-                        .arg(o.fps)
-                        .arg(o.width)
-                        .arg(o.height));
-}
-
 template <typename Library>
 auto chosenScene(const QStringList& args) {
     const auto name = optVal(args, QStringLiteral("--scene"));
     const auto found = name ? Library::find(*name) : std::nullopt;
     return found.value_or(Library::scenes().front());
+}
+
+// The configuration of a video mode from the options both share, with that mode's default length; the
+// fades are always 1 s (the cinematic renderer accepts them and never applies them).
+template <typename Config, typename Library>
+Config videoConfig(const QStringList& args, const QString& path, double defaultSeconds) {
+    Config config;
+    config.url = QFileInfo(path).absoluteFilePath();
+    config.seconds = decimalOr(args, "--seconds", defaultSeconds);
+    config.fps = integerOr(args, "--fps", 30);
+    config.width = evenInt(optVal(args, QStringLiteral("--width")), 1920);
+    config.height = evenInt(optVal(args, QStringLiteral("--height")), 1080);
+    config.scene = chosenScene<Library>(args);
+    config.startFade = config.endFade = 1.0;
+    return config;
+}
+
+template <typename Config>
+void announce(const QString& what, const Config& c) {
+    offline::report(QStringLiteral("%1 export: %2, %3s @ %4fps %5x%6…")
+                        .arg(what, c.scene.name, announcedDecimal(c.seconds))
+                        .arg(c.fps)
+                        .arg(c.width)
+                        .arg(c.height));
 }
 
 }  // namespace
@@ -69,17 +73,9 @@ int runCinematic(const QStringList& args, FrameSink& video) {
     QString problem;
     const auto path = outputPath(args, QStringLiteral("--cinematic"), &problem);
     if (!path) return usageError(kCinematicUsage, problem);
-    const VideoOptions o = videoOptions(args, *path, 15);
-    CinematicRenderer::Config config;
-    config.url = o.url;
-    config.seconds = o.seconds;
-    config.fps = o.fps;
-    config.width = o.width;
-    config.height = o.height;
-    config.scene = chosenScene<CinematicLibrary>(args);
-    config.startFade = config.endFade = 1.0;  // accepted, never applied
+    auto config = videoConfig<CinematicRenderer::Config, CinematicLibrary>(args, *path, 15);
     config.supersample = 2;
-    announce(QStringLiteral("Cinematic"), config.scene.name, o);
+    announce(QStringLiteral("Cinematic"), config);
     return CinematicRenderer::run(config, video);
 }
 
@@ -87,16 +83,8 @@ int runLiquid(const QStringList& args, FrameSink& video) {
     QString problem;
     const auto path = outputPath(args, QStringLiteral("--liquid"), &problem);
     if (!path) return usageError(kLiquidUsage, problem);
-    const VideoOptions o = videoOptions(args, *path, 20);
-    LiquidRenderer::Config config;
-    config.url = o.url;
-    config.seconds = o.seconds;
-    config.fps = o.fps;
-    config.width = o.width;
-    config.height = o.height;
-    config.scene = chosenScene<LiquidLibrary>(args);
-    config.startFade = config.endFade = 1.0;
-    announce(QStringLiteral("Liquid"), config.scene.name, o);
+    const auto config = videoConfig<LiquidRenderer::Config, LiquidLibrary>(args, *path, 20);
+    announce(QStringLiteral("Liquid"), config);
     return LiquidRenderer::run(config, video);
 }
 

@@ -89,7 +89,6 @@ std::unique_ptr<CinematicRenderer> CinematicRenderer::create(const CinematicScen
     if (!library) return refused(QStringLiteral("cinematic shader compile failed: ") + error);
     auto renderer = std::unique_ptr<CinematicRenderer>(new CinematicRenderer);
     renderer->scene_ = scene;
-    renderer->ss_ = ss;
     renderer->scenePass_ = library->link(scene.fragment, &error);
     if (!renderer->scenePass_) return refused(QStringLiteral("pipeline build failed for ") + scene.fragment);
     using Format = gpu::RenderTarget::Format;

@@ -86,7 +86,6 @@ public:
 private:
     CinematicRenderer() = default;
     CinematicScene scene_;
-    int ss_ = 1;
     std::unique_ptr<offline::ShaderEntry> scenePass_, downsample_;
     std::unique_ptr<gpu::RenderTarget> ssTarget_, output_;
 };

@@ -1,6 +1,7 @@
 #pragma once
-// The cinematic and liquid shader libraries as embedded at build time (src/export/shaders/cinematic and
-// src/export/shaders/liquid, each in file-name order), in the same form as the scene library's text.
+// The cinematic and liquid shader libraries as embedded at build time (src/export/shaders/common, then
+// src/export/shaders/cinematic or src/export/shaders/liquid, each in file-name order), in the same form as
+// the scene library's text.
 
 #include "scenes/SceneShaderText.h"
 

@@ -2,7 +2,7 @@
 // announcement, the scene choice and the exit codes (frames go to a recording sink).
 #include "app/RendererModes.h"
 
-#include "export/RecordingSink.h"
+#include "export/RendererTestSupport.h"
 #include "support/TempDir.h"
 
 #include <QFileInfo>
@@ -11,20 +11,10 @@
 #include <gtest/gtest.h>
 
 using namespace nb;
+using nb::test::captured;
+using nb::test::Reported;
 
 namespace {
-
-struct Reported {
-    int code;
-    std::string err;
-};
-
-template <typename F>
-Reported captured(F&& f) {
-    ::testing::internal::CaptureStderr();
-    const int code = f();
-    return {code, ::testing::internal::GetCapturedStderr()};
-}
 
 std::string absolute(const QString& path) { return QFileInfo(path).absoluteFilePath().toStdString(); }
 

@@ -2,7 +2,7 @@
 // a sink, the checks of its settings and the PNG preview.
 #include "export/CinematicRenderer.h"
 
-#include "RecordingSink.h"
+#include "RendererTestSupport.h"
 #include "support/TempDir.h"
 
 #include "platform/GpuTarget.h"
@@ -16,20 +16,10 @@
 #include <cmath>
 
 using namespace nb;
+using nb::test::captured;
+using nb::test::Reported;
 
 namespace {
-
-struct Reported {
-    int code;
-    std::string err;
-};
-
-template <typename F>
-Reported captured(F&& f) {
-    ::testing::internal::CaptureStderr();
-    const int code = f();
-    return {code, ::testing::internal::GetCapturedStderr()};
-}
 
 const CinematicScene& scene(int row) { return CinematicLibrary::scenes().at(row); }
 

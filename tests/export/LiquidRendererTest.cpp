@@ -2,7 +2,7 @@
 // loop into a sink and the checks of its settings.
 #include "export/LiquidRenderer.h"
 
-#include "RecordingSink.h"
+#include "RendererTestSupport.h"
 #include "support/TempDir.h"
 
 #include <QImage>
@@ -12,20 +12,10 @@
 #include <cmath>
 
 using namespace nb;
+using nb::test::captured;
+using nb::test::Reported;
 
 namespace {
-
-struct Reported {
-    int code;
-    std::string err;
-};
-
-template <typename F>
-Reported captured(F&& f) {
-    ::testing::internal::CaptureStderr();
-    const int code = f();
-    return {code, ::testing::internal::GetCapturedStderr()};
-}
 
 LiquidScene scene(const char* name) { return LiquidLibrary::find(QString::fromLatin1(name)).value(); }
 
@@ -163,11 +153,11 @@ TEST(LiquidShaders, EveryModeStaysFiniteWithinItsRange) {
 }
 
 TEST(LiquidShaders, PresentationFadesAndLiquidMetalIsNeverBlack) {
+    auto mercury = simulation(scene("mercury"));  // makes the GPU context current
+    ASSERT_TRUE(mercury);
     QString error;
     auto frame = gpu::RenderTarget::create(32, 20, gpu::RenderTarget::Format::RGBA8, &error);
     ASSERT_TRUE(frame) << error.toStdString();
-    auto mercury = simulation(scene("mercury"));
-    ASSERT_TRUE(mercury);
     mercury->present(0, *frame);
     const QImage dark = frame->readImage();
     mercury->present(1, *frame);

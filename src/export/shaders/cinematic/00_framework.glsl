@@ -33,35 +33,13 @@ vec4 frag_downsample() {
 
 // ---- Scalar helpers ---------------------------------------------------------------------------------------
 
-// Hermite step, also with a falling edge (e0 > e1); equal edges give a hard step at e0.
-float hstep(float e0, float e1, float x) {
-    float d = e1 - e0;
-    if (abs(d) < 1e-20) return x < e0 ? 0.0 : 1.0;
-    float s = clamp((x - e0) / d, 0.0, 1.0);
-    return s * s * (3.0 - 2.0 * s);
-}
-
 // atan2 that is 0 at the origin.
 float angleOf(float y, float x) { return (x == 0.0 && y == 0.0) ? 0.0 : atan(y, x); }
 
 // Rounds to the nearest integer, halves away from zero.
 float roundAway(float x) { return sign(x) * floor(abs(x) + 0.5); }
 
-// ---- Noise ------------------------------------------------------------------------------------------------
-
-float hash21(vec2 p) {
-    p = fract(p * vec2(123.34, 456.21));
-    p += dot(p, p + 45.32);
-    return fract(p.x * p.y);
-}
-
-float vnoise(vec2 p) {
-    vec2 i = floor(p), f = fract(p);
-    float a = hash21(i), b = hash21(i + vec2(1.0, 0.0));
-    float c = hash21(i + vec2(0.0, 1.0)), d = hash21(i + vec2(1.0, 1.0));
-    vec2 w = f * f * (3.0 - 2.0 * f);
-    return mix(mix(a, b, w.x), mix(c, d, w.x), w.y);
-}
+// ---- Noise (hash21 and vnoise come with the shared helpers) ----------------------------------------------
 
 float fbm(vec2 p) {
     float v = 0.0, amp = 0.5;
@@ -263,12 +241,25 @@ vec3 cinFinish(vec3 col, vec3 sky, float t, float y, float density, vec2 pixel, 
     return col * (1.0 - 0.35 * dot(v, v));
 }
 
+// What a scene fragment keeps of a hit between the pipeline steps.
+struct SurfaceHit {
+    vec3 p;       // hit point
+    vec3 n;       // geometric normal
+    vec3 shadeN;  // normal after the marble relief
+    Material m;
+    float matId;
+    float t;      // march distance
+};
+
 // ---- The per-scene pipeline steps -------------------------------------------------------------------------
 // GLSL has no function arguments of function type, so each scene instantiates these over its own field
-// (MAP(p, time) -> MapResult): CIN_SCENE_STEPS(map_orrery, orrery, steps, maxDist, E, k, low, high, maxT, span)
-// defines march_orrery, calcNormal_orrery, softShadow_orrery and calcAO_orrery.
+// (MAP(p, time) -> MapResult) with its constants: CIN_SCENE_STEPS(map_orrery, orrery, MAX_STEPS, MAX_DIST, E,
+// shadow offset, shadow start, k, step clamp low and high, maxT, occlusion span) defines march_orrery,
+// calcNormal_orrery, softShadow_orrery, calcAO_orrery, and the two halves of the fragment pipeline:
+// primaryHit_orrery (camera ray, march, normal, material) and lit_orrery (shadow, occlusion, lighting).
 
-#define CIN_SCENE_STEPS(MAP, NAME, MAX_STEPS, MAX_DIST, EPS, SH_K, SH_LOW, SH_HIGH, SH_MAXT, AO_SPAN)            \
+#define CIN_SCENE_STEPS(MAP, NAME, MAX_STEPS, MAX_DIST, EPS, SH_OFFSET, SH_START, SH_K, SH_LOW, SH_HIGH, SH_MAXT,  \
+                        AO_SPAN)                                                                                  \
     /* Marches from ro along rd; true with the distance and material of the hit. */                           \
     bool march_##NAME(vec3 ro, vec3 rd, float time, out float t, out float mat) {                               \
         t = 0.0;                                                                                                  \
@@ -309,16 +300,25 @@ vec3 cinFinish(vec3 col, vec3 sky, float t, float y, float density, vec2 pixel, 
             weight *= 0.7;                                                                                        \
         }                                                                                                         \
         return clamp(1.0 - 3.0 * occ, 0.0, 1.0);                                                                  \
+    }                                                                                                             \
+    /* The camera ray of the pixel; true, with the surface it hits, unless it leaves the scene. */               \
+    bool primaryHit_##NAME(vec2 pixel, out vec3 rd, out SurfaceHit s) {                                          \
+        vec3 ro;                                                                                                  \
+        setupCamera(pixel, ro, rd);                                                                               \
+        float time = u.camTargetTime.w;                                                                           \
+        if (!march_##NAME(ro, rd, time, s.t, s.matId)) return false;                                             \
+        s.p = ro + s.t * rd;                                                                                      \
+        s.n = calcNormal_##NAME(s.p, time);                                                                       \
+        s.shadeN = s.n;                                                                                           \
+        s.m = getMaterial(s.matId);                                                                               \
+        return true;                                                                                              \
+    }                                                                                                             \
+    /* The surface lit, with its soft shadow towards L and its occlusion. */                                     \
+    vec3 lit_##NAME(SurfaceHit s, vec3 rd, vec3 L) {                                                            \
+        float time = u.camTargetTime.w;                                                                           \
+        float shadow = softShadow_##NAME(s.p + SH_OFFSET * s.n, L, time, SH_START);                              \
+        return shadeSurface(s.shadeN, rd, s.m, shadow, calcAO_##NAME(s.p, s.n, time));                           \
     }
-
-// What a scene fragment keeps of a hit between the pipeline steps.
-struct SurfaceHit {
-    vec3 p;       // hit point
-    vec3 n;       // geometric normal
-    vec3 shadeN;  // normal after the marble relief
-    Material m;
-    float t;      // march distance
-};
 
 // The marble relief, stone texture and masonry of step 6 (the scene paints its own detail after it).
 void marbleSurface(inout SurfaceHit s, float bumpScale, float bumpAmount, float courseH, float courseAmount) {

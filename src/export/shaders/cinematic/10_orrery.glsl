@@ -35,36 +35,25 @@ MapResult map_orrery(vec3 p, float time) {
     return r;
 }
 
-CIN_SCENE_STEPS(map_orrery, orrery, 128, 70.0, 0.0015, 10.0, 0.01, 0.5, 20.0, 0.12)
+CIN_SCENE_STEPS(map_orrery, orrery, 128, 70.0, 0.0015, 0.002, 0.02, 10.0, 0.01, 0.5, 20.0, 0.12)
 
 // Grout between the 2.4-unit floor tiles.
 float tileGrout(float x) { return 1.0 - hstep(0.015, 0.05, x); }
 
 vec4 f_cin_orrery() {
     vec2 pixel = cinPixelPos();
-    vec3 ro, rd;
-    setupCamera(pixel, ro, rd);
-    float time = u.camTargetTime.w;
-    float t, mat;
-    bool hit = march_orrery(ro, rd, time, t, mat);
+    vec3 rd;
+    SurfaceHit s;
+    bool hit = primaryHit_orrery(pixel, rd, s);
     vec3 sky = skyColor(rd);
     if (!hit) return vec4(sky, 1.0);
-
-    SurfaceHit s;
-    s.t = t;
-    s.p = ro + t * rd;
-    s.n = calcNormal_orrery(s.p, time);
-    s.shadeN = s.n;
-    s.m = getMaterial(mat);
-    if (mat < 0.5) {
+    if (s.matId < 0.5) {
         marbleSurface(s, 2.2, 0.045, 2.4, 0.10);
         if (s.n.y > 0.9 && s.p.y < 0.1) {
             float grout = tileGrout(abs(fract(s.p.x / 2.4) - 0.5) * 2.4) + tileGrout(abs(fract(s.p.z / 2.4) - 0.5) * 2.4);
             s.m.albedo *= 1.0 - 0.22 * clamp(grout, 0.0, 1.0);
         }
     }
-    float shadow = softShadow_orrery(s.p + 0.002 * s.n, lightDir(), time, 0.02);
-    float ao = calcAO_orrery(s.p, s.n, time);
-    vec3 col = shadeSurface(s.shadeN, rd, s.m, shadow, ao);
+    vec3 col = lit_orrery(s, rd, lightDir());
     return vec4(fogAndFinish(col, sky, s, pixel), 1.0);
 }

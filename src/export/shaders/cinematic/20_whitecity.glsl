@@ -32,7 +32,7 @@ MapResult map_whitecity(vec3 p, float time) {
     return r;
 }
 
-CIN_SCENE_STEPS(map_whitecity, whitecity, 140, 220.0, 0.0015, 9.0, 0.02, 1.2, 40.0, 0.14)
+CIN_SCENE_STEPS(map_whitecity, whitecity, 140, 220.0, 0.0015, 0.003, 0.05, 9.0, 0.02, 1.2, 40.0, 0.14)
 
 // The pool: what the rippled surface reflects (plain lit stone and gold, or sky), blended by Fresnel.
 vec3 whiteCityWater(vec3 p, vec3 n, vec3 rd, float time) {
@@ -61,21 +61,12 @@ vec3 whiteCityWater(vec3 p, vec3 n, vec3 rd, float time) {
 
 vec4 f_cin_whitecity() {
     vec2 pixel = cinPixelPos();
-    vec3 ro, rd;
-    setupCamera(pixel, ro, rd);
-    float time = u.camTargetTime.w;
-    float t, mat;
-    bool hit = march_whitecity(ro, rd, time, t, mat);
+    vec3 rd;
+    SurfaceHit s;
+    bool hit = primaryHit_whitecity(pixel, rd, s);
     vec3 sky = skyColor(rd);
     if (!hit) return vec4(sky, 1.0);
-
-    SurfaceHit s;
-    s.t = t;
-    s.p = ro + t * rd;
-    s.n = calcNormal_whitecity(s.p, time);
-    s.shadeN = s.n;
-    s.m = getMaterial(mat);
-    if (mat < 0.5) {
+    if (s.matId < 0.5) {
         marbleSurface(s, 1.6, 0.04, 1.8, 0.08);
         vec2 fromAxis = vec2(s.p.x, s.p.z + 34.0);
         if (s.p.y > 10.5 && length(fromAxis) < 9.0) {
@@ -83,9 +74,7 @@ vec4 f_cin_whitecity() {
             s.m.albedo *= 1.0 - 0.14 * rib;
         }
     }
-    float shadow = softShadow_whitecity(s.p + 0.003 * s.n, lightDir(), time, 0.05);
-    float ao = calcAO_whitecity(s.p, s.n, time);
-    vec3 col = shadeSurface(s.shadeN, rd, s.m, shadow, ao);
-    if (mat >= 1.5 && mat < 2.5) col = whiteCityWater(s.p, s.n, rd, time);
+    vec3 col = lit_whitecity(s, rd, lightDir());
+    if (s.matId >= 1.5 && s.matId < 2.5) col = whiteCityWater(s.p, s.n, rd, u.camTargetTime.w);
     return vec4(fogAndFinish(col, sky, s, pixel), 1.0);
 }

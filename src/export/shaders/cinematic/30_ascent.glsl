@@ -20,32 +20,21 @@ MapResult map_ascent(vec3 p, float time) {
     return r;
 }
 
-CIN_SCENE_STEPS(map_ascent, ascent, 150, 240.0, 0.0015, 8.0, 0.02, 1.5, 50.0, 0.14)
+CIN_SCENE_STEPS(map_ascent, ascent, 150, 240.0, 0.0015, 0.003, 0.05, 8.0, 0.02, 1.5, 50.0, 0.14)
 
 vec4 f_cin_ascent() {
     vec2 pixel = cinPixelPos();
-    vec3 ro, rd;
-    setupCamera(pixel, ro, rd);
-    float time = u.camTargetTime.w;
-    float t, mat;
-    bool hit = march_ascent(ro, rd, time, t, mat);
+    vec3 rd;
+    SurfaceHit s;
+    bool hit = primaryHit_ascent(pixel, rd, s);
     vec3 sky = skyColor(rd);
     if (!hit) return vec4(sky, 1.0);
-
-    SurfaceHit s;
-    s.t = t;
-    s.p = ro + t * rd;
-    s.n = calcNormal_ascent(s.p, time);
-    s.shadeN = s.n;
-    s.m = getMaterial(mat);
-    if (mat < 0.5) {
+    if (s.matId < 0.5) {
         marbleSurface(s, 1.4, 0.04, 1.5, 0.09);
         bool onRamp = abs(s.p.x) <= 3.7 && s.p.y >= 0.5 && s.p.y <= 10.0 && s.p.z >= -31.0 && s.p.z <= -11.0 &&
                       s.n.y >= 0.55;
         if (onRamp && fract(2.4 * s.p.y) >= 0.55) s.m.albedo *= 1.0 - 0.28;
     }
-    float shadow = softShadow_ascent(s.p + 0.003 * s.n, lightDir(), time, 0.05);
-    float ao = calcAO_ascent(s.p, s.n, time);
-    vec3 col = shadeSurface(s.shadeN, rd, s.m, shadow, ao);
+    vec3 col = lit_ascent(s, rd, lightDir());
     return vec4(fogAndFinish(col, sky, s, pixel), 1.0);
 }

@@ -36,25 +36,16 @@ MapResult map_colossus(vec3 p, float time) {
     return r;
 }
 
-CIN_SCENE_STEPS(map_colossus, colossus, 140, 160.0, 0.0015, 8.0, 0.02, 1.2, 45.0, 0.14)
+CIN_SCENE_STEPS(map_colossus, colossus, 140, 160.0, 0.0015, 0.003, 0.05, 8.0, 0.02, 1.2, 45.0, 0.14)
 
 vec4 f_cin_colossus() {
     vec2 pixel = cinPixelPos();
-    vec3 ro, rd;
-    setupCamera(pixel, ro, rd);
-    float time = u.camTargetTime.w;
-    float t, mat;
-    bool hit = march_colossus(ro, rd, time, t, mat);
+    vec3 rd;
+    SurfaceHit s;
+    bool hit = primaryHit_colossus(pixel, rd, s);
     vec3 sky = skyColor(rd);
     if (!hit) return vec4(sky, 1.0);
-
-    SurfaceHit s;
-    s.t = t;
-    s.p = ro + t * rd;
-    s.n = calcNormal_colossus(s.p, time);
-    s.shadeN = s.n;
-    s.m = getMaterial(mat);
-    if (mat < 0.5) {
+    if (s.matId < 0.5) {
         marbleSurface(s, 1.8, 0.05, 2.0, 0.09);
         vec2 fromAxis = vec2(s.p.x - 4.5, s.p.z + 26.0);
         if (length(fromAxis) < 3.2 && s.p.y > 2.0 && s.p.y < 15.0) {
@@ -62,8 +53,6 @@ vec4 f_cin_colossus() {
             s.m.albedo *= 1.0 - 0.13 * folds;
         }
     }
-    float shadow = softShadow_colossus(s.p + 0.003 * s.n, lightDir(), time, 0.05);
-    float ao = calcAO_colossus(s.p, s.n, time);
-    vec3 col = shadeSurface(s.shadeN, rd, s.m, shadow, ao);
+    vec3 col = lit_colossus(s, rd, lightDir());
     return vec4(fogAndFinish(col, sky, s, pixel), 1.0);
 }

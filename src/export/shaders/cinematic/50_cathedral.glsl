@@ -52,7 +52,7 @@ MapResult map_cathedral(vec3 p, float time) {
     return r;
 }
 
-CIN_SCENE_STEPS(map_cathedral, cathedral, 150, 140.0, 0.0012, 7.0, 0.02, 1.2, 40.0, 0.14)
+CIN_SCENE_STEPS(map_cathedral, cathedral, 150, 140.0, 0.0012, 0.003, 0.05, 7.0, 0.02, 1.2, 40.0, 0.14)
 
 // The night sky: base gradient, twinkling stars above y = 0.05, two aurora curtains and the moon.
 vec3 skyCathedral(vec3 rd, float time) {
@@ -80,37 +80,27 @@ vec3 skyCathedral(vec3 rd, float time) {
 
 vec4 f_cin_cathedral() {
     vec2 pixel = cinPixelPos();
-    vec3 ro, rd;
-    setupCamera(pixel, ro, rd);
+    vec3 rd;
+    SurfaceHit s;
+    bool hit = primaryHit_cathedral(pixel, rd, s);
     float time = u.camTargetTime.w;
-    float t, mat;
-    bool hit = march_cathedral(ro, rd, time, t, mat);
     vec3 sky = skyCathedral(rd, time);
     if (!hit) return vec4(sky, 1.0);
     float density = u.fogColorDensity.w;
-    if (mat > 3.5) {  // the firelit interior, never lit or finished
+    if (s.matId > 3.5) {  // the firelit interior, never lit or finished
         vec3 fire = vec3(1.0, 0.52, 0.20) * 1.8 * (0.85 + 0.15 * sin(0.4 * time));
-        fire = mix(fire, sky, 1.0 - exp(-2.0 * t * density));
+        fire = mix(fire, sky, 1.0 - exp(-2.0 * s.t * density));
         return vec4(fire / (1.0 + 0.35 * fire), 1.0);
     }
-
-    SurfaceHit s;
-    s.t = t;
-    s.p = ro + t * rd;
-    s.n = calcNormal_cathedral(s.p, time);
-    s.shadeN = s.n;
-    s.m = getMaterial(mat);
-    if (mat < 0.5) {
+    if (s.matId < 0.5) {
         s.m.albedo *= vec3(0.55, 0.58, 0.66);  // cold night stone
         marbleSurface(s, 1.8, 0.05, 1.6, 0.10);
     }
-    float shadow = softShadow_cathedral(s.p + 0.003 * s.n, cathedralMoon, time, 0.05);
-    float ao = calcAO_cathedral(s.p, s.n, time);
-    vec3 col = shadeSurface(s.shadeN, rd, s.m, shadow, ao);
+    vec3 col = lit_cathedral(s, rd, cathedralMoon);
     vec3 spill = vec3(1.0, 0.45, 0.15);
     col += spill * exp(-0.22 * length(s.p - vec3(0.0, 15.5, -30.0))) * 0.25;
     col += spill * exp(-0.20 * length(s.p - vec3(0.0, 6.0, -30.0))) * 0.22;
-    col = applyFog(col, sky, t, density);
+    col = applyFog(col, sky, s.t, density);
     col = mix(col, vec3(0.10, 0.12, 0.18), 0.30 * exp(-0.55 * max(s.p.y, 0.0)));
-    return vec4(cinFinish(col, sky, t, s.p.y, density, pixel, u.res.xy), 1.0);
+    return vec4(cinFinish(col, sky, s.t, s.p.y, density, pixel, u.res.xy), 1.0);
 }

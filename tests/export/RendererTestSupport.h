@@ -1,12 +1,29 @@
 #pragma once
-// A FrameSink for tests: keeps the settings and the frames it is given, and fails on request.
+// For the tests of the offline renderers and their modes: a FrameSink that keeps the settings and the
+// frames it is given (and fails on request), and a run with its standard error captured.
 
 #include "export/FrameSink.h"
 
+#include <gtest/gtest.h>
+
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace nb::test {
+
+// What a renderer or mode returned and wrote to standard error.
+struct Reported {
+    int code;
+    std::string err;
+};
+
+template <typename F>
+Reported captured(F&& run) {
+    ::testing::internal::CaptureStderr();
+    const int code = run();
+    return {code, ::testing::internal::GetCapturedStderr()};
+}
 
 struct RecordingSink final : FrameSink {
     std::optional<VideoSettings> opened;
