@@ -153,6 +153,44 @@ std::optional<std::int64_t> integerValue(const QString& text) {
     return value;
 }
 
+namespace {
+
+// "inf", "-Infinity", "nan" and the like: not numbers of the decimal grammar, but plainly meant as values
+// that are not finite, so they are refused rather than read as "unreadable".
+bool namesNonFinite(const QString& text) {
+    QString word = text.toLower();
+    if (word.startsWith(QLatin1Char('+')) || word.startsWith(QLatin1Char('-'))) word.remove(0, 1);
+    return word == QLatin1String("inf") || word == QLatin1String("infinity") || word == QLatin1String("nan");
+}
+
+QString cannotBeUsed(const char* flag, const QString& text, const ValueRange& range) {
+    return QStringLiteral("%1 '%2' cannot be used: %3").arg(QLatin1String(flag), text, range.hint);
+}
+
+}  // namespace
+
+std::optional<double> decimalOption(const QStringList& args, const char* flag, double fallback, const ValueRange& range,
+                                    QString* problem) {
+    const auto text = optVal(args, QLatin1String(flag));
+    if (!text) return fallback;
+    const auto value = namesNonFinite(*text) ? std::optional(std::nan("")) : decimalValue(*text);
+    if (!value) return fallback;
+    if (std::isfinite(*value) && *value >= range.lo && *value <= range.hi) return *value;
+    *problem = cannotBeUsed(flag, *text, range);
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> integerOption(const QStringList& args, const char* flag, std::int64_t fallback,
+                                          const ValueRange& range, QString* problem) {
+    const auto text = optVal(args, QLatin1String(flag));
+    if (!text) return fallback;
+    const auto value = integerValue(*text);
+    if (!value) return fallback;
+    if (double(*value) >= range.lo && double(*value) <= range.hi) return *value;
+    *problem = cannotBeUsed(flag, *text, range);
+    return std::nullopt;
+}
+
 std::int64_t evenInt(const std::optional<QString>& text, std::int64_t defaultValue) {
     std::int64_t value = defaultValue;
     if (text && !text->isEmpty()) {

@@ -46,6 +46,21 @@ int usageError(const QString& usage, const QString& problem = {});
 std::optional<double> decimalValue(const QString& text);
 std::optional<std::int64_t> integerValue(const QString& text);
 
+// The values a number option can take, and how its usage error says so.
+struct ValueRange {
+    double lo, hi;
+    QString hint;
+};
+
+// A decimal option's value: its default when absent or unreadable (silently). A value that reads but
+// cannot be used (not finite, or outside its range; "inf" and "nan" count as read) gives nothing, with
+// a problem that names the option and the value.
+std::optional<double> decimalOption(const QStringList& args, const char* flag, double fallback, const ValueRange& range,
+                                    QString* problem);
+// The same for an integer option.
+std::optional<std::int64_t> integerOption(const QStringList& args, const char* flag, std::int64_t fallback,
+                                          const ValueRange& range, QString* problem);
+
 // A frame size: the integer (or the default when absent, empty or unreadable) with its lowest bit cleared,
 // at least 2. Callers bound the upper end.
 std::int64_t evenInt(const std::optional<QString>& text, std::int64_t defaultValue);

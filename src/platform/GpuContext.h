@@ -58,6 +58,11 @@ public:
     // empty where contexts cannot be used off the main thread (Qt-made ones). Main thread only.
     std::vector<Context*> workerContexts(int count);
 
+    // A context of the group for one long job on a thread of its own (an export), with Qt-made contexts
+    // too: made here, on the main thread, then made current on the worker, which calls doneCurrent() when
+    // it is done. Destroy it on the main thread. Null with the reason when the platform refuses one.
+    std::unique_ptr<Context> createWorkerContext(QString* error);
+
     ShareGroup(std::unique_ptr<Context> root, QString platform);
 
 private:

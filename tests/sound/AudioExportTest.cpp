@@ -433,7 +433,7 @@ TEST(AudioExporter, ExportReportsOnTheMainQueue) {
     bool progressOnMain = true;
     auto config = exportConfig(path, 2.0, AudioFormat::wav);
     AudioExporter::exportAudio(
-        config,
+        config, nullptr,
         [&](double f) {
             progressOnMain = progressOnMain && QThread::currentThread() == QCoreApplication::instance()->thread();
             progress.push_back(f);
@@ -454,4 +454,26 @@ TEST(AudioExporter, ExportReportsOnTheMainQueue) {
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.back(), 1.0);
     EXPECT_EQ(readAll(path).size(), 44 + 88200 * 4);
+}
+
+// A caller that goes away while its export runs (a closed screen) gets no calls afterwards; the file is
+// still written.
+TEST(AudioExporter, CallerGoneBeforeCompletionGetsNoCalls) {
+    TempDir tmp;
+    const QString path = tmp.file("orphan.wav");
+    int calls = 0;
+    auto caller = std::make_unique<QObject>();
+    AudioExporter::exportAudio(
+        exportConfig(path, 2.0, AudioFormat::wav), caller.get(), [&](double) { ++calls; },
+        [&](const AudioExportResult&) { ++calls; });
+    caller.reset();
+    // The export's own file appears once it completes; then every posted call has had its turn.
+    QElapsedTimer timer;
+    timer.start();
+    while (!QFileInfo::exists(path) && timer.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(calls, 0);
 }
