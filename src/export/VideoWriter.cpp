@@ -139,7 +139,7 @@ QString VideoWriter::invalidField(const VideoSettings& s) {
     if (s.width < 2 || s.width % 2 != 0) return QStringLiteral("width");
     if (s.height < 2 || s.height % 2 != 0) return QStringLiteral("height");
     if (s.fps < 1) return QStringLiteral("fps");
-    if (s.bitRate < 1 || s.bitRate > maxBitRate) return QStringLiteral("bit rate");
+    if (s.bitRate < minBitRate || s.bitRate > maxBitRate) return QStringLiteral("bit rate");
     return {};
 }
 

@@ -26,7 +26,7 @@ struct VideoSettings {
     int width = 0;             // even, at least 2
     int height = 0;            // even, at least 2
     int fps = 30;              // frames per second; also the time scale of the video track
-    std::int64_t bitRate = 0;  // average video bit rate, bits per second (1 .. VideoWriter::maxBitRate)
+    std::int64_t bitRate = 0;  // average video bit rate, bits per second (minBitRate .. maxBitRate)
     bool withAudio = false;    // adds the AAC track
     QString preset = QStringLiteral("medium");  // libx264 speed preset
 };
@@ -35,7 +35,9 @@ class VideoWriter {
 public:
     static constexpr int audioSampleRate = 44100;
     static constexpr int audioChannels = 2;
-    static constexpr std::int64_t maxBitRate = 2'000'000'000;  // what libx264 takes in its kbit/s field
+    // libx264 takes its rate in whole kbit/s: below 1 kbit/s it has none.
+    static constexpr std::int64_t minBitRate = 1000;
+    static constexpr std::int64_t maxBitRate = 2'000'000'000;
 
     // The whole part of width × height × fps × bitsPerPixel (computed in doubles), bits per second.
     static std::int64_t averageBitRate(int width, int height, int fps, double bitsPerPixel);
