@@ -61,14 +61,6 @@ void announce(const QString& what, const Config& c) {
 
 }  // namespace
 
-QString announcedDecimal(double value) {
-    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
-    const bool plainNumber = !text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')) &&
-                             !text.contains(QLatin1String("inf")) && !text.contains(QLatin1String("nan"));
-    if (plainNumber) text += QStringLiteral(".0");
-    return text;
-}
-
 int runCinematic(const QStringList& args, FrameSink& video) {
     QString problem;
     const auto path = outputPath(args, QStringLiteral("--cinematic"), &problem);

@@ -20,8 +20,4 @@ int runCinematic(const QStringList& args, FrameSink& video);
 int runLiquid(const QStringList& args, FrameSink& video);
 int runCinematicPreview(const QStringList& args = cliArgs());
 
-// A decimal as the announcement lines print it: the shortest text that reads back as the same number,
-// with at least one digit after the point (30 prints as 30.0).
-QString announcedDecimal(double value);
-
 }  // namespace nb

@@ -31,11 +31,6 @@ std::vector<CinematicScene> makeScenes() {
     };
 }
 
-// The checks every cinematic render makes before it touches the GPU's targets.
-std::optional<QString> invalidSize(std::int64_t width, std::int64_t height, std::int64_t ss) {
-    return offline::invalidField(1, 1, width, height, ss, gpu::RenderTarget::sizeLimit());
-}
-
 std::unique_ptr<CinematicRenderer> refused(const QString& message) {
     fail(message);
     return nullptr;
@@ -49,11 +44,7 @@ const std::vector<CinematicScene>& CinematicLibrary::scenes() {
 }
 
 std::optional<CinematicScene> CinematicLibrary::find(const QString& query) {
-    const QString wanted = query.trimmed().toLower();
-    if (wanted.isEmpty()) return std::nullopt;
-    for (const CinematicScene& scene : scenes())
-        if (scene.name.toLower().contains(wanted)) return scene;
-    return std::nullopt;
+    return offline::firstNamed(scenes(), query.trimmed().toLower());
 }
 
 SceneU sceneUniforms(const CinematicScene& s, float t, int targetW, int targetH) {
@@ -134,7 +125,7 @@ int CinematicRenderer::renderPreview(const CinematicScene& scene, std::int64_t w
                                      const QString& to) {
     QString error;
     if (!offline::makeGpuCurrent(&error)) return fail(error);
-    if (auto field = invalidSize(width, height, 2)) return fail(QStringLiteral("invalid settings: ") + *field);
+    if (auto field = offline::invalidSize(width, height, 2, gpu::RenderTarget::sizeLimit())) return fail(QStringLiteral("invalid settings: ") + *field);
     if (!std::isfinite(time)) return fail(QStringLiteral("invalid settings: time"));
     if (OutputFile::refusal(to)) return fail(QStringLiteral("writer"));
     auto renderer = create(scene, int(width), int(height), 2);

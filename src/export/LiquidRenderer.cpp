@@ -47,11 +47,7 @@ const std::vector<LiquidScene>& LiquidLibrary::scenes() {
 }
 
 std::optional<LiquidScene> LiquidLibrary::find(const QString& query) {
-    const QString wanted = trimSpacesAndTabs(query).toLower();
-    if (wanted.isEmpty()) return std::nullopt;
-    for (const LiquidScene& scene : scenes())
-        if (scene.name.toLower().contains(wanted)) return scene;
-    return std::nullopt;
+    return offline::firstNamed(scenes(), trimSpacesAndTabs(query).toLower());
 }
 
 std::array<int, 2> liquidSimulationSize(std::int64_t width, std::int64_t height) {

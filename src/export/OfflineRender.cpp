@@ -124,15 +124,21 @@ std::optional<QImage> readFrame(const gpu::RenderTarget& target, QString* error)
     return frame;
 }
 
+std::optional<QString> invalidSize(std::int64_t width, std::int64_t height, std::int64_t scale, int sizeLimit) {
+    auto badSide = [&](std::int64_t side) { return side < 2 || side % 2 != 0 || side > sizeLimit / scale; };
+    if (badSide(width)) return QStringLiteral("width");
+    if (badSide(height)) return QStringLiteral("height");
+    return std::nullopt;
+}
+
 std::optional<QString> invalidField(double seconds, std::int64_t fps, std::int64_t width, std::int64_t height,
                                     std::int64_t scale, int sizeLimit) {
     if (fps < 1 || fps > kInt32Max) return QStringLiteral("fps");
     if (!std::isfinite(seconds) || seconds <= 0) return QStringLiteral("seconds");
-    auto badSide = [&](std::int64_t side) { return side < 2 || side % 2 != 0 || side > sizeLimit / scale; };
-    if (badSide(width)) return QStringLiteral("width");
-    if (badSide(height)) return QStringLiteral("height");
+    if (auto side = invalidSize(width, height, scale, sizeLimit)) return side;
     if (seconds * double(fps) >= double(kInt32Max)) return QStringLiteral("frames");
-    if (bitRate(width, height, fps) > double(VideoWriter::maxBitRate)) return QStringLiteral("bit rate");
+    const double rate = bitRate(width, height, fps);
+    if (rate < double(VideoWriter::minBitRate) || rate > double(VideoWriter::maxBitRate)) return QStringLiteral("bit rate");
     return std::nullopt;
 }
 

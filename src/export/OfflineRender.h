@@ -16,6 +16,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace nb::offline {
 
@@ -23,6 +24,16 @@ namespace nb::offline {
 void report(const QString& line);
 // Reports "✗ " + message and returns the failure exit code, 1.
 int fail(const QString& message);
+
+// The first row, in table order, whose lower-cased name contains the query (already trimmed and
+// lower-cased); nothing for an empty query or when no name contains it.
+template <typename Row>
+std::optional<Row> firstNamed(const std::vector<Row>& rows, const QString& lowered) {
+    if (lowered.isEmpty()) return std::nullopt;
+    for (const Row& row : rows)
+        if (row.name.toLower().contains(lowered)) return row;
+    return std::nullopt;
+}
 
 // Makes the GPU share group's context current on this thread; false with "no GPU device" when there is
 // no GPU (the renderers' "✗ no GPU device").
@@ -71,10 +82,13 @@ private:
 // when a GL error was raised while drawing it or the read-back failed.
 std::optional<QImage> readFrame(const gpu::RenderTarget& target, QString* error);
 
-// Why settings cannot be rendered: the name of the first field out of range, or nothing when they can.
-// fps at least 1; seconds finite and above 0; width and height even, at least 2 and, times `scale` (the
-// supersampling factor or the simulation's), within the GPU's size limit; the frame count and the bit
-// rate within what the writer takes.
+// Why a picture size cannot be rendered: "width" or "height" when a side is odd, below 2 or, times `scale`
+// (the supersampling factor or the simulation's), beyond the GPU's size limit; nothing when it can.
+std::optional<QString> invalidSize(std::int64_t width, std::int64_t height, std::int64_t scale, int sizeLimit);
+
+// Why video settings cannot be rendered: the name of the first field out of range, or nothing when they can.
+// fps at least 1; seconds finite and above 0; the size as invalidSize; the frame count and the bit rate
+// (width × height × fps × 0.18) within what the writer takes.
 std::optional<QString> invalidField(double seconds, std::int64_t fps, std::int64_t width, std::int64_t height,
                                     std::int64_t scale, int sizeLimit);
 

@@ -205,7 +205,7 @@ TEST(CinematicRenderer, WritesEveryFrameWithProgressAndIgnoresTheFades) {
 TEST(CinematicRenderer, AShortVideoHasOneFrameAndSupersamplingBelowOneIsOne) {
     test::RecordingSink sink, single;
     TempDir tmp;
-    CinematicRenderer::Config config{tmp.file("x.mp4"), 0.01, 30, 16, 10, scene(2), 1, 1, 0};
+    CinematicRenderer::Config config{tmp.file("x.mp4"), 0.01, 30, 32, 20, scene(2), 1, 1, 0};
     EXPECT_EQ(captured([&] { return CinematicRenderer::run(config, sink); }).code, 0);
     ASSERT_EQ(sink.frames.size(), 1u);
     config.supersample = 1;
@@ -232,7 +232,8 @@ TEST(CinematicRenderer, RefusesSettingsItCannotRenderBeforeOpeningTheWriter) {
                           Case{1, 30, 63, 40, 2, "width"}, Case{1, 30, 0, 40, 2, "width"},
                           Case{1, 30, 64, 1, 2, "height"}, Case{1, 30, limit, 40, 2, "width"},
                           Case{1, 30, 64, limit, 2, "height"}, Case{1e9, 30, 64, 40, 2, "frames"},
-                          Case{1, 2'000'000, 4000, 4000, 1, "bit rate"}}) {
+                          Case{1, 2'000'000, 4000, 4000, 1, "bit rate"},
+                          Case{1, 10, 16, 10, 2, "bit rate"}}) {  // 288 bit/s, below what H.264 takes
         test::RecordingSink sink;
         CinematicRenderer::Config config{tmp.file("x.mp4"), c.seconds, c.fps, c.width, c.height, scene(0), 1, 1, c.ss};
         const Reported run = captured([&] { return CinematicRenderer::run(config, sink); });
@@ -244,7 +245,7 @@ TEST(CinematicRenderer, RefusesSettingsItCannotRenderBeforeOpeningTheWriter) {
 
 TEST(CinematicRenderer, WriterFailuresEndTheRunWithTheirReason) {
     TempDir tmp;
-    CinematicRenderer::Config config{tmp.dir.path(), 1, 10, 16, 10, scene(0), 1, 1, 2};
+    CinematicRenderer::Config config{tmp.dir.path(), 1, 10, 32, 20, scene(0), 1, 1, 2};
     test::RecordingSink dirSink;
     Reported run = captured([&] { return CinematicRenderer::run(config, dirSink); });
     EXPECT_EQ(run.code, 1);

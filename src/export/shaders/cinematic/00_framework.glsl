@@ -41,15 +41,8 @@ float roundAway(float x) { return sign(x) * floor(abs(x) + 0.5); }
 
 // ---- Noise (hash21 and vnoise come with the shared helpers) ----------------------------------------------
 
-float fbm(vec2 p) {
-    float v = 0.0, amp = 0.5;
-    for (int i = 0; i < 4; ++i) {
-        v += amp * vnoise(p);
-        p *= 2.03;
-        amp *= 0.5;
-    }
-    return v;
-}
+// Four octaves, in [0, 0.9375].
+float fbm(vec2 p) { return fbmOctaves(p, 4); }
 
 // ---- Coordinates and repetition ---------------------------------------------------------------------------
 

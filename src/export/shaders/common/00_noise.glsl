@@ -1,6 +1,6 @@
 // ============================================================================================================
 // Helpers of the cinematic and liquid libraries, placed before each library's own files: the Hermite step
-// and the value noise their recipes share.
+// and the value noise their recipes share (each library sums its own number of octaves).
 // ============================================================================================================
 
 // Hermite step, also with a falling edge (e0 > e1); equal edges give a hard step at e0.
@@ -25,3 +25,15 @@ float vnoise(vec2 p) {
     return mix(mix(a, b, w.x), mix(c, d, w.x), w.y);
 }
 
+
+// Octaves of value noise: the first with amplitude 0.5 at p, each next one at p scaled by 2.03 with half the
+// amplitude.
+float fbmOctaves(vec2 p, int octaves) {
+    float v = 0.0, amp = 0.5;
+    for (int i = 0; i < octaves; ++i) {
+        v += amp * vnoise(p);
+        p *= 2.03;
+        amp *= 0.5;
+    }
+    return v;
+}

@@ -19,15 +19,8 @@ uniform SimU sim;
 uniform vec4 resBright;  // presentation: output width, height, brightness, style
 uniform sampler2D dye;   // the previous (or current) dye field, linear and clamped to the edge
 
-float fbm(vec2 p) {
-    float v = 0.0, amp = 0.5;
-    for (int i = 0; i < 3; ++i) {
-        v += amp * vnoise(p);
-        p *= 2.03;
-        amp *= 0.5;
-    }
-    return v;
-}
+// Three octaves, in [0, 0.875].
+float fbm(vec2 p) { return fbmOctaves(p, 3); }
 
 // A stream function that drifts slowly with time; its curl is a divergence-free velocity.
 float potential(vec2 p, float t) { return fbm(p + vec2(0.0, 0.06 * t)) + 0.5 * fbm(2.0 * p + vec2(0.04 * t, 0.0)); }
