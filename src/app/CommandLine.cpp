@@ -2,6 +2,8 @@
 
 #include "scenes/SceneLibrary.h"
 
+#include <QLocale>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -198,6 +200,14 @@ std::int64_t evenInt(const std::optional<QString>& text, std::int64_t defaultVal
     }
     value &= ~std::int64_t(1);
     return std::max<std::int64_t>(2, value);
+}
+
+QString announcedDecimal(double value) {
+    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
+    const bool plainNumber = !text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')) &&
+                             !text.contains(QLatin1String("inf")) && !text.contains(QLatin1String("nan"));
+    if (plainNumber) text += QStringLiteral(".0");
+    return text;
 }
 
 std::optional<int> sceneIdx(const QString& name) {

@@ -65,6 +65,10 @@ std::optional<std::int64_t> integerOption(const QStringList& args, const char* f
 // at least 2. Callers bound the upper end.
 std::int64_t evenInt(const std::optional<QString>& text, std::int64_t defaultValue);
 
+// A decimal as the announcement lines of the render modes print it: the shortest text that reads back as
+// the same number, with at least one digit after the point (30 prints as 30.0).
+QString announcedDecimal(double value);
+
 // The first scene whose lower-cased name, else fragment name, contains the trimmed, lower-cased query;
 // an empty or blank query matches no scene.
 std::optional<int> sceneIdx(const QString& name);

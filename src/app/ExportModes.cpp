@@ -31,20 +31,6 @@ const ValueRange& framesPerSecond() {
 // Frame sizes beyond the GPU's targets are the exporter's to refuse; this only keeps them in an int.
 constexpr std::int64_t kSizeCeiling = 1 << 20;
 
-// 30 prints as 30.0: the shortest form that reads back, with at least one digit after the point.
-QString secondsText(double seconds) {
-    QString text = QString::number(seconds, 'g', 17);
-    for (int precision = 1; precision <= 17; ++precision) {
-        const QString shorter = QString::number(seconds, 'g', precision);
-        if (shorter.toDouble() == seconds) {
-            text = shorter;
-            break;
-        }
-    }
-    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e'))) text += QStringLiteral(".0");
-    return text;
-}
-
 QString sceneNames(const std::vector<int>& scenes) {
     QStringList names;
     for (int index : scenes) names << QLatin1Char('"') + SceneLibrary::scenes()[std::size_t(index)].name + QLatin1Char('"');
@@ -99,7 +85,7 @@ int runExport(const QStringList& args) {
     if (withAudio) config.audio = audioConfigFromCLI(args);
 
     const QString announcement = QStringLiteral("Exporting %1s @ %2fps %3x%4, scenes=%5…\n")
-                                     .arg(secondsText(config.seconds))
+                                     .arg(announcedDecimal(config.seconds))
                                      .arg(config.fps)
                                      .arg(config.width)
                                      .arg(config.height)

@@ -3,13 +3,14 @@
 // without encoding (written raw to a RAM folder) and has the ffmpeg command encode those raw BGRA frames
 // with the same preset and bit rate. Prints T_export / (T_render + T_ffmpeg) and the CPU seconds of
 // each, without and with the soundtrack (the session rendered too, and AAC at 192 kbit/s): the median
-// of three rounds, after an untimed warm-up.
+// of three rounds, after an untimed warm-up. Then the seconds per frame of each cinematic scene at
+// 640 × 360 with supersampling 2, and of the liquid renderer.
 //
 //   export-bench [--scene NAME] [--frames N] [--ram DIR]
-//
-// The seconds per frame of the cinematic and liquid renderers belong here too, once they exist.
 
+#include "export/CinematicRenderer.h"
 #include "export/Exporter.h"
+#include "export/LiquidRenderer.h"
 #include "platform/GpuContext.h"
 #include "platform/GpuReadback.h"
 #include "platform/GpuTarget.h"
@@ -180,6 +181,43 @@ void report(const char* label, const Cost& exported, const Cost& render, const C
     std::printf("  CPU export / (render + ffmpeg)    = %.3f\n", exported.cpu / (render.cpu + ffmpeg.cpu));
 }
 
+// Wall seconds per frame: the mean of `count` frames after one that warms the driver up.
+template <typename Frame>
+double secondsPerFrame(int count, Frame&& frame) {
+    frame(0);
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 1; i <= count; ++i) frame(i);
+    return timer.nsecsElapsed() / 1e9 / count;
+}
+
+// The cinematic scenes at 640 × 360 with supersampling 2, and the liquid renderer (one simulation step and
+// one frame presented and read back) at 640 × 360 and 1920 × 1080.
+bool reportOfflineRenderers() {
+    for (const CinematicScene& scene : CinematicLibrary::scenes()) {
+        auto renderer = CinematicRenderer::create(scene, 640, 360, 2);
+        if (!renderer) return false;
+        QString error;
+        const double s = secondsPerFrame(5, [&](int k) { renderer->renderFrame(float(k) / kFps, &error); });
+        std::printf("cinematic \"%s\" 640x360, supersampling 2: %.3f s per frame\n", qPrintable(scene.name), s);
+    }
+    for (const auto& [w, h] : {std::pair{640, 360}, std::pair{1920, 1080}}) {
+        const auto [simW, simH] = liquidSimulationSize(w, h);
+        auto sim = LiquidSimulation::create(LiquidLibrary::scenes().front(), simW, simH);
+        QString error;
+        auto frame = sim ? gpu::RenderTarget::create(w, h, gpu::RenderTarget::Format::RGBA8, &error) : nullptr;
+        if (!frame) return false;
+        const double s = secondsPerFrame(30, [&](int) {
+            sim->step();
+            sim->present(1, *frame);
+            offline::readFrame(*frame, &error);
+        });
+        std::printf("liquid \"%s\" %dx%d (simulated at %dx%d): %.4f s per frame\n",
+                    qPrintable(LiquidLibrary::scenes().front().name), w, h, simW, simH, s);
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -240,7 +278,7 @@ int main(int argc, char** argv) {
         report(withAudio ? "with soundtrack (rain bed, AAC 192 kbit/s)" : "video only", median[0], median[1], median[2],
                frames);
     }
-    std::printf("cinematic and liquid seconds per frame: not measured here yet (their renderers are built separately)\n");
+    if (!reportOfflineRenderers()) status = 1;
     folder.removeRecursively();
     return status;
 }
