@@ -1,26 +1,109 @@
-# nb_library(<folder> [DEPS targets...])
-# One static library per source folder, named nb_<folder>, built from every .cpp in the folder.
-# Headers are included by folder: #include "platform/Defaults.h".
-function(nb_library folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
-  add_library(nb_${folder} STATIC ${sources} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
-  target_include_directories(nb_${folder} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(nb_${folder} PUBLIC ${ARG_DEPS})
+# nb_library(<name> [WIDGETS] [FILES stems...] [EXCEPT stems...] [DEPS targets...])
+# One static library per source folder, named nb_<name>, built from every .cpp and .h in the folder
+# (not its sub-folders: a views/ folder is a library of its own, nb_<folder>_views).
+# Headers are included by folder: #include "platform/Defaults.h", #include "notes/views/NoteStyle.h".
+#   FILES   a folder that holds several layers names each layer's files by stem (GpuContext: GpuContext.cpp
+#           and GpuContext.h); EXCEPT takes the folder's files less those stems.
+#   WIDGETS only a library that says so may use Qt Widgets (views, the UI kit, screens, the app); every
+#           other library is built without them (see nb_widget_free).
+function(nb_library name)
+  cmake_parse_arguments(ARG "WIDGETS" "" "FILES;EXCEPT;DEPS" ${ARGN})
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+  if(ARG_FILES)
+    set(sources)
+    foreach(stem ${ARG_FILES})
+      file(GLOB files ${dir}/${stem}.cpp ${dir}/${stem}.h)
+      if(NOT files)
+        message(FATAL_ERROR "nb_${name}: no ${stem}.cpp or ${stem}.h in ${dir}")
+      endif()
+      list(APPEND sources ${files})
+    endforeach()
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+    list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+    foreach(stem ${ARG_EXCEPT})
+      list(FILTER sources EXCLUDE REGEX "/${stem}\\.(cpp|h)$")
+    endforeach()
+  endif()
+  add_library(nb_${name} STATIC ${sources} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  target_include_directories(nb_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(nb_${name} PUBLIC ${ARG_DEPS})
+  if(ARG_WIDGETS)
+    target_link_libraries(nb_${name} PUBLIC Qt6::Widgets)
+  else()
+    nb_widget_free(nb_${name})
+  endif()
 endfunction()
 
-# nb_tests(<folder> [DEPS targets...])
-# One GoogleTest executable per folder, test_<folder>, every test labelled with the folder's name.
-function(nb_tests folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+# nb_widget_free(<target>)
+# The target is built without Qt Widgets. Not linking Qt6::Widgets leaves out its include folder, so
+# <QWidget> is not found; the guard folder, searched before Qt's own, turns the header every Widgets
+# header starts with into an error, so <QtWidgets/QWidget> (reachable through Qt's base folder) fails too.
+# nb_check_widget_free() then confirms at configure time that no such target links Widgets indirectly.
+function(nb_widget_free target)
+  target_include_directories(${target} BEFORE PRIVATE ${CMAKE_SOURCE_DIR}/cmake/widget-free)
+  set_property(GLOBAL APPEND PROPERTY NB_WIDGET_FREE_TARGETS ${target})
+endfunction()
+
+# The targets a target links, directly and through other targets (generator expressions read as
+# their content).
+function(nb_link_closure target out)
+  set(seen)
+  set(pending ${target})
+  while(pending)
+    list(POP_FRONT pending current)
+    if(current IN_LIST seen OR NOT TARGET ${current})
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    get_target_property(imported ${current} IMPORTED)
+    get_target_property(type ${current} TYPE)
+    set(links)
+    if(NOT imported AND NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(links ${current} LINK_LIBRARIES)
+    endif()
+    get_target_property(interface ${current} INTERFACE_LINK_LIBRARIES)
+    foreach(link ${links} ${interface})
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+      string(REGEX REPLACE "^\\$<[^:]*:(.*)>$" "\\1" link "${link}")
+      if(link AND TARGET ${link})
+        list(APPEND pending ${link})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# Fails the configure step when a widget-free target links Qt Widgets through any of its dependencies.
+function(nb_check_widget_free)
+  get_property(targets GLOBAL PROPERTY NB_WIDGET_FREE_TARGETS)
+  foreach(target ${targets})
+    nb_link_closure(${target} closure)
+    foreach(link ${closure})
+      get_target_property(aliased ${link} ALIASED_TARGET)
+      if(link MATCHES "^Qt6?::.*Widgets$" OR (aliased AND aliased MATCHES "^Qt6?::.*Widgets$"))
+        message(FATAL_ERROR "${target} is built without Qt Widgets but links ${link}; "
+                            "widget code belongs in a views/ library")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+# nb_tests(<name> [LABEL label] [DEPS targets...])
+# One GoogleTest executable per folder, test_<name>, every test labelled with the source folder's name
+# (LABEL, for a sub-folder such as notes/views; the name otherwise).
+function(nb_tests name)
+  cmake_parse_arguments(ARG "" "LABEL" "DEPS" ${ARGN})
+  if(NOT ARG_LABEL)
+    set(ARG_LABEL ${name})
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT sources)
     return()
   endif()
-  add_executable(test_${folder} ${sources})
-  target_link_libraries(test_${folder} PRIVATE nb_test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
-  gtest_discover_tests(test_${folder}
+  add_executable(test_${name} ${sources})
+  target_link_libraries(test_${name} PRIVATE nb_test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
+  gtest_discover_tests(test_${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${folder} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -1,15 +1,18 @@
 #include "app/Agent.h"
 
 #include "app/AppController.h"
+#include "app/DesktopBell.h"
 #include "app/DesktopServices.h"
 #include "app/StatusMenu.h"
 #include "app/WallpaperWindow.h"
 #include "notes/CustomizationStore.h"
-#include "notes/DesktopFiles.h"
+#include "notes/views/DesktopFiles.h"
 #include "planner/PlannerStore.h"
+#include "realm/CampaignStore.h"
+#include "realm/MannaStore.h"
 #include "realm/QuestDirector.h"
 #include "realm/QuestStore.h"
-#include "realm/ZizadoruvBanner.h"
+#include "realm/views/ZizadoruvBanner.h"
 #include "platform/Clock.h"
 #include "platform/DateContext.h"
 #include "platform/Defaults.h"
@@ -30,9 +33,20 @@ namespace nb {
 // The realm's quest director as the controller reaches it.
 class RealmQuestDirector : public QuestDirectorLink {
 public:
-    void setHooks(QuestDirectorHooks hooks) override { QuestDirector::shared().setHooks(std::move(hooks)); }
-    void start() override { QuestDirector::shared().start(); }
-    void refreshBuffers() override { QuestDirector::shared().refreshBuffers(); }
+    void setHooks(QuestDirectorHooks hooks) override { director().setHooks(std::move(hooks)); }
+    void start() override { director().start(); }
+    void refreshBuffers() override { director().refreshBuffers(); }
+
+private:
+    // The process's director on the shared stores, ringing the desktop's bell. It lives for the
+    // whole process, like the stores it watches.
+    static QuestDirector& director() {
+        static DesktopBell bell;
+        static QuestDirector* director = new QuestDirector(QuestDirector::Services{
+            Defaults::shared(), Clock::system(), DateContext::system(), NotificationHub::shared(), MainQueue::shared(),
+            CustomizationStore::shared(), QuestStore::shared(), MannaStore::shared(), CampaignStore::shared(), bell});
+        return *director;
+    }
 };
 
 int runAgent(int argc, char** argv) {

@@ -1,7 +1,7 @@
 #include "app/WallpaperWindow.h"
 
 #include "app/PauseRule.h"
-#include "notes/NoteOverlayView.h"
+#include "notes/views/NoteOverlayView.h"
 #include "platform/GpuContext.h"
 #include "platform/Log.h"
 #include "platform/X11Desktop.h"

@@ -2,7 +2,6 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
-#include <QWidget>
 #include <QWindow>
 
 #include <xcb/shape.h>
@@ -69,7 +68,6 @@ void setAtoms(xcb_window_t window, const char* property, std::initializer_list<c
                         uint32_t(atoms.size()), atoms.data());
 }
 
-xcb_window_t windowOf(QWidget* w) { return xcb_window_t(w->winId()); }
 xcb_window_t windowOf(QWindow* w) { return xcb_window_t(w->winId()); }
 
 void emptyInputShape(xcb_window_t window) {
@@ -204,7 +202,7 @@ void makeDesktopWindow(QWindow* window) {
     xcb_flush(connection());
 }
 
-void makeBelowOverlay(QWidget* window) {
+void makeBelowOverlay(QWindow* window) {
     if (!available()) return;
     xcb_window_t w = windowOf(window);
     setAtoms(w, "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_UTILITY"});

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <vector>
 
-class QWidget;
 class QWindow;
 
 namespace nb::x11 {
@@ -22,8 +21,9 @@ bool displayOpens();
 // Marks a window as the desktop: type DESKTOP, below everything, sticky on every desktop,
 // skipped by taskbar and pager. Call before the window is first shown.
 void makeDesktopWindow(QWindow* window);
-// Marks a floating window that stays below normal windows (overlays above the wallpaper).
-void makeBelowOverlay(QWidget* window);
+// Marks a floating window that stays below normal windows (overlays above the wallpaper); a
+// widget passes its windowHandle() once it has one.
+void makeBelowOverlay(QWindow* window);
 // Lets every mouse event pass through the window to what lies under it: an empty input shape
 // on the window and on every frame a window manager puts it in (xfwm4 and openbox frame even
 // desktop windows, and a frame's full input shape would take the clicks meant for the

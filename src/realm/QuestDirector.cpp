@@ -14,15 +14,6 @@
 
 namespace nb {
 
-QuestDirector& QuestDirector::shared() {
-    // Lives for the whole process, like the stores it watches.
-    static QuestDirector* director = new QuestDirector(Services{
-        Defaults::shared(), Clock::system(), DateContext::system(), NotificationHub::shared(), MainQueue::shared(),
-        CustomizationStore::shared(), QuestStore::shared(), MannaStore::shared(), CampaignStore::shared(),
-        RealmSounds::system()});
-    return *director;
-}
-
 QuestDirector::QuestDirector(Services services, QObject* parent)
     : QObject(parent), s_(services), memory_(s_.defaults, s_.dates),
       writer_(s_.quests, s_.campaigns, s_.manna, s_.defaults) {}

@@ -37,13 +37,12 @@ class QuestStore;
 class MannaStore;
 class CampaignStore;
 
-// The realm's short sounds ("Purr" for the rain, "Glass" for a time-box that ran out).
+// The realm's short sounds ("Purr" for the rain, "Glass" for a time-box that ran out). The
+// application supplies them (the desktop's bell); the realm links no window system.
 class RealmSounds {
 public:
     virtual ~RealmSounds() = default;
     virtual void play(const QString& name) = 0;
-    // The desktop's bell.
-    static RealmSounds& system();
 };
 
 // A QObject only so that its timers and delayed steps can hold it weakly.
@@ -85,9 +84,6 @@ public:
     static constexpr float fullJourney = 1.0f;
 
     static inline const QString tolliver = QStringLiteral("Tolliver");
-
-    // The process's director on the shared stores, the system clock and the Qt main queue.
-    static QuestDirector& shared();
 
     explicit QuestDirector(Services services, QObject* parent = nullptr);
     ~QuestDirector() override;

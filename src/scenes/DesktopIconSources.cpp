@@ -1,6 +1,5 @@
 #include "scenes/DesktopIconSources.h"
 
-#include "notes/DesktopFiles.h"
 #include "platform/X11Desktop.h"
 
 #include <QDir>
@@ -217,7 +216,7 @@ public:
 private:
     static DesktopIconReading readOne(const QString& fileManager, std::vector<QRect> windows) {
         const auto deadline = std::chrono::steady_clock::now() + walkDeadline;
-        const QString desktop = DesktopFiles::systemLocations().desktopFolder;
+        const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
         const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
         const QRect first = windows.front();
         GioFileMetadata metadata;

@@ -1,6 +1,6 @@
 // The Zizadoruv's speech banner, as it stands once its entrance and typing are over.
 
-#include "realm/ZizadoruvBanner.h"
+#include "realm/views/ZizadoruvBanner.h"
 #include "ui/ScreenRegistry.h"
 
 #include <QLabel>

@@ -12,7 +12,7 @@
 // edit mode is on. The rules work y-up; this view turns their origins into its own y-down space.
 
 #include "notes/NoteRecords.h"
-#include "notes/NoteStyle.h"
+#include "notes/views/NoteStyle.h"
 
 #include <QImage>
 #include <QPoint>

@@ -1,9 +1,9 @@
 // The notes drawn over the wallpaper: which notes, where, and how they look when rendered.
-#include "NotesTestSupport.h"
-#include "notes/DesktopFiles.h"
+#include "notes/NotesTestSupport.h"
 #include "notes/NoteLayout.h"
-#include "notes/NoteOverlayView.h"
-#include "notes/NoteStyle.h"
+#include "notes/views/DesktopFiles.h"
+#include "notes/views/NoteOverlayView.h"
+#include "notes/views/NoteStyle.h"
 
 #include "support/TempDir.h"
 

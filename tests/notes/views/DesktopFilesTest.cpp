@@ -1,6 +1,6 @@
 // The Desktop folder's files: names, regular files only, icons by extension, thumbnails.
-#include "NotesTestSupport.h"
-#include "notes/DesktopFiles.h"
+#include "notes/NotesTestSupport.h"
+#include "notes/views/DesktopFiles.h"
 
 #include "support/TempDir.h"
 

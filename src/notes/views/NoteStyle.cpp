@@ -1,7 +1,7 @@
-#include "notes/NoteStyle.h"
+#include "notes/views/NoteStyle.h"
 
 #include "notes/CustomizationStore.h"
-#include "notes/DesktopFiles.h"
+#include "notes/views/DesktopFiles.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontDatabase>

@@ -1,8 +1,8 @@
-#include "notes/NoteOverlayView.h"
+#include "notes/views/NoteOverlayView.h"
 
 #include "notes/CustomizationStore.h"
-#include "notes/DesktopFiles.h"
 #include "notes/NoteLayout.h"
+#include "notes/views/DesktopFiles.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "realm/ZizadoruvBanner.h"
+#include "realm/views/ZizadoruvBanner.h"
 
 #include <QFont>
 #include <QGraphicsDropShadowEffect>

@@ -1,8 +1,8 @@
 // The look of note labels: table rows, fonts, colours, the label's content and size, and
 // the checklist hit test.
-#include "NotesTestSupport.h"
-#include "notes/DesktopFiles.h"
-#include "notes/NoteStyle.h"
+#include "notes/NotesTestSupport.h"
+#include "notes/views/DesktopFiles.h"
+#include "notes/views/NoteStyle.h"
 
 #include "support/TempDir.h"
 

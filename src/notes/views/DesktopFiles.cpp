@@ -1,4 +1,4 @@
-#include "notes/DesktopFiles.h"
+#include "notes/views/DesktopFiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>
