@@ -24,3 +24,11 @@ function(nb_tests folder)
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${folder} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+# NB_SANITIZE: build everything with AddressSanitizer (leaks included) and UndefinedBehaviorSanitizer.
+# Any finding stops the process with an error, so a test that triggers one fails.
+option(NB_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(NB_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
