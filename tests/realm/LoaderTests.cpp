@@ -1,5 +1,6 @@
 // The quarantining record loader, on the quest list.
 
+#include "platform/StoredRecord.h"
 #include "realm/MannaStore.h"
 #include "realm/Quest.h"
 
@@ -11,7 +12,7 @@ namespace {
 const QString key = QStringLiteral("nimbrelune_quests");
 const QString corrupt = QStringLiteral("nimbrelune_quests_corrupt");
 
-std::optional<std::vector<Quest>> load(Defaults& d) { return MannaStore::loadOrQuarantine<std::vector<Quest>>(d, key); }
+std::optional<std::vector<Quest>> load(Defaults& d) { return stored::loadOrQuarantine<std::vector<Quest>>(d, key); }
 
 TEST(Loader, AbsentValueGivesNothingAndWritesNothing) {
     auto d = Defaults::inMemory();
