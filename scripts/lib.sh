@@ -1,4 +1,4 @@
-# Shared by scripts/run and scripts/test: install what is missing, then build into build/.
+# Shared by scripts/run and scripts/test: install what is missing, then build (into build/ unless told).
 
 nb_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
@@ -16,7 +16,10 @@ nb_install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
+# nb_build [folder [cmake options...]]
 nb_build() {
-  cmake -S "$nb_root" -B "$nb_root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$nb_root/build" --parallel "$(nproc)"
+  local dir=${1:-$nb_root/build}
+  [ $# -gt 0 ] && shift
+  cmake -S "$nb_root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake --build "$dir" --parallel "$(nproc)"
 }

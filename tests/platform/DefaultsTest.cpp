@@ -220,7 +220,7 @@ TEST(Defaults, TwoSetAsidesInOneSecondKeepBothFiles) {
     TempDir tmp;
     const QString path = tmp.file("defaults.json");
     QStringList aside;
-    for (const QByteArray bytes : {QByteArray("{first"), QByteArray("{second")}) {
+    for (const QByteArray& bytes : {QByteArray("{first"), QByteArray("{second")}) {
         writeAll(path, bytes);
         aside << Defaults::atFile(path)->quarantinedFilePath();
     }
