@@ -92,8 +92,8 @@ public:
     // clipboard); made on first use.
     static CustomizationStore& shared();
 
-    // Loads every field from `defaults`; writes nothing back except quarantine copies of
-    // undecodable data and, once, notes that were stored without ids (with their new ids).
+    // Loads every field from `defaults`; writes nothing back except the "_corrupt" copies of
+    // values it cannot take and, once, notes that were stored without ids (with their new ids).
     CustomizationStore(Defaults& defaults, Clock& clock, NotificationHub& hub, QObject* parent = nullptr);
     ~CustomizationStore() override;
 

@@ -173,11 +173,13 @@ void Defaults::load() {
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly)) {
         // Only a missing file means a first start; any other failure leaves the file alone.
-        if (QFileInfo(path_).exists() || QFileInfo(path_).isSymLink()) refuseWrites(file.errorString());
+        if (QFileInfo(path_).exists() || QFileInfo(path_).isSymLink())
+            refuseWrites(QStringLiteral("it cannot be read: %1").arg(file.errorString()));
         return;
     }
     QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return refuseWrites(file.errorString());
+    if (file.error() != QFileDevice::NoError)
+        return refuseWrites(QStringLiteral("it cannot be read: %1").arg(file.errorString()));
     file.close();
     try {
         values_ = decodeDefaultsFile(bytes);
@@ -185,7 +187,8 @@ void Defaults::load() {
         // Never overwrite what the user had: move it aside and start empty.
         const QString aside = quarantineName();
         if (!QFile::rename(path_, aside))
-            return refuseWrites(QStringLiteral("%1, and it could not be moved to %2").arg(QString::fromUtf8(e.what()), aside));
+            return refuseWrites(
+                QStringLiteral("it is unreadable (%1) and cannot be moved to %2").arg(QString::fromUtf8(e.what()), aside));
         quarantinedPath_ = aside;
         logLine(QStringLiteral("Nimbrelune: settings file unreadable (%1), moved to %2")
                     .arg(QString::fromUtf8(e.what()), quarantinedPath_));
@@ -218,7 +221,8 @@ QString Defaults::quarantineName() const {
 void Defaults::refuseWrites(const QString& why) {
     writable_ = false;
     values_.clear();
-    logLine(QStringLiteral("Nimbrelune: cannot read settings file %1 (%2); changes will not be saved").arg(path_, why));
+    logLine(QStringLiteral("Nimbrelune: settings file %1 is left as it is, since %2; changes will not be saved")
+                .arg(path_, why));
 }
 
 std::optional<DefaultsValue> Defaults::value(const QString& key) const {
