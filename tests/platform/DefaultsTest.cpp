@@ -11,8 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -169,18 +170,18 @@ QByteArray nestedArrays(int depth) {
     return "{\"k\": " + QByteArray("{\"array\": [").repeated(depth) + QByteArray("]}").repeated(depth) + "}";
 }
 
-// Makes every file open fail while it lives, as when the process has run out of descriptors.
-struct NoFreeDescriptors {
-    rlimit saved{};
-    NoFreeDescriptors() {
-        ::getrlimit(RLIMIT_NOFILE, &saved);
-        const int lowestFree = ::dup(0);
-        ::close(lowestFree);
-        rlimit none = saved;
-        none.rlim_cur = rlim_t(lowestFree);
-        ::setrlimit(RLIMIT_NOFILE, &none);
+// Files without read permission cannot be opened while it lives, also by root: its override of
+// file permissions is switched off for the thread.
+struct NoPermissionOverride {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved[2]{};
+    NoPermissionOverride() {
+        ::syscall(SYS_capget, &header, saved);
+        __user_cap_data_struct lowered[2] = {saved[0], saved[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        ::syscall(SYS_capset, &header, lowered);
     }
-    ~NoFreeDescriptors() { ::setrlimit(RLIMIT_NOFILE, &saved); }
+    ~NoPermissionOverride() { ::syscall(SYS_capset, &header, saved); }
 };
 
 struct LogCapture {
@@ -249,15 +250,16 @@ TEST(Defaults, FileThatExistsButCannotBeOpenedIsNotWrittenOver) {
     const QString path = tmp.file("defaults.json");
     const QByteArray original = nb::encodeDefaultsFile({{"k", DefaultsValue(7)}});
     writeAll(path, original);
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions()));
     LogCapture log;
     std::unique_ptr<Defaults> d;
     {
-        NoFreeDescriptors exhausted;
+        NoPermissionOverride unreadable;
         d = Defaults::atFile(path);
     }
     d->set("other", 1);
     d->flush();
-    EXPECT_EQ(readAll(path), original);
+    EXPECT_EQ(readAll(path), original);  // read with the override back on
     ASSERT_FALSE(log.lines.isEmpty());
     EXPECT_TRUE(log.lines.last().contains(path));
 }
