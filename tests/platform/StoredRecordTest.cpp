@@ -28,7 +28,6 @@ TEST(StoredRecord, RefusedValuesAreSetAsideAndTakenOnesWriteNothing) {
     const Case cases[] = {
         {"record", record, QByteArray("[1, 2]"), true},
         {"record, undecodable", record, QByteArray("[1, \"two\"]"), false},
-        {"record, nested past the bound", record, QByteArray(200, '[') + QByteArray(200, ']'), false},
         {"record, text instead of data", record, QStringLiteral("[1]"), false},
         {"boolean", boolean, false, true},
         {"boolean, a number", boolean, 1, false},
@@ -46,6 +45,13 @@ TEST(StoredRecord, RefusedValuesAreSetAsideAndTakenOnesWriteNothing) {
         if (c.taken) EXPECT_EQ(d->writeCount(), writes) << c.name;
         else EXPECT_EQ(d->value(corrupt), c.stored) << c.name;
     }
+}
+
+TEST(StoredRecord, TextNestedPastTheBoundIsDamaged) {
+    auto nested = [](int depth) { return QByteArray(depth, '[') + QByteArray(depth, ']'); };
+    EXPECT_NO_THROW(json::parse(nested(json::maxDepth)));
+    EXPECT_THROW(json::parse(nested(json::maxDepth + 1)), json::DecodeError);
+    EXPECT_THROW(json::parse(nested(100000)), json::DecodeError);
 }
 
 TEST(StoredRecord, AbsentValuesWriteNothing) {
