@@ -16,10 +16,11 @@ nb_install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
-# nb_build [folder [cmake options...]]
+# nb_build [target...]: the named targets, or everything (tests, benches and tools too), into
+# $nb_build_dir with the extra cmake options in nb_cmake_options (scripts/test --sanitize sets both).
+nb_build_dir="$nb_root/build"
+nb_cmake_options=()
 nb_build() {
-  local dir=${1:-$nb_root/build}
-  [ $# -gt 0 ] && shift
-  cmake -S "$nb_root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  cmake --build "$dir" --parallel "$(nproc)"
+  cmake -S "$nb_root" -B "$nb_build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${nb_cmake_options[@]}" >/dev/null
+  cmake --build "$nb_build_dir" --parallel "$(nproc)" ${1:+--target "$@"}
 }

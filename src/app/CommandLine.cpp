@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace nb {
@@ -72,6 +73,27 @@ std::optional<QString> optVal(const QStringList& args, const QString& flag) {
 std::optional<QString> optVal(const QString& flag) { return optVal(cliArgs(), flag); }
 
 bool hasFlag(const QStringList& args, const QString& flag) { return args.contains(flag); }
+
+std::optional<QString> outputPath(const QStringList& args, const QString& mode, QString* problem) {
+    const auto path = optVal(args, mode);
+    if (!path || path->isEmpty()) return std::nullopt;
+    if (path->startsWith(QLatin1Char('-'))) {
+        if (problem) {
+            *problem = QStringLiteral("%1 needs an output path, not '%2', which looks like an option (for a file "
+                                      "of that name, write ./%2)")
+                           .arg(mode, *path);
+        }
+        return std::nullopt;
+    }
+    return path;
+}
+
+int usageError(const QString& usage, const QString& problem) {
+    const QString text = (problem.isEmpty() ? QString() : problem + QLatin1Char('\n')) + usage + QLatin1Char('\n');
+    std::fputs(text.toUtf8().constData(), stderr);
+    std::fflush(stderr);
+    return 2;
+}
 
 std::optional<double> decimalValue(const QString& text) {
     // [+-] (digits [. digits*] | . digits) [(e|E) [+-] digits]

@@ -30,6 +30,16 @@ std::optional<QString> optVal(const QString& flag);
 // Whether a flag is present anywhere.
 bool hasFlag(const QStringList& args, const QString& flag);
 
+// The output path of a mode that writes a file: the element after the mode argument. Nothing when there
+// is none (the mode argument is last or absent, or the element is empty), and nothing, with the reason in
+// *problem, when the element looks like an option ("--export-audio --seconds 2"): a file is never named
+// after an option. A path that begins with "-" can still be given as "./-name".
+std::optional<QString> outputPath(const QStringList& args, const QString& mode, QString* problem);
+
+// A usage error: the problem (when there is one) and the mode's usage line on standard error; returns
+// the usage exit code, 2.
+int usageError(const QString& usage, const QString& problem = {});
+
 // Numbers read as a whole or not at all. Decimal: optional sign, digits with an optional point, an
 // optional exponent; no spaces, no "inf", "nan" or hexadecimal. A number too large for a double reads as
 // an infinity (which the modes then refuse). Integer: optional "+" or "-", decimal digits, 64-bit range.

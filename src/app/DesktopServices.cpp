@@ -1,10 +1,12 @@
 #include "app/DesktopServices.h"
 
+#include "app/StatusMenu.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
 #include "platform/Screens.h"
 
 #include <QDBusConnection>
+#include <QImage>
 #include <QTimer>
 
 // glib names a member "signals", which Qt defines as a keyword.
@@ -60,6 +62,18 @@ void DesktopEvents::onScreensWake(QObject* context, std::function<void()> handle
 
 // ---- Reminders ----------------------------------------------------------------------------------------
 
+namespace {
+
+// The program's icon as the "image-data" hint of the notification protocol: width, height, row
+// stride, alpha, bits per sample, channels and the RGBA bytes.
+GVariant* programIconImageData() {
+    const QImage image = programIcon().pixmap(64, 64).toImage().convertToFormat(QImage::Format_RGBA8888);
+    GVariant* bytes = g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, image.constBits(), size_t(image.sizeInBytes()), 1);
+    return g_variant_new("(iiibii@ay)", image.width(), image.height(), int(image.bytesPerLine()), TRUE, 8, 4, bytes);
+}
+
+}  // namespace
+
 DesktopReminderNotifier::~DesktopReminderNotifier() {
     for (auto& [id, n] : shown_) g_object_unref(G_OBJECT(n));
 }
@@ -77,6 +91,7 @@ void DesktopReminderNotifier::post(const ReminderNotice& notice) {
     NotifyNotification*& n = shown_[notice.identifier];
     if (n) notify_notification_update(n, title.constData(), body.constData(), nullptr);
     else n = notify_notification_new(title.constData(), body.constData(), nullptr);
+    notify_notification_set_hint(n, "image-data", programIconImageData());
     notify_notification_set_hint(n, "sound-name", g_variant_new_string("message-new-instant"));
     GError* error = nullptr;
     if (!notify_notification_show(n, &error)) {

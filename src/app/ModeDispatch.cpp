@@ -1,5 +1,6 @@
 #include "app/ModeDispatch.h"
 
+#include "app/CommandLine.h"
 #include "app/SoundModes.h"
 
 #include <cstdio>
@@ -54,10 +55,11 @@ QString modeArgument(Mode mode) { return QString::fromLatin1(row(mode).argument)
 int runMode(Mode mode, const QStringList& args) {
     const ModeRow& r = row(mode);
     if (r.run) return r.run(args);
-    // The dispatch's own rule holds for every mode: a missing output path is a usage error.
-    if (r.usage && args.indexOf(QString::fromLatin1(r.argument)) == args.size() - 1) {
-        std::fprintf(stderr, "%s\n", r.usage);
-        return 2;
+    // The dispatch's own rule holds for every mode: a missing output path, or one that looks like an
+    // option, is a usage error.
+    QString problem;
+    if (r.usage && !outputPath(args, QString::fromLatin1(r.argument), &problem)) {
+        return usageError(QString::fromLatin1(r.usage), problem);
     }
     std::fprintf(stderr, "nimbrelune: %s is not available in this build yet\n", r.argument);
     return 1;

@@ -37,7 +37,7 @@ bool desktopInFront(std::uint32_t activeWindow, const std::vector<x11::ClientWin
     if (activeWindow == 0 || ownWindows.count(activeWindow)) return true;
     for (const x11::ClientWindow& w : clients)
         if (w.id == activeWindow) return w.desktopType;
-    return false;
+    return true;  // a window the manager no longer lists is no window
 }
 
 std::vector<bool> coveredScreens(const std::vector<QRect>& screens, const std::vector<x11::ClientWindow>& clients,

@@ -42,7 +42,8 @@ PauseDecision decidePause(const PauseInputs& in, const std::function<bool()>& de
                           const std::function<std::vector<bool>()>& windowsVisible);
 
 // The desktop is in front when there is no active window, the active window is one of ours, or
-// it is a desktop-type window (a file manager's desktop).
+// it is a desktop-type window (a file manager's desktop). An active window that is not among the
+// managed clients is no window: openbox keeps naming the last window after it closed.
 bool desktopInFront(std::uint32_t activeWindow, const std::vector<x11::ClientWindow>& clients,
                     const std::set<std::uint32_t>& ownWindows);
 

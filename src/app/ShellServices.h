@@ -85,7 +85,8 @@ public:
     virtual bool create(const QString& title) = 0;
     virtual void setTitle(const QString& title) = 0;
     virtual QString title() const = 0;
-    // Replaces the menu with one built from these rows.
+    // Sets the menu's rows (at launch, and when rows come or go). The item keeps one menu and
+    // changes it in place, as tray hosts that show an exported menu only follow its updates.
     virtual void setMenu(std::vector<MenuRow> rows) = 0;
     // Updates titles, check marks and enabled states of the current menu's rows, by row id.
     virtual void updateMenu(const std::vector<MenuRow>& rows) = 0;

@@ -1,5 +1,6 @@
 #include "app/SoundModes.h"
 
+#include "platform/OutputFile.h"
 #include "sound/AudioExporter.h"
 #include "sound/SessionDSP.h"
 #include "sound/WavFormat.h"
@@ -7,7 +8,6 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <locale.h>
 
@@ -48,11 +48,6 @@ QString cFormat(const char* format, ...) {
     return QString::fromUtf8(text);
 }
 
-int usageError(const QString& usage) {
-    printErr(usage + QLatin1Char('\n'));
-    return 2;
-}
-
 // "inf", "-Infinity", "nan" and the like: not numbers of the decimal grammar, but plainly meant as values
 // that are not finite, so they are refused rather than read as "unreadable".
 bool namesNonFinite(const QString& text) {
@@ -61,20 +56,46 @@ bool namesNonFinite(const QString& text) {
     return word == QLatin1String("inf") || word == QLatin1String("infinity") || word == QLatin1String("nan");
 }
 
-// A decimal option's value: its default when absent or unreadable (silently); nothing when it reads but
-// cannot be used (not finite, or outside lo..hi).
-std::optional<double> decimalOption(const QStringList& args, const char* flag, double fallback, double lo, double hi) {
-    const auto text = optVal(args, QLatin1String(flag));
-    if (!text) return fallback;
-    if (namesNonFinite(*text)) return std::nullopt;
-    const auto value = decimalValue(*text);
-    if (!value) return fallback;
-    if (!std::isfinite(*value) || *value < lo || *value > hi) return std::nullopt;
-    return *value;
+// The values a decimal option can take, and how its usage error says so.
+struct Range {
+    double lo, hi;
+    QString hint;
+};
+
+// One sample is the shortest render that is not empty.
+const Range& exportSeconds() {
+    static const Range range{1 / kRate, maxExportSeconds,
+                             QStringLiteral("give a length from one sample (1/44100 s) to %1 s").arg(maxExportSeconds)};
+    return range;
 }
 
-// The element after the mode argument, or nothing when the mode argument is last (or absent).
-std::optional<QString> modePath(const QStringList& args, const char* mode) { return optVal(args, QLatin1String(mode)); }
+const Range& tanpuraSeconds() {
+    static const Range range{1 / kRate, std::numeric_limits<double>::max(),
+                             QStringLiteral("give a length of one sample (1/44100 s) or more")};
+    return range;
+}
+
+const Range& frequency() {
+    static const Range range{SessionLimits::minFreq, SessionLimits::maxFreq,
+                             QStringLiteral("give a frequency from %1 to %2 Hz")
+                                 .arg(SessionLimits::minFreq)
+                                 .arg(SessionLimits::maxFreq)};
+    return range;
+}
+
+// A decimal option's value: its default when absent or unreadable (silently). A value that reads but
+// cannot be used (not finite, or outside its range) gives nothing, with a problem that names the option
+// and the value.
+std::optional<double> decimalOption(const QStringList& args, const char* flag, double fallback, const Range& range,
+                                    QString* problem) {
+    const auto text = optVal(args, QLatin1String(flag));
+    if (!text) return fallback;
+    const auto value = namesNonFinite(*text) ? std::optional(std::nan("")) : decimalValue(*text);
+    if (!value) return fallback;
+    if (std::isfinite(*value) && *value >= range.lo && *value <= range.hi) return *value;
+    *problem = QStringLiteral("%1 '%2' cannot be used: %3").arg(QLatin1String(flag), *text, range.hint);
+    return std::nullopt;
+}
 
 // Keeps a Qt event loop available for the export's completion, which arrives on the main queue.
 std::unique_ptr<QCoreApplication> ensureApplication() {
@@ -86,21 +107,16 @@ std::unique_ptr<QCoreApplication> ensureApplication() {
 }
 
 bool writeWav(const QString& path, const std::vector<float>& left, const std::vector<float>& right, QString& error) {
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) {
-        error = QStringLiteral("%1 is not a regular file").arg(path);
-        return false;
-    }
     wav::Bytes bytes = wav::header(left.size());
     wav::appendFrames(bytes, left.data(), right.data(), left.size());
-    QSaveFile file(path);  // written beside the destination, renamed over it when complete
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()) ||
-        !file.commit()) {
-        error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-        return false;
+    auto file = OutputFile::create(path, error);  // written beside the destination, renamed over it when complete
+    if (!file) return false;
+    if (file->write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) == qint64(bytes.size()) &&
+        file->commit()) {
+        return true;
     }
-    return true;
+    error = file->failure();
+    return false;
 }
 
 }  // namespace
@@ -114,15 +130,17 @@ QString exportAudioUsage() {
 QString tanpuraWavUsage() { return QStringLiteral("usage: --tanpura-wav [out.wav|none] [--seconds N --baseline]"); }
 
 int runExportAudio(const QStringList& args) {
-    const auto path = modePath(args, "--export-audio");
-    if (!path || path->isEmpty()) return usageError(exportAudioUsage());
+    QString problem;
+    const auto path = outputPath(args, QStringLiteral("--export-audio"), &problem);
+    if (!path) return usageError(exportAudioUsage(), problem);
     const AudioFormat format =
         QFileInfo(*path).suffix().toLower() == QLatin1String("wav") ? AudioFormat::wav : AudioFormat::aac;
     // A WAV file longer than its size fields allow is the export's to refuse, with its own message.
-    const auto seconds = decimalOption(args, "--seconds", 30, 0, maxExportSeconds);
-    const auto beat = decimalOption(args, "--beat", 2.5, SessionLimits::minFreq, SessionLimits::maxFreq);
-    const auto carrier = decimalOption(args, "--carrier", 180, SessionLimits::minFreq, SessionLimits::maxFreq);
-    if (!seconds || !beat || !carrier) return usageError(exportAudioUsage());
+    const auto seconds = decimalOption(args, "--seconds", 30, exportSeconds(), &problem);
+    if (!seconds) return usageError(exportAudioUsage(), problem);
+    for (const char* flag : {"--beat", "--carrier"}) {
+        if (!decimalOption(args, flag, 0, frequency(), &problem)) return usageError(exportAudioUsage(), problem);
+    }
 
     AudioExporter::Config config;
     config.url = QFileInfo(*path).absoluteFilePath();
@@ -148,10 +166,14 @@ int runExportAudio(const QStringList& args) {
 }
 
 int runTanpuraWav(const QStringList& args) {
-    const qsizetype at = args.indexOf(QStringLiteral("--tanpura-wav"));
-    const QString path = at >= 0 && at + 1 < args.size() ? args[at + 1] : QStringLiteral("tanpura.wav");
-    const auto seconds = decimalOption(args, "--seconds", 40, 0, std::numeric_limits<double>::max());
-    if (!seconds || *seconds <= 0 || path.isEmpty()) return usageError(tanpuraWavUsage());
+    // Without a path (the mode argument last) the drone goes to "tanpura.wav"; an empty one is no path.
+    QString problem;
+    const auto given = outputPath(args, QStringLiteral("--tanpura-wav"), &problem);
+    const bool last = args.indexOf(QStringLiteral("--tanpura-wav")) == args.size() - 1;
+    if (!given && !last) return usageError(tanpuraWavUsage(), problem);
+    const QString path = given.value_or(QStringLiteral("tanpura.wav"));
+    const auto seconds = decimalOption(args, "--seconds", 40, tanpuraSeconds(), &problem);
+    if (!seconds) return usageError(tanpuraWavUsage(), problem);
     if (*seconds > double(wav::maxFrames) / kRate) {
         printErr(QStringLiteral("✗ ") + AudioFileWriter::wavTooLongMessage() + QLatin1Char('\n'));
         return 1;

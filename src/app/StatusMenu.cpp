@@ -21,7 +21,21 @@ bool isBoxRow(const MenuRow& r) { return r.kind == MenuRow::Kind::Excludable && 
 
 }  // namespace
 
-StatusMenu::StatusMenu(QObject* parent) : QObject(parent) {}
+struct StatusMenu::Item {
+    enum class Kind { Action, Separator, Submenu };
+    Kind kind = Kind::Action;
+    QString key;  // unique in the whole menu: the row's id, or one derived from it
+    QString text;
+    QString shortcut;
+    QString toolTip;
+    bool enabled = true;
+    bool checkable = false;
+    bool checked = false;
+    std::function<void()> trigger;
+    std::vector<Item> children;
+};
+
+StatusMenu::StatusMenu(QObject* parent) : QObject(parent), menu_(std::make_unique<QMenu>()) {}
 StatusMenu::~StatusMenu() = default;
 
 QAction* StatusMenu::action(const QString& id) const {
@@ -29,99 +43,148 @@ QAction* StatusMenu::action(const QString& id) const {
     return it == actions_.end() ? nullptr : it->second.data();
 }
 
-void StatusMenu::build(std::vector<MenuRow> rows) {
-    actions_.clear();
-    auto menu = std::make_unique<QMenu>();
-    fill(menu.get(), rows);
-    std::unique_ptr<QMenu> old = std::exchange(menu_, std::move(menu));
-    emit rebuilt();  // the tray takes the new menu before the old one goes
-    // Later: the rebuild may come from one of the old menu's own actions.
-    if (old) old.release()->deleteLater();
-}
+bool StatusMenu::hasRows() const { return !menu_->actions().isEmpty(); }
 
-void StatusMenu::fill(QMenu* menu, const std::vector<MenuRow>& rows) {
+std::vector<StatusMenu::Item> StatusMenu::itemsFor(const std::vector<MenuRow>& rows, const QString& parentKey) {
+    std::vector<Item> items;
     std::vector<const MenuRow*> group;  // consecutive box rows, whose boxes follow them
-    auto flush = [&] {
-        if (!group.empty()) addBoxMenu(menu, group);
+    auto flushBoxes = [&] {
+        if (group.empty()) return;
+        // Pack rows of the Scene section hide their pack; the other rows leave theirs out.
+        const bool hides = group.front()->row->boxAlwaysMinus;
+        items.push_back({Item::Kind::Separator, parentKey + QStringLiteral(":boxes:sep")});
+        Item box{Item::Kind::Submenu, parentKey + QStringLiteral(":boxes")};
+        box.text = hides ? QStringLiteral("Hide Pack") : QStringLiteral("Leave Out");
+        for (const MenuRow* r : group) {
+            Item entry{Item::Kind::Action, (hides ? hidePrefix : leaveOutPrefix) + r->id, r->row->rowTitle};
+            entry.checkable = !hides;
+            entry.checked = !hides && r->row->excluded;
+            entry.trigger = r->row->onToggleExclude;
+            box.children.push_back(std::move(entry));
+        }
+        items.push_back(std::move(box));
         group.clear();
     };
     for (const MenuRow& r : rows) {
-        if (!isBoxRow(r)) flush();
+        if (!isBoxRow(r)) flushBoxes();
+        Item item{Item::Kind::Action, r.id};
         switch (r.kind) {
         case MenuRow::Kind::Separator:
-            menu->addSeparator();
+            item.kind = Item::Kind::Separator;
             break;
         case MenuRow::Kind::Header:
-        case MenuRow::Kind::Action: {
-            QAction* a = menu->addAction(r.title);
-            a->setEnabled(r.enabled && r.kind == MenuRow::Kind::Action);
-            a->setCheckable(r.checkable);
-            a->setChecked(r.checked);
-            if (!r.shortcut.isEmpty()) a->setShortcut(QKeySequence(r.shortcut));
-            if (!r.toolTip.isEmpty()) a->setToolTip(r.toolTip);
-            if (r.action) connect(a, &QAction::triggered, a, [fn = r.action] { fn(); });
-            actions_[r.id] = a;
+        case MenuRow::Kind::Action:
+            item.text = r.title;
+            item.enabled = r.enabled && r.kind == MenuRow::Kind::Action;
+            item.checkable = r.checkable;
+            item.checked = r.checked;
+            item.shortcut = r.shortcut;
+            item.toolTip = r.toolTip;
+            item.trigger = r.action;
             break;
-        }
         case MenuRow::Kind::Submenu:
-        case MenuRow::Kind::Excludable: {
+        case MenuRow::Kind::Excludable:
             if (r.kind == MenuRow::Kind::Excludable) group.push_back(&r);
             if (r.kind == MenuRow::Kind::Submenu || !r.children.empty()) {
-                QMenu* sub = menu->addMenu(isBoxRow(r) ? r.row->rowTitle : r.title);
-                fill(sub, r.children);
-                const QString id = r.id;
-                connect(sub, &QMenu::aboutToShow, this, [this, id] {
-                    if (willOpen_) willOpen_(id);
-                });
-                actions_[r.id] = sub->menuAction();
+                item.kind = Item::Kind::Submenu;
+                item.text = isBoxRow(r) ? r.row->rowTitle : r.title;
+                item.children = itemsFor(r.children, r.id);
             } else {
-                QAction* a = menu->addAction(r.row->rowTitle);
-                a->setCheckable(true);
-                a->setChecked(r.row->current);
-                if (r.row->onPrimary) connect(a, &QAction::triggered, a, [fn = r.row->onPrimary] { fn(); });
-                else a->setEnabled(false);
-                actions_[r.id] = a;
+                item.text = r.row->rowTitle;
+                item.checkable = true;
+                item.checked = r.row->current;
+                item.trigger = r.row->onPrimary;
+                item.enabled = bool(r.row->onPrimary);
             }
             break;
         }
+        items.push_back(std::move(item));
+    }
+    flushBoxes();
+    return items;
+}
+
+void StatusMenu::setRows(const std::vector<MenuRow>& rows) {
+    actions_.clear();
+    apply(menu_.get(), itemsFor(rows, QString()));
+}
+
+void StatusMenu::apply(QMenu* menu, const std::vector<Item>& items) {
+    // Actions whose row went (or changed its kind) go first, so the ones that stay keep their
+    // order without being moved.
+    auto kindOf = [](const QAction* a) {
+        if (a->isSeparator()) return Item::Kind::Separator;
+        return a->menu() ? Item::Kind::Submenu : Item::Kind::Action;
+    };
+    std::map<QString, Item::Kind> wanted;
+    for (const Item& item : items) wanted.emplace(item.key, item.kind);
+    std::map<QString, QAction*> kept;
+    for (QAction* a : menu->actions()) {
+        auto it = wanted.find(a->objectName());
+        if (it == wanted.end() || it->second != kindOf(a) || kept.count(a->objectName())) drop(menu, a);
+        else kept.emplace(a->objectName(), a);
+    }
+
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item& item = items[i];
+        auto found = kept.find(item.key);
+        QAction* a = found != kept.end() ? found->second : make(menu, item);
+        if (item.kind != Item::Kind::Separator) {
+            // A menu reads "&" as the mark of a mnemonic: the row's title is shown as written.
+            a->setText(QString(item.text).replace(QLatin1Char('&'), QStringLiteral("&&")));
+            a->setEnabled(item.enabled);
+            a->setCheckable(item.checkable);
+            a->setChecked(item.checked);
+            const QKeySequence shortcut(item.shortcut);
+            if (a->shortcut() != shortcut) a->setShortcut(shortcut);
+            a->setToolTip(item.toolTip);
+            triggers_[a] = item.trigger;
         }
-    }
-    flush();
-}
-
-void StatusMenu::addBoxMenu(QMenu* menu, const std::vector<const MenuRow*>& group) {
-    // Pack rows of the Scene section hide their pack; the other rows leave theirs out.
-    const bool hides = group.front()->row->boxAlwaysMinus;
-    menu->addSeparator();
-    QMenu* box = menu->addMenu(hides ? QStringLiteral("Hide Pack") : QStringLiteral("Leave Out"));
-    for (const MenuRow* r : group) {
-        QAction* a = box->addAction(r->row->rowTitle);
-        a->setCheckable(!hides);
-        a->setChecked(!hides && r->row->excluded);
-        if (r->row->onToggleExclude) connect(a, &QAction::triggered, a, [fn = r->row->onToggleExclude] { fn(); });
-        actions_[(hides ? hidePrefix : leaveOutPrefix) + r->id] = a;
+        if (item.kind == Item::Kind::Submenu) apply(a->menu(), item.children);
+        // Every action before i is in place: this one goes at i.
+        const QList<QAction*> now = menu->actions();
+        QAction* atPlace = int(i) < now.size() ? now[int(i)] : nullptr;
+        if (atPlace != a) menu->insertAction(atPlace, a);
+        actions_[item.key] = a;
     }
 }
 
-void StatusMenu::update(const std::vector<MenuRow>& rows) {
-    if (menu_) updateRows(rows);
+QAction* StatusMenu::make(QMenu* menu, const Item& item) {
+    QAction* a = nullptr;
+    if (item.kind == Item::Kind::Submenu) {
+        auto* sub = new QMenu(menu);
+        const QString key = item.key;
+        connect(sub, &QMenu::aboutToShow, this, [this, key] {
+            if (willOpen_) willOpen_(key);
+        });
+        a = sub->menuAction();
+    } else {
+        a = new QAction(menu);
+        a->setSeparator(item.kind == Item::Kind::Separator);
+        // The row's action is looked up at each click: a later setRows may have replaced it.
+        connect(a, &QAction::triggered, this, [this, a] {
+            auto it = triggers_.find(a);
+            if (it == triggers_.end() || !it->second) return;
+            const std::function<void()> fn = it->second;  // the call may set new rows
+            fn();
+        });
+    }
+    a->setObjectName(item.key);
+    return a;
 }
 
-void StatusMenu::updateRows(const std::vector<MenuRow>& rows) {
-    for (const MenuRow& r : rows) {
-        if (QAction* a = action(r.id)) {
-            if (r.kind == MenuRow::Kind::Header || r.kind == MenuRow::Kind::Action) {
-                a->setText(r.title);
-                a->setChecked(r.checked);
-                if (r.kind == MenuRow::Kind::Action) a->setEnabled(r.enabled);
-            } else if (isBoxRow(r) && r.children.empty()) {
-                a->setChecked(r.row->current);
-            }
-        }
-        if (isBoxRow(r))
-            if (QAction* box = action(leaveOutPrefix + r.id)) box->setChecked(r.row->excluded);
-        updateRows(r.children);
-    }
+void StatusMenu::drop(QMenu* menu, QAction* a) {
+    forget(a);
+    menu->removeAction(a);
+    // Later: the change may come from one of this menu's own actions.
+    if (QMenu* sub = a->menu()) sub->deleteLater();
+    else a->deleteLater();
+}
+
+void StatusMenu::forget(QAction* a) {
+    triggers_.erase(a);
+    if (QMenu* sub = a->menu())
+        for (QAction* child : sub->actions()) forget(child);
 }
 
 QIcon iconForTitle(const QString& title) {
@@ -144,18 +207,16 @@ QIcon iconForTitle(const QString& title) {
     return QIcon(pixmap);
 }
 
-TrayStatusItem::TrayStatusItem(QObject* parent) : QObject(parent) {
-    connect(&menu_, &StatusMenu::rebuilt, this, [this] {
-        if (tray_) tray_->setContextMenu(menu_.menu());
-    });
-}
+QIcon programIcon() { return iconForTitle(statusTitle(0)); }
+
+TrayStatusItem::TrayStatusItem(QObject* parent) : QObject(parent) {}
 
 TrayStatusItem::~TrayStatusItem() = default;
 
 bool TrayStatusItem::create(const QString& title) {
     tray_ = std::make_unique<QSystemTrayIcon>();
     setTitle(title);
-    if (menu_.menu()) tray_->setContextMenu(menu_.menu());
+    tray_->setContextMenu(menu_.menu());  // for good: hosts keep the menu they were given
     tray_->show();
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
@@ -168,13 +229,11 @@ void TrayStatusItem::setTitle(const QString& title) {
     tray_->setToolTip(title);
 }
 
-void TrayStatusItem::setMenu(std::vector<MenuRow> rows) { menu_.build(std::move(rows)); }
+void TrayStatusItem::setMenu(std::vector<MenuRow> rows) { menu_.setRows(rows); }
 
-void TrayStatusItem::updateMenu(const std::vector<MenuRow>& rows) { menu_.update(rows); }
+void TrayStatusItem::updateMenu(const std::vector<MenuRow>& rows) { menu_.setRows(rows); }
 
-void TrayStatusItem::closeMenu() {
-    if (menu_.menu()) menu_.menu()->close();
-}
+void TrayStatusItem::closeMenu() { menu_.menu()->close(); }
 
 void TrayStatusItem::setMenuWillOpen(std::function<void(const QString&)> handler) {
     menu_.setWillOpen(std::move(handler));

@@ -5,6 +5,10 @@
 // row views, so each scene or pack row becomes a plain checkable action and its box a checkable
 // action in a "Leave Out" submenu beside the rows (for the pack rows of the Scene section,
 // whose box hides the pack, a "Hide Pack" submenu). Every action of the model stays reachable.
+//
+// There is one menu for the life of the item. Such hosts keep the menu they were handed and only
+// follow its layout and property updates, so a menu swapped for a new one would leave them
+// showing dead items; every change is made to the one menu instead.
 
 #include "app/ShellServices.h"
 #include "app/StatusMenuModel.h"
@@ -28,31 +32,36 @@ public:
     explicit StatusMenu(QObject* parent = nullptr);
     ~StatusMenu() override;
 
-    // Replaces the menu with a new one built from the rows.
-    void build(std::vector<MenuRow> rows);
-    // Titles, check marks and enabled states by row id (also of the Leave Out actions).
-    void update(const std::vector<MenuRow>& rows);
+    // Brings the menu in line with the rows. Rows are matched by id: an action whose row stays
+    // keeps its identity and takes the row's title, check mark, enabled state and action; only
+    // rows that came or went are added or removed. Safe to call from one of the menu's own actions.
+    void setRows(const std::vector<MenuRow>& rows);
     QMenu* menu() const { return menu_.get(); }
+    // Whether any rows were set.
+    bool hasRows() const;
     // The action of a row ("leaveOut:<id>" and "hide:<id>" for the box of a row); null if absent.
     QAction* action(const QString& id) const;
     void setWillOpen(std::function<void(const QString&)> handler) { willOpen_ = std::move(handler); }
 
-signals:
-    // A new QMenu replaced the old one.
-    void rebuilt();
-
 private:
-    void fill(QMenu* menu, const std::vector<MenuRow>& rows);
-    void addBoxMenu(QMenu* menu, const std::vector<const MenuRow*>& group);
-    void updateRows(const std::vector<MenuRow>& rows);
+    struct Item;  // one action of a Qt menu, as the rows ask for it
+
+    static std::vector<Item> itemsFor(const std::vector<MenuRow>& rows, const QString& parentKey);
+    void apply(QMenu* menu, const std::vector<Item>& items);
+    QAction* make(QMenu* menu, const Item& item);
+    void drop(QMenu* menu, QAction* action);
+    void forget(QAction* action);
 
     std::unique_ptr<QMenu> menu_;
     std::map<QString, QPointer<QAction>> actions_;
+    std::map<const QAction*, std::function<void()>> triggers_;
     std::function<void(const QString&)> willOpen_;
 };
 
 // A painted icon for the tray from the item's title (emoji drawn into a transparent square).
 QIcon iconForTitle(const QString& title);
+// The program's own icon: the status item's plain title, painted.
+QIcon programIcon();
 
 // The status item on the system tray.
 class TrayStatusItem : public QObject, public StatusItemHost {
@@ -66,7 +75,7 @@ public:
     QString title() const override { return title_; }
     void setMenu(std::vector<MenuRow> rows) override;
     void updateMenu(const std::vector<MenuRow>& rows) override;
-    bool hasMenu() const override { return menu_.menu() != nullptr; }
+    bool hasMenu() const override { return menu_.hasRows(); }
     void closeMenu() override;
     void setMenuWillOpen(std::function<void(const QString&)> handler) override;
 

@@ -275,7 +275,11 @@ void JournalStore::scheduleGoal(QUuid id, Date date) {
     if (it == goals_.end()) return;
     QString title = trimSpacesAndTabs(it->text);
     if (title.isEmpty()) return;
-    if (it->scheduledEventID && planner_.hasEvent(*it->scheduledEventID)) {
+    // Only with calendar access can an event be seen to have vanished; without it the goal takes
+    // its new date all the same.
+    const bool eventVanished =
+        it->scheduledEventID && planner_.calendarAuthorized() && !planner_.hasEvent(*it->scheduledEventID);
+    if (it->scheduledEventID && !eventVanished) {
         // Moved, keeping its title and length.
         planner_.updateEvent(QString(*it->scheduledEventID), std::nullopt, date, std::nullopt);
         changeGoal(id, [&](JournalGoal& g) { g.scheduledAt = date; });

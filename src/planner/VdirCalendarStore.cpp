@@ -1,5 +1,7 @@
 #include "planner/VdirCalendarStore.h"
 
+#include "platform/Log.h"
+
 #include <libical/ical.h>
 
 #include <QDir>
@@ -20,8 +22,8 @@ namespace nb {
 namespace {
 
 constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;  // larger files are not one event
-constexpr int kMaxOccurrences = 100000;            // bounds a rule such as FREQ=SECONDLY
 constexpr double kDay = 86400.0;
+constexpr int kLastZoneYear = 2100;  // past the last year libical expands a time zone to
 
 struct ComponentDeleter {
     void operator()(icalcomponent* c) const {
@@ -110,17 +112,28 @@ icaltimetype like(Date d, icaltimetype shape, const DateContext& context) {
     return t;
 }
 
-bool sameFields(icaltimetype a, icaltimetype b, bool withTime) {
-    if (a.year != b.year || a.month != b.month || a.day != b.day) return false;
-    return !withTime || (a.hour == b.hour && a.minute == b.minute && a.second == b.second);
-}
+// EXDATE or RECURRENCE-ID values, looked up the way each is written: a DATE names the day of an
+// occurrence, a time with a zone its instant, a floating time its wall-clock fields.
+class Exceptions {
+public:
+    Exceptions(const std::vector<icaltimetype>& values, const DateContext& context) {
+        for (icaltimetype v : values) {
+            if (v.is_date) days_.insert(dayKey(v));
+            else if (v.zone) instants_.insert(std::llround(toDate(v, context).unixSeconds()));
+            else wallTimes_.insert(wallKey(v));
+        }
+    }
+    bool name(icaltimetype occurrence, Date start) const {
+        return days_.count(dayKey(occurrence)) || wallTimes_.count(wallKey(occurrence)) ||
+               instants_.count(std::llround(start.unixSeconds()));
+    }
 
-// Does an EXDATE or RECURRENCE-ID value name the occurrence that starts at `occurrence`?
-bool names(icaltimetype value, icaltimetype occurrence, Date occurrenceStart, const DateContext& context) {
-    if (value.is_date) return sameFields(value, occurrence, false);
-    if (value.zone) return std::fabs(toDate(value, context) - occurrenceStart) < 1.0;
-    return sameFields(value, occurrence, true);
-}
+private:
+    static long long dayKey(icaltimetype t) { return (t.year * 100LL + t.month) * 100 + t.day; }
+    static long long wallKey(icaltimetype t) { return ((dayKey(t) * 100 + t.hour) * 100 + t.minute) * 100 + t.second; }
+
+    std::set<long long> days_, instants_, wallTimes_;
+};
 
 // --- one series
 
@@ -248,43 +261,175 @@ std::vector<icaltimetype> propertyTimes(icalcomponent* event, icalproperty_kind 
     return out;
 }
 
-// Occurrence starts of a recurring series before `to` (DTSTART, RRULE, RDATE), EXDATEs removed.
-std::vector<icaltimetype> occurrences(icalcomponent* master, const Span& span, Date from, Date to, const DateContext& context) {
+}  // namespace
+
+// One parsed event file: the series (master) and its changed occurrences.
+struct VdirCalendarStore::Parsed {
+    Component root;
+    icalcomponent* master = nullptr;
+    std::vector<icalcomponent*> overrides;
+    bool zonesBounded = true;  // false: no time of the file is ever read
+    // The last occurrence of each of the master's rules that has a COUNT, in rule order (nothing
+    // for a rule without one), found at the first read; a count too long to walk skips the series.
+    std::vector<std::optional<icaltimetype>> countEnds;
+    bool countsWalked = false;
+    bool countsBounded = true;
+    bool skipLogged = false;   // once per version of the file
+};
+
+namespace {
+
+// Whether a rule is one fixed step repeated (no BY parts): its n-th occurrence is arithmetic.
+bool isPlainStep(const icalrecurrencetype& rule) {
+    const short* lists[] = {rule.by_second, rule.by_minute,   rule.by_hour,     rule.by_day,
+                            rule.by_month_day, rule.by_year_day, rule.by_week_no, rule.by_month, rule.by_set_pos};
+    for (const short* list : lists)
+        if (list[0] != ICAL_RECURRENCE_ARRAY_MAX) return false;
+    return rule.freq >= ICAL_SECONDLY_RECURRENCE && rule.freq <= ICAL_WEEKLY_RECURRENCE;
+}
+
+// The last occurrence of a rule with a COUNT, counted from the series' start: by arithmetic for a
+// plain step (the wall-clock fields move as the rule's own iteration moves them), else walked,
+// charged to the read's budget; nothing when the walk would pass the series' bound.
+std::optional<icaltimetype> countEnd(const icalrecurrencetype& rule, icaltimetype dtstart, int& budget) {
+    if (isPlainStep(rule)) {
+        static constexpr long long unitSeconds[] = {1, 60, 3600, 86400, 7 * 86400};
+        const long long steps = (long long)(rule.count - 1) * std::max<short>(rule.interval, 1);
+        // Past some eight thousand years it might as well not end.
+        const long long seconds = std::min(steps * unitSeconds[rule.freq - ICAL_SECONDLY_RECURRENCE],
+                                           3'000'000LL * 86400);
+        icaltimetype last = dtstart;
+        icaltime_adjust(&last, int(seconds / 86400), 0, 0, int(seconds % 86400));
+        return last;
+    }
+    if (rule.count > std::min(VdirCalendarStore::maxSeriesOccurrences, budget)) return std::nullopt;
+    icaltimetype last = icaltime_null_time();
+    if (icalrecur_iterator* it = icalrecur_iterator_new(rule, dtstart)) {
+        int walked = 0;
+        for (icaltimetype t = icalrecur_iterator_next(it); !icaltime_is_null_time(t); t = icalrecur_iterator_next(it)) {
+            last = t;
+            ++walked;
+        }
+        budget -= walked;
+        icalrecur_iterator_free(it);
+    }
+    return last;
+}
+
+// The last occurrence of every rule with a COUNT, found once per version of the file, so that a
+// read skips ahead to its range as for a rule with an end.
+void findCountEnds(VdirCalendarStore::Parsed& parsed, icaltimetype dtstart, int& budget) {
+    parsed.countsWalked = true;
+    for (icalproperty* p = icalcomponent_get_first_property(parsed.master, ICAL_RRULE_PROPERTY); p;
+         p = icalcomponent_get_next_property(parsed.master, ICAL_RRULE_PROPERTY)) {
+        const icalrecurrencetype rule = icalproperty_get_rrule(p);
+        if (rule.count <= 0) {
+            parsed.countEnds.emplace_back();
+            continue;
+        }
+        std::optional<icaltimetype> last = countEnd(rule, dtstart, budget);
+        if (!last) {
+            parsed.countsBounded = false;
+            return;
+        }
+        parsed.countEnds.push_back(last);
+    }
+}
+
+// Occurrence starts of a recurring series that may overlap [from, to) (DTSTART, RRULE, RDATE),
+// EXDATEs removed; nothing when the series needs more than its bound, or more than is left of
+// the read's `budget`, which is charged with the work done either way.
+std::optional<std::vector<icaltimetype>> occurrences(VdirCalendarStore::Parsed& parsed, const Span& span,
+                                                     Date from, Date to, const DateContext& context, int& budget) {
+    if (!parsed.countsWalked) findCountEnds(parsed, span.start, budget);
+    if (!parsed.countsBounded) return std::nullopt;
+    icalcomponent* master = parsed.master;
+    const int allowed = std::min(VdirCalendarStore::maxSeriesOccurrences, budget);
+    int used = 0;
     std::vector<icaltimetype> starts{span.start};
-    double length = span.allDay ? span.days * kDay : span.seconds;
-    for (icalproperty* p = icalcomponent_get_first_property(master, ICAL_RRULE_PROPERTY); p;
-         p = icalcomponent_get_next_property(master, ICAL_RRULE_PROPERTY)) {
+    const double length = span.allDay ? span.days * kDay : span.seconds;
+    // Two days of slack: the zone's offset and an all-day event's local day.
+    const Date earliest = from - length - 2 * kDay;
+    bool bounded = true;
+    std::size_t ruleIndex = 0;
+    for (icalproperty* p = icalcomponent_get_first_property(master, ICAL_RRULE_PROPERTY); p && bounded;
+         p = icalcomponent_get_next_property(master, ICAL_RRULE_PROPERTY), ++ruleIndex) {
         icalrecurrencetype rule = icalproperty_get_rrule(p);
+        // A rule with a COUNT reads as the same rule ending at its last occurrence, so that it
+        // can skip ahead to the range like any rule with an end.
+        if (rule.count > 0 && ruleIndex < parsed.countEnds.size() && parsed.countEnds[ruleIndex]) {
+            const icaltimetype last = *parsed.countEnds[ruleIndex];
+            if (icaltime_is_null_time(last)) continue;
+            rule.count = 0;
+            rule.until = last;
+        }
         icalrecur_iterator* it = icalrecur_iterator_new(rule, span.start);
         if (!it) continue;
-        // Skip ahead to the range, which rules with a COUNT do not allow.
-        Date jump = from - length - 2 * kDay;
-        if (rule.count == 0 && jump > toDate(span.start, context)) icalrecur_iterator_set_start(it, like(jump, span.start, context));
-        for (int n = 0; n < kMaxOccurrences; ++n) {
+        // Skip ahead to the range.
+        if (rule.count == 0 && earliest > toDate(span.start, context))
+            icalrecur_iterator_set_start(it, like(earliest, span.start, context));
+        for (;;) {
             icaltimetype t = icalrecur_iterator_next(it);
             if (icaltime_is_null_time(t)) break;
             t.zone = span.start.zone;
             t.is_date = span.start.is_date;
             if (toDate(t, context) >= to) break;
+            if (++used > allowed) {
+                bounded = false;
+                break;
+            }
             starts.push_back(t);
         }
         icalrecur_iterator_free(it);
     }
     for (icaltimetype t : propertyTimes(master, ICAL_RDATE_PROPERTY, span.start)) {
+        if (!bounded || ++used > allowed) {
+            bounded = false;
+            break;
+        }
         t.is_date = span.start.is_date;
         starts.push_back(t);
     }
-    std::vector<icaltimetype> exdates = propertyTimes(master, ICAL_EXDATE_PROPERTY, span.start);
+    budget -= std::min(used, allowed);
+    if (!bounded) return std::nullopt;
+
+    const Exceptions exdates(propertyTimes(master, ICAL_EXDATE_PROPERTY, span.start), context);
     std::vector<icaltimetype> out;
     std::set<long long> seen;
     for (icaltimetype t : starts) {
         Date start = toDate(t, context);
-        if (!seen.insert(std::llround(start.unixSeconds())).second) continue;
-        bool excluded = false;
-        for (icaltimetype ex : exdates) excluded = excluded || names(ex, t, start, context);
-        if (!excluded) out.push_back(t);
+        if (start < earliest || !seen.insert(std::llround(start.unixSeconds())).second) continue;
+        if (!exdates.name(t, start)) out.push_back(t);
     }
     return out;
+}
+
+// Counts the changes that libical expands for the file's time zones (from each observance's
+// start to the years it covers); false once they pass the bound. A minutely or secondly
+// observance would otherwise take minutes and gigabytes at the first time read in its zone.
+bool zonesBounded(icalcomponent* root) {
+    if (icalcomponent_isa(root) != ICAL_VCALENDAR_COMPONENT) return true;
+    int left = VdirCalendarStore::maxZoneChanges;
+    for (icalcomponent* zone = icalcomponent_get_first_component(root, ICAL_VTIMEZONE_COMPONENT); zone;
+         zone = icalcomponent_get_next_component(root, ICAL_VTIMEZONE_COMPONENT)) {
+        for (icalcomponent* rules = icalcomponent_get_first_component(zone, ICAL_ANY_COMPONENT); rules;
+             rules = icalcomponent_get_next_component(zone, ICAL_ANY_COMPONENT)) {
+            icalproperty* dtstart = icalcomponent_get_first_property(rules, ICAL_DTSTART_PROPERTY);
+            if (!dtstart) continue;
+            left -= icalcomponent_count_properties(rules, ICAL_RDATE_PROPERTY);
+            for (icalproperty* p = icalcomponent_get_first_property(rules, ICAL_RRULE_PROPERTY); p && left >= 0;
+                 p = icalcomponent_get_next_property(rules, ICAL_RRULE_PROPERTY)) {
+                icalrecur_iterator* it = icalrecur_iterator_new(icalproperty_get_rrule(p), icalproperty_get_dtstart(dtstart));
+                if (!it) continue;
+                for (icaltimetype t = icalrecur_iterator_next(it); !icaltime_is_null_time(t) && t.year <= kLastZoneYear;
+                     t = icalrecur_iterator_next(it))
+                    if (--left < 0) break;
+                icalrecur_iterator_free(it);
+            }
+            if (left < 0) return false;
+        }
+    }
+    return true;
 }
 
 bool recurs(icalcomponent* master) {
@@ -335,13 +480,6 @@ QByteArray serialize(icalcomponent* c) {
 
 }  // namespace
 
-// One parsed event file: the series (master) and its changed occurrences.
-struct VdirCalendarStore::Parsed {
-    Component root;
-    icalcomponent* master = nullptr;
-    std::vector<icalcomponent*> overrides;
-};
-
 struct VdirCalendarStore::EventRef {
     QString folder;
     QString path;
@@ -373,8 +511,21 @@ std::shared_ptr<VdirCalendarStore::Parsed> parseEventFile(const QByteArray& byte
         if (icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY)) parsed->overrides.push_back(c);
         else if (!parsed->master) parsed->master = c;
     }
+    parsed->zonesBounded = zonesBounded(root.get());
     parsed->root = std::move(root);
     return parsed;
+}
+
+// Logs an event skipped for the work it would take, once per version of its file.
+void logSkipped(VdirCalendarStore::Parsed& parsed, const QString& id, const QString& why) {
+    if (parsed.skipLogged) return;
+    parsed.skipLogged = true;
+    logLine(QStringLiteral("Nimbrelune calendar: skipped ") + id + QStringLiteral(": ") + why);
+}
+
+bool isLink(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 QByteArray readEventFile(const QString& path) {
@@ -506,28 +657,33 @@ std::shared_ptr<VdirCalendarStore::Parsed> VdirCalendarStore::parsed(const QStri
 }
 
 void VdirCalendarStore::expandFile(const QString& path, const QString& prefix, const CalendarInfo& calendar, Date from,
-                                   Date to, std::vector<StoredEvent>& out) {
+                                   Date to, int& budget, std::vector<StoredEvent>& out) {
     std::shared_ptr<Parsed> p = parsed(path);
     if (!p) return;  // unreadable or not an event: skipped
+    if (!p->zonesBounded) return logSkipped(*p, prefix, QStringLiteral("its time zones change too often"));
+    // Whole or not at all: the occurrences first, the changed ones after them.
+    std::vector<StoredEvent> found;
     if (p->master) {
         if (std::optional<Span> span = spanOf(p->master, context_)) {
             if (!recurs(p->master)) {
-                StoredEvent e = occurrence(prefix, p->master, span->start, *span, calendar, context_);
-                if (overlaps(e, from, to)) out.push_back(std::move(e));
+                found.push_back(occurrence(prefix, p->master, span->start, *span, calendar, context_));
             } else {
+                const std::optional<std::vector<icaltimetype>> starts =
+                    occurrences(*p, *span, from, to, context_, budget);
+                if (!starts) return logSkipped(*p, prefix, QStringLiteral("it recurs more often than a read expands"));
                 std::vector<icaltimetype> recurrenceIds;
                 for (icalcomponent* o : p->overrides) recurrenceIds.push_back(icalcomponent_get_recurrenceid(o));
-                for (icaltimetype t : occurrences(p->master, *span, from, to, context_)) {
+                const Exceptions moved(recurrenceIds, context_);
+                for (icaltimetype t : *starts) {
                     Date start = toDate(t, context_);
-                    bool moved = false;
-                    for (icaltimetype r : recurrenceIds) moved = moved || names(r, t, start, context_);
-                    if (moved) continue;
-                    StoredEvent e = occurrence(occurrenceId(prefix, start), p->master, t, *span, calendar, context_);
-                    if (overlaps(e, from, to)) out.push_back(std::move(e));
+                    if (!moved.name(t, start))
+                        found.push_back(occurrence(occurrenceId(prefix, start), p->master, t, *span, calendar, context_));
                 }
             }
         }
     }
+    for (StoredEvent& e : found)
+        if (overlaps(e, from, to)) out.push_back(std::move(e));
     for (icalcomponent* o : p->overrides) {
         std::optional<Span> span = spanOf(o, context_);
         icaltimetype rid = icalcomponent_get_recurrenceid(o);
@@ -540,6 +696,7 @@ void VdirCalendarStore::expandFile(const QString& path, const QString& prefix, c
 std::vector<StoredEvent> VdirCalendarStore::events(Date from, Date to) {
     std::vector<StoredEvent> out;
     if (!(to > from)) return out;
+    int budget = maxReadOccurrences;
     std::set<QString> listed;
     for (const CalendarInfo& calendar : calendars()) {
         QDir dir(root_ + QLatin1Char('/') + calendar.id);
@@ -549,7 +706,7 @@ std::vector<StoredEvent> VdirCalendarStore::events(Date from, Date to) {
             if (!validName(stem)) continue;
             QString path = dir.filePath(file);
             listed.insert(path);
-            expandFile(path, calendar.id + QLatin1Char('/') + stem, calendar, from, to, out);
+            expandFile(path, calendar.id + QLatin1Char('/') + stem, calendar, from, to, budget, out);
         }
     }
     // Forget the files that are gone.
@@ -563,6 +720,10 @@ std::optional<StoredEvent> VdirCalendarStore::event(const QString& id) {
     std::optional<CalendarInfo> calendar = calendarInfo(ref->folder);
     std::shared_ptr<Parsed> p = parsed(ref->path);
     if (!calendar || !p) return std::nullopt;
+    if (!p->zonesBounded) {
+        logSkipped(*p, ref->prefix, QStringLiteral("its time zones change too often"));
+        return std::nullopt;
+    }
     if (!ref->occurrence) {
         if (!p->master) return std::nullopt;
         std::optional<Span> span = spanOf(p->master, context_);
@@ -578,13 +739,22 @@ std::optional<StoredEvent> VdirCalendarStore::event(const QString& id) {
             return occurrence(id, o, span->start, *span, *calendar, context_);
     }
     std::vector<StoredEvent> found;
-    expandFile(ref->path, ref->prefix, *calendar, at - 2 * kDay, at + 2 * kDay, found);
+    int budget = maxReadOccurrences;
+    expandFile(ref->path, ref->prefix, *calendar, at - 2 * kDay, at + 2 * kDay, budget, found);
     for (StoredEvent& e : found)
         if (e.id == id) return e;
     return std::nullopt;
 }
 
 bool VdirCalendarStore::writeFile(const QString& path, const QByteArray& bytes, QString* error) {
+    // A link to a folder or file elsewhere is never followed: the write is refused.
+    const QString folder = QFileInfo(path).absolutePath();
+    struct stat st {};
+    const bool realFolder = ::lstat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (!realFolder || isLink(path) || QFileInfo(folder).canonicalPath() != QFileInfo(root_).canonicalFilePath()) {
+        if (error) *error = QStringLiteral("not a calendar folder: ") + folder;
+        return false;
+    }
     QSaveFile f(path);
     f.setDirectWriteFallback(false);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
@@ -636,7 +806,7 @@ bool VdirCalendarStore::save(const StoredEvent& e, QString* error) {
     if (!calendar || !calendar->allowsModifications) return fail(QStringLiteral("the calendar is read-only"));
     if (!e.start) return fail(QStringLiteral("the event has no start"));
     std::shared_ptr<Parsed> p = parseEventFile(readEventFile(ref->path));  // a private copy to edit
-    if (!p || !p->master) return fail(QStringLiteral("the event file cannot be read"));
+    if (!p || !p->master || !p->zonesBounded) return fail(QStringLiteral("the event file cannot be read"));
 
     icalcomponent* target = p->master;
     if (ref->occurrence) {
@@ -681,7 +851,7 @@ bool VdirCalendarStore::remove(const QString& id, QString* error) {
         return true;
     }
     std::shared_ptr<Parsed> p = parseEventFile(readEventFile(ref->path));
-    if (!p || !p->master) return fail(QStringLiteral("the event file cannot be read"));
+    if (!p || !p->master || !p->zonesBounded) return fail(QStringLiteral("the event file cannot be read"));
     std::optional<Span> span = spanOf(p->master, context_);
     if (!span) return fail(QStringLiteral("the event has no start"));
     Date at = Date::fromUnix(double(*ref->occurrence));

@@ -29,6 +29,15 @@ public:
     // The folder made for new events when the root holds no writable calendar.
     static constexpr const char* defaultFolder = "default";
 
+    // Bounds on the work a read does, whatever the files hold. A series is expanded at most this
+    // far, over all its rules and dates together, from shortly before the range (a rule with a COUNT
+    // counts from its start: a plain step by arithmetic, any other rule walked within this bound);
+    // a read expands at most this many occurrences in all; a file's time zones may change at most
+    // this often. An event past a bound is skipped and logged.
+    static constexpr int maxSeriesOccurrences = 10000;
+    static constexpr int maxReadOccurrences = 100000;
+    static constexpr int maxZoneChanges = 10000;
+
     QString root() const { return root_; }
     std::vector<CalendarInfo> calendars() const;
 
@@ -47,8 +56,10 @@ private:
     std::optional<EventRef> resolve(const QString& id) const;
     std::optional<CalendarInfo> calendarInfo(const QString& folder) const;
     std::shared_ptr<Parsed> parsed(const QString& path);
+    // Adds the file's events overlapping [from, to); `budget` is what is left of the read's bound.
     void expandFile(const QString& path, const QString& idPrefix, const CalendarInfo& calendar, Date from, Date to,
-                    std::vector<StoredEvent>& out);
+                    int& budget, std::vector<StoredEvent>& out);
+    // Writes only to a regular file (or a new one) in a real folder directly inside the root.
     bool writeFile(const QString& path, const QByteArray& bytes, QString* error);
     void watchFolders();
     void onFolderChanged();

@@ -37,6 +37,8 @@ struct DateContext::Impl {
         std::unique_ptr<icu::TimeZone> tz(icu::TimeZone::createTimeZone(toIcu(zone)));
         calendar.reset(new icu::GregorianCalendar(tz.release(), locale, status));
         if (U_FAILURE(status)) calendar.reset(new icu::GregorianCalendar(status));
+        // A wall time that a clock change repeats is its first occurrence (ICU picks the last).
+        calendar->setRepeatedWallTimeOption(UCAL_WALLTIME_FIRST);
         if (firstWeekday >= 1 && firstWeekday <= 7) calendar->setFirstDayOfWeek(UCalendarDaysOfWeek(firstWeekday));
     }
 

@@ -34,7 +34,8 @@ public:
     int firstWeekday() const;
 
     DateParts parts(Date date) const;
-    // The instant of the given local wall time; a time skipped by a clock change moves forward.
+    // The instant of the given local wall time; a time skipped by a clock change moves forward,
+    // a time repeated by one is its first occurrence.
     Date date(const DateParts& parts) const;
     Date startOfDay(Date date) const;
     Date addingDays(Date date, int days) const;

@@ -1,10 +1,9 @@
 #include "platform/GpuTarget.h"
 
 #include "platform/GpuContext.h"
+#include "platform/OutputFile.h"
 
 #include <epoxy/gl.h>
-
-#include <QSaveFile>
 
 #include <cstring>
 #include <map>
@@ -120,21 +119,15 @@ std::vector<float> RenderTarget::readFloats() const {
 }
 
 bool writePng(const QImage& image, const QString& path, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error) *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-        return false;
+    QString failure;
+    if (auto file = OutputFile::create(path, failure)) {
+        if (image.save(file.get(), "PNG") && file->commit()) return true;
+        // A write that failed says why in the system's words; otherwise the encoder gave up.
+        failure = !file->failure().isEmpty() ? file->failure()
+                                             : QStringLiteral("cannot encode the PNG for %1").arg(path);
     }
-    if (!image.save(&file, "PNG")) {
-        file.cancelWriting();
-        if (error) *error = QStringLiteral("cannot encode the PNG for %1").arg(path);
-        return false;
-    }
-    if (!file.commit()) {
-        if (error) *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    if (error) *error = failure;
+    return false;
 }
 
 }  // namespace nb::gpu

@@ -115,6 +115,13 @@ std::vector<ClientWindow> desktopWindowsExcept(xcb_window_t ours) {
 
 bool available() { return connection() != nullptr; }
 
+bool displayOpens() {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    const bool opened = xcb_connection_has_error(c) == 0;
+    xcb_disconnect(c);
+    return opened;
+}
+
 void makeDesktopWindow(QWidget* window) {
     if (!available()) return;
     xcb_window_t w = windowOf(window);

@@ -13,6 +13,9 @@ class QWidget;
 namespace nb::x11 {
 
 bool available();
+// Whether the X display that DISPLAY names accepts a connection; asked before Qt opens it, which
+// aborts the process when it cannot.
+bool displayOpens();
 
 // Marks a window as the desktop: type DESKTOP, below everything, sticky on every desktop,
 // skipped by taskbar and pager. Call before the window is first shown.

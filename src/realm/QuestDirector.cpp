@@ -99,7 +99,7 @@ void QuestDirector::start() {
     started_ = true;
     // The hub drops these observers together with the director.
     s_.hub.observe(notify::customizationChanged, this, [this](const QVariant&) { notesChanged(); });
-    s_.hub.observe(notify::questsChanged, this, [this](const QVariant&) { refreshBuffers(); });
+    s_.hub.observe(notify::questsChanged, this, [this](const QVariant&) { questsChanged(); });
     armClock();
     armTimerCheck();
 

@@ -114,6 +114,9 @@ public:
     // --- Notes, ticks and campaign stages ---
     void notesChanged();
     void seedDoneCounts();
+    // A quest bound since the last look is seen with its count as it stands, so the next tick of
+    // its note counts as a tick.
+    void questsChanged();
     void advance(const Quest& quest, int done, int total, bool viaTick);
     void stageCompleted(int stage, const Quest& quest, const QString& line);
     void checkGateClears();
@@ -171,7 +174,6 @@ private:
     // A banner action that posts nimbreluneOpenWizardGate with the object (none: no object).
     BannerAction gateAction(const QString& label, const QString& object = {});
     BannerActions timeBoxActions(const QUuid& noteID, const QUuid& itemID);
-    void forgetFired(const QUuid& itemID);
 
     Services s_;
     DirectorMemory memory_;

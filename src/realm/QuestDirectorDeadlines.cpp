@@ -82,8 +82,8 @@ void QuestDirector::checkElapsedTimers() {
     const Date now = s_.clock.now();
     if (quietAfterReturnGreeting(now)) return;
 
-    // An item whose time-box is no longer running (stopped or restarted elsewhere) is forgotten,
-    // so its next run-out is announced again.
+    // The quest store forgets the items whose time-box it starts or stops; ids left in the stored
+    // set without a running time-box are dropped here.
     std::set<QUuid> fired = memory_.firedTimers();
     std::set<QUuid> stillRunning;
     for (const QUuid& id : fired)
@@ -126,28 +126,19 @@ BannerActions QuestDirector::timeBoxActions(const QUuid& noteID, const QUuid& it
                  if (item != note->items.end() && !item->done) self->s_.notes.toggleChecklistItem(noteID, itemID);
              }
              self->s_.quests.stopTimer(itemID);
-             self->forgetFired(itemID);
          }},
         {QStringLiteral("+15 min"),
          [self, noteID, itemID] {
              if (!self) return;
              self->s_.quests.startTimer(noteID, itemID);
              self->s_.quests.setTimerOverride(itemID, 15);
-             self->forgetFired(itemID);
          }},
         {QStringLiteral("Dismiss"),
          [self, itemID] {
              if (!self) return;
              self->s_.quests.stopTimer(itemID);
-             self->forgetFired(itemID);
          }},
     };
-}
-
-void QuestDirector::forgetFired(const QUuid& itemID) {
-    std::set<QUuid> fired = memory_.firedTimers();
-    fired.erase(itemID);
-    memory_.setFiredTimers(fired);
 }
 
 }  // namespace nb

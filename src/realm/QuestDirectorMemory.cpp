@@ -17,6 +17,13 @@ bool DirectorMemory::celebrateOnDesktop() const {
     return on ? *on : true;
 }
 
+void DirectorMemory::forgetFired(const std::set<QUuid>& ids) {
+    std::set<QUuid> fired = firedTimers();
+    std::size_t erased = 0;
+    for (const QUuid& id : ids) erased += fired.erase(id);
+    if (erased > 0) setFiredTimers(fired);
+}
+
 bool DirectorMemory::soundsOn() const { return defaults_.boolOr(soundsKey, false); }
 
 std::int64_t DirectorMemory::streak() const { return defaults_.integerOr(streakKey, 0); }

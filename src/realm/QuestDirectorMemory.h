@@ -40,6 +40,8 @@ public:
     // Checklist items whose time-box has been announced as run out.
     std::set<QUuid> firedTimers() const { return uuidSet(firedKey); }
     void setFiredTimers(const std::set<QUuid>& ids) { writeUuidSet(firedKey, ids); }
+    // Items whose time-box was started or stopped: their next run-out is announced again.
+    void forgetFired(const std::set<QUuid>& ids);
 
     // A celebration may switch the wallpaper; true unless a Boolean false is stored.
     bool celebrateOnDesktop() const;

@@ -32,6 +32,12 @@ void QuestDirector::seedDoneCounts() {
     for (const Quest& q : s_.quests.active()) lastDone_[q.id] = s_.quests.progress(q).done;
 }
 
+void QuestDirector::questsChanged() {
+    for (const Quest& q : s_.quests.active())
+        if (!lastDone_.count(q.id)) lastDone_[q.id] = s_.quests.progress(q).done;
+    refreshBuffers();
+}
+
 void QuestDirector::notesChanged() {
     // Copies throughout: the stores' lists change under the steps below (and ticks re-enter
     // through the notifications those steps post).
@@ -122,6 +128,8 @@ void QuestDirector::advance(const Quest& q, int done, int total, bool viaTick) {
 
     const auto [place, scene] = specFor(q);
     const int shown = displayedScene();
+    // The user's own scene, read before a celebration moved the wallpaper to a quest's scene.
+    const bool valleyShown = (wallpaperMoved ? returnScene_ : shown) == valleyScene;
     if (shown != scene && celebrateOnDesktop()) {
         if (!wallpaperMoved) returnScene_ = shown;
         celebrateScene_ = scene;
@@ -145,7 +153,7 @@ void QuestDirector::advance(const Quest& q, int done, int total, bool viaTick) {
         return;
     }
 
-    if (displayedScene() == valleyScene) moments_.harvestStart = now;
+    if (valleyShown) moments_.harvestStart = now;
     if (viaTick && q.deadline && !q.outcomeRecorded) {
         s_.manna.recordDeadlineOutcome(now <= *q.deadline, *q.deadline, now);
         s_.quests.markOutcomeRecorded(q.id);

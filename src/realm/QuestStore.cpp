@@ -1,6 +1,7 @@
 #include "realm/QuestStore.h"
 
 #include "platform/StoredRecord.h"
+#include "realm/QuestDirectorMemory.h"
 #include "realm/RealmMaps.h"
 
 #include <algorithm>
@@ -39,6 +40,15 @@ void QuestStore::setQuests(std::vector<Quest> quests) {
 }
 
 void QuestStore::setRunningTimers(TaskTimers timers) {
+    // A time-box started, restarted or stopped is announced again when it next runs out.
+    std::set<QUuid> changed;
+    for (const auto& [itemID, start] : runningTimers_) {
+        auto now = timers.find(itemID);
+        if (now == timers.end() || now->second != start) changed.insert(itemID);
+    }
+    for (const auto& [itemID, start] : timers)
+        if (!runningTimers_.count(itemID)) changed.insert(itemID);
+    DirectorMemory(defaults_, dates_).forgetFired(changed);
     runningTimers_ = std::move(timers);
     emit runningTimersChanged();
 }

@@ -42,8 +42,9 @@ std::unique_ptr<SceneRenderer> SceneRenderer::create(TimeSource now) {
     SceneLibraryOptions options;
     if (group->isLowPower()) {
         options.lpFbmOctaves = 4;
-        logLine(QStringLiteral("Nimbrelune: low-power GPU '") + group->rendererName() +
-                QStringLiteral("' — Lazy Potato ink at 4 octaves."));
+        logLine(QStringLiteral("Nimbrelune: the GPU '") + group->rendererName() +
+                QStringLiteral("' is a low-power one, so the Lazy Potato scenes draw their pencil lines with a "
+                               "little less fine detail to keep their frame rate"));
     }
     const ScenePipelines* pipelines = ScenePipelines::shared(options, &error);
     if (!pipelines) {

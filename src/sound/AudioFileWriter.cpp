@@ -1,15 +1,14 @@
 #include "sound/AudioFileWriter.h"
 
+#include "platform/OutputFile.h"
 #include "sound/WavFormat.h"
-
-#include <QFileInfo>
-#include <QSaveFile>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/mem.h>
+#include <libavutil/opt.h>
 }
 
 #include <algorithm>
@@ -18,42 +17,23 @@ extern "C" {
 namespace nb {
 namespace {
 
-// The destination, written under a temporary name beside it and renamed over it on commit().
-std::unique_ptr<QSaveFile> openDestination(const QString& path, QString* error) {
-    if (path.isEmpty()) {
-        *error = QStringLiteral("no destination file");
-        return nullptr;
-    }
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) {
-        *error = QStringLiteral("%1 is not a regular file").arg(path);
-        return nullptr;
-    }
-    auto file = std::make_unique<QSaveFile>(path);
-    if (!file->open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("cannot write %1: %2").arg(path, file->errorString());
-        return nullptr;
-    }
-    return file;
-}
-
-bool commit(QSaveFile& file, QString* error) {
-    if (file.commit()) return true;
-    *error = QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString());
-    return false;
-}
-
-bool writeAll(QSaveFile& file, const wav::Bytes& bytes, QString* error) {
+bool writeAll(OutputFile& file, const wav::Bytes& bytes, QString* error) {
     if (file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) == qint64(bytes.size())) {
         return true;
     }
-    *error = QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString());
+    *error = file.failure();
+    return false;
+}
+
+bool commit(OutputFile& file, QString* error) {
+    if (file.commit()) return true;
+    *error = file.failure();
     return false;
 }
 
 class WavFileWriter : public AudioFileWriter {
 public:
-    explicit WavFileWriter(std::unique_ptr<QSaveFile> file) : file_(std::move(file)) {}
+    explicit WavFileWriter(std::unique_ptr<OutputFile> file) : file_(std::move(file)) {}
 
     bool start(QString* error) { return writeAll(*file_, wav::header(0), error); }
 
@@ -74,14 +54,14 @@ public:
     bool finish(QString& errorText) override {
         QString* error = &errorText;
         if (!file_->seek(0)) {
-            *error = QStringLiteral("cannot write %1: %2").arg(file_->fileName(), file_->errorString());
+            *error = file_->failure();
             return false;
         }
         return writeAll(*file_, wav::header(frames_), error) && commit(*file_, error);
     }
 
 private:
-    std::unique_ptr<QSaveFile> file_;
+    std::unique_ptr<OutputFile> file_;
     wav::Bytes bytes_;
     std::uint64_t frames_ = 0;
 };
@@ -92,17 +72,20 @@ QString avError(int code) {
     return QString::fromUtf8(text);
 }
 
+// The failed write's own error number, for the muxer to hand back.
+int ioError(const OutputFile& file) { return AVERROR(file.failureCode() ? file.failureCode() : EIO); }
+
 #if LIBAVFORMAT_VERSION_MAJOR >= 61
 int writeToFile(void* opaque, const std::uint8_t* data, int size) {
 #else
 int writeToFile(void* opaque, std::uint8_t* data, int size) {
 #endif
-    auto* file = static_cast<QSaveFile*>(opaque);
-    return file->write(reinterpret_cast<const char*>(data), size) == size ? size : AVERROR(EIO);
+    auto* file = static_cast<OutputFile*>(opaque);
+    return file->write(reinterpret_cast<const char*>(data), size) == size ? size : ioError(*file);
 }
 
 std::int64_t seekInFile(void* opaque, std::int64_t offset, int whence) {
-    auto* file = static_cast<QSaveFile*>(opaque);
+    auto* file = static_cast<OutputFile*>(opaque);
     switch (whence & ~AVSEEK_FORCE) {
     case AVSEEK_SIZE: return file->size();
     case SEEK_SET: break;
@@ -110,17 +93,18 @@ std::int64_t seekInFile(void* opaque, std::int64_t offset, int whence) {
     case SEEK_END: offset += file->size(); break;
     default: return AVERROR(EINVAL);
     }
-    return file->seek(offset) ? offset : AVERROR(EIO);
+    return file->seek(offset) ? offset : ioError(*file);
 }
 
 // AAC in an MPEG-4 audio container, fed in frames of the encoder's size (1,024 samples).
 class AacFileWriter : public AudioFileWriter {
 public:
-    explicit AacFileWriter(std::unique_ptr<QSaveFile> file) : file_(std::move(file)) {}
+    explicit AacFileWriter(std::unique_ptr<OutputFile> file) : file_(std::move(file)) {}
     AacFileWriter(const AacFileWriter&) = delete;
     AacFileWriter& operator=(const AacFileWriter&) = delete;
 
     ~AacFileWriter() override {
+        drainUnfinished();
         av_frame_free(&frame_);
         av_packet_free(&packet_);
         avcodec_free_context(&encoder_);
@@ -138,7 +122,12 @@ public:
         if (av_log_get_level() == AV_LOG_INFO) av_log_set_level(AV_LOG_WARNING);
         int rc = avformat_alloc_output_context2(&format_, nullptr, "ipod", nullptr);
         if (rc < 0 || !format_) return fail(avError(rc), error);
-        format_->url = av_strdup(file_->fileName().toUtf8().constData());  // the muxer checks its extension
+        format_->url = av_strdup(file_->path().toUtf8().constData());  // the muxer checks its extension
+        // The movie's own clock ticks per sample, so its length and edit list say the exact frame count
+        // (the muxer's default of 1,000 rounds them to whole milliseconds).
+        if ((rc = av_opt_set_int(format_->priv_data, "movie_timescale", sampleRate, 0)) < 0) {
+            return fail(avError(rc), error);
+        }
         stream_ = avformat_new_stream(format_, nullptr);
         encoder_ = avcodec_alloc_context3(codec);
         packet_ = av_packet_alloc();
@@ -201,9 +190,9 @@ public:
             if (!encode(frame_, error)) return false;
         }
         if (!encode(nullptr, error)) return false;  // drains the encoder
-        if (int rc = av_write_trailer(format_); rc < 0) return fail(avError(rc), error);
+        if (int rc = av_write_trailer(format_); rc < 0) return fail(fileFailure(rc), error);
         avio_flush(io_);
-        if (io_->error < 0) return fail(avError(io_->error), error);
+        if (io_->error < 0) return fail(fileFailure(io_->error), error);
         return commit(*file_, error);
     }
 
@@ -228,8 +217,16 @@ private:
     }
 
     QString fileFailure(int code) const {
-        const QString reason = file_->error() != QFileDevice::NoError ? file_->errorString() : avError(code);
-        return QStringLiteral("cannot write %1: %2").arg(file_->fileName(), reason);
+        if (!file_->failure().isEmpty()) return file_->failure();  // the system's reason, from the file
+        return QStringLiteral("cannot write %1: %2").arg(file_->path(), avError(code));
+    }
+
+    // An encoder closed with frames still queued complains on standard error: an abandoned file's
+    // frames are drained and dropped instead. (A finished file's encoder is empty already.)
+    void drainUnfinished() {
+        if (!encoder_ || !avcodec_is_open(encoder_) || !packet_) return;
+        avcodec_send_frame(encoder_, nullptr);  // refused when draining has begun; the loop still empties it
+        while (avcodec_receive_packet(encoder_, packet_) == 0) av_packet_unref(packet_);
     }
 
     static bool fail(const QString& message, QString* error) {
@@ -237,7 +234,7 @@ private:
         return false;
     }
 
-    std::unique_ptr<QSaveFile> file_;
+    std::unique_ptr<OutputFile> file_;
     AVFormatContext* format_ = nullptr;
     AVStream* stream_ = nullptr;
     AVCodecContext* encoder_ = nullptr;
@@ -267,7 +264,7 @@ QString fileExtension(AudioFormat format) {
 
 std::unique_ptr<AudioFileWriter> AudioFileWriter::open(const QString& path, AudioFormat format, QString& errorText) {
     QString* error = &errorText;
-    auto file = openDestination(path, error);
+    auto file = OutputFile::create(path, errorText);
     if (!file) return nullptr;
     if (format == AudioFormat::wav) {
         auto writer = std::make_unique<WavFileWriter>(std::move(file));

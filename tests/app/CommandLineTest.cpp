@@ -34,6 +34,30 @@ TEST(CommandLine, OptionValues) {
     setCliArgs({});
 }
 
+TEST(CommandLine, OutputPaths) {
+    struct Case {
+        QStringList args;
+        std::optional<QString> path;
+        bool problem;  // a reason beside the usage line
+    };
+    for (const Case& c : {Case{{"app", "--export", "out.mp4", "--seconds", "2"}, QString("out.mp4"), false},
+                          Case{{"app", "--seconds", "2", "--export", "./--seconds"}, QString("./--seconds"), false},
+                          Case{{"app", "--export"}, std::nullopt, false},
+                          Case{{"app", "--export", ""}, std::nullopt, false},
+                          Case{{"app", "--export", "--seconds", "2"}, std::nullopt, true},
+                          Case{{"app", "--export", "-o"}, std::nullopt, true},
+                          Case{{"app", "out.mp4"}, std::nullopt, false}}) {
+        QString problem;
+        EXPECT_EQ(outputPath(c.args, "--export", &problem), c.path) << c.args.join(' ').toStdString();
+        EXPECT_EQ(!problem.isEmpty(), c.problem) << c.args.join(' ').toStdString();
+    }
+    QString problem;
+    outputPath({"app", "--export", "--seconds", "2"}, "--export", &problem);
+    EXPECT_EQ(problem.toStdString(),
+              "--export needs an output path, not '--seconds', which looks like an option (for a file of that name, "
+              "write ./--seconds)");
+}
+
 TEST(CommandLine, DecimalGrammarIsStrict) {
     struct Case {
         const char* text;

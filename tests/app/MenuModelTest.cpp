@@ -6,7 +6,10 @@
 #include "scenes/SceneLibrary.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QKeySequence>
 #include <QMenu>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -188,7 +191,7 @@ TEST(StatusMenuWidget, EveryBoxIsReachableAsAnAction) {
     s.sceneIndex = 7;
     s.autoCycle = false;
     StatusMenu menu;
-    menu.build(buildStatusMenuModel(s, rec.actions()));
+    menu.setRows(buildStatusMenuModel(s, rec.actions()));
     ASSERT_NE(menu.menu(), nullptr);
 
     QAction* scene7 = menu.action(menuId::sceneRow(7));
@@ -211,23 +214,134 @@ TEST(StatusMenuWidget, EveryBoxIsReachableAsAnAction) {
     EXPECT_EQ(menu.action(menuId::quit)->shortcut().toString(), "Ctrl+Q");
 }
 
+TEST(StatusMenuWidget, TitlesShowAsWrittenWithoutMnemonics) {
+    Recorded rec;
+    StatusMenuState s;
+    s.hasStudio = true;
+    StatusMenu menu;
+    menu.setRows(buildStatusMenuModel(s, rec.actions()));
+    QAction* planner = menu.action(QStringLiteral("planner"));
+    ASSERT_NE(planner, nullptr);
+    EXPECT_TRUE(QKeySequence::mnemonic(planner->text()).isEmpty()) << planner->text().toStdString();
+    EXPECT_EQ(QString(planner->text()).replace(QStringLiteral("&&"), QStringLiteral("&")),
+              QStringLiteral("Brain Dump & Schedule…"));
+}
+
 TEST(StatusMenuWidget, UpdatesInPlaceById) {
     Recorded rec;
     StatusMenu menu;
-    menu.build(buildStatusMenuModel({}, rec.actions()));
+    menu.setRows(buildStatusMenuModel({}, rec.actions()));
     QMenu* built = menu.menu();
     StatusMenuState s;
     s.userPaused = true;
     s.autoCycle = false;
     s.excludedScenes = {2};
     s.nowShowingTitle = QStringLiteral("Now Showing: x");
-    menu.update(buildStatusMenuModel(s, rec.actions()));
+    menu.setRows(buildStatusMenuModel(s, rec.actions()));
     EXPECT_EQ(menu.menu(), built);
     EXPECT_TRUE(menu.action(menuId::pause)->isChecked());
     EXPECT_TRUE(menu.action(menuId::cycleMode(-2))->isChecked());
     EXPECT_FALSE(menu.action(menuId::cycleMode(-1))->isChecked());
     EXPECT_TRUE(menu.action(QStringLiteral("leaveOut:") + menuId::sceneRow(2))->isChecked());
     EXPECT_EQ(menu.action(menuId::nowShowing)->text(), "Now Showing: x");
+}
+
+// The menu as a host sees it: every action's text, marks and state, submenus indented.
+std::string describe(const QMenu* menu, int depth = 0) {
+    std::string out;
+    for (const QAction* a : menu->actions()) {
+        out += std::string(size_t(depth) * 2, ' ');
+        if (a->isSeparator()) {
+            out += "---\n";
+            continue;
+        }
+        out += a->text().toStdString();
+        if (a->isCheckable()) out += a->isChecked() ? " [x]" : " [ ]";
+        if (!a->isEnabled()) out += " (disabled)";
+        if (!a->shortcut().isEmpty()) out += " " + a->shortcut().toString().toStdString();
+        out += "\n";
+        if (a->menu()) out += describe(a->menu(), depth + 1);
+    }
+    return out;
+}
+
+struct MenuChange {
+    const char* name;
+    StatusMenuState before;
+    StatusMenuState after;
+};
+
+StatusMenuState stateWith(std::set<int> hidden, std::set<int> excluded = {}, bool paused = false) {
+    StatusMenuState s;
+    s.hiddenPacks = std::move(hidden);
+    s.excludedScenes = std::move(excluded);
+    s.userPaused = paused;
+    return s;
+}
+
+// Every kind of rebuild the controller makes: the menu stays one object and ends up as a menu
+// built from scratch would be, with the new rows' actions behind the actions that stayed.
+TEST(StatusMenuWidget, EveryRebuildChangesTheOneMenuInPlace) {
+    StatusMenuState studio;
+    studio.hasStudio = true;
+    StatusMenuState cycling = stateWith({});
+    cycling.cyclePackIndex = 3;
+    StatusMenuState oneScene = stateWith({});
+    oneScene.autoCycle = false;
+    oneScene.sceneIndex = 12;
+    const MenuChange changes[] = {
+        {"hide a pack", stateWith({}), stateWith({0})},
+        {"hide another pack", stateWith({0}), stateWith({0, 4})},
+        {"show hidden packs", stateWith({0, 4}), stateWith({})},
+        {"hide every listed pack", stateWith({}), stateWith({0, 1, 2, 3, 4, 5, 6, 7, 8})},
+        {"show them again", stateWith({0, 1, 2, 3, 4, 5, 6, 7, 8}), stateWith({})},
+        {"leave out scenes and pause", stateWith({}), stateWith({}, {1, 2, 3}, true)},
+        {"cycle a pack", oneScene, cycling},
+        {"windows come", stateWith({2}), studio},
+    };
+    for (const MenuChange& c : changes) {
+        SCOPED_TRACE(c.name);
+        Recorded before, after;
+        StatusMenu menu;
+        menu.setRows(buildStatusMenuModel(c.before, before.actions()));
+        QMenu* shown = menu.menu();
+        QAction* quit = menu.action(menuId::quit);
+        QAction* wallpaperMenu = menu.action(menuId::wallpaper);
+
+        menu.setRows(buildStatusMenuModel(c.after, after.actions()));
+        StatusMenu fresh;
+        fresh.setRows(buildStatusMenuModel(c.after, after.actions()));
+        EXPECT_EQ(menu.menu(), shown);
+        EXPECT_EQ(describe(menu.menu()), describe(fresh.menu()));
+        EXPECT_EQ(menu.action(menuId::quit), quit);
+        EXPECT_EQ(menu.action(menuId::wallpaper), wallpaperMenu);
+
+        menu.action(menuId::quit)->trigger();
+        menu.action(menuId::pause)->trigger();
+        EXPECT_EQ(before.calls, std::vector<std::string>{});
+        EXPECT_EQ(after.calls, (std::vector<std::string>{"quit", "pause"}));
+    }
+}
+
+TEST(StatusMenuWidget, AnActionMayRebuildTheMenuThatHoldsIt) {
+    Recorded rec;
+    StatusMenu menu;
+    StatusMenuActions actions = rec.actions();
+    actions.showHiddenPacks = [&] { menu.setRows(buildStatusMenuModel(stateWith({}), rec.actions())); };
+    menu.setRows(buildStatusMenuModel(stateWith({0, 4}), actions));
+    QPointer<QAction> showHidden = menu.action(menuId::showHidden);
+    ASSERT_NE(showHidden, nullptr);
+    EXPECT_EQ(showHidden->text(), "Show Hidden Packs (2)");
+
+    showHidden->trigger();
+    EXPECT_EQ(menu.action(menuId::showHidden), nullptr);
+    ASSERT_NE(menu.action(menuId::packRow(0)), nullptr);
+    EXPECT_EQ(menu.action(menuId::packRow(0))->text(), SceneLibrary::packs()[0].name);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(showHidden.isNull());  // removed from the menu, then deleted once its click was done
+
+    menu.action(QStringLiteral("hide:") + menuId::packRow(0))->trigger();
+    EXPECT_EQ(rec.calls, (std::vector<std::string>{"hidePack 0"}));
 }
 
 TEST(StatusMenuWidget, TrayIconIsPaintedFromTheTitle) {

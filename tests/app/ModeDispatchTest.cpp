@@ -23,6 +23,7 @@ TEST(ModeDispatch, FirstModeInRecognitionOrderWins) {
 
 TEST(ModeDispatch, ModesNotBuiltYetReportAndFail) {
     EXPECT_EQ(nb::runMode(Mode::Export, {"nimbrelune", "--export"}), 2);  // missing path: usage
+    EXPECT_EQ(nb::runMode(Mode::Liquid, {"nimbrelune", "--liquid", "--seconds", "2"}), 2);  // no file "--seconds"
     EXPECT_EQ(nb::runMode(Mode::Export, {"nimbrelune", "--export", "out.mp4"}), 1);
     EXPECT_EQ(nb::runMode(Mode::InspectDesktopAx, {"nimbrelune", "--inspect-desktop-ax"}), 1);
 }

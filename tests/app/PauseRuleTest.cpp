@@ -100,7 +100,14 @@ TEST(DesktopFacts, DesktopInFront) {
     EXPECT_TRUE(desktopInFront(1, clients, {}));      // the file manager's desktop
     EXPECT_TRUE(desktopInFront(77, clients, {77}));   // our own wallpaper
     EXPECT_FALSE(desktopInFront(2, clients, {77}));   // another program
-    EXPECT_FALSE(desktopInFront(9, clients, {77}));   // an unknown window counts as a program
+}
+
+TEST(DesktopFacts, AnActiveWindowThatIsGoneIsNoWindow) {
+    // openbox leaves _NET_ACTIVE_WINDOW naming the last window after it closed.
+    const x11::ClientWindow editor = client(2, {100, 100, 800, 600}, false, false);
+    EXPECT_FALSE(desktopInFront(2, {editor}, {77}));  // open: a program is in front
+    EXPECT_TRUE(desktopInFront(2, {}, {77}));         // closed, still named: the desktop
+    EXPECT_TRUE(desktopInFront(9, {editor}, {77}));   // another closed window named
 }
 
 TEST(DesktopFacts, CoveredScreensByFullscreenOrMaximisedWindows) {

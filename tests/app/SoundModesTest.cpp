@@ -1,6 +1,8 @@
 // The sound render modes as the command line runs them: outputs, printed figures and exit codes.
 #include "app/SoundModes.h"
 
+#include "support/FileBytes.h"
+#include "support/FullDisk.h"
 #include "support/TempDir.h"
 
 #include "sound/AudioFileWriter.h"
@@ -38,11 +40,6 @@ ModeRun capture(Mode mode, const QStringList& args) {
 
 ModeRun exportAudio(const QStringList& args) { return capture(runExportAudio, args); }
 ModeRun tanpura(const QStringList& args) { return capture(runTanpuraWav, args); }
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 std::uint32_t u32At(const QByteArray& b, int at) {
     std::uint32_t v = 0;
@@ -92,14 +89,30 @@ TEST(ExportAudioMode, UsageErrorsAndFailures) {
 
     TempDir tmp;
     const QString path = tmp.file("x.wav");
-    for (const QStringList& bad :
-         {QStringList{"--seconds", "-1"}, QStringList{"--seconds", "1e400"}, QStringList{"--seconds", "inf"},
-          QStringList{"--seconds", "-Infinity"}, QStringList{"--seconds", "NaN"}, QStringList{"--seconds", "36001"},
-          QStringList{"--beat", "1e999"}, QStringList{"--beat", "nan"}, QStringList{"--carrier", "-5"},
-          QStringList{"--carrier", "+INF"}}) {
-        run = exportAudio(QStringList{"app", "--export-audio", path} + bad);
-        EXPECT_EQ(run.code, 2) << bad.join(' ').toStdString();
-        EXPECT_EQ(run.err, usage);
+    // A value that reads but cannot be used names the option and the value; zero or below would give an
+    // empty render, which is no export.
+    const std::string seconds = "cannot be used: give a length from one sample (1/44100 s) to 36000 s\n";
+    const std::string frequency = "cannot be used: give a frequency from 0 to 20000 Hz\n";
+    struct Bad {
+        QStringList args;
+        std::string problem;
+    };
+    for (const Bad& bad : {Bad{{"--seconds", "0"}, "--seconds '0' " + seconds},
+                           Bad{{"--seconds", "-1"}, "--seconds '-1' " + seconds},
+                           Bad{{"--seconds", "-0.0"}, "--seconds '-0.0' " + seconds},
+                           Bad{{"--seconds", "0.00001"}, "--seconds '0.00001' " + seconds},
+                           Bad{{"--seconds", "1e400"}, "--seconds '1e400' " + seconds},
+                           Bad{{"--seconds", "inf"}, "--seconds 'inf' " + seconds},
+                           Bad{{"--seconds", "-Infinity"}, "--seconds '-Infinity' " + seconds},
+                           Bad{{"--seconds", "NaN"}, "--seconds 'NaN' " + seconds},
+                           Bad{{"--seconds", "36001"}, "--seconds '36001' " + seconds},
+                           Bad{{"--beat", "1e999"}, "--beat '1e999' " + frequency},
+                           Bad{{"--beat", "nan"}, "--beat 'nan' " + frequency},
+                           Bad{{"--carrier", "-5"}, "--carrier '-5' " + frequency},
+                           Bad{{"--carrier", "+INF"}, "--carrier '+INF' " + frequency}}) {
+        run = exportAudio(QStringList{"app", "--export-audio", path} + bad.args);
+        EXPECT_EQ(run.code, 2) << bad.args.join(' ').toStdString();
+        EXPECT_EQ(run.err, bad.problem + usage);
     }
     EXPECT_FALSE(QFileInfo::exists(path));
 
@@ -113,6 +126,29 @@ TEST(ExportAudioMode, UsageErrorsAndFailures) {
     EXPECT_EQ(run.code, 1);
     EXPECT_TRUE(run.err.rfind("✗ ", 0) == 0) << run.err;
     EXPECT_EQ(QDir(tmp.dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+TEST(SoundModes, AnOutputPathThatLooksLikeAnOptionIsAUsageError) {
+    TempDir tmp;
+    const QString cwd = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(tmp.dir.path()));
+    const ModeRun audio = exportAudio({"app", "--export-audio", "--seconds", "2"});
+    const ModeRun drone = tanpura({"app", "--tanpura-wav", "--seconds", "1"});
+    const ModeRun dash = exportAudio({"app", "--export-audio", "-out.wav", "--seconds", "1"});
+    const QStringList written = QDir(tmp.dir.path()).entryList(QDir::Files | QDir::Hidden);
+    QDir::setCurrent(cwd);
+
+    EXPECT_EQ(audio.code, 2);
+    EXPECT_EQ(audio.err,
+              "--export-audio needs an output path, not '--seconds', which looks like an option (for a file of that "
+              "name, write ./--seconds)\n" +
+                  exportAudioUsage().toStdString() + "\n");
+    EXPECT_EQ(drone.code, 2);
+    EXPECT_TRUE(contains(drone.err, "--tanpura-wav needs an output path, not '--seconds'")) << drone.err;
+    EXPECT_TRUE(contains(drone.err, tanpuraWavUsage().toStdString())) << drone.err;
+    EXPECT_TRUE(drone.out.empty());  // refused before rendering
+    EXPECT_EQ(dash.code, 2);
+    EXPECT_EQ(written, QStringList());
 }
 
 TEST(TanpuraMode, RendersPrintsAndWrites) {
@@ -159,10 +195,11 @@ TEST(TanpuraMode, DefaultPathBadSecondsAndUnwritablePath) {
     QDir::setCurrent(cwd);
 
     const std::string usage = "usage: --tanpura-wav [out.wav|none] [--seconds N --baseline]\n";
-    for (const char* bad : {"0", "-3", "1e400", "inf", "nan"}) {
-        run = tanpura({"app", "--tanpura-wav", tmp.file("x.wav"), "--seconds", bad});
+    for (const std::string bad : {"0", "-3", "0.00001", "1e400", "inf", "nan"}) {
+        run = tanpura({"app", "--tanpura-wav", tmp.file("x.wav"), "--seconds", QString::fromStdString(bad)});
         EXPECT_EQ(run.code, 2) << bad;
-        EXPECT_EQ(run.err, usage);
+        EXPECT_EQ(run.err, "--seconds '" + bad + "' cannot be used: give a length of one sample (1/44100 s) or more\n" +
+                               usage);
     }
     run = tanpura({"app", "--tanpura-wav", tmp.file("x.wav"), "--seconds", "30000"});
     EXPECT_EQ(run.code, 1);
@@ -176,4 +213,16 @@ TEST(TanpuraMode, DefaultPathBadSecondsAndUnwritablePath) {
     EXPECT_TRUE(contains(run.out, "tanpura: 0s  peak="));  // "%.0f" of 0.5 rounds to even
     EXPECT_FALSE(contains(run.out, "→ " + tmp.file("missing/x.wav").toStdString() + ")"));
     EXPECT_TRUE(run.err.rfind("✗ cannot write ", 0) == 0) << run.err;
+}
+
+TEST(TanpuraMode, AFullDiskNamesTheReason) {
+    TempDir tmp;
+    const QString disk = tmp.file("disk");
+    ASSERT_TRUE(QDir().mkdir(disk));
+    const auto result = fulldisk::run(disk, [](const QString& dir) -> std::string {
+        const ModeRun run = tanpura({"app", "--tanpura-wav", dir + "/drone.wav", "--seconds", "1"});
+        return std::to_string(run.code) + "|" + run.err + "|" + QDir(dir).entryList(QDir::Files).join(',').toStdString();
+    });
+    FULL_DISK_OR_SKIP(result);
+    EXPECT_EQ(*result, "1|✗ cannot write " + disk.toStdString() + "/drone.wav: No space left on device\n|");
 }

@@ -196,13 +196,28 @@ TEST(JournalStoreTest, AGoalWhoseEventWasDeletedElsewhereGetsANewOne) {
     r.reload();
     EXPECT_EQ(r.journal->goals()[0].scheduledEventID, events[0].id);
 
-    // Without calendar access no new event can be made: the goal keeps what it had.
+    // Without calendar access no new event can be made: the goal keeps its link and takes the date.
     r.fake->deleteElsewhere(events[0].id);
     r.grantAccess(false);
     r.planner->refreshAuthState();
     r.journal->scheduleGoal(id, r.day(7, 10));
     EXPECT_EQ(r.journal->goals()[0].scheduledEventID, events[0].id);
+    EXPECT_EQ(r.journal->goals()[0].scheduledAt, r.day(7, 10));
+}
+
+TEST(JournalStoreTest, AGoalRescheduledWithoutCalendarAccessTakesItsNewDate) {
+    JournalRig r;
+    QUuid id = r.journal->addGoal(GoalHorizon::Short, QStringLiteral("finish the mix"));
+    r.journal->scheduleGoal(id, r.day(5, 15));
+    const QString event = *r.journal->goals()[0].scheduledEventID;
+    r.grantAccess(false);
+    r.planner->refreshAuthState();
+
+    r.journal->scheduleGoal(id, r.day(6, 10));
     EXPECT_EQ(r.journal->goals()[0].scheduledAt, r.day(6, 10));
+    EXPECT_EQ(r.journal->goals()[0].scheduledEventID, event);
+    r.reload();
+    EXPECT_EQ(r.journal->goals()[0].scheduledAt, r.day(6, 10)) << "saved";
 }
 
 }  // namespace

@@ -39,6 +39,28 @@ TEST(DateContext, CalendarArithmeticAcrossClockChanges) {
     EXPECT_FALSE(berlin.dateFromDayKey("2026-3-29"));
 }
 
+TEST(DateContext, WallTimesAroundClockChanges) {
+    // Berlin moves from 02:00 to 03:00 on 29 March 2026 and from 03:00 back to 02:00 on 25 October.
+    DateContext berlin("Europe/Berlin", "en_US", 2);
+    DateContext utc("UTC", "en_US", 1);
+    struct Case {
+        const char* what;
+        Date local;
+        Date expected;
+    };
+    const Case cases[] = {
+        {"a repeated time is its first occurrence", at(berlin, 2026, 10, 25, 2, 30), at(utc, 2026, 10, 25, 0, 30)},
+        {"a day added onto a repeated time", berlin.addingDays(at(berlin, 2026, 10, 24, 2, 30), 1),
+         at(utc, 2026, 10, 25, 0, 30)},
+        {"the hour after the repetition", at(berlin, 2026, 10, 25, 3), at(utc, 2026, 10, 25, 2)},
+        {"a skipped time moves forward", at(berlin, 2026, 3, 29, 2, 30), at(utc, 2026, 3, 29, 1, 30)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.local, c.expected);
+    }
+}
+
 TEST(DateContext, FormatsUnicodePatterns) {
     DateContext c("America/New_York", "en_US", 1);
     Date d = at(c, 2026, 12, 21, 15, 5);

@@ -263,6 +263,29 @@ TEST_F(TimeBoxTest, AnIdWithoutARunningTimeBoxIsDroppedFromTheFiredSet) {
     EXPECT_EQ(spoken.size(), 1u);
 }
 
+TEST_F(TimeBoxTest, ATimeBoxRestartedWhileItsAlertWaitsIsAnnouncedAgain) {
+    clock.advance(25 * 60);
+    director->checkElapsedTimers();
+    ASSERT_EQ(spoken.size(), 1u);
+
+    clock.advance(60);
+    quests.startTimer(list, task);  // restarted from the Quest Ledger, the banner left unanswered
+    EXPECT_TRUE(fired().empty());
+    clock.advance(25 * 60);
+    director->checkElapsedTimers();
+    EXPECT_EQ(spoken.size(), 2u);
+}
+
+TEST_F(TimeBoxTest, StartingAnotherTaskForgetsTheOneItStopped) {
+    const QUuid second = item(list, 1);
+    notes.setTimerMinutes(list, second, 25);
+    clock.advance(25 * 60);
+    director->checkElapsedTimers();
+    ASSERT_EQ(fired(), std::set<QUuid>{task});
+    quests.startTimer(list, second);  // one time-box per note: the first one stops
+    EXPECT_TRUE(fired().empty());
+}
+
 TEST_F(TimeBoxTest, TwoRunOutsGiveTwoBannersAndTwoSounds) {
     defaults->set(DirectorMemory::soundsKey, true);
     const QUuid other = addList(QStringLiteral("Other"), {QStringLiteral("read")});

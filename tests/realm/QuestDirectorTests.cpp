@@ -68,6 +68,51 @@ TEST_F(DirectorTest, AQuestSeenForTheFirstTimeIsRecordedNotCelebrated) {
     EXPECT_TRUE(shownScenes.empty());
 }
 
+TEST_F(DirectorTest, TheFirstTickAfterBindingCounts) {
+    start();
+    const QUuid list = addList(QStringLiteral("Post"), {QStringLiteral("stamp")});
+    const Quest q = bind(list);  // binding saves the quests, not the notes
+    tick(list, 0);
+    EXPECT_TRUE(quest(q.id).completedAt) << "a one-task quest bound and ticked completes";
+    EXPECT_EQ(manna.ledger().lifetime, 12);
+    EXPECT_TRUE(quests.tickDates().count(q.id));
+    EXPECT_EQ(texts().size(), 1);
+}
+
+TEST_F(DirectorTest, AQuestFinishedInTheValleyStartsTheHarvest) {
+    const QUuid list = addList(QStringLiteral("Harvest"), {QStringLiteral("pick")});
+    bind(list);
+    scene = 124;  // Palisade Valley
+    start();
+    tick(list, 0);
+    ASSERT_FALSE(shownScenes.empty()) << "the celebration moved to the quest's own scene";
+    EXPECT_EQ(director->moments().harvestStart, clock.now());
+}
+
+TEST_F(DirectorTest, AQuestFinishedDuringAnotherCelebrationInTheValleyStartsTheHarvest) {
+    const QUuid first = addList(QStringLiteral("one"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    const QUuid second = addList(QStringLiteral("two"), {QStringLiteral("pick")});
+    bind(first);
+    bind(second);
+    scene = 124;
+    start();
+    tick(first, 0);  // the wallpaper goes to the first quest's place
+    run(1);
+    tick(second, 0);
+    EXPECT_EQ(director->moments().harvestStart, clock.now());
+    run(6);
+    EXPECT_EQ(restoredScenes, std::vector<int>{124});
+}
+
+TEST_F(DirectorTest, AQuestFinishedElsewhereStartsNoHarvest) {
+    const QUuid list = addList(QStringLiteral("Harvest"), {QStringLiteral("pick")});
+    bind(list);
+    scene = 40;
+    start();
+    tick(list, 0);
+    EXPECT_FALSE(director->moments().harvestStart);
+}
+
 TEST_F(DirectorTest, EveryTickedItemIsPaidOnceWithinTheDailyCap) {
     const QUuid list = addList(QStringLiteral("list"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
                                                        QStringLiteral("d"), QStringLiteral("e"), QStringLiteral("x ")});

@@ -56,8 +56,10 @@ TEST(ScenePipelines, RendererCreationBuildsEveryPipeline) {
     EXPECT_TRUE(renderer->hasPipelines());
     if (group.isLowPower()) {
         ASSERT_EQ(log.lines.size(), 1);
-        EXPECT_EQ(log.lines[0], QStringLiteral("Nimbrelune: low-power GPU '") + group.rendererName() +
-                                    QStringLiteral("' — Lazy Potato ink at 4 octaves."));
+        EXPECT_EQ(log.lines[0], QStringLiteral("Nimbrelune: the GPU '") + group.rendererName() +
+                                    QStringLiteral("' is a low-power one, so the Lazy Potato scenes draw their "
+                                                   "pencil lines with a little less fine detail to keep their "
+                                                   "frame rate"));
     } else {
         EXPECT_TRUE(log.lines.isEmpty());
     }

@@ -3,10 +3,13 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -56,6 +59,7 @@ TEST(SceneStillTool, BadValuesAreUsageErrors) {
         {"--scene", "3", "--out", out, "--motion", "abc"},
         {"--scene", "3", "--out", out, "--hue"},
         {"--scene", "3", "--out", out, "--bogus", "1"},
+        {"--scene", "3", "--size", "64x40", "--out", "--time"},
         {"--scene", "100", "--out", out, "--quest", dir.file("quest.txt")},
         {"--scene", "100", "--out", out, "--quest", dir.file("missing.txt")},
     };
@@ -72,6 +76,20 @@ TEST(SceneStillTool, FailedWriteExitsOneAndLeavesNoFile) {
     const ToolRun run = sceneStill({"--scene", "3", "--size", "16x16", "--out", dir.file("no/such/folder/x.png")});
     EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
     EXPECT_FALSE(run.errors.isEmpty());
+}
+
+TEST(SceneStillTool, SaysWhyItCannotWriteAndNeverReplacesAPipe) {
+    TempDir dir;
+    const QString pipe = dir.file("pipe.png");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ToolRun run = sceneStill({"--scene", "3", "--size", "16x16", "--out", pipe});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.errors, "scene-still: cannot write " + pipe + ": it is a pipe, not a regular file\n");
+    EXPECT_TRUE(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
+
+    const QString missing = dir.file("no/x.png");
+    run = sceneStill({"--scene", "3", "--size", "16x16", "--out", missing});
+    EXPECT_EQ(run.errors, "scene-still: cannot write " + missing + ": No such file or directory\n");
 }
 
 TEST(SceneStillTool, QuestFileOfNinetySixNumbersIsAccepted) {

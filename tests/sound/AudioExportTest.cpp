@@ -3,6 +3,8 @@
 #include "AllocationWatch.h"
 #include "SoundTestSupport.h"
 
+#include "support/FileBytes.h"
+#include "support/FullDisk.h"
 #include "support/TempDir.h"
 
 #include "sound/AudioExporter.h"
@@ -39,18 +41,19 @@ std::uint16_t u16At(const QByteArray& b, int at) {
     return std::uint16_t(std::uint8_t(b[at]) | (std::uint8_t(b[at + 1]) << 8));
 }
 
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 QStringList entries(const QString& dir) { return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System); }
+
+// The first box of this four-letter type in an MPEG-4 file, from its version byte on.
+QByteArray box(const QByteArray& file, const char* type) {
+    const int at = file.indexOf(type);
+    return at < 4 ? QByteArray() : file.mid(at + 4, int(u32At(file, at - 4)) - 8);
+}
+
+std::uint32_t bigU32(const QByteArray& b, int at) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v = (v << 8) | std::uint8_t(b[at + i]);
+    return v;
+}
 
 struct Decoded {
     double seconds = 0;
@@ -273,6 +276,59 @@ TEST(AudioExporter, M4aRoundTrip) {
     EXPECT_EQ(decode(other).codec, "aac");
 }
 
+TEST(AudioExporter, M4aCarriesTheExactRenderedLength) {
+    // 1.2345678 s is 54,444 frames: whole milliseconds cannot say that.
+    TempDir tmp;
+    const QString path = tmp.file("exact.m4a");
+    ASSERT_TRUE(AudioExporter::run(exportConfig(path, 1.2345678, AudioFormat::aac), nullptr).ok);
+    const QByteArray bytes = readAll(path);
+    const QByteArray movie = box(bytes, "mvhd");
+    ASSERT_GE(movie.size(), 20);
+    ASSERT_EQ(movie[0], 0) << "a version 0 movie header";
+    EXPECT_EQ(bigU32(movie, 12), 44100u) << "movie time scale";
+    EXPECT_EQ(bigU32(movie, 16), 54444u) << "movie duration";
+    const QByteArray edits = box(bytes, "elst");
+    ASSERT_GE(edits.size(), 16);
+    EXPECT_EQ(bigU32(edits, 4), 1u) << "one edit";
+    EXPECT_EQ(bigU32(edits, 8), 54444u) << "the edit spans the rendered frames";
+    EXPECT_EQ(bigU32(edits, 12), 1024u) << "after the encoder's priming";
+}
+
+TEST(AudioExporter, AFullDiskNamesTheReasonAndKeepsTheFileThere) {
+    TempDir tmp;
+    const QString disk = tmp.file("disk");
+    ASSERT_TRUE(QDir().mkdir(disk));
+    for (AudioFormat format : {AudioFormat::wav, AudioFormat::aac}) {
+        const QString name = format == AudioFormat::wav ? "full.wav" : "full.m4a";
+        const auto result = fulldisk::run(disk, [&](const QString& dir) -> std::string {
+            const QString path = dir + "/" + name;
+            if (!writeFile(path, "previous export")) return "no fixture";
+            const auto exported = AudioExporter::run(exportConfig(path, 5.0, format), nullptr);
+            return (exported.ok ? "written|" : "failed|") + exported.error.toStdString() + "|" +
+                   readAll(path).toStdString() + "|" + entries(dir).join(',').toStdString();
+        });
+        FULL_DISK_OR_SKIP(result);
+        const std::string path = (disk + "/" + name).toStdString();
+        EXPECT_EQ(*result, "failed|cannot write " + path + ": No space left on device|previous export|" +
+                               name.toStdString());
+    }
+}
+
+TEST(AudioExporter, AnAbandonedM4aLeavesTheTerminalQuiet) {
+    // The encoder still holds frames when an export is cancelled or fails; the library must not say so on
+    // the user's terminal.
+    TempDir tmp;
+    auto config = exportConfig(tmp.file("quiet.m4a"), 3.0, AudioFormat::aac);
+    config.cancel = std::make_shared<ExportCancelToken>();
+    ::testing::internal::CaptureStderr();
+    const auto result = AudioExporter::run(config, [&](double f) {
+        if (f > 0.3) config.cancel->cancel();
+    });
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result.error, "Export cancelled");
+    EXPECT_EQ(printed, "");
+}
+
 TEST(AudioExporter, ZeroLengthWritesAnEmptyFileWithoutProgress) {
     TempDir tmp;
     int reports = 0;
@@ -302,7 +358,7 @@ TEST(AudioExporter, ProgressInHalfPercentSteps) {
 TEST(AudioExporter, CancelLeavesTheDestinationAsItWas) {
     TempDir tmp;
     const QString path = tmp.file("keep.m4a");
-    writeFile(path, "previous export");
+    ASSERT_TRUE(writeFile(path, "previous export"));
     for (bool afterLastBlock : {false, true}) {
         auto config = exportConfig(path, 5.0, afterLastBlock ? AudioFormat::wav : AudioFormat::aac);
         config.cancel = std::make_shared<ExportCancelToken>();
@@ -339,7 +395,7 @@ TEST(AudioExporter, ARenderThatStopsEarlyIsAFailure) {
     TempDir tmp;
     for (AudioFormat format : {AudioFormat::wav, AudioFormat::aac}) {
         const QString path = tmp.file(format == AudioFormat::wav ? "short.wav" : "short.m4a");
-        writeFile(path, "previous export");
+        ASSERT_TRUE(writeFile(path, "previous export"));
         const auto result = AudioExporter::run(exportConfig(path, 3.0, format), [](double) {
             allocwatch::refuseFrom(32 * 1024);  // every block buffer from now on
         });
@@ -354,7 +410,7 @@ TEST(AudioExporter, ARenderThatStopsEarlyIsAFailure) {
 TEST(AudioExporter, WavPastItsSizeFieldsIsRefusedAtOnce) {
     TempDir tmp;
     const QString path = tmp.file("long.wav");
-    writeFile(path, "previous export");
+    ASSERT_TRUE(writeFile(path, "previous export"));
     const double longest = double(wav::maxFrames) / 44100;
     QElapsedTimer timer;
     timer.start();

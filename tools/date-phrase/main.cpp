@@ -1,8 +1,8 @@
 // date-phrase --now YYYY-MM-DDTHH:MM --tz ZONE [--locale LOCALE]
 //
 // For each line on standard input prints one line: "none", or the first dated phrase as its
-// start "YYYY-MM-DDTHH:MM" in the zone, a tab, the duration in whole seconds, a tab, and
-// "timed" or "day".
+// start "YYYY-MM-DDTHH:MM" in the zone (":SS" added when the seconds are not zero), a tab, the
+// duration in whole seconds, a tab, and "timed" or "day".
 
 #include "planner/DumpDateDetector.h"
 
@@ -81,8 +81,9 @@ int main(int argc, char** argv) {
             continue;
         }
         nb::DateParts p = context.parts(m->date);
-        std::printf("%04d-%02d-%02dT%02d:%02d\t%lld\t%s\n", p.year, p.month, p.day, p.hour, p.minute,
-                    static_cast<long long>(std::floor(m->duration)), m->timed ? "timed" : "day");
+        std::printf("%04d-%02d-%02dT%02d:%02d", p.year, p.month, p.day, p.hour, p.minute);
+        if (p.second != 0) std::printf(":%02d", p.second);
+        std::printf("\t%lld\t%s\n", static_cast<long long>(std::floor(m->duration)), m->timed ? "timed" : "day");
     }
     return 0;
 }

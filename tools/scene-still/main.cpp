@@ -72,7 +72,9 @@ nb::SceneStillRequest parse(const QStringList& args, QString* out) {
     std::map<QString, QString> values;
     for (int i = 1; i < args.size(); ++i) {
         if (!known.contains(args[i])) throw UsageError{QStringLiteral("unknown argument '%1'").arg(args[i])};
-        if (i + 1 >= args.size()) throw UsageError{QStringLiteral("%1 needs a value").arg(args[i])};
+        // An option in a value's place means the value is missing: no file is named after an option.
+        if (i + 1 >= args.size() || known.contains(args[i + 1]))
+            throw UsageError{QStringLiteral("%1 needs a value").arg(args[i])};
         if (values.count(args[i])) throw UsageError{QStringLiteral("%1 given twice").arg(args[i])};
         values[args[i]] = args[i + 1];
         ++i;

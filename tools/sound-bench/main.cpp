@@ -1,11 +1,13 @@
 // sound-bench: what the sound sessions cost on this machine.
-//   sound-bench [--seconds N] [--live-seconds N] [--block N]
+//   sound-bench [--seconds N] [--live-seconds N] [--block N] [--sox-runs N]
 //
 // Offline: three sessions rendered for N seconds (default 300) at 44,100 Hz stereo on this one thread,
 // as the audio export renders them (blocks of 16,384 frames), in multiples of real time: the render alone
 // (CPU time of the thread; building the sounds, which bakes their loops, is timed apart) and the whole
-// export to a 16-bit WAV file. Beside them, in the same run, sox generates the same length of a two-tone
-// stereo 16-bit WAV file: the floor of any renderer. Without sox the comparison is left out.
+// export to a 16-bit WAV file, both from the same sound seed. Beside them, in the same run, sox generates
+// the same length of a two-tone stereo 16-bit WAV file several times (default 5): the floor of any
+// renderer, given as the median CPU time and the spread of the runs. Without sox the comparison is left
+// out.
 //
 // Live: the playback callback with every sound on, pulled through the engine's manual-pull twin of the
 // audio output in blocks of 512 frames (a typical device buffer), each render call timed; its CPU time is
@@ -91,15 +93,21 @@ struct OfflineResult {
     bool exported = false;
 };
 
+// Render and export draw their sounds from the same seed, so both columns time the same audio.
+constexpr std::uint64_t kSeed = 1;
+
 OfflineResult measureOffline(const nb::BinauralConfig& config, double seconds, const QString& wavPath) {
     OfflineResult result;
-    nb::ScopedSoundSeed seed(1);  // the same sounds on every run
-    std::optional<nb::SessionRenderer> renderer;
-    result.build = timed([&] { renderer.emplace(config, seconds, true); });
-    result.render = timed([&] {
-        while (renderer->next(kExportBlock)) {
-        }
-    });
+    {
+        nb::ScopedSoundSeed seed(kSeed);
+        std::optional<nb::SessionRenderer> renderer;
+        result.build = timed([&] { renderer.emplace(config, seconds, true); });
+        result.render = timed([&] {
+            while (renderer->next(kExportBlock)) {
+            }
+        });
+    }
+    nb::ScopedSoundSeed seed(kSeed);
     nb::AudioExporter::Config exportConfig;
     exportConfig.url = wavPath;
     exportConfig.session = config;
@@ -149,6 +157,28 @@ SoxResult measureSox(double seconds, double leftHz, double rightHz, const std::s
                       double(usage.ru_stime.tv_sec) + double(usage.ru_stime.tv_usec) * 1e-6;
     result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (!result.ok) result.problem = "sox failed (exit status " + std::to_string(WEXITSTATUS(status)) + ")";
+    return result;
+}
+
+// sox run `runs` times in a row: the median CPU time and the spread around it, so one unlucky run (a
+// cold cache, a busy neighbour) does not decide the comparison.
+struct SoxRuns {
+    SoxResult last;  // present, ok and problem of the runs; its cost is the last run's
+    std::vector<double> cpu;  // every successful run's CPU seconds, sorted
+    double median() const {
+        const std::size_t n = cpu.size();
+        return n % 2 ? cpu[n / 2] : (cpu[n / 2 - 1] + cpu[n / 2]) / 2;
+    }
+};
+
+SoxRuns measureSoxRuns(int runs, double seconds, double leftHz, double rightHz, const std::string& path) {
+    SoxRuns result;
+    for (int i = 0; i < runs; ++i) {
+        result.last = measureSox(seconds, leftHz, rightHz, path);
+        if (!result.last.ok) break;
+        result.cpu.push_back(result.last.cost.cpu);
+    }
+    std::sort(result.cpu.begin(), result.cpu.end());
     return result;
 }
 
@@ -218,8 +248,9 @@ int main(int argc, char** argv) {
     const auto seconds = positiveOption(argc, argv, "--seconds", 300, 36000);
     const auto liveSeconds = positiveOption(argc, argv, "--live-seconds", 60, 36000);
     const auto block = positiveOption(argc, argv, "--block", 512, 65536);
-    if (!seconds || !liveSeconds || !block) {
-        std::fprintf(stderr, "usage: sound-bench [--seconds N] [--live-seconds N] [--block N]\n");
+    const auto soxRuns = positiveOption(argc, argv, "--sox-runs", 5, 100);
+    if (!seconds || !liveSeconds || !block || !soxRuns) {
+        std::fprintf(stderr, "usage: sound-bench [--seconds N] [--live-seconds N] [--block N] [--sox-runs N]\n");
         return 2;
     }
     QTemporaryDir scratch;
@@ -249,20 +280,21 @@ int main(int argc, char** argv) {
     const double leftHz = sessions[0].config.carrier - sessions[0].config.beatFreq / 2;
     const double rightHz = sessions[0].config.carrier + sessions[0].config.beatFreq / 2;
     const std::string soxPath = scratch.filePath(QStringLiteral("sox.wav")).toStdString();
-    const SoxResult sox = measureSox(*seconds, leftHz, rightHz, soxPath);
-    if (!sox.present) {
+    const SoxRuns sox = measureSoxRuns(int(std::max(1.0, std::round(*soxRuns))), *seconds, leftHz, rightHz, soxPath);
+    if (!sox.last.present) {
         std::printf("  %-34s sox is absent (not installed): no comparison\n", "sox, two tones");
-    } else if (!sox.ok) {
-        std::printf("  %-34s %s\n", "sox, two tones", sox.problem.c_str());
+    } else if (!sox.last.ok) {
+        std::printf("  %-34s %s\n", "sox, two tones", sox.last.problem.c_str());
     } else {
-        const double soxX = factor(*seconds, sox.cost.cpu);
-        std::printf("  %-34s %9s %10s %12s %13.0f×  (%.2f s CPU, %.2f s wall)\n", "sox, two tones, 16-bit WAV", "-", "-",
-                    "-", soxX, sox.cost.cpu, sox.cost.wall);
+        const double median = sox.median();
+        std::printf("  %-34s %9s %10s %12s %13.0f×  (median of %zu runs: %.3f s CPU, spread %.3f–%.3f s, %.0f %%)\n",
+                    "sox, two tones, 16-bit WAV", "-", "-", "-", factor(*seconds, median), sox.cpu.size(), median,
+                    sox.cpu.front(), sox.cpu.back(), 100 * (sox.cpu.back() - sox.cpu.front()) / median);
     }
     std::printf("\n");
-    if (sox.ok) {
-        std::printf("  plain binaural export against sox: %.2f× sox's speed (target: at least 1×)\n",
-                    plainExport / factor(*seconds, sox.cost.cpu));
+    if (sox.last.ok) {
+        std::printf("  plain binaural export against sox's median: %.2f× sox's speed (target: at least 1×)\n",
+                    plainExport / factor(*seconds, sox.median()));
     }
     std::printf("  two beds and a layer: %.0f× real time (target: at least 100× on one core)\n\n", fullRender);
 

@@ -1,0 +1,136 @@
+#include "ui/Popover.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace nb::ui {
+
+namespace {
+const Frame popoverLook{palette::raised, rgb(1, 1, 1, 0.14), 10, 1};
+constexpr int anchorGap = 4;
+}  // namespace
+
+PopoverFrame::PopoverFrame(int width, int padding, int spacing, QWidget* parent)
+    : QWidget(parent), column_(new QVBoxLayout(this)) {
+    column_->setContentsMargins(padding, padding, padding, padding);
+    column_->setSpacing(spacing);
+    if (width > 0) setFixedWidth(width);
+}
+
+QSize PopoverFrame::sizeHint() const {
+    // A fixed width decides the height: wrapping texts take every line they need at that width.
+    if (minimumWidth() == maximumWidth() && column_->hasHeightForWidth())
+        return {minimumWidth(), column_->totalHeightForWidth(minimumWidth())};
+    return QWidget::sizeHint();
+}
+
+void PopoverFrame::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    paintFrame(p, rect(), popoverLook);
+}
+
+Popover::Popover(int width, QWidget* parent) : Popover(width, Qt::Popup | Qt::FramelessWindowHint, parent) {}
+
+Popover::Popover(int width, Qt::WindowFlags flags, QWidget* parent)
+    : QWidget(parent, flags), frame_(new PopoverFrame(width, 14, 10, this)) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setPalette(darkPalette());
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(frame_);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void Popover::openBelow(QWidget* anchor) {
+    adjustSize();
+    const QPoint bottom = anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height() + anchorGap));
+    QPoint place(bottom.x() - width() / 2, bottom.y());
+    if (QScreen* screen = anchor->screen()) {
+        const QRect area = screen->availableGeometry();
+        place.setX(std::clamp(place.x(), area.left(), std::max(area.left(), area.right() - width())));
+        // No room below: hang above the anchor instead.
+        if (place.y() + height() > area.bottom())
+            place.setY(anchor->mapToGlobal(QPoint(0, 0)).y() - anchorGap - height());
+    }
+    move(place);
+    show();
+}
+
+void Popover::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    emit closed();
+}
+
+void Popover::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) hide();
+    else QWidget::keyPressEvent(event);
+}
+
+HoverPopover::HoverPopover(QWidget* anchor, int width)
+    : Popover(width, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus, anchor), anchor_(anchor) {
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    anchor->setAttribute(Qt::WA_Hover);
+    anchor->installEventFilter(this);
+}
+
+bool HoverPopover::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == anchor_) {
+        if (event->type() == QEvent::Enter) openBelow(anchor_);
+        else if (event->type() == QEvent::Leave || event->type() == QEvent::Hide) hide();
+    }
+    return Popover::eventFilter(watched, event);
+}
+
+Sheet::Sheet(QWidget* host, int width) : QWidget(host), card_(new Card(this, 20, 12)) {
+    card_->setFrame(Frame{palette::raised, rgb(1, 1, 1, 0.14), 12, 1});
+    card_->setFixedWidth(width);
+    card_->setAutoFillBackground(false);
+    setFocusPolicy(Qt::StrongFocus);
+    host->installEventFilter(this);
+    hide();
+}
+
+void Sheet::fitHost() {
+    setGeometry(parentWidget()->rect());
+    card_->adjustSize();
+    const int h = std::min(card_->sizeHint().height(), std::max(0, height() - 40));
+    card_->setGeometry((width() - card_->width()) / 2, 20, card_->width(), h);
+}
+
+void Sheet::open() {
+    fitHost();
+    show();
+    raise();
+    setFocus();
+}
+
+void Sheet::close() { hide(); }
+
+bool Sheet::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible()) fitHost();
+    return QWidget::eventFilter(watched, event);
+}
+
+void Sheet::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), rgb(0, 0, 0, 0.45));
+}
+
+void Sheet::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) close();
+    else QWidget::keyPressEvent(event);
+}
+
+void Sheet::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    emit closed();
+}
+
+}  // namespace nb::ui

@@ -1,0 +1,495 @@
+#include "ui/Symbols.h"
+
+#include <QIconEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <numbers>
+
+namespace nb::ui {
+namespace {
+
+// Shapes are drawn on a 16 × 16 grid, scaled into the box they are given.
+using Shape = std::function<void(QPainter&, const QColor&)>;
+
+struct Entry {
+    QString icon;  // freedesktop name, empty for a drawn shape
+    Shape shape;   // also the fallback when the icon theme lacks the icon
+};
+
+QPen line(const QColor& c, double width = 1.5) { return QPen(c, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
+
+void outline(QPainter& p, const QColor& c) {
+    p.setPen(line(c));
+    p.setBrush(Qt::NoBrush);
+}
+void fill(QPainter& p, const QColor& c) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+}
+
+// Marks as paths: stroked on their own, or cut out of a filled body.
+QPainterPath polyline(std::initializer_list<QPointF> points) {
+    QPainterPath path;
+    bool first = true;
+    for (QPointF pt : points) {
+        first ? path.moveTo(pt) : path.lineTo(pt);
+        first = false;
+    }
+    return path;
+}
+QPainterPath tickPath() { return polyline({QPointF(4.6, 8.3), QPointF(7, 10.7), QPointF(11.4, 5.6)}); }
+QPainterPath crossPath(double r = 2.6) {
+    QPainterPath path = polyline({QPointF(8 - r, 8 - r), QPointF(8 + r, 8 + r)});
+    path.addPath(polyline({QPointF(8 + r, 8 - r), QPointF(8 - r, 8 + r)}));
+    return path;
+}
+QPainterPath minusPath(double r = 3) { return polyline({QPointF(8 - r, 8), QPointF(8 + r, 8)}); }
+QPainterPath plusPath(double r = 3) {
+    QPainterPath path = minusPath(r);
+    path.addPath(polyline({QPointF(8, 8 - r), QPointF(8, 8 + r)}));
+    return path;
+}
+
+void stroke(QPainter& p, const QColor& c, const QPainterPath& mark, double width = 1.6) {
+    p.setPen(line(c, width));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(mark);
+}
+
+QPainterPath roundSquare() {
+    QPainterPath path;
+    path.addRoundedRect(QRectF(2, 2, 12, 12), 3, 3);
+    return path;
+}
+QPainterPath disc() {
+    QPainterPath path;
+    path.addEllipse(QRectF(1.5, 1.5, 13, 13));
+    return path;
+}
+
+// An outlined body with a mark stroked inside it.
+Shape outlinedWithMark(QPainterPath body, QPainterPath mark) {
+    return [body, mark](QPainter& p, const QColor& c) {
+        stroke(p, c, body, 1.5);
+        stroke(p, c, mark);
+    };
+}
+// A filled body with the mark cut out of it, so the mark shows what lies behind.
+Shape filledWithMark(QPainterPath body, QPainterPath mark) {
+    QPainterPathStroker stroker;
+    stroker.setWidth(1.8);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    const QPainterPath shape = body.subtracted(stroker.createStroke(mark));
+    return [shape](QPainter& p, const QColor& c) {
+        fill(p, c);
+        p.drawPath(shape);
+    };
+}
+
+void calendarBody(QPainter& p, const QColor& c) {
+    outline(p, c);
+    p.drawRoundedRect(QRectF(2, 3, 12, 11), 2, 2);
+    p.drawLine(QPointF(2, 6.5), QPointF(14, 6.5));
+    p.drawLine(QPointF(5.5, 1.5), QPointF(5.5, 4));
+    p.drawLine(QPointF(10.5, 1.5), QPointF(10.5, 4));
+}
+
+QPainterPath star(QPointF centre, double outer, double inner, int points = 5) {
+    QPainterPath path;
+    for (int i = 0; i < points * 2; ++i) {
+        const double r = (i % 2) ? inner : outer;
+        const double a = -std::numbers::pi / 2 + i * std::numbers::pi / points;
+        const QPointF pt(centre.x() + r * std::cos(a), centre.y() + r * std::sin(a));
+        i == 0 ? path.moveTo(pt) : path.lineTo(pt);
+    }
+    path.closeSubpath();
+    return path;
+}
+
+const std::map<QString, Entry>& table() {
+    static const std::map<QString, Entry> entries = [] {
+        std::map<QString, Entry> m;
+        auto shape = [&m](const char* name, Shape s) { m[QString::fromLatin1(name)] = Entry{{}, std::move(s)}; };
+        auto icon = [&m](const char* name, const char* freedesktop, Shape fallback) {
+            m[QString::fromLatin1(name)] = Entry{QString::fromLatin1(freedesktop), std::move(fallback)};
+        };
+
+        shape("square", [](QPainter& p, const QColor& c) { stroke(p, c, roundSquare(), 1.5); });
+        shape("checkmark.square.fill", filledWithMark(roundSquare(), tickPath()));
+        shape("circle", [](QPainter& p, const QColor& c) { stroke(p, c, disc(), 1.5); });
+        shape("checkmark.circle", outlinedWithMark(disc(), tickPath()));
+        shape("checkmark.circle.fill", filledWithMark(disc(), tickPath()));
+        shape("xmark.circle", outlinedWithMark(disc(), crossPath()));
+        shape("xmark.circle.fill", filledWithMark(disc(), crossPath()));
+        shape("plus.circle", outlinedWithMark(disc(), plusPath()));
+        shape("plus.circle.fill", filledWithMark(disc(), plusPath()));
+        shape("minus.circle", outlinedWithMark(disc(), minusPath()));
+        shape("minus.circle.fill", filledWithMark(disc(), minusPath()));
+        shape("largecircle.fill.circle", [](QPainter& p, const QColor& c) {
+            stroke(p, c, disc(), 1.5);
+            fill(p, c);
+            p.drawEllipse(QPointF(8, 8), 3.5, 3.5);
+        });
+        shape("diamond.fill", [](QPainter& p, const QColor& c) {
+            fill(p, c);
+            p.drawPolygon(QPolygonF({QPointF(8, 1.5), QPointF(14.5, 8), QPointF(8, 14.5), QPointF(1.5, 8)}));
+        });
+        shape("xmark", [](QPainter& p, const QColor& c) { stroke(p, c, crossPath(4.5)); });
+        shape("plus", [](QPainter& p, const QColor& c) { stroke(p, c, plusPath(5)); });
+        shape("minus", [](QPainter& p, const QColor& c) { stroke(p, c, minusPath(5)); });
+        shape("arrow.forward", [](QPainter& p, const QColor& c) {
+            p.setPen(line(c, 1.7));
+            p.drawLine(QPointF(2.5, 8), QPointF(13, 8));
+            p.drawPolyline(QPolygonF({QPointF(9, 4), QPointF(13, 8), QPointF(9, 12)}));
+        });
+        shape("chevron.left", [](QPainter& p, const QColor& c) {
+            p.setPen(line(c, 1.8));
+            p.drawPolyline(QPolygonF({QPointF(10, 3), QPointF(5, 8), QPointF(10, 13)}));
+        });
+        shape("chevron.right", [](QPainter& p, const QColor& c) {
+            p.setPen(line(c, 1.8));
+            p.drawPolyline(QPolygonF({QPointF(6, 3), QPointF(11, 8), QPointF(6, 13)}));
+        });
+        shape("chevron.down", [](QPainter& p, const QColor& c) {
+            p.setPen(line(c, 1.8));
+            p.drawPolyline(QPolygonF({QPointF(3, 6), QPointF(8, 11), QPointF(13, 6)}));
+        });
+        shape("clock", [](QPainter& p, const QColor& c) {
+            stroke(p, c, disc(), 1.5);
+            stroke(p, c, polyline({QPointF(8, 4.5), QPointF(8, 8), QPointF(10.5, 9.5)}), 1.5);
+        });
+        shape("calendar", calendarBody);
+        shape("calendar.badge.plus", [](QPainter& p, const QColor& c) {
+            calendarBody(p, c);
+            p.translate(0.5, 2.2);
+            stroke(p, c, plusPath(2.2), 1.4);
+        });
+        shape("calendar.badge.minus", [](QPainter& p, const QColor& c) {
+            calendarBody(p, c);
+            p.translate(0.5, 2.2);
+            stroke(p, c, minusPath(2.2), 1.4);
+        });
+        shape("calendar.badge.checkmark", [](QPainter& p, const QColor& c) {
+            calendarBody(p, c);
+            p.translate(0.3, 1.6);
+            p.scale(0.85, 0.85);
+            stroke(p, c, tickPath());
+        });
+        shape("sparkles", [](QPainter& p, const QColor& c) {
+            fill(p, c);
+            p.drawPath(star(QPointF(6.5, 9), 5.5, 1.4, 4));
+            p.drawPath(star(QPointF(12, 4), 3, 0.8, 4));
+        });
+        shape("star.fill", [](QPainter& p, const QColor& c) {
+            fill(p, c);
+            p.drawPath(star(QPointF(8, 8.5), 6.8, 2.9));
+        });
+        shape("wand.and.stars", [](QPainter& p, const QColor& c) {
+            p.setPen(line(c, 1.8));
+            p.drawLine(QPointF(2.5, 13.5), QPointF(10, 6));
+            fill(p, c);
+            p.drawPath(star(QPointF(12, 4), 3.2, 0.9, 4));
+            p.drawPath(star(QPointF(5, 4), 1.8, 0.5, 4));
+        });
+        shape("sunrise.fill", [](QPainter& p, const QColor& c) {
+            fill(p, c);
+            p.drawChord(QRectF(3.5, 6, 9, 9), 0, 180 * 16);
+            p.setPen(line(c, 1.4));
+            p.drawLine(QPointF(1.5, 11.5), QPointF(14.5, 11.5));
+            for (double a : {-150.0, -120.0, -90.0, -60.0, -30.0}) {
+                const double r = a * std::numbers::pi / 180;
+                p.drawLine(QPointF(8 + 6.2 * std::cos(r), 10.5 + 6.2 * std::sin(r)),
+                           QPointF(8 + 7.6 * std::cos(r), 10.5 + 7.6 * std::sin(r)));
+            }
+        });
+        shape("moon.stars.fill", [](QPainter& p, const QColor& c) {
+            QPainterPath moon;
+            moon.addEllipse(QRectF(1.5, 3, 11, 11));
+            QPainterPath bite;
+            bite.addEllipse(QRectF(5, 1, 10, 10));
+            fill(p, c);
+            p.drawPath(moon.subtracted(bite));
+            p.drawPath(star(QPointF(12.5, 3.5), 2.4, 0.7, 4));
+        });
+        shape("books.vertical", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawRect(QRectF(2, 3, 3, 11));
+            p.drawRect(QRectF(6, 2, 3, 12));
+            p.save();
+            p.translate(11.5, 3.5);
+            p.rotate(-14);
+            p.drawRect(QRectF(-0.5, 0, 3, 10.5));
+            p.restore();
+        });
+        shape("waveform.path", [](QPainter& p, const QColor& c) {
+            p.setPen(line(c, 1.4));
+            const double heights[] = {2, 5, 9, 5, 11, 7, 3, 6, 2};
+            for (int i = 0; i < 9; ++i) {
+                const double x = 1.6 + i * 1.6;
+                p.drawLine(QPointF(x, 8 - heights[i] / 2), QPointF(x, 8 + heights[i] / 2));
+            }
+        });
+        shape("metronome", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawPolygon(QPolygonF({QPointF(5.5, 2), QPointF(10.5, 2), QPointF(13.5, 14), QPointF(2.5, 14)}));
+            p.drawLine(QPointF(8, 11.5), QPointF(11.5, 4));
+        });
+        shape("map.fill", [](QPainter& p, const QColor& c) {
+            fill(p, c);
+            for (int i = 0; i < 3; ++i) {
+                const double x0 = 1.5 + i * 4.4;
+                const double lift = (i % 2) ? 1.3 : -1.3;
+                p.drawPolygon(QPolygonF({QPointF(x0, 3.5 + lift), QPointF(x0 + 4.3, 3.5 - lift),
+                                         QPointF(x0 + 4.3, 12.5 - lift), QPointF(x0, 12.5 + lift)}));
+            }
+        });
+        shape("hammer.fill", [](QPainter& p, const QColor& c) {
+            fill(p, c);
+            p.translate(8, 8);
+            p.rotate(-40);
+            p.drawRoundedRect(QRectF(-1.1, -2.5, 2.2, 9.5), 1, 1);
+            p.drawRoundedRect(QRectF(-5.5, -6.5, 11, 4), 1, 1);
+        });
+        shape("lightbulb.fill", [](QPainter& p, const QColor& c) {
+            fill(p, c);
+            p.drawEllipse(QRectF(3.5, 1.5, 9, 9));
+            p.drawRect(QRectF(5.5, 9, 5, 3));
+            p.drawRoundedRect(QRectF(6, 12.5, 4, 2), 1, 1);
+        });
+        shape("bell.fill", [](QPainter& p, const QColor& c) {
+            fill(p, c);
+            QPainterPath bell;
+            bell.moveTo(2.5, 12);
+            bell.cubicTo(4, 10, 3.5, 3, 8, 3);
+            bell.cubicTo(12.5, 3, 12, 10, 13.5, 12);
+            bell.closeSubpath();
+            p.drawPath(bell);
+            p.drawEllipse(QPointF(8, 13.5), 1.6, 1.4);
+        });
+        shape("flame.fill", [](QPainter& p, const QColor& c) {
+            fill(p, c);
+            QPainterPath flame;
+            flame.moveTo(8, 1.5);
+            flame.cubicTo(10, 5, 13.5, 7, 12.5, 11);
+            flame.cubicTo(11.5, 15, 4.5, 15, 3.5, 11);
+            flame.cubicTo(3, 8, 6, 6, 8, 1.5);
+            p.drawPath(flame);
+        });
+        shape("info.circle", [](QPainter& p, const QColor& c) {
+            stroke(p, c, disc(), 1.5);
+            stroke(p, c, polyline({QPointF(8, 7.2), QPointF(8, 11.5)}), 1.5);
+            fill(p, c);
+            p.drawEllipse(QPointF(8, 4.8), 0.9, 0.9);
+        });
+        shape("exclamationmark.triangle.fill",
+              filledWithMark(QPainterPath(polyline({QPointF(8, 1.5), QPointF(15, 14), QPointF(1, 14), QPointF(8, 1.5)})),
+                             [] {
+                                 QPainterPath mark = polyline({QPointF(8, 6), QPointF(8, 9.2)});
+                                 mark.addPath(polyline({QPointF(8, 11.8), QPointF(8, 11.9)}));
+                                 return mark;
+                             }()));
+        shape("play.fill", [](QPainter& p, const QColor& c) {
+            fill(p, c);
+            p.drawPolygon(QPolygonF({QPointF(4, 2), QPointF(13.5, 8), QPointF(4, 14)}));
+        });
+        shape("stop.fill", [](QPainter& p, const QColor& c) {
+            fill(p, c);
+            p.drawRoundedRect(QRectF(3, 3, 10, 10), 1.5, 1.5);
+        });
+
+        // Icon-theme symbols, each with a drawn fallback for sessions whose theme lacks it.
+        icon("trash", "user-trash", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawLine(QPointF(2.5, 4), QPointF(13.5, 4));
+            p.drawLine(QPointF(6, 4), QPointF(6.5, 2));
+            p.drawLine(QPointF(6.5, 2), QPointF(9.5, 2));
+            p.drawLine(QPointF(9.5, 2), QPointF(10, 4));
+            p.drawPolyline(QPolygonF({QPointF(3.8, 4), QPointF(4.8, 14), QPointF(11.2, 14), QPointF(12.2, 4)}));
+        });
+        icon("gearshape", "preferences-system", [](QPainter& p, const QColor& c) {
+            p.setPen(line(c, 2.2));
+            for (int i = 0; i < 8; ++i) {
+                const double a = i * std::numbers::pi / 4;
+                p.drawLine(QPointF(8 + 4.5 * std::cos(a), 8 + 4.5 * std::sin(a)),
+                           QPointF(8 + 6.5 * std::cos(a), 8 + 6.5 * std::sin(a)));
+            }
+            outline(p, c);
+            p.drawEllipse(QPointF(8, 8), 4.5, 4.5);
+            p.drawEllipse(QPointF(8, 8), 1.8, 1.8);
+        });
+        icon("folder", "folder", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawPolygon(QPolygonF({QPointF(1.5, 3.5), QPointF(6, 3.5), QPointF(7.5, 5), QPointF(14.5, 5),
+                                     QPointF(14.5, 13), QPointF(1.5, 13)}));
+        });
+        icon("arrow.clockwise", "view-refresh", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawArc(QRectF(2.5, 2.5, 11, 11), 70 * 16, 290 * 16);
+            fill(p, c);
+            p.drawPolygon(QPolygonF({QPointF(8.5, 0.5), QPointF(12, 2.8), QPointF(8.5, 5.2)}));
+        });
+        icon("square.and.arrow.down", "document-save", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawPolyline(QPolygonF({QPointF(5, 6), QPointF(2.5, 6), QPointF(2.5, 14), QPointF(13.5, 14),
+                                      QPointF(13.5, 6), QPointF(11, 6)}));
+            p.drawLine(QPointF(8, 1.5), QPointF(8, 10));
+            p.drawPolyline(QPolygonF({QPointF(5.5, 7.5), QPointF(8, 10), QPointF(10.5, 7.5)}));
+        });
+        icon("square.and.pencil", "document-edit", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawPolyline(QPolygonF({QPointF(8, 3), QPointF(2.5, 3), QPointF(2.5, 13.5), QPointF(13, 13.5),
+                                      QPointF(13, 8)}));
+            p.setPen(line(c, 1.8));
+            p.drawLine(QPointF(7, 9), QPointF(13.5, 2.5));
+        });
+        icon("photo.on.rectangle", "image-x-generic", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawRoundedRect(QRectF(2, 3, 12, 10), 1.5, 1.5);
+            p.drawPolyline(QPolygonF({QPointF(2.5, 12), QPointF(6.5, 8), QPointF(9, 10.5), QPointF(10.5, 9),
+                                      QPointF(13.5, 12)}));
+            fill(p, c);
+            p.drawEllipse(QPointF(10.5, 6), 1.2, 1.2);
+        });
+        icon("note.text", "text-x-generic", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawRoundedRect(QRectF(2.5, 2, 11, 12), 1.5, 1.5);
+            for (double y : {5.5, 8.0, 10.5}) p.drawLine(QPointF(5, y), QPointF(11, y));
+        });
+        icon("list.bullet", "view-list", [](QPainter& p, const QColor& c) {
+            for (double y : {4.0, 8.0, 12.0}) {
+                fill(p, c);
+                p.drawEllipse(QPointF(3, y), 1.1, 1.1);
+                p.setPen(line(c, 1.4));
+                p.drawLine(QPointF(6, y), QPointF(14, y));
+            }
+        });
+        icon("lock.fill", "changes-prevent", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawArc(QRectF(4.5, 1.5, 7, 9), 0, 180 * 16);
+            p.drawLine(QPointF(4.5, 6), QPointF(4.5, 7.5));
+            p.drawLine(QPointF(11.5, 6), QPointF(11.5, 7.5));
+            fill(p, c);
+            p.drawRoundedRect(QRectF(3, 7, 10, 7.5), 1.5, 1.5);
+        });
+        return m;
+    }();
+    return entries;
+}
+
+void paintShape(QPainter& p, const Shape& shape, const QRectF& box, const QColor& colour) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const double side = std::min(box.width(), box.height());
+    p.translate(box.center().x() - side / 2, box.center().y() - side / 2);
+    p.scale(side / 16, side / 16);
+    shape(p, colour);
+    p.restore();
+}
+
+// Draws a symbol at whatever size and pixel ratio the icon is asked for.
+class SymbolEngine : public QIconEngine {
+public:
+    SymbolEngine(QString name, QColor colour) : name_(std::move(name)), colour_(colour) {}
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+        symbols::paint(*painter, name_, rect, mode == QIcon::Disabled ? withAlpha(colour_, 0.35) : colour_);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+        // Cleared first: a new pixmap holds whatever memory it was given.
+        QPixmap pm(size * scale);
+        pm.fill(Qt::transparent);
+        pm.setDevicePixelRatio(scale);
+        QPainter p(&pm);
+        paint(&p, QRect(QPoint(0, 0), size), mode, state);
+        return pm;
+    }
+    QIconEngine* clone() const override { return new SymbolEngine(name_, colour_); }
+
+private:
+    static QColor withAlpha(QColor c, double a) {
+        c.setAlphaF(float(c.alphaF() * a));
+        return c;
+    }
+    QString name_;
+    QColor colour_;
+};
+
+}  // namespace
+
+namespace symbols {
+
+bool known(const QString& name) { return table().count(name) > 0; }
+
+QStringList names() {
+    QStringList list;
+    for (const auto& [name, entry] : table()) list << name;
+    return list;
+}
+
+QString iconName(const QString& name) {
+    auto it = table().find(name);
+    return it == table().end() ? QString() : it->second.icon;
+}
+
+void paint(QPainter& painter, const QString& name, const QRectF& box, const QColor& colour) {
+    auto it = table().find(name);
+    if (it != table().end()) {
+        const Entry& e = it->second;
+        if (!e.icon.isEmpty() && QIcon::hasThemeIcon(e.icon)) {
+            QIcon::fromTheme(e.icon).paint(&painter, box.toAlignedRect());
+            return;
+        }
+        if (e.shape) {
+            paintShape(painter, e.shape, box, colour);
+            return;
+        }
+    }
+    // An unknown name: a dashed frame holds the place (and stands out in a screen shot).
+    paintShape(painter, [](QPainter& p, const QColor& c) {
+        QPen dashed = line(c, 1.2);
+        dashed.setStyle(Qt::DashLine);
+        p.setPen(dashed);
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(3, 3, 10, 10), 2, 2);
+    }, box, colour);
+}
+
+QIcon icon(const QString& name, const QColor& colour) { return QIcon(new SymbolEngine(name, colour)); }
+
+}  // namespace symbols
+
+SymbolView::SymbolView(const QString& name, double points, const QColor& colour, QWidget* parent)
+    : QWidget(parent), side_(std::max(8, int(std::lround(points * 1.15)))), colour_(colour) {
+    setSymbol(name);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void SymbolView::setSymbol(const QString& name) {
+    if (symbol() == name) return;
+    setProperty(symbolProperty, name);
+    update();
+}
+
+void SymbolView::setColour(const QColor& colour) {
+    colour_ = colour;
+    update();
+}
+
+QSize SymbolView::sizeHint() const { return {side_, side_}; }
+
+void SymbolView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QColor c = colour_.isValid() ? colour_ : palette().color(QPalette::WindowText);
+    symbols::paint(p, symbol(), QRectF(rect()), c);
+}
+
+}  // namespace nb::ui

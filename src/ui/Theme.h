@@ -1,0 +1,94 @@
+#pragma once
+// The theme: the colours, the one table of text styles and the label helpers every screen uses.
+//
+// Sizes in the screens' descriptions are points of a 72-per-inch canvas, one point to one
+// logical pixel: fonts are set by pixel size (never by point size, which would follow the
+// display's DPI), rounded to whole pixels. Named styles come from the table in ui::text; a
+// one-off size is a TextStyle written where it is used.
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+namespace nb::ui {
+
+// An sRGB colour from unit components.
+QColor rgb(double r, double g, double b, double alpha = 1.0);
+// The colour at the given opacity (replacing its own).
+QColor withAlpha(QColor colour, double alpha);
+
+namespace palette {
+// The realm's golds and the parchment behind the gate.
+inline const QColor gold = rgb(1.0, 0.84, 0.58);
+inline const QColor goldDim = rgb(0.85, 0.68, 0.42);
+inline const QColor parchment = rgb(0.1, 0.09, 0.08);
+// The accent of the generator and the planner (a magenta); kit controls default to it.
+inline const QColor accent = rgb(1.0, 0.15, 0.8);
+// The dark scheme of every window.
+inline const QColor window = rgb(0.13, 0.13, 0.14);
+inline const QColor raised = rgb(0.18, 0.18, 0.19);
+inline const QColor primary = rgb(1, 1, 1, 0.86);
+inline const QColor secondary = rgb(1, 1, 1, 0.55);
+inline const QColor tertiary = rgb(1, 1, 1, 0.25);
+inline const QColor separator = rgb(1, 1, 1, 0.10);
+}  // namespace palette
+
+// The dark colour scheme as a QPalette, for a window and the standard widgets inside it.
+QPalette darkPalette();
+
+enum class Design { Default, Serif, Monospaced };
+
+struct TextStyle {
+    double points = 13;
+    QFont::Weight weight = QFont::Normal;
+    Design design = Design::Default;
+    bool italic = false;
+    double tracking = 0;  // extra space between letters, in points
+
+    QFont font() const;
+    int pixelSize() const;
+    TextStyle weighted(QFont::Weight w) const {
+        TextStyle s = *this;
+        s.weight = w;
+        return s;
+    }
+};
+
+// The named text styles.
+namespace text {
+inline constexpr TextStyle largeTitle{26};
+inline constexpr TextStyle title{22};
+inline constexpr TextStyle title2{17};
+inline constexpr TextStyle title3{15};
+inline constexpr TextStyle headline{13, QFont::Bold};
+inline constexpr TextStyle body{13};
+inline constexpr TextStyle callout{12};
+inline constexpr TextStyle subheadline{11};
+inline constexpr TextStyle footnote{10};
+inline constexpr TextStyle caption{10};
+inline constexpr TextStyle caption2{10, QFont::Medium};
+// The Zizadoruv's spoken lines.
+inline constexpr TextStyle speech{13.5, QFont::Normal, Design::Serif, true};
+// Small tracked capitals above a group.
+inline constexpr TextStyle sectionLabel{10, QFont::DemiBold, Design::Default, false, 1.4};
+}  // namespace text
+
+// Sets the colour a widget draws its text in (window text, text and button text roles).
+void setTextColour(QWidget* widget, const QColor& colour);
+
+// Sets a tooltip that shows the text as written: Qt shows a tooltip as rich text when the text
+// looks like markup, so such a text is escaped first.
+void setPlainToolTip(QWidget* widget, const QString& text);
+
+// A label showing text as plain text (never guessed rich text) in a style and colour.
+QLabel* makeLabel(const QString& text, const TextStyle& style, const QColor& colour = palette::primary,
+                  QWidget* parent = nullptr);
+// The same, wrapping onto as many lines as it needs.
+QLabel* makeWrappingLabel(const QString& text, const TextStyle& style, const QColor& colour = palette::primary,
+                          QWidget* parent = nullptr);
+
+}  // namespace nb::ui

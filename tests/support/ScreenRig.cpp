@@ -1,0 +1,70 @@
+#include "support/ScreenRig.h"
+
+#include "ui/Snapshot.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
+namespace nb::test {
+
+void showAt(QWidget& widget, QSize size) {
+    widget.resize(size);
+    widget.show();
+    settle();
+}
+
+void settle() {
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+QImage snapshot(QWidget& widget, double devicePixelRatio) { return ui::renderWidget(&widget, devicePixelRatio); }
+
+QColor pixelAt(const QImage& image, QPoint logical) {
+    const double r = image.devicePixelRatio();
+    return image.pixelColor(int(logical.x() * r), int(logical.y() * r));
+}
+
+QString treeOf(QWidget& widget) { return ui::widgetTree(&widget); }
+
+void typeText(QWidget* widget, const QString& text) {
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+void pressKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(widget, &release);
+}
+
+void click(QWidget* widget, std::optional<QPoint> at) {
+    const QPointF local = at.value_or(widget->rect().center());
+    const QPointF global = widget->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+void hover(QWidget* widget) {
+    QEnterEvent enter(widget->rect().center(), widget->mapToGlobal(widget->rect().center()),
+                      widget->mapToGlobal(widget->rect().center()));
+    QApplication::sendEvent(widget, &enter);
+}
+
+void unhover(QWidget* widget) {
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(widget, &leave);
+}
+
+}  // namespace nb::test

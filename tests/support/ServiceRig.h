@@ -1,0 +1,56 @@
+#pragma once
+// The services a store or screen model takes, in their test forms: in-memory defaults, a fixed
+// clock, a fixed date context, a private hub and a virtual main queue. Nothing touches the
+// user's settings.
+
+#include "platform/Clock.h"
+#include "platform/DateContext.h"
+#include "platform/Defaults.h"
+#include "platform/MainQueue.h"
+#include "platform/Notifications.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace nb::test {
+
+struct ServiceRig {
+    std::unique_ptr<Defaults> defaults = Defaults::inMemory();
+    DateContext dates{QStringLiteral("UTC"), QStringLiteral("en_US"), 1};
+    // Saturday 14 March 2026, 09:30 UTC.
+    FixedClock clock{at(2026, 3, 14, 9, 30)};
+    NotificationHub hub;
+    VirtualMainQueue queue;
+
+    // An instant of the rig's calendar.
+    Date at(int year, int month, int day, int hour = 0, int minute = 0) const {
+        return dates.date(DateParts{year, month, day, hour, minute});
+    }
+};
+
+// Records the posts of the named notices on a hub, in order, through ordinary observers.
+class HubRecorder {
+public:
+    HubRecorder(NotificationHub& hub, const QStringList& names) {
+        for (const QString& name : names)
+            hub.observe(name, &context_, [this, name](const QVariant& object) { posts_.emplace_back(name, object); });
+    }
+    QStringList names() const {
+        QStringList list;
+        for (const auto& [name, object] : posts_) list << name;
+        return list;
+    }
+    const std::vector<std::pair<QString, QVariant>>& posts() const { return posts_; }
+    void clear() { posts_.clear(); }
+
+private:
+    QObject context_;
+    std::vector<std::pair<QString, QVariant>> posts_;
+};
+
+}  // namespace nb::test
