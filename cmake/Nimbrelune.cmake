@@ -33,4 +33,6 @@ if(NB_SANITIZE)
   add_link_options(-fsanitize=address,undefined LINKER:--export-dynamic-symbol=dlclose)
   add_library(nb_keep_libraries_loaded OBJECT ${CMAKE_CURRENT_LIST_DIR}/KeepLibrariesLoaded.cpp)
   link_libraries(nb_keep_libraries_loaded)
+  # Tests (and their discovery) run through a launcher that retries only LeakSanitizer's own crash.
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/run-sanitized-test.sh)
 endif()
