@@ -21,7 +21,7 @@
 namespace nb {
 namespace {
 
-int clampScene(int scene) { return std::clamp(scene, 0, SceneLibrary::sceneCount - 1); }
+int clampScene(int scene) { return std::clamp(scene, 0, catalogue::sceneCount - 1); }
 
 // The body of a reminder: the note's text; for a checklist with an empty title its first line.
 QString reminderBody(const WallNote& note) {

@@ -2,6 +2,8 @@
 
 #include "scenes/SceneLibrary.h"
 
+#include <QLocale>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -153,6 +155,44 @@ std::optional<std::int64_t> integerValue(const QString& text) {
     return value;
 }
 
+namespace {
+
+// "inf", "-Infinity", "nan" and the like: not numbers of the decimal grammar, but plainly meant as values
+// that are not finite, so they are refused rather than read as "unreadable".
+bool namesNonFinite(const QString& text) {
+    QString word = text.toLower();
+    if (word.startsWith(QLatin1Char('+')) || word.startsWith(QLatin1Char('-'))) word.remove(0, 1);
+    return word == QLatin1String("inf") || word == QLatin1String("infinity") || word == QLatin1String("nan");
+}
+
+QString cannotBeUsed(const char* flag, const QString& text, const ValueRange& range) {
+    return QStringLiteral("%1 '%2' cannot be used: %3").arg(QLatin1String(flag), text, range.hint);
+}
+
+}  // namespace
+
+std::optional<double> decimalOption(const QStringList& args, const char* flag, double fallback, const ValueRange& range,
+                                    QString* problem) {
+    const auto text = optVal(args, QLatin1String(flag));
+    if (!text) return fallback;
+    const auto value = namesNonFinite(*text) ? std::optional(std::nan("")) : decimalValue(*text);
+    if (!value) return fallback;
+    if (std::isfinite(*value) && *value >= range.lo && *value <= range.hi) return *value;
+    *problem = cannotBeUsed(flag, *text, range);
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> integerOption(const QStringList& args, const char* flag, std::int64_t fallback,
+                                          const ValueRange& range, QString* problem) {
+    const auto text = optVal(args, QLatin1String(flag));
+    if (!text) return fallback;
+    const auto value = integerValue(*text);
+    if (!value) return fallback;
+    if (double(*value) >= range.lo && double(*value) <= range.hi) return *value;
+    *problem = cannotBeUsed(flag, *text, range);
+    return std::nullopt;
+}
+
 std::int64_t evenInt(const std::optional<QString>& text, std::int64_t defaultValue) {
     std::int64_t value = defaultValue;
     if (text && !text->isEmpty()) {
@@ -160,6 +200,14 @@ std::int64_t evenInt(const std::optional<QString>& text, std::int64_t defaultVal
     }
     value &= ~std::int64_t(1);
     return std::max<std::int64_t>(2, value);
+}
+
+QString announcedDecimal(double value) {
+    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
+    const bool plainNumber = !text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')) &&
+                             !text.contains(QLatin1String("inf")) && !text.contains(QLatin1String("nan"));
+    if (plainNumber) text += QStringLiteral(".0");
+    return text;
 }
 
 std::optional<int> sceneIdx(const QString& name) {
@@ -195,6 +243,16 @@ BinauralConfig audioConfigFromCLI(const QStringList& args) {
         }
     }
     return config;
+}
+
+bool sessionOptionsUsable(const QStringList& args, QString* problem) {
+    static const ValueRange frequency{SessionLimits::minFreq, SessionLimits::maxFreq,
+                                      QStringLiteral("give a frequency from %1 to %2 Hz")
+                                          .arg(SessionLimits::minFreq)
+                                          .arg(SessionLimits::maxFreq)};
+    for (const char* flag : {"--beat", "--carrier"})
+        if (!decimalOption(args, flag, 0, frequency, problem)) return false;
+    return true;
 }
 
 void u32(wav::Bytes& bytes, std::uint32_t value) { wav::appendU32(bytes, value); }

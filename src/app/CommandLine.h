@@ -46,9 +46,28 @@ int usageError(const QString& usage, const QString& problem = {});
 std::optional<double> decimalValue(const QString& text);
 std::optional<std::int64_t> integerValue(const QString& text);
 
+// The values a number option can take, and how its usage error says so.
+struct ValueRange {
+    double lo, hi;
+    QString hint;
+};
+
+// A decimal option's value: its default when absent or unreadable (silently). A value that reads but
+// cannot be used (not finite, or outside its range; "inf" and "nan" count as read) gives nothing, with
+// a problem that names the option and the value.
+std::optional<double> decimalOption(const QStringList& args, const char* flag, double fallback, const ValueRange& range,
+                                    QString* problem);
+// The same for an integer option.
+std::optional<std::int64_t> integerOption(const QStringList& args, const char* flag, std::int64_t fallback,
+                                          const ValueRange& range, QString* problem);
+
 // A frame size: the integer (or the default when absent, empty or unreadable) with its lowest bit cleared,
 // at least 2. Callers bound the upper end.
 std::int64_t evenInt(const std::optional<QString>& text, std::int64_t defaultValue);
+
+// A decimal as the announcement lines of the render modes print it: the shortest text that reads back as
+// the same number, with at least one digit after the point (30 prints as 30.0).
+QString announcedDecimal(double value);
 
 // The first scene whose lower-cased name, else fragment name, contains the trimmed, lower-cased query;
 // an empty or blank query matches no scene.
@@ -58,6 +77,9 @@ std::optional<int> sceneIdx(const QString& name);
 // "--carrier" (finite decimals), "--amb" (comma list; empty pieces and "none" dropped) and "--layers"
 // (comma list; empty pieces dropped).
 BinauralConfig audioConfigFromCLI(const QStringList& args);
+// Whether "--beat" and "--carrier", when they read, are frequencies a session can use; false with the
+// problem (naming the option and the value) otherwise.
+bool sessionOptionsUsable(const QStringList& args, QString* problem);
 
 // Little-endian appenders of the WAV file of "--tanpura-wav".
 void u32(wav::Bytes& bytes, std::uint32_t value);

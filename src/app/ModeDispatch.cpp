@@ -1,6 +1,9 @@
 #include "app/ModeDispatch.h"
 
 #include "app/CommandLine.h"
+#include "app/ExportModes.h"
+#include "app/IconModes.h"
+#include "app/RendererModes.h"
 #include "app/SoundModes.h"
 
 #include <cstdio>
@@ -17,23 +20,23 @@ struct ModeRow {
 
 int exportAudio(const QStringList& args) { return runExportAudio(args); }
 int tanpuraWav(const QStringList& args) { return runTanpuraWav(args); }
+int liquid(const QStringList& args) { VideoFileSink video; return runLiquid(args, video); }
+int cinematic(const QStringList& args) { VideoFileSink video; return runCinematic(args, video); }
+int cinematicPreview(const QStringList& args) { return runCinematicPreview(args); }
+int exportVideo(const QStringList& args) { return runExport(args); }
 
 // Recognition order: the first row present wins.
 constexpr ModeRow kModes[] = {
     {Mode::TanpuraWav, "--tanpura-wav", tanpuraWav, nullptr},
-    {Mode::InspectDesktopAx, "--inspect-desktop-ax", nullptr, nullptr},
+    {Mode::InspectDesktopAx, "--inspect-desktop-ax", runInspectDesktopAx, nullptr},
     {Mode::InspectLightNetwork, "--inspect-light-network", nullptr, nullptr},
     {Mode::LnSeedPreview, "--ln-seed-preview", nullptr, nullptr},
     {Mode::ExportAudio, "--export-audio", exportAudio, nullptr},
     {Mode::LnPreview, "--ln-preview", nullptr, "usage: --ln-preview <out.png> [--design 1|2] [--time N]"},
-    {Mode::Liquid, "--liquid", nullptr,
-     "usage: --liquid <out.mp4> --scene <name> [--seconds N --fps N --width N --height N]"},
-    {Mode::Cinematic, "--cinematic", nullptr,
-     "usage: --cinematic <out.mp4> --scene <name> [--seconds N --fps N --width N --height N]"},
-    {Mode::CinematicPreview, "--cinematic-preview", nullptr,
-     "usage: --cinematic-preview <out.png> --scene <name> [--time N --width N --height N]"},
-    {Mode::Export, "--export", nullptr,
-     "usage: --export <out.mp4> [--seconds N --fps N --width N --height N --fade N --scene NAME | --scenes a,b,c]"},
+    {Mode::Liquid, "--liquid", liquid, nullptr},
+    {Mode::Cinematic, "--cinematic", cinematic, nullptr},
+    {Mode::CinematicPreview, "--cinematic-preview", cinematicPreview, nullptr},
+    {Mode::Export, "--export", exportVideo, nullptr},
 };
 
 const ModeRow& row(Mode mode) {

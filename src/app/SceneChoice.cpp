@@ -20,7 +20,7 @@ SceneChoice SceneChoice::read(const Defaults& defaults) {
     SceneChoice choice;
     if (auto v = defaults.value(sceneIndexKey); v && v->asInt()) {
         const std::int64_t index = *v->asInt();
-        choice.sceneIndex = index >= 0 && index < SceneLibrary::sceneCount ? int(index) : 0;
+        choice.sceneIndex = index >= 0 && index < catalogue::sceneCount ? int(index) : 0;
     }
     if (auto v = defaults.value(autoCycleKey); v && v->asBool()) choice.autoCycle = *v->asBool();
     if (auto v = defaults.value(cyclePackKey); v && v->asInt()) choice.cyclePackIndex = toInt(*v->asInt());
@@ -34,16 +34,16 @@ void SceneChoice::write(Defaults& defaults) const {
     else defaults.remove(cyclePackKey);
 }
 
-bool isRealmScene(int scene) { return SceneLibrary::questScenes.contains(scene); }
+bool isRealmScene(int scene) { return realmScenes::all.contains(scene); }
 
 bool isRealmPack(int pack) {
-    const auto& packs = SceneLibrary::packs();
+    const auto& packs = catalogue::packs;
     return pack >= 0 && pack < int(packs.size()) && isRealmScene(packs[size_t(pack)].range.lower);
 }
 
 std::vector<int> cycleScenes(std::optional<int> cyclePack, const std::set<int>& excludedScenes) {
-    const auto& packs = SceneLibrary::packs();
-    SceneRange range{0, SceneLibrary::sceneCount};
+    const auto& packs = catalogue::packs;
+    SceneRange range{0, catalogue::sceneCount};
     if (cyclePack && *cyclePack >= 0 && *cyclePack < int(packs.size())) range = packs[size_t(*cyclePack)].range;
     std::vector<int> pool;
     for (int scene = range.lower; scene < range.upper; ++scene)
@@ -52,7 +52,7 @@ std::vector<int> cycleScenes(std::optional<int> cyclePack, const std::set<int>& 
 }
 
 int nextSceneIndex(int scene) {
-    const int n = SceneLibrary::sceneCount;
+    const int n = catalogue::sceneCount;
     return ((scene + 1) % n + n) % n;
 }
 

@@ -29,7 +29,7 @@ struct SceneChoice {
     bool operator==(const SceneChoice&) const = default;
 };
 
-// The quest realm's scenes (the maps 95…109 and the campaign stages 110…124).
+// The quest realm's scenes (realmScenes::all: the Wakelands maps and the Wizard Realm's places).
 bool isRealmScene(int scene);
 // A pack whose range starts among the realm scenes (packs 9 and 10).
 bool isRealmPack(int pack);

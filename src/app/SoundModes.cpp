@@ -1,5 +1,6 @@
 #include "app/SoundModes.h"
 
+#include "platform/MainQueue.h"
 #include "platform/OutputFile.h"
 #include "sound/AudioExporter.h"
 #include "sound/SessionDSP.h"
@@ -48,62 +49,17 @@ QString cFormat(const char* format, ...) {
     return QString::fromUtf8(text);
 }
 
-// "inf", "-Infinity", "nan" and the like: not numbers of the decimal grammar, but plainly meant as values
-// that are not finite, so they are refused rather than read as "unreadable".
-bool namesNonFinite(const QString& text) {
-    QString word = text.toLower();
-    if (word.startsWith(QLatin1Char('+')) || word.startsWith(QLatin1Char('-'))) word.remove(0, 1);
-    return word == QLatin1String("inf") || word == QLatin1String("infinity") || word == QLatin1String("nan");
-}
-
-// The values a decimal option can take, and how its usage error says so.
-struct Range {
-    double lo, hi;
-    QString hint;
-};
-
 // One sample is the shortest render that is not empty.
-const Range& exportSeconds() {
-    static const Range range{1 / kRate, maxExportSeconds,
+const ValueRange& exportSeconds() {
+    static const ValueRange range{1 / kRate, maxExportSeconds,
                              QStringLiteral("give a length from one sample (1/44100 s) to %1 s").arg(maxExportSeconds)};
     return range;
 }
 
-const Range& tanpuraSeconds() {
-    static const Range range{1 / kRate, std::numeric_limits<double>::max(),
+const ValueRange& tanpuraSeconds() {
+    static const ValueRange range{1 / kRate, std::numeric_limits<double>::max(),
                              QStringLiteral("give a length of one sample (1/44100 s) or more")};
     return range;
-}
-
-const Range& frequency() {
-    static const Range range{SessionLimits::minFreq, SessionLimits::maxFreq,
-                             QStringLiteral("give a frequency from %1 to %2 Hz")
-                                 .arg(SessionLimits::minFreq)
-                                 .arg(SessionLimits::maxFreq)};
-    return range;
-}
-
-// A decimal option's value: its default when absent or unreadable (silently). A value that reads but
-// cannot be used (not finite, or outside its range) gives nothing, with a problem that names the option
-// and the value.
-std::optional<double> decimalOption(const QStringList& args, const char* flag, double fallback, const Range& range,
-                                    QString* problem) {
-    const auto text = optVal(args, QLatin1String(flag));
-    if (!text) return fallback;
-    const auto value = namesNonFinite(*text) ? std::optional(std::nan("")) : decimalValue(*text);
-    if (!value) return fallback;
-    if (std::isfinite(*value) && *value >= range.lo && *value <= range.hi) return *value;
-    *problem = QStringLiteral("%1 '%2' cannot be used: %3").arg(QLatin1String(flag), *text, range.hint);
-    return std::nullopt;
-}
-
-// Keeps a Qt event loop available for the export's completion, which arrives on the main queue.
-std::unique_ptr<QCoreApplication> ensureApplication() {
-    if (QCoreApplication::instance()) return nullptr;
-    static int argc = 1;
-    static char name[] = "nimbrelune";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QCoreApplication>(argc, argv);
 }
 
 bool writeWav(const QString& path, const std::vector<float>& left, const std::vector<float>& right, QString& error) {
@@ -138,9 +94,7 @@ int runExportAudio(const QStringList& args) {
     // A WAV file longer than its size fields allow is the export's to refuse, with its own message.
     const auto seconds = decimalOption(args, "--seconds", 30, exportSeconds(), &problem);
     if (!seconds) return usageError(exportAudioUsage(), problem);
-    for (const char* flag : {"--beat", "--carrier"}) {
-        if (!decimalOption(args, flag, 0, frequency(), &problem)) return usageError(exportAudioUsage(), problem);
-    }
+    if (!sessionOptionsUsable(args, &problem)) return usageError(exportAudioUsage(), problem);
 
     AudioExporter::Config config;
     config.url = QFileInfo(*path).absoluteFilePath();
@@ -151,7 +105,7 @@ int runExportAudio(const QStringList& args) {
     auto app = ensureApplication();
     bool finished = false, succeeded = false;
     QEventLoop loop;
-    AudioExporter::exportAudio(config, nullptr, [&](const AudioExportResult& result) {
+    AudioExporter::exportAudio(config, nullptr, nullptr, [&](const AudioExportResult& result) {
         if (result.ok) {
             printErr(QStringLiteral("✓ wrote ") + result.path + QLatin1Char('\n'));
             succeeded = true;

@@ -61,13 +61,13 @@ bool packFullyExcluded(const ScenePack& pack, const std::set<int>& excluded) {
 // The packs the menu lists: not hidden, not the realm's.
 std::vector<int> listedPacks(const StatusMenuState& s) {
     std::vector<int> out;
-    for (int p = 0; p < int(SceneLibrary::packs().size()); ++p)
+    for (int p = 0; p < int(catalogue::packs.size()); ++p)
         if (!s.hiddenPacks.count(p) && !isRealmPack(p)) out.push_back(p);
     return out;
 }
 
 MenuRow packCycleRow(const StatusMenuState& s, const StatusMenuActions& a, int p) {
-    const ScenePack& pack = SceneLibrary::packs()[size_t(p)];
+    const ScenePack& pack = catalogue::packs[size_t(p)];
     MenuRow r;
     r.kind = MenuRow::Kind::Excludable;
     r.id = menuId::cyclePackRow(p);
@@ -91,7 +91,7 @@ MenuRow sceneRow(const StatusMenuState& s, const StatusMenuActions& a, int scene
 }
 
 MenuRow packRow(const StatusMenuState& s, const StatusMenuActions& a, int p) {
-    const ScenePack& pack = SceneLibrary::packs()[size_t(p)];
+    const ScenePack& pack = catalogue::packs[size_t(p)];
     MenuRow r;
     r.kind = MenuRow::Kind::Excludable;
     r.id = menuId::packRow(p);
@@ -210,14 +210,11 @@ std::vector<MenuRow> buildStatusMenuModel(const StatusMenuState& s, const Status
 }
 
 std::optional<QString> nowShowingTitle(int s, bool userPaused, bool autoCycle) {
-    if (s < 0 || s >= SceneLibrary::sceneCount) return std::nullopt;
+    if (s < 0 || s >= catalogue::sceneCount) return std::nullopt;
     if (isRealmScene(s)) return QStringLiteral("Now Showing: the Wizard Realm  (wallpaper set down)");
     QString title = QStringLiteral("Now Showing: ") + SceneLibrary::scenes()[size_t(s)].name;
-    for (const ScenePack& pack : SceneLibrary::packs())
-        if (pack.range.contains(s)) {
-            title += QStringLiteral(" — ") + pack.name;
-            break;
-        }
+    if (const std::optional<int> pack = SceneLibrary::packOf(s))
+        title += QStringLiteral(" — ") + catalogue::packs[size_t(*pack)].name;
     if (userPaused) title += QStringLiteral("  (paused)");
     else if (autoCycle) title += QStringLiteral("  (cycling)");
     return title;

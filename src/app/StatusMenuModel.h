@@ -93,7 +93,7 @@ QString sceneRow(int scene);  // "scene:<scene>"
 
 std::vector<MenuRow> buildStatusMenuModel(const StatusMenuState& state, const StatusMenuActions& actions);
 
-// The "Now Showing" title for the scene shown now; nothing (leave the title) outside 0…124.
+// The "Now Showing" title for the scene shown now; nothing (leave the title) outside the catalogue.
 std::optional<QString> nowShowingTitle(int displayedScene, bool userPaused, bool autoCycle);
 
 // The status item's title: the moon, with a bell while reminders are due.

@@ -5,12 +5,10 @@
 #include "platform/GpuContext.h"
 #include "platform/Log.h"
 #include "platform/X11Desktop.h"
+#include "scenes/SceneExecutor.h"
 #include "scenes/SceneRenderer.h"
 
 #include <QOpenGLContext>
-#include <QOpenGLExtraFunctions>
-#include <QResizeEvent>
-#include <QSurfaceFormat>
 
 #include <algorithm>
 #include <cmath>
@@ -19,127 +17,167 @@ namespace nb {
 
 NoteOverlayFactory noteOverlayViews(CustomizationStore& store, DesktopFiles& files,
                                     std::function<int()> displayedScene) {
-    return [&store, &files, displayedScene](QWidget* parent) {
-        auto* view = new NoteOverlayView(store, files, parent);
+    return [&store, &files, displayedScene](qreal devicePixelRatio) {
+        auto view = std::make_unique<NoteOverlayView>(store, files, devicePixelRatio);
         view->setDisplayedScene(displayedScene);
-        return NoteOverlay{view, [view] { view->reload(); }};
+        return view;
     };
-}
-
-// ---- View ---------------------------------------------------------------------------------------------
-
-WallpaperView::WallpaperView(SceneRenderer& renderer, QSize drawableSize, QWidget* parent)
-    : QOpenGLWidget(parent), renderer_(renderer), drawable_(drawableSize) {
-    setFormat(gpu::surfaceFormat());
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setUpdateBehavior(QOpenGLWidget::NoPartialUpdate);
-    frameTimer_.setInterval(1000 / framesPerSecond);
-    connect(&frameTimer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
-    frameTimer_.start();
-}
-
-WallpaperView::~WallpaperView() {
-    frameTimer_.stop();
-    if (target_ && context()) {
-        makeCurrent();
-        target_.reset();
-        doneCurrent();
-    }
-}
-
-void WallpaperView::setPaused(bool paused) {
-    if (paused == paused_) return;
-    paused_ = paused;
-    if (paused) {
-        frameTimer_.stop();
-    } else {
-        frameTimer_.start();
-        update();
-    }
-}
-
-void WallpaperView::paintGL() {
-    if (failed_) return;
-    if (!target_) {
-        QString error;
-        target_ = gpu::RenderTarget::create(drawable_.width(), drawable_.height(), gpu::RenderTarget::Format::RGBA8,
-                                            &error);
-        if (!target_) {
-            failed_ = true;
-            logLine(QStringLiteral("Nimbrelune: wallpaper target failed: ") + error);
-            return;
-        }
-    }
-    // A paused view only shows its last frame again.
-    if (!paused_ || frames_ == 0) {
-        renderer_.draw(target_->ref());
-        ++frames_;
-    }
-    const qreal ratio = devicePixelRatioF();
-    const int outW = int(std::lround(width() * ratio));
-    const int outH = int(std::lround(height() * ratio));
-    QOpenGLExtraFunctions* f = context()->extraFunctions();
-    f->glBindFramebuffer(GL_READ_FRAMEBUFFER, target_->ref().framebuffer);
-    f->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, defaultFramebufferObject());
-    f->glBlitFramebuffer(0, 0, target_->width(), target_->height(), 0, 0, outW, outH, GL_COLOR_BUFFER_BIT,
-                         GL_LINEAR);
-    f->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
 }
 
 // ---- Window -------------------------------------------------------------------------------------------
 
 WallpaperWindow::WallpaperWindow(const ScreenInfo& screen, SceneRenderer& renderer, double renderScale,
                                  const NoteOverlayFactory& overlays)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    setAttribute(Qt::WA_X11DoNotAcceptFocus);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setWindowTitle(QStringLiteral("Nimbrelune wallpaper"));
-    QPalette black = palette();
-    black.setColor(QPalette::Window, Qt::black);
-    setPalette(black);
-    setAutoFillBackground(true);
+    // The scene programs belong to the process's share group, which hangs off Qt's global context.
+    : QOpenGLWindow(QOpenGLContext::globalShareContext(), QOpenGLWindow::NoPartialUpdate), renderer_(renderer) {
+    setFormat(gpu::opaqueWindowFormat());
+    setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    setProperty("_q_showWithoutActivating", true);
+    setTitle(QStringLiteral("Nimbrelune wallpaper"));
     if (screen.screen) setScreen(screen.screen);
     setGeometry(screen.geometry);
+    drawable_ = QSize(std::max(1, int(std::lround(screen.geometry.width() * renderScale))),
+                      std::max(1, int(std::lround(screen.geometry.height() * renderScale))));
+    if (overlays) notes_ = overlays(devicePixelRatio());
+    if (notes_) notes_->resize(screen.geometry.size());
+    noteBuilder_.setInterval(0);
+    connect(&noteBuilder_, &QTimer::timeout, this, &WallpaperWindow::buildNotes);
+    frameTimer_.setInterval(1000 / framesPerSecond);
+    connect(&frameTimer_, &QTimer::timeout, this, &WallpaperWindow::tick);
+    frameTimer_.start();
+}
 
-    const QSize drawable(std::max(1, int(std::lround(screen.geometry.width() * renderScale))),
-                         std::max(1, int(std::lround(screen.geometry.height() * renderScale))));
-    view_ = new WallpaperView(renderer, drawable, this);
-    view_->setGeometry(rect());
-    if (overlays) overlay_ = overlays(this);
-    if (overlay_.widget) {
-        overlay_.widget->setAttribute(Qt::WA_TransparentForMouseEvents);
-        overlay_.widget->setGeometry(rect());
-        overlay_.widget->raise();
+WallpaperWindow::~WallpaperWindow() {
+    frameTimer_.stop();
+    if (context()) {
+        makeCurrent();
+        target_.reset();
+        noteImages_.reset();
+        doneCurrent();
     }
 }
 
-WallpaperWindow::~WallpaperWindow() = default;
-
-void WallpaperWindow::reloadNotes() {
-    if (overlay_.reload) overlay_.reload();
+void WallpaperWindow::setPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (paused) {
+        frameTimer_.stop();
+    } else {
+        frameTimer_.start();
+        tick();
+    }
 }
 
-void WallpaperWindow::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    view_->setGeometry(rect());
-    if (overlay_.widget) overlay_.widget->setGeometry(rect());
+void WallpaperWindow::reloadNotes() {
+    if (!notes_) return;
+    notes_->reload();
+    notesChanged_ = false;
+    noteBuilder_.start();
+}
+
+void WallpaperWindow::buildNotes() {
+    // A slice short enough that input, timers and signals are served between slices.
+    if (!notes_->build(std::chrono::milliseconds(30))) return;
+    noteBuilder_.stop();
+    notesChanged_ = true;
+    update();
+}
+
+void WallpaperWindow::setNotesHidden(bool hidden) {
+    if (hidden == notesHidden_) return;
+    notesHidden_ = hidden;
+    update();
+}
+
+void WallpaperWindow::tick() {
+    if (failed_) return;
+    FramePlan plan = renderer_.planFrame(drawable_.width(), drawable_.height());
+    // A still picture is not drawn again: the window keeps showing it.
+    if (probe_.still && SceneExecutor::onlyClockDiffers(*probe_.first, plan)) return;
+    pending_ = std::move(plan);
+    update();
+}
+
+bool WallpaperWindow::prepareGpu() {
+    if (target_ && noteImages_) return true;
+    QString error;
+    if (!target_)
+        target_ = gpu::RenderTarget::create(drawable_.width(), drawable_.height(), gpu::RenderTarget::Format::RGBA8,
+                                            &error);
+    if (target_ && !noteImages_) noteImages_ = gpu::ImageLayer::create(&error);
+    if (target_ && noteImages_) return true;
+    failed_ = true;
+    frameTimer_.stop();
+    logLine(QStringLiteral("Nimbrelune: wallpaper target failed: ") + error);
+    return false;
+}
+
+void WallpaperWindow::paintGL() {
+    if (failed_ || !prepareGpu()) return;
+    // A window paused before its first frame still shows one.
+    if (!drawnOnce_ && !pending_) pending_ = renderer_.planFrame(drawable_.width(), drawable_.height());
+    if (pending_) {
+        renderer_.draw(*pending_, target_->ref());
+        drawnOnce_ = true;
+        ++frames_;
+        probeStillness(*pending_);
+        pending_.reset();
+    }
+    const qreal ratio = devicePixelRatio();
+    const gpu::FramebufferRef window{defaultFramebufferObject(), int(std::lround(width() * ratio)),
+                                     int(std::lround(height() * ratio))};
+    gpu::blit(target_->ref(), window);
+    drawNotes(window);
+}
+
+void WallpaperWindow::probeStillness(const FramePlan& drawn) {
+    if (!probe_.first || !SceneExecutor::onlyClockDiffers(*probe_.first, drawn)) {
+        probe_ = {};
+        if (SceneExecutor::mayStandStill(drawn)) probe_.first = drawn;
+        return;
+    }
+    if (probe_.decided) return;
+    const double clock = drawn.passes.front().uniforms->time;
+    if (probe_.picture.isNull()) {
+        probe_.picture = target_->readImage();
+        probe_.pictureClock = clock;
+    } else if (clock - probe_.pictureClock >= stillProbeSeconds) {
+        probe_.decided = true;
+        probe_.still = target_->readImage() == probe_.picture;
+        probe_.picture = QImage();
+    }
+}
+
+void WallpaperWindow::drawNotes(const gpu::FramebufferRef& window) {
+    if (!notes_ || notesHidden_) return;
+    // While new labels are being built, the uploaded ones stay where they stood.
+    if (!noteBuilder_.isActive()) {
+        const std::vector<NoteOverlayView::Placed> placed = notes_->placedImages();
+        if (notesChanged_) {
+            std::vector<const QImage*> images;
+            images.reserve(placed.size());
+            for (const auto& p : placed) images.push_back(p.image);
+            noteImages_->setImages(images);
+            notesChanged_ = false;
+        }
+        noteCorners_.clear();
+        for (const auto& p : placed) noteCorners_.push_back(p.corner);
+    }
+    noteImages_->draw(window, noteCorners_);
+}
+
+void WallpaperWindow::resizeGL(int width, int height) {
+    if (notes_) notes_->resize(QSize(width, height));
 }
 
 // ---- Surface ------------------------------------------------------------------------------------------
 
 X11WallpaperSurface::~X11WallpaperSurface() {
-    window_->view()->setPaused(true);
+    window_->setPaused(true);
     window_->hide();
 }
 
-void X11WallpaperSurface::setNotesHidden(bool hidden) {
-    if (QWidget* overlay = window_->overlay()) overlay->setHidden(hidden);
-}
-
-std::uint32_t X11WallpaperSurface::windowId() const {
-    return window_->testAttribute(Qt::WA_WState_Created) ? std::uint32_t(window_->winId()) : 0;
-}
+std::uint32_t X11WallpaperSurface::windowId() const { return window_->handle() ? std::uint32_t(window_->winId()) : 0; }
 
 // ---- Host ---------------------------------------------------------------------------------------------
 
@@ -157,7 +195,7 @@ std::unique_ptr<SceneRenderer> X11WallpaperHost::makeRenderer() {
 std::unique_ptr<WallpaperSurface> X11WallpaperHost::present(const ScreenInfo& screen, SceneRenderer& renderer,
                                                             double renderScale) {
     auto window = std::make_unique<WallpaperWindow>(screen, renderer, renderScale, overlays_);
-    window->winId();  // the X window exists from here, so its hints go in before it is mapped
+    window->create();  // the X window exists from here, so its hints go in before it is mapped
     x11::makeDesktopWindow(window.get());
     x11::makeClickThrough(window.get());
     window->show();

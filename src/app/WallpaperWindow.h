@@ -1,21 +1,26 @@
 #pragma once
-// The wallpaper on X11: one desktop-type window per screen (below everything, sticky, skipped by
-// taskbar and pager, click-through) holding an OpenGL view that draws its scene renderer at
-// 15 frames per second into an offscreen target of 0.75 × the screen's size and scales it up,
-// with the note overlay composited above it.
+// The wallpaper on X11: one desktop-type OpenGL window per screen (below everything, sticky,
+// skipped by taskbar and pager, click-through with its window manager's frame). Every frame is
+// one GL pass into the window: the scene renderer draws into an offscreen target of 0.75 × the
+// screen's size, which is scaled into the window, and the note labels are drawn over it from
+// the images the note style renders (no widgets, so no widget composition). The frame timer
+// runs at 15 frames per second, but a frame is drawn only when the picture can change: once a
+// scene is seen to stand still, it costs one frame plan per tick until its plan changes.
 
 #include "app/ShellServices.h"
+#include "platform/GpuImages.h"
 #include "platform/GpuTarget.h"
 #include "platform/X11Desktop.h"
+#include "scenes/FramePlan.h"
 
-#include <QOpenGLWidget>
-#include <QPointer>
-#include <QSurfaceFormat>
+#include <QImage>
+#include <QOpenGLWindow>
 #include <QTimer>
 
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -23,22 +28,20 @@ namespace nb {
 
 class CustomizationStore;
 class DesktopFiles;
+class NoteOverlayView;
 class SceneRenderer;
 
-// The note overlay of one screen: a transparent widget and how to reload it from the store.
-struct NoteOverlay {
-    QWidget* widget = nullptr;  // owned by the parent it was made with
-    std::function<void()> reload;
-};
-using NoteOverlayFactory = std::function<NoteOverlay(QWidget* parent)>;
+// Makes the note overlay of one screen (its labels rendered at the given device pixel ratio).
+using NoteOverlayFactory = std::function<std::unique_ptr<NoteOverlayView>(qreal devicePixelRatio)>;
 
-class WallpaperView : public QOpenGLWidget {
+class WallpaperWindow : public QOpenGLWindow {
     Q_OBJECT
 public:
     static constexpr int framesPerSecond = 15;
 
-    WallpaperView(SceneRenderer& renderer, QSize drawableSize, QWidget* parent = nullptr);
-    ~WallpaperView() override;
+    WallpaperWindow(const ScreenInfo& screen, SceneRenderer& renderer, double renderScale,
+                    const NoteOverlayFactory& overlays);
+    ~WallpaperWindow() override;
 
     // Paused: the frame timer stops, so nothing is drawn; the last frame stays on screen.
     void setPaused(bool paused);
@@ -47,36 +50,53 @@ public:
     // Frames drawn by the renderer so far.
     int framesDrawn() const { return frames_; }
 
+    // The note overlay (null without one).
+    NoteOverlayView* notes() const { return notes_.get(); }
+    void reloadNotes();
+    void setNotesHidden(bool hidden);
+    bool notesHidden() const { return notesHidden_; }
+
 protected:
     void paintGL() override;
+    void resizeGL(int width, int height) override;
 
 private:
+    // Frames that differ only in the clock may still move (SceneExecutor::mayStandStill): once
+    // two frames in a row do, the second and one drawn stillProbeSeconds later decide, by their
+    // pixels. Frames that change otherwise every time (an audio swell) never start a probe.
+    static constexpr double stillProbeSeconds = 1.7;
+    struct StillProbe {
+        std::optional<FramePlan> first;  // the first frame of the run
+        QImage picture;                  // a picture of the run, until decided
+        double pictureClock = 0;
+        bool decided = false;
+        bool still = false;
+    };
+
+    // The frame timer: plans the next frame and asks for a paint unless the picture stands still.
+    void tick();
+    bool prepareGpu();
+    void probeStillness(const FramePlan& drawn);
+    // One slice of label building between events; the new labels are shown once all are built.
+    void buildNotes();
+    void drawNotes(const gpu::FramebufferRef& window);
+
     SceneRenderer& renderer_;
     QSize drawable_;
     QTimer frameTimer_;
+    QTimer noteBuilder_;
     std::unique_ptr<gpu::RenderTarget> target_;
+    std::unique_ptr<gpu::ImageLayer> noteImages_;
+    std::unique_ptr<NoteOverlayView> notes_;
+    std::optional<FramePlan> pending_;  // planned, not drawn yet
+    bool drawnOnce_ = false;
+    StillProbe probe_;
+    bool notesChanged_ = false;         // built labels wait for their upload
+    std::vector<QPoint> noteCorners_;   // where the uploaded labels stand
+    bool notesHidden_ = false;
     bool paused_ = false;
     bool failed_ = false;
     int frames_ = 0;
-};
-
-class WallpaperWindow : public QWidget {
-    Q_OBJECT
-public:
-    WallpaperWindow(const ScreenInfo& screen, SceneRenderer& renderer, double renderScale,
-                    const NoteOverlayFactory& overlays);
-    ~WallpaperWindow() override;
-
-    WallpaperView* view() const { return view_; }
-    QWidget* overlay() const { return overlay_.widget; }
-    void reloadNotes();
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    WallpaperView* view_ = nullptr;
-    NoteOverlay overlay_;
 };
 
 // A shown wallpaper window as the controller sees it.
@@ -85,10 +105,10 @@ public:
     explicit X11WallpaperSurface(std::unique_ptr<WallpaperWindow> window) : window_(std::move(window)) {}
     ~X11WallpaperSurface() override;
 
-    void setPaused(bool paused) override { window_->view()->setPaused(paused); }
-    bool paused() const override { return window_->view()->paused(); }
+    void setPaused(bool paused) override { window_->setPaused(paused); }
+    bool paused() const override { return window_->paused(); }
     void reloadNotes() override { window_->reloadNotes(); }
-    void setNotesHidden(bool hidden) override;
+    void setNotesHidden(bool hidden) override { window_->setNotesHidden(hidden); }
     std::uint32_t windowId() const override;
     QRect geometry() const override { return window_->geometry(); }
     WallpaperWindow* window() const { return window_.get(); }

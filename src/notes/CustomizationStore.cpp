@@ -1,6 +1,6 @@
 #include "notes/CustomizationStore.h"
 
-#include "notes/ScenePackRanges.h"
+#include "notes/SceneNumbers.h"
 #include "platform/StoredRecord.h"
 
 #include <QStringList>
@@ -290,17 +290,17 @@ void CustomizationStore::toggleSceneExcluded(int scene) {
 }
 
 bool CustomizationStore::isPackExcluded(int pack) const {
-    if (pack < 0 || pack >= int(scenePacks::ranges.size())) return false;
-    const scenePacks::Range range = scenePacks::ranges[std::size_t(pack)];
+    if (pack < 0 || pack >= catalogue::packCount) return false;
+    const SceneRange range = catalogue::packs[std::size_t(pack)].range;
     for (int scene = range.lower; scene < range.upper; ++scene)
         if (!excludedScenes_.contains(scene)) return false;
     return true;
 }
 
 void CustomizationStore::togglePackExcluded(int pack) {
-    if (pack < 0 || pack >= int(scenePacks::ranges.size())) return;
+    if (pack < 0 || pack >= catalogue::packCount) return;
     const bool include = isPackExcluded(pack);
-    const scenePacks::Range range = scenePacks::ranges[std::size_t(pack)];
+    const SceneRange range = catalogue::packs[std::size_t(pack)].range;
     // One assignment per scene, as a single toggle would make.
     for (int scene = range.lower; scene < range.upper; ++scene) {
         std::set<int> scenes = excludedScenes_;

@@ -159,7 +159,7 @@ public:
     // The same rule for each scene in order; saves once (also for an empty list).
     void setParams(const SceneParams& params, const std::vector<int>& scenes);
 
-    // --- Scene and pack exclusion (packs 0 … 10; see ScenePackRanges.h) ---
+    // --- Scene and pack exclusion (catalogue::packs in SceneNumbers.h) ---
     bool isSceneExcluded(int scene) const;
     void toggleSceneExcluded(int scene);
     // Every scene of the pack is excluded; false for an unknown pack.

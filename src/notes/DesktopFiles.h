@@ -73,9 +73,6 @@ public:
     // neither gives one. Runs on any thread.
     static QImage loadThumbnail(const QString& cacheRoot, const QString& path);
 
-    // Whether a thumbnail was asked for, and how many were asked for in all (tests).
-    bool thumbnailRequested(const QString& path) const { return thumbRequested_.count(path) > 0; }
-    int thumbnailRequestCount() const { return int(thumbRequested_.size()); }
     // Blocks until the thumbnail work under way is done; its results arrive on the main
     // event loop afterwards (tests, shut-down).
     void waitForThumbnails();

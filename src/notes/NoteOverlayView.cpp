@@ -4,29 +4,15 @@
 #include "notes/DesktopFiles.h"
 #include "notes/NoteLayout.h"
 
-#include <QEvent>
-#include <QPaintEvent>
-#include <QPainter>
-#include <QResizeEvent>
+#include <cmath>
 
 namespace nb {
 
-NoteOverlayView::NoteOverlayView(CustomizationStore& store, DesktopFiles& files, QWidget* parent)
-    : QWidget(parent), store_(store), files_(files) {
-    // Only displays: clicks go to whatever lies below, and nothing behind is painted over.
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_NoSystemBackground);
-    setAutoFillBackground(false);
-    setFocusPolicy(Qt::NoFocus);
-    if (parent) {
-        setGeometry(parent->rect());
-        parent->installEventFilter(this);
-    }
-    reload();
-}
+NoteOverlayView::NoteOverlayView(CustomizationStore& store, DesktopFiles& files, qreal devicePixelRatio)
+    : store_(store), files_(files), dpr_(devicePixelRatio > 0 && std::isfinite(devicePixelRatio) ? devicePixelRatio : 1) {}
 
-NoteOverlayView::NoteOverlayView(QWidget* parent)
-    : NoteOverlayView(CustomizationStore::shared(), DesktopFiles::shared(), parent) {}
+NoteOverlayView::NoteOverlayView(qreal devicePixelRatio)
+    : NoteOverlayView(CustomizationStore::shared(), DesktopFiles::shared(), devicePixelRatio) {}
 
 NoteOverlayView::~NoteOverlayView() = default;
 
@@ -43,28 +29,37 @@ void NoteOverlayView::reload() {
 
     labels_.clear();
     labels_.reserve(shownNotes_.size());
-    const qreal dpr = devicePixelRatioF();
-    for (const WallNote& note : shownNotes_) {
-        NoteLabel label(note, files_);
-        label.setReminderBorder(note.reminderDue);
-        labels_.push_back({label.render(dpr), label.size(), QPointF()});
-    }
     placedFor_.reset();
-    place();
-    update();
 }
 
+void NoteOverlayView::buildLabel() const {
+    const WallNote& note = shownNotes_[labels_.size()];
+    NoteLabel label(note, files_);
+    label.setReminderBorder(note.reminderDue);
+    labels_.push_back({label.render(dpr_), label.size(), QPointF()});
+    placedFor_.reset();
+}
+
+bool NoteOverlayView::build(std::chrono::milliseconds budget) {
+    const auto end = std::chrono::steady_clock::now() + budget;
+    while (labels_.size() < shownNotes_.size() && std::chrono::steady_clock::now() < end) buildLabel();
+    return labels_.size() == shownNotes_.size();
+}
+
+void NoteOverlayView::resize(QSize size) { size_ = size; }
+
 void NoteOverlayView::place() const {
-    if (placedFor_ == size()) return;
+    while (labels_.size() < shownNotes_.size()) buildLabel();
+    if (placedFor_ == size_) return;
     std::vector<NoteLayout::Label> sized;
     sized.reserve(labels_.size());
     for (std::size_t i = 0; i < labels_.size(); ++i) sized.push_back({&shownNotes_[i], labels_[i].size});
-    const QSizeF view = size();
+    const QSizeF view = size_;
     const auto origins = NoteLayout::origins(sized, view);
-    placedFor_ = size();
+    placedFor_ = size_;
     if (!origins) return;  // too small to lay out: labels stay where they were
     for (std::size_t i = 0; i < labels_.size(); ++i) {
-        // The rules give the bottom-left corner with y up; the widget wants the top-left, y down.
+        // The rules give the bottom-left corner with y up; the view wants the top-left, y down.
         const QPointF yUp = (*origins)[i];
         labels_[i].origin = QPointF(yUp.x(), view.height() - yUp.y() - labels_[i].size.height());
     }
@@ -78,28 +73,13 @@ std::vector<QRectF> NoteOverlayView::labelFrames() const {
     return frames;
 }
 
-void NoteOverlayView::paintEvent(QPaintEvent* event) {
-    if (labels_.empty()) return;
+std::vector<NoteOverlayView::Placed> NoteOverlayView::placedImages() const {
     place();
-    QPainter p(this);
     const QPointF margin(NoteLabel::shadowMargin, NoteLabel::shadowMargin);
-    // Later notes lie above earlier ones.
-    for (const Shown& label : labels_) {
-        const QPointF corner = label.origin - margin;
-        const QRectF area(corner, label.image.deviceIndependentSize());
-        if (area.intersects(QRectF(event->rect()))) p.drawImage(corner, label.image);
-    }
-}
-
-void NoteOverlayView::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    place();
-    update();
-}
-
-bool NoteOverlayView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parentWidget() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
-    return QWidget::eventFilter(watched, event);
+    std::vector<Placed> out;
+    out.reserve(labels_.size());
+    for (const Shown& label : labels_) out.push_back({&label.image, ((label.origin - margin) * dpr_).toPoint()});
+    return out;
 }
 
 }  // namespace nb

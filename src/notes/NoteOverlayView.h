@@ -1,22 +1,27 @@
 #pragma once
-// The notes drawn over one screen's wallpaper: a transparent widget, deaf to the mouse,
-// that paints a styled label (NoteStyle) for every note the visibility rule lets through,
-// each where the layout rule puts it. All screens show the same notes, each within its own
-// view.
+// The notes drawn over one screen's wallpaper: a styled label (NoteStyle) for every note the
+// visibility rule lets through, each where the layout rule puts it. All screens show the same
+// notes, each within its own view. The wallpaper window draws the rendered labels over its
+// scene in the same GPU pass (no widget of its own, so nothing to composite and nothing that
+// takes a click).
 //
-// The labels are built and rendered (shadow included) only by reload(); a resize only moves
-// them, and a paint only copies the rendered labels. The application controller calls
-// reload() on every nimbreluneCustomizationChanged and hides the view while note edit mode
-// is on. The rules work y-up; this widget turns their origins into its own y-down space.
+// The labels are built and rendered (shadow included) only after reload(); a resize only moves
+// them. Building takes a moment per label, so the wallpaper builds them in slices (build())
+// between events: with thousands of notes the program stays responsive. The application
+// controller reloads on every nimbreluneCustomizationChanged and hides the notes while note
+// edit mode is on. The rules work y-up; this view turns their origins into its own y-down space.
 
 #include "notes/NoteRecords.h"
 #include "notes/NoteStyle.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
-#include <QWidget>
+#include <QSize>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -26,32 +31,44 @@ namespace nb {
 class CustomizationStore;
 class DesktopFiles;
 
-class NoteOverlayView : public QWidget {
-    Q_OBJECT
+class NoteOverlayView {
 public:
-    // Shows the notes of `store` with the file icons of `files`. With a parent, the view
-    // covers the parent's whole area and follows its size. Reloads at once.
-    NoteOverlayView(CustomizationStore& store, DesktopFiles& files, QWidget* parent = nullptr);
+    // Shows the notes of `store` with the file icons of `files`, labels rendered at the given
+    // device pixel ratio. Shows nothing until reload().
+    NoteOverlayView(CustomizationStore& store, DesktopFiles& files, qreal devicePixelRatio = 1);
     // The same on the process's shared store and Desktop files.
-    explicit NoteOverlayView(QWidget* parent = nullptr);
-    ~NoteOverlayView() override;
+    explicit NoteOverlayView(qreal devicePixelRatio = 1);
+    ~NoteOverlayView();
 
     // The scene now displayed (−1 for none), asked at every reload; a quest's note is not
     // shown while its own scene is. Until one is set, no scene is known.
     void setDisplayedScene(std::function<int()> displayedScene);
 
-    // Rebuilds every label from the store's notes.
+    // Takes the notes to show from the store; their labels are built by build() or, all at
+    // once, by the first question about them (labelFrames, placedImages).
     void reload();
+    // Builds labels for about `budget`; true once every shown note has its label.
+    bool build(std::chrono::milliseconds budget);
 
-    // The notes now shown, in the store's order, and their labels' frames in this widget's
+    // The area the notes stand in, in points (the screen's size).
+    void resize(QSize size);
+    QSize size() const { return size_; }
+    QRect rect() const { return QRect(QPoint(), size_); }
+    qreal devicePixelRatio() const { return dpr_; }
+
+    // The notes now shown, in the store's order, and their labels' frames in this view's
     // coordinates (y down), in the same order.
     const std::vector<WallNote>& shownNotes() const { return shownNotes_; }
     std::vector<QRectF> labelFrames() const;
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // A rendered label (shadow margin included) and the top-left corner of its image in device
+    // pixels, y down, rounded as a painter places an image.
+    struct Placed {
+        const QImage* image;
+        QPoint corner;
+    };
+    // What to draw, later notes above earlier ones.
+    std::vector<Placed> placedImages() const;
 
 private:
     struct Shown {
@@ -59,13 +76,15 @@ private:
         QSizeF size;     // the label's frame size
         QPointF origin;  // the frame's top-left corner, y down
     };
-    // Places the labels for the current size when they were placed for another one (a
-    // hidden widget gets no resize event).
+    void buildLabel() const;
+    // Builds what is missing, then places the labels for the current size when they were
+    // placed for another one.
     void place() const;
-
 
     CustomizationStore& store_;
     DesktopFiles& files_;
+    qreal dpr_;
+    QSize size_;
     std::function<int()> displayedScene_;
     std::vector<WallNote> shownNotes_;
     mutable std::vector<Shown> labels_;

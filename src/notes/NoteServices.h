@@ -10,6 +10,8 @@
 // The store keeps plain pointers: whoever installs a service keeps it alive for as long as
 // it is installed, and installs nullptr before destroying it. Main thread only.
 
+#include "notes/SceneNumbers.h"
+
 #include <QString>
 #include <QUuid>
 
@@ -21,13 +23,13 @@ namespace nb {
 // One active (not retired) quest as the note views see it.
 struct ActiveQuestNote {
     QUuid noteID;                     // the bound WallNote
-    int mapIndex = 0;                 // realm map: shown by scene 95 + mapIndex
-    std::optional<int> stageIndex;    // campaign stage: shown by scene 110 + stageIndex instead
+    int mapIndex = 0;                 // realm map: shown by its Wakelands scene
+    std::optional<int> stageIndex;    // campaign stage: shown by its Wizard Realm scene instead
 
-    static constexpr int firstMapScene = 95;
-    static constexpr int firstStageScene = 110;
     // The scene that draws this quest's progress.
-    int scene() const { return stageIndex ? firstStageScene + *stageIndex : firstMapScene + mapIndex; }
+    int scene() const {
+        return stageIndex ? realmScenes::places.lower + *stageIndex : realmScenes::maps.lower + mapIndex;
+    }
 };
 
 // The quest store's active quests. Implemented by the quest realm.

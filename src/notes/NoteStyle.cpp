@@ -141,6 +141,12 @@ double iconAspect(QSizeF imageSize) {
     return std::clamp(imageSize.width() / imageSize.height(), iconAspectMin, iconAspectMax);
 }
 
+int shownCharacterLimit(const WallNote& note) {
+    // The smallest line is one pixel size high; lines below the tallest image are cut anyway.
+    const int fitting = NoteLabel::maxRenderPixels / pixelSize(note) + 1;
+    return std::min(maxLines(note), fitting) * charactersPerLineBound;
+}
+
 std::unique_ptr<QTextDocument> document(const WallNote& note, DesktopFiles& files) {
     auto doc = std::make_unique<QTextDocument>();
     doc->setUndoRedoEnabled(false);
@@ -172,8 +178,11 @@ std::unique_ptr<QTextDocument> document(const WallNote& note, DesktopFiles& file
 
     QTextCursor cursor(doc.get());
     cursor.setBlockFormat(block);
-    // Plain text only: insertText never reads markup. CR LF counts as one line break.
+    // Plain text only: insertText never reads markup. CR LF counts as one line break. A huge
+    // piece is cut where no shown line can reach (never inside a surrogate pair).
+    const int limit = shownCharacterLimit(note);
     auto append = [&](QString piece, const QTextCharFormat& format) {
+        if (piece.size() > limit) piece.truncate(piece.at(limit - 1).isHighSurrogate() ? limit - 1 : limit);
         piece.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         cursor.insertText(piece, format);
     };

@@ -45,6 +45,9 @@ inline constexpr double iconAspectMin = 0.5;
 inline constexpr double iconAspectMax = 1.8;
 inline constexpr double doneTextAlpha = 0.55;
 inline constexpr double reminderBorderWidth = 2.5;
+// More characters than one shown line holds: a 420-point line of the smallest (13-pixel) font
+// holds far fewer visible glyphs.
+inline constexpr int charactersPerLineBound = 256;
 
 inline const QString reminderMark = QStringLiteral("\U0001F514 ");
 inline const QString openBox = QStringLiteral("\u2610 ");
@@ -82,9 +85,14 @@ int maxLines(const WallNote& note);
 std::optional<double> fixedLineHeight(const WallNote& note);
 // Width ÷ height of a file icon as drawn: the image's ratio clamped to 0.5 … 1.8 (1 without height).
 double iconAspect(QSizeF imageSize);
+// The characters of one piece of a note's text (its text or an item's) that a label lays out:
+// enough for every line the label can show (its line limit, and no more lines than fit in the
+// tallest rendered image), each at most charactersPerLineBound long. The rest could never show.
+int shownCharacterLimit(const WallNote& note);
 
-// The note's whole content with its fonts, colours, alignment and file icons (from `files`),
-// laid out for the maximum width. The caller owns the document.
+// The note's content with its fonts, colours, alignment and file icons (from `files`), laid out
+// for the maximum width; each piece of text cut at shownCharacterLimit. The caller owns the
+// document.
 std::unique_ptr<QTextDocument> document(const WallNote& note, DesktopFiles& files);
 
 }  // namespace NoteStyle
@@ -101,7 +109,7 @@ public:
     explicit NoteLabel(const WallNote& note, DesktopFiles& files);
 
     QSizeF size() const { return size_; }
-    int lineCount() const { return lineCount_; }    // lines of the whole content
+    int lineCount() const { return lineCount_; }    // lines of the laid-out content
     int shownLines() const { return shownLines_; }  // at most NoteStyle::maxLines
     QTextDocument& document() const { return *document_; }
 

@@ -143,8 +143,9 @@ private:
 
 class QtContext final : public Context {
 public:
-    // A context sharing with Qt's global share context, on an offscreen surface (GUI thread only).
-    static std::unique_ptr<QtContext> create(QOpenGLContext* share, QString* error) {
+    // A context sharing with Qt's global share context, on an offscreen surface (GUI thread only). A
+    // roaming context belongs to no thread while it is not current, so a worker thread can take it.
+    static std::unique_ptr<QtContext> create(QOpenGLContext* share, QString* error, bool roaming = false) {
         if (QThread::currentThread() != qApp->thread()) {
             if (error) *error = QStringLiteral("Qt contexts are made on the GUI thread only");
             return nullptr;
@@ -158,11 +159,20 @@ public:
             if (error) *error = QStringLiteral("Qt could not make an OpenGL 3.3 core context");
             return nullptr;
         }
+        self->roaming_ = roaming;
+        if (roaming) self->context_.moveToThread(nullptr);
         return self;
     }
 
-    bool makeCurrent() override { return context_.makeCurrent(&surface_); }
-    void doneCurrent() override { context_.doneCurrent(); }
+    bool makeCurrent() override {
+        // Qt makes a context current only on its own thread; a thread-less one is pulled to this one.
+        if (roaming_ && context_.thread() == nullptr) context_.moveToThread(QThread::currentThread());
+        return context_.makeCurrent(&surface_);
+    }
+    void doneCurrent() override {
+        context_.doneCurrent();
+        if (roaming_) context_.moveToThread(nullptr);
+    }
     std::unique_ptr<Context> createShared(QString* error) const override {
         return create(const_cast<QOpenGLContext*>(&context_), error);
     }
@@ -171,6 +181,7 @@ private:
     QtContext() = default;
     QOffscreenSurface surface_;
     QOpenGLContext context_;
+    bool roaming_ = false;
 };
 
 std::atomic<bool> g_useQt{false};
@@ -188,6 +199,12 @@ QSurfaceFormat surfaceFormat() {
     format.setVersion(3, 3);
     format.setProfile(QSurfaceFormat::CoreProfile);
     format.setAlphaBufferSize(8);
+    return format;
+}
+
+QSurfaceFormat opaqueWindowFormat() {
+    QSurfaceFormat format = surfaceFormat();
+    format.setAlphaBufferSize(0);
     return format;
 }
 
@@ -242,6 +259,13 @@ std::vector<Context*> ShareGroup::workerContexts(int count) {
     std::vector<Context*> list;
     for (int i = 0; i < count && i < int(workers_.size()); ++i) list.push_back(workers_[i].get());
     return list;
+}
+
+std::unique_ptr<Context> ShareGroup::createWorkerContext(QString* error) {
+    if (platform_ == QLatin1String("qt")) {
+        return QtContext::create(QOpenGLContext::globalShareContext(), error, /*roaming=*/true);
+    }
+    return root_->createShared(error);
 }
 
 bool ShareGroup::isLowPower() const { return isLowPowerRenderer(renderer_); }

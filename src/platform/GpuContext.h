@@ -19,6 +19,9 @@ namespace nb::gpu {
 
 // The format of every context of the process: OpenGL 3.3 core with an alpha channel.
 QSurfaceFormat surfaceFormat();
+// The same for an on-screen window that is always opaque (the wallpaper): without an alpha
+// channel, so it gets an opaque visual and a compositor never blends it with what lies below.
+QSurfaceFormat opaqueWindowFormat();
 
 class Context {
 public:
@@ -57,6 +60,11 @@ public:
     // Up to `count` further contexts of the group for worker threads (made once, kept for the process);
     // empty where contexts cannot be used off the main thread (Qt-made ones). Main thread only.
     std::vector<Context*> workerContexts(int count);
+
+    // A context of the group for one long job on a thread of its own (an export), with Qt-made contexts
+    // too: made here, on the main thread, then made current on the worker, which calls doneCurrent() when
+    // it is done. Destroy it on the main thread. Null with the reason when the platform refuses one.
+    std::unique_ptr<Context> createWorkerContext(QString* error);
 
     ShareGroup(std::unique_ptr<Context> root, QString platform);
 

@@ -5,6 +5,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -57,6 +58,14 @@ void clear(float r, float g, float b, float a) {
 
 void drawFullScreenTriangle() { glDrawArrays(GL_TRIANGLES, 0, 3); }
 
+void blit(const FramebufferRef& from, const FramebufferRef& to) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to.framebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, from.width, from.height, 0, 0, to.width, to.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, to.framebuffer);
+}
+
 void finish() { glFinish(); }
 
 std::unique_ptr<RenderTarget> RenderTarget::create(int width, int height, Format format, QString* error) {
@@ -67,9 +76,9 @@ std::unique_ptr<RenderTarget> RenderTarget::create(int width, int height, Format
     GLuint texture = 0, framebuffer = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    const bool isFloat = format == Format::RGBA32F;
-    glTexImage2D(GL_TEXTURE_2D, 0, isFloat ? GL_RGBA32F : GL_RGBA8, width, height, 0, GL_RGBA,
-                 isFloat ? GL_FLOAT : GL_UNSIGNED_BYTE, nullptr);
+    const GLenum internal = format == Format::RGBA32F ? GL_RGBA32F : format == Format::RGBA16F ? GL_RGBA16F : GL_RGBA8;
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, GL_RGBA,
+                 format == Format::RGBA8 ? GL_UNSIGNED_BYTE : GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -85,6 +94,22 @@ std::unique_ptr<RenderTarget> RenderTarget::create(int width, int height, Format
         return nullptr;
     }
     return std::unique_ptr<RenderTarget>(new RenderTarget(framebuffer, texture, width, height, format));
+}
+
+int RenderTarget::sizeLimit() {
+    GLint limit = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
+    return limit > 0 ? std::min(int(limit), maxSize) : maxSize;
+}
+
+void RenderTarget::bindForSampling(int unit) const {
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 RenderTarget::~RenderTarget() {

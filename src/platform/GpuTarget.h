@@ -24,13 +24,18 @@ void beginPass(const FramebufferRef& target);
 void clear(float r, float g, float b, float a);
 // Draws the one full-screen triangle (three vertices from the vertex index, no buffers).
 void drawFullScreenTriangle();
+// Copies one framebuffer's whole picture into the whole of another, scaled with linear filtering.
+void blit(const FramebufferRef& from, const FramebufferRef& to);
 // Waits until the GPU has finished everything submitted (benchmarks, read-back).
 void finish();
 
 class RenderTarget {
 public:
-    enum class Format { RGBA8, RGBA32F };
+    enum class Format { RGBA8, RGBA16F, RGBA32F };
     static constexpr int maxSize = 8192;
+    // The largest side this GPU takes: maxSize, or less when GL_MAX_TEXTURE_SIZE is smaller. Needs a
+    // current context.
+    static int sizeLimit();
 
     // A colour target of the given size (1..maxSize each way); null with the reason when it cannot be made.
     // Needs a current context of the share group; the target belongs to that context.
@@ -44,9 +49,13 @@ public:
     int height() const { return height_; }
     Format format() const { return format_; }
 
+    // Binds the colour texture to a texture unit for a later pass to sample: linear filtering, clamped to
+    // the edge in both directions.
+    void bindForSampling(int unit) const;
+
     // The picture as 8-bit RGBA, row 0 at the top (as files and screens expect).
     QImage readImage() const;
-    // RGBA floats, row 0 at the top; unclamped for RGBA32F targets.
+    // RGBA floats, row 0 at the top; unclamped for float targets.
     std::vector<float> readFloats() const;
 
 private:

@@ -22,9 +22,24 @@ public:
 
 }  // namespace
 
+std::unique_ptr<QCoreApplication> ensureApplication() {
+    if (QCoreApplication::instance()) return nullptr;
+    static int argc = 1;
+    static char name[] = "nimbrelune";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 MainQueue& MainQueue::shared() {
     static QtMainQueue queue;
     return queue;
+}
+
+void MainPoster::post(std::function<void()> fn) const {
+    // The context is looked at only on the main thread, where it can be destroyed.
+    queue_->post(nullptr, [context = context_, hadContext = hadContext_, fn = std::move(fn)] {
+        if (!hadContext || !context.isNull()) fn();
+    });
 }
 
 void VirtualMainQueue::post(QObject* context, std::function<void()> fn) { after(0, context, std::move(fn)); }

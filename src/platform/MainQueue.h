@@ -6,7 +6,10 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <vector>
+
+class QCoreApplication;
 
 namespace nb {
 
@@ -18,6 +21,25 @@ public:
 
     // The Qt event loop of the process.
     static MainQueue& shared();
+};
+
+// An application object for a process that has none yet (a command-line mode), so that work posted to
+// the main queue can run while a loop turns; nothing when one exists.
+std::unique_ptr<QCoreApplication> ensureApplication();
+
+// Posts to a main queue from any thread on behalf of a caller on the main thread. Made where the work
+// starts (on the main thread), it watches the caller's context object; a call posted after the context
+// is gone, or that runs after it went, is dropped. Without a context every call runs.
+class MainPoster {
+public:
+    explicit MainPoster(QObject* context, MainQueue& queue = MainQueue::shared())
+        : context_(context), hadContext_(context != nullptr), queue_(&queue) {}
+    void post(std::function<void()> fn) const;
+
+private:
+    QPointer<QObject> context_;
+    bool hadContext_;
+    MainQueue* queue_;
 };
 
 // A queue with its own virtual time, for tests: nothing runs until advance() or runPending().

@@ -24,7 +24,6 @@ void NotificationHub::removeAll(QObject* context) {
 }
 
 void NotificationHub::post(const QString& name, const QVariant& object) {
-    posted_.push_back(name);
     std::erase_if(observers_, [](const Observer& o) { return o.context.isNull(); });
     // Deliver to the observers registered now, by token, so that handlers may add or remove
     // observers (or destroy contexts) while the post is under way.

@@ -44,10 +44,6 @@ public:
     void removeAll(QObject* context);
     void post(const QString& name, const QVariant& object = {});
 
-    // Names posted so far, in order (tests read this from their own hub).
-    const std::vector<QString>& posted() const { return posted_; }
-    void clearPosted() { posted_.clear(); }
-
 private:
     struct Observer {
         Token token;
@@ -56,7 +52,6 @@ private:
         Handler handler;
     };
     std::vector<Observer> observers_;
-    std::vector<QString> posted_;
     Token next_ = 1;
 };
 

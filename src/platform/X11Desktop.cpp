@@ -1,7 +1,9 @@
 #include "platform/X11Desktop.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
@@ -9,8 +11,12 @@
 
 #include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <unordered_map>
+
+#include <unistd.h>
 
 namespace nb::x11 {
 namespace {
@@ -25,8 +31,11 @@ using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
 // Atoms never change for a connection, and the pause rule asks for the same dozen every poll:
 // look each up once.
+// The icon tracker asks from its worker thread, hence the lock.
 xcb_atom_t atom(const char* name) {
+    static std::mutex guard;
     static std::unordered_map<std::string, xcb_atom_t> known;
+    std::lock_guard lock(guard);
     auto found = known.find(name);
     if (found != known.end()) return found->second;
     xcb_connection_t* c = connection();
@@ -61,6 +70,67 @@ void setAtoms(xcb_window_t window, const char* property, std::initializer_list<c
 }
 
 xcb_window_t windowOf(QWidget* w) { return xcb_window_t(w->winId()); }
+xcb_window_t windowOf(QWindow* w) { return xcb_window_t(w->winId()); }
+
+void emptyInputShape(xcb_window_t window) {
+    xcb_shape_rectangles(connection(), XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, window, 0, 0,
+                         0, nullptr);
+}
+
+// The window and its ancestors up to, not including, the root.
+std::vector<xcb_window_t> windowAndFrames(xcb_window_t window) {
+    std::vector<xcb_window_t> out;
+    xcb_connection_t* c = connection();
+    const xcb_window_t root = rootWindow();
+    while (window != XCB_NONE && window != root) {
+        out.push_back(window);
+        Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr), &std::free);
+        if (!tree) break;
+        window = tree->parent;
+    }
+    return out;
+}
+
+void emptyInputShapes(xcb_window_t window) {
+    for (xcb_window_t w : windowAndFrames(window)) emptyInputShape(w);
+    xcb_flush(connection());
+}
+
+// Empties the frames of click-through windows as window managers reparent them. Qt selects
+// structure events on its windows, so their reparent and destroy notices arrive here.
+class ClickThroughFrames : public QAbstractNativeEventFilter {
+public:
+    static ClickThroughFrames& shared() {
+        static ClickThroughFrames* filter = [] {
+            auto* f = new ClickThroughFrames;  // lives as long as the application's event loop
+            qApp->installNativeEventFilter(f);
+            return f;
+        }();
+        return *filter;
+    }
+
+    void add(xcb_window_t window) { windows_.insert(window); }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        switch (event->response_type & 0x7f) {
+        case XCB_REPARENT_NOTIFY: {
+            const auto* reparent = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
+            if (windows_.count(reparent->window)) emptyInputShapes(reparent->window);
+            break;
+        }
+        case XCB_DESTROY_NOTIFY:
+            windows_.erase(reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window);
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    std::set<xcb_window_t> windows_;
+};
 
 QRect rootGeometry(xcb_window_t window) {
     xcb_connection_t* c = connection();
@@ -122,7 +192,7 @@ bool displayOpens() {
     return opened;
 }
 
-void makeDesktopWindow(QWidget* window) {
+void makeDesktopWindow(QWindow* window) {
     if (!available()) return;
     xcb_window_t w = windowOf(window);
     setAtoms(w, "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_DESKTOP"});
@@ -143,14 +213,14 @@ void makeBelowOverlay(QWidget* window) {
     xcb_flush(connection());
 }
 
-void makeClickThrough(QWidget* window) {
+void makeClickThrough(QWindow* window) {
     if (!available()) return;
-    xcb_shape_rectangles(connection(), XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED,
-                         windowOf(window), 0, 0, 0, nullptr);
-    xcb_flush(connection());
+    const xcb_window_t w = windowOf(window);
+    ClickThroughFrames::shared().add(w);
+    emptyInputShapes(w);
 }
 
-bool raiseIconLayersAbove(QWidget* wallpaper) {
+bool raiseIconLayersAbove(QWindow* wallpaper) {
     if (!available()) return false;
     const xcb_window_t ours = windowOf(wallpaper);
     const QRect screen = wallpaper->geometry();
@@ -165,11 +235,35 @@ bool raiseIconLayersAbove(QWidget* wallpaper) {
     return raised;
 }
 
-bool opaqueDesktopWindowOn(const QRect& screenGeometry, QWidget* wallpaper) {
+bool opaqueDesktopWindowOn(const QRect& screenGeometry, QWindow* wallpaper) {
     if (!available()) return false;
     for (const ClientWindow& other : desktopWindowsExcept(windowOf(wallpaper)))
         if (other.geometry.intersects(screenGeometry) && !hasAlphaVisual(other.id)) return true;
     return false;
+}
+
+std::vector<DesktopWindow> desktopWindows() {
+    std::vector<DesktopWindow> out;
+    if (!available()) return out;
+    const auto pid = std::uint32_t(getpid());
+    for (const ClientWindow& w : desktopWindowsExcept(XCB_WINDOW_NONE)) {
+        auto owner = cardinals(w.id, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL);
+        if (!owner.empty() && owner[0] == pid) continue;
+        xcb_connection_t* c = connection();
+        auto cookie = xcb_get_property(c, 0, w.id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256);
+        Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, nullptr), &std::free);
+        DesktopWindow d{w.id, w.geometry, {}, {}};
+        if (reply && reply->format == 8) {
+            // Two NUL-terminated strings: the instance, then the class.
+            const auto* text = static_cast<const char*>(xcb_get_property_value(reply.get()));
+            const std::string value(text, std::size_t(xcb_get_property_value_length(reply.get())));
+            const std::size_t split = value.find('\0');
+            d.instance = QString::fromUtf8(value.substr(0, split));
+            if (split != std::string::npos) d.className = QString::fromUtf8(value.substr(split + 1).c_str());
+        }
+        out.push_back(d);
+    }
+    return out;
 }
 
 bool compositorRunning() {

@@ -4,11 +4,13 @@
 // Every function is a no-op (or answers "nothing known") when the session is not X11.
 
 #include <QRect>
+#include <QString>
 
 #include <cstdint>
 #include <vector>
 
 class QWidget;
+class QWindow;
 
 namespace nb::x11 {
 
@@ -19,19 +21,33 @@ bool displayOpens();
 
 // Marks a window as the desktop: type DESKTOP, below everything, sticky on every desktop,
 // skipped by taskbar and pager. Call before the window is first shown.
-void makeDesktopWindow(QWidget* window);
+void makeDesktopWindow(QWindow* window);
 // Marks a floating window that stays below normal windows (overlays above the wallpaper).
 void makeBelowOverlay(QWidget* window);
-// Lets every mouse event pass through the window (empty input shape).
-void makeClickThrough(QWidget* window);
+// Lets every mouse event pass through the window to what lies under it: an empty input shape
+// on the window and on every frame a window manager puts it in (xfwm4 and openbox frame even
+// desktop windows, and a frame's full input shape would take the clicks meant for the
+// desktop). Frames made later (a window manager starting or restarting) are emptied too.
+void makeClickThrough(QWindow* window);
 
 // After the wallpaper is mapped: another desktop-type window on the same screen with an
 // alpha channel (a transparent icon layer) is restacked above ours so its icons stay on top.
 // Returns true when such a layer was found and raised.
-bool raiseIconLayersAbove(QWidget* wallpaper);
+bool raiseIconLayersAbove(QWindow* wallpaper);
 // An opaque desktop window of another program (a file manager painting its own background)
 // lies on this screen: the wallpaper then covers its icons.
-bool opaqueDesktopWindowOn(const QRect& screenGeometry, QWidget* wallpaper);
+bool opaqueDesktopWindowOn(const QRect& screenGeometry, QWindow* wallpaper);
+
+// Another program's desktop-type window (a file manager's icon layer) and its WM_CLASS.
+struct DesktopWindow {
+    std::uint32_t id = 0;
+    QRect geometry;  // root coordinates
+    QString instance;
+    QString className;
+};
+// The desktop-type windows of other programs (the process's own are left out). Safe to call from
+// any thread.
+std::vector<DesktopWindow> desktopWindows();
 
 // Whether a compositing manager runs on the default screen.
 bool compositorRunning();

@@ -1,5 +1,6 @@
 #include "realm/CampaignStore.h"
 
+#include "notes/SceneNumbers.h"
 #include "platform/StoredRecord.h"
 
 #include <algorithm>
@@ -74,7 +75,7 @@ SavedCampaign CampaignStore::startCampaign(std::int64_t characterID, std::int64_
 }
 
 void CampaignStore::enterStage(int stage) {
-    if (stage > lastStage) return;
+    if (stage > realmScenes::lastStage) return;
     changeCurrent([&](SavedCampaign& c) {
         c.checkpoint = CampaignCheckpoint{};
         c.checkpoint.stageIndex = stage;

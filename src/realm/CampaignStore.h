@@ -29,7 +29,6 @@ public:
     static inline const QString archiveKey = QStringLiteral("nimbrelune_campaign_archive");
     static inline const QString thresholdKey = QStringLiteral("nimbrelune_threshold_pct");
     static constexpr std::size_t maxArchived = 20;
-    static constexpr int lastStage = 11;
 
     CampaignStore(Defaults& defaults, const Clock& clock, NotificationHub& hub, CampaignDayCount& days,
                   CampaignQuestLink* quests = nullptr);

@@ -11,28 +11,18 @@
 namespace nb {
 namespace {
 
-constexpr int firstMapScene = 95;
-constexpr int lastMapScene = 109;
-constexpr int firstWizardScene = 110;
-constexpr int lastWizardScene = 124;
-constexpr int minesIndex = 13;
-constexpr int valleyIndex = 14;
-constexpr int lastStage = 11;
+using realmScenes::lastStage;
 
 int clampIndex(int index, std::size_t count) { return std::clamp(index, 0, int(count) - 1); }
 
 }  // namespace
 
-QuestBuffer QuestBufferWriter::blank() {
-    QuestBuffer words{};
-    words[questword::celebrateT] = -1.0f;
-    words[questword::harvestT] = -1.0f;
-    return words;
-}
+QuestBuffer QuestBufferWriter::blank() { return SceneLibrary::posterQuestBuffer(); }
 
 std::optional<QuestBuffer> QuestBufferWriter::forScene(int scene, Date now, const QuestMoments& moments) const {
-    if (scene >= firstMapScene && scene <= lastMapScene) return buildMap(scene - firstMapScene, now, moments);
-    if (scene >= firstWizardScene && scene <= lastWizardScene) return buildWizard(scene - firstWizardScene, now, moments);
+    using namespace realmScenes;
+    if (maps.contains(scene)) return buildMap(scene - maps.lower, now, moments);
+    if (places.contains(scene)) return buildWizard(scene - places.lower, now, moments);
     return std::nullopt;
 }
 
@@ -69,7 +59,7 @@ QuestBuffer QuestBufferWriter::buildMap(int mapIndex, Date now, const QuestMomen
         words[questword::trophyLines] = float(finished);
     }
 
-    std::optional<Quest> shown = questOnJourneyScene(firstMapScene + mapIndex);
+    std::optional<Quest> shown = questOnJourneyScene(realmScenes::maps.lower + mapIndex);
     if (!shown) shown = quests_.questOnMap(mapIndex);
     if (!shown) return words;  // poster
     if (quests_.progress(*shown).total >= 1) fillJourneyPresence(words, *shown, now, moments);
@@ -94,16 +84,16 @@ QuestBuffer QuestBufferWriter::buildWizard(int index, Date now, const QuestMomen
 
     const std::optional<SavedCampaign>& campaign = campaigns_.current();
     float antagonist = 0;
-    if (index == minesIndex) antagonist = 3;
-    else if (index == valleyIndex) antagonist = 4;
+    if (index == realmScenes::minesPlace) antagonist = 3;
+    else if (index == realmScenes::valleyPlace) antagonist = 4;
     else if (!campaign || campaign->campaignNumber <= 1) antagonist = 0;
     else if (campaign->campaignNumber == 2) antagonist = (!gate || gate->passes) ? 2 : 1;
     else antagonist = 3;
     words[questword::antagonistKind] = antagonist;
 
-    if (index == valleyIndex) fillValley(words, now, moments);
+    if (index == realmScenes::valleyPlace) fillValley(words, now, moments);
 
-    if (std::optional<Quest> q = questOnJourneyScene(firstWizardScene + index)) {
+    if (std::optional<Quest> q = questOnJourneyScene(realmScenes::places.lower + index)) {
         fillJourneyPresence(words, *q, now, moments);
         return words;
     }

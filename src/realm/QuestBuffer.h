@@ -1,5 +1,5 @@
 #pragma once
-// The quest buffer: the 96 words that carry the realm's state to the realm scenes (95 to 124).
+// The quest buffer: the 96 words that carry the realm's state to the realm scenes (realmScenes::all).
 // Words 0 to 2 belong to the renderer (drawable size, quest clock); the writer fills the rest from
 // the quests, the campaign, the manna ledger and the director's running moments.
 //
@@ -67,14 +67,14 @@ public:
                       const Defaults& defaults)
         : quests_(quests), campaigns_(campaigns), manna_(manna), defaults_(defaults) {}
 
-    // Zeros, with words 7 and 76 at -1.
+    // The poster buffer (zeros, with words 7 and 76 at -1), which every scene's words start from.
     static QuestBuffer blank();
 
-    // The buffer of a realm scene (95 to 124); nothing for any other scene.
+    // The buffer of a realm scene (realmScenes::all); nothing for any other scene.
     std::optional<QuestBuffer> forScene(int scene, Date now, const QuestMoments& moments) const;
-    // A Wakelands map 0 to 14 (scene 95 + index); indices outside are clamped.
+    // A Wakelands map 0 to 14 (scene realmScenes::maps.lower + index); indices outside are clamped.
     QuestBuffer buildMap(int mapIndex, Date now, const QuestMoments& moments) const;
-    // A Wizard Realm place 0 to 14 (scene 110 + index); indices outside are clamped.
+    // A Wizard Realm place 0 to 14 (scene realmScenes::places.lower + index); indices outside are clamped.
     QuestBuffer buildWizard(int index, Date now, const QuestMoments& moments) const;
     // The words of a shown quest: 3, 4, 6, 7, 9, 10, 11, 69 and 70.
     void fillJourneyPresence(QuestBuffer& words, const Quest& quest, Date now, const QuestMoments& moments) const;

@@ -13,19 +13,6 @@
 #include <algorithm>
 
 namespace nb {
-namespace {
-
-constexpr int firstRealmScene = 95;
-constexpr int lastMapScene = 109;
-constexpr int lastRealmScene = 124;
-constexpr int minesScene = 123;
-constexpr int valleyScene = 124;
-constexpr int minesRow = 13;
-constexpr int valleyRow = 14;
-
-bool isRealmScene(int scene) { return scene >= firstRealmScene && scene <= lastRealmScene; }
-
-}  // namespace
 
 QuestDirector& QuestDirector::shared() {
     // Lives for the whole process, like the stores it watches.
@@ -51,11 +38,11 @@ std::vector<QuestRenderTarget*> QuestDirector::renderers() const {
 int QuestDirector::displayedScene() const { return hooks_.displayedScene ? hooks_.displayedScene() : -1; }
 
 void QuestDirector::showScene(int scene) {
-    if (hooks_.showScene) hooks_.showScene(std::clamp(scene, 0, lastRealmScene));
+    if (hooks_.showScene) hooks_.showScene(std::clamp(scene, 0, catalogue::sceneCount - 1));
 }
 
 void QuestDirector::restoreScene(int scene) {
-    if (hooks_.restoreScene) hooks_.restoreScene(std::clamp(scene, 0, lastRealmScene));
+    if (hooks_.restoreScene) hooks_.restoreScene(std::clamp(scene, 0, catalogue::sceneCount - 1));
 }
 
 void QuestDirector::showBanner(const QString& text, const BannerActions& actions) {
@@ -127,7 +114,7 @@ void QuestDirector::armClock() {
 void QuestDirector::armTimerCheck() {
     s_.queue.after(timerCheckSeconds, this, [this] {
         armTimerCheck();
-        timerTick();
+        checkElapsedTimers();
     });
 }
 
@@ -142,7 +129,7 @@ void QuestDirector::clockTick() {
         // Notes bound to a quest hide while their own quest scene shows.
         if (!s_.quests.active().empty()) reloadNotes();
     }
-    if (isRealmScene(scene) || moments_.celebrateStart) {
+    if (realmScenes::all.contains(scene) || moments_.celebrateStart) {
         refreshBuffers();
         // The journey scenes walk slowly while no time-box runs and nothing is celebrated.
         const bool busy = !s_.quests.runningTimers().empty() || moments_.celebrateStart;
@@ -212,7 +199,7 @@ void QuestDirector::checkReturnGreeting() {
 }
 
 void QuestDirector::wakelandsDisplayed(int scene) {
-    if (scene < firstRealmScene || scene > lastMapScene || memory_.introGiven() || !desktopVisible()) return;
+    if (!realmScenes::maps.contains(scene) || memory_.introGiven() || !desktopVisible()) return;
     memory_.setIntroGiven();  // once per user, ever
     showBanner(QStringLiteral("I am the Zizadoruv. Every road in this realm was somebody's list — walked, or waiting."));
     s_.queue.after(secondIntroDelay, this, [this] {
@@ -224,7 +211,7 @@ void QuestDirector::wakelandsDisplayed(int scene) {
 }
 
 void QuestDirector::placeGreeting(int scene) {
-    if (scene != minesScene && scene != valleyScene) {
+    if (scene != realmScenes::mines && scene != realmScenes::valley) {
         greetedPlace_ = -1;
         return;
     }
@@ -232,13 +219,14 @@ void QuestDirector::placeGreeting(int scene) {
     if (!desktopVisible()) return;       // the greeting comes on a later tick
     greetedPlace_ = scene;
     const auto& stages = WizardRealm::stages();
-    if (scene == valleyScene) {
-        showBanner(stages[valleyRow].prompts.start);
+    if (scene == realmScenes::valley) {
+        showBanner(stages[realmScenes::valleyPlace].prompts.start);
         return;
     }
     const std::optional<SavedCampaign>& c = s_.campaigns.current();
     const bool thirdRunning = c && c->campaignNumber >= 3 && !c->completedAt;
-    showBannerAs(tolliver, thirdRunning ? stages[minesRow].prompts.start : stages[minesRow].prompts.mid);
+    const MapPrompts& mines = stages[realmScenes::minesPlace].prompts;
+    showBannerAs(tolliver, thirdRunning ? mines.start : mines.mid);
 }
 
 // ---- The end of a celebration ---------------------------------------------------------------------------
@@ -271,17 +259,5 @@ void QuestDirector::refreshBuffers() {
     for (QuestRenderTarget* r : renderers())
         if (r) r->setQuestBuffer(*words);
 }
-
-QuestBuffer QuestDirector::buildBuffer(int mapIndex, Date now) const { return writer_.buildMap(mapIndex, now, moments_); }
-
-QuestBuffer QuestDirector::buildWizardBuffer(int index, Date now) const {
-    return writer_.buildWizard(index, now, moments_);
-}
-
-void QuestDirector::fillJourneyPresence(QuestBuffer& words, const Quest& quest, Date now) const {
-    writer_.fillJourneyPresence(words, quest, now, moments_);
-}
-
-std::optional<Quest> QuestDirector::nearestDeadlineQuest(Date) const { return writer_.nearestDeadlineQuest(); }
 
 }  // namespace nb

@@ -95,21 +95,44 @@ public:
     // --- Hooks: set once by the application controller, before start(). An empty hook keeps its
     // neutral default (no renderers, scene -1, no effect, the realm counted as visible). ---
     void setHooks(Hooks hooks) { hooks_ = std::move(hooks); }
-    Hooks& hooks() { return hooks_; }
 
     // Observers, both timers, the launch state (days away, counts already seen, a stale side quest)
     // and the first buffers. Once; later calls do nothing.
     void start();
 
-    // --- The clock and greetings ---
-    void clockTick();
-    void timerTick() { checkElapsedTimers(); }
+    // Speaks now when the realm is in view, else queues the banner (at most maxPending).
     void showWhenLooking(const QString& text, BannerActions actions, const QString& speaker = zizadoruvSpeaker);
+    // Hands the renderers the quest buffer of the scene on display (nothing for any other scene).
+    void refreshBuffers();
+    // The rain moment for a missed quest, naming how many other lists were missed with it.
+    void rainMoment(const Quest& quest, int alsoCount);
+
+    // The map record a scene draws (scenes outside the realm clamp to the nearest map).
+    static const WakeMapSpec& specForScene(int scene);
+    // The map record of the quest's place and the scene that shows it.
+    std::pair<const WakeMapSpec*, int> specFor(const Quest& quest) const;
+    QString campaignSummary() const;
+    bool celebrateOnDesktop() const { return memory_.celebrateOnDesktop(); }
+    const DirectorMemory& memory() const { return memory_; }
+
+    // --- State ---
+    int sessionDaysAway() const { return sessionDaysAway_; }
+    bool returnGreeted() const { return returnGreeted_; }
+    const std::deque<PendingBanner>& pending() const { return pending_; }
+    const QuestMoments& moments() const { return moments_; }
+    std::optional<int> lastDone(const QUuid& questID) const;
+
+private:
+    // --- The 1 s tick: the clock and greetings ---
+    void clockTick();
     void flushPending();
     void checkReturnGreeting();
     void wakelandsDisplayed(int scene);
     void placeGreeting(int scene);
     void checkCelebrationEnd();
+    void checkMissedDeadlines();
+    // --- The 5 s timer ---
+    void checkElapsedTimers();
 
     // --- Notes, ticks and campaign stages ---
     void notesChanged();
@@ -120,40 +143,8 @@ public:
     void advance(const Quest& quest, int done, int total, bool viaTick);
     void stageCompleted(int stage, const Quest& quest, const QString& line);
     void checkGateClears();
-
-    // --- The quest buffer ---
-    void refreshBuffers();
-    QuestBuffer buildBuffer(int mapIndex, Date now) const;
-    QuestBuffer buildWizardBuffer(int index, Date now) const;
-    void fillJourneyPresence(QuestBuffer& words, const Quest& quest, Date now) const;
-    std::optional<Quest> nearestDeadlineQuest(Date now) const;
-
-    // --- Deadlines, rain and time-boxes ---
-    void checkMissedDeadlines();
-    void rainMoment(const Quest& quest, int alsoCount);
-    void checkElapsedTimers();
-
-    // --- Campaign task, summary, streak and remembered values ---
-    static const WakeMapSpec& specForScene(int scene);
-    // The map record of the quest's place and the scene that shows it.
-    std::pair<const WakeMapSpec*, int> specFor(const Quest& quest) const;
     void updateCurrentTask();
-    QString campaignSummary() const;
-    bool celebrateOnDesktop() const { return memory_.celebrateOnDesktop(); }
-    const DirectorMemory& memory() const { return memory_; }
 
-    // --- State (read by the realm gate and by tests) ---
-    int sessionDaysAway() const { return sessionDaysAway_; }
-    bool returnGreeted() const { return returnGreeted_; }
-    const std::deque<PendingBanner>& pending() const { return pending_; }
-    const QuestMoments& moments() const { return moments_; }
-    int returnScene() const { return returnScene_; }
-    int celebrateScene() const { return celebrateScene_; }
-    int greetedPlace() const { return greetedPlace_; }
-    std::optional<int> lastDone(const QUuid& questID) const;
-    bool started() const { return started_; }
-
-private:
     // Hooks with their neutral defaults.
     std::vector<QuestRenderTarget*> renderers() const;
     int displayedScene() const;

@@ -14,12 +14,7 @@
 namespace nb {
 namespace {
 
-constexpr int firstMapScene = 95;
-constexpr int firstWizardScene = 110;
-constexpr int lastWizardScene = 124;
-constexpr int lastStage = 11;
-constexpr int castleRow = 12;
-constexpr int castleScene = 122;
+using realmScenes::lastStage;
 
 // Whole days from a to b by the calendar (a day is counted once its wall-clock time has come round).
 int wholeDays(const DateContext& dates, Date a, Date b) {
@@ -31,19 +26,17 @@ int wholeDays(const DateContext& dates, Date a, Date b) {
 }  // namespace
 
 const WakeMapSpec& QuestDirector::specForScene(int scene) {
-    if (scene >= firstWizardScene && scene <= lastWizardScene) {
-        const auto& stages = WizardRealm::stages();
-        return stages[std::size_t(std::min(scene - firstWizardScene, int(stages.size()) - 1))];
-    }
+    if (realmScenes::places.contains(scene))
+        return WizardRealm::stages()[std::size_t(scene - realmScenes::places.lower)];
     const auto& maps = Wakelands::maps();
-    return maps[std::size_t(std::clamp(scene - firstMapScene, 0, int(maps.size()) - 1))];
+    return maps[std::size_t(std::clamp(scene - realmScenes::maps.lower, 0, int(maps.size()) - 1))];
 }
 
 std::pair<const WakeMapSpec*, int> QuestDirector::specFor(const Quest& quest) const {
     const std::optional<SavedCampaign>& c = s_.campaigns.current();
     // The last stage of the second campaign is walked at the castle.
     if (quest.stageIndex && *quest.stageIndex == lastStage && c && c->campaignNumber == 2)
-        return {&WizardRealm::stages()[castleRow], castleScene};
+        return {&WizardRealm::stages()[realmScenes::castlePlace], realmScenes::castle};
     const int scene = s_.quests.journey(quest).scene;
     return {&specForScene(scene), scene};
 }

@@ -16,10 +16,7 @@
 namespace nb {
 namespace {
 
-constexpr int lastStage = 11;
-constexpr int firstStageScene = 110;
-constexpr int minesScene = 123;
-constexpr int valleyScene = 124;
+using realmScenes::lastStage;
 constexpr int checkpointTaskCap = 10;  // from the tenth done task on, the checkpoint stands at the road's end
 
 int clampStage(std::int64_t stage) { return int(std::clamp<std::int64_t>(stage, 0, lastStage)); }
@@ -129,7 +126,7 @@ void QuestDirector::advance(const Quest& q, int done, int total, bool viaTick) {
     const auto [place, scene] = specFor(q);
     const int shown = displayedScene();
     // The user's own scene, read before a celebration moved the wallpaper to a quest's scene.
-    const bool valleyShown = (wallpaperMoved ? returnScene_ : shown) == valleyScene;
+    const bool valleyShown = (wallpaperMoved ? returnScene_ : shown) == realmScenes::valley;
     if (shown != scene && celebrateOnDesktop()) {
         if (!wallpaperMoved) returnScene_ = shown;
         celebrateScene_ = scene;
@@ -175,7 +172,7 @@ void QuestDirector::advance(const Quest& q, int done, int total, bool viaTick) {
         s_.queue.after(sideQuestReturnDelay, this, [self, back] {
             if (!self || !back) return;
             self->returnScene_ = -1;
-            self->restoreScene(firstStageScene + clampStage(back->stageIndex));
+            self->restoreScene(realmScenes::places.lower + clampStage(back->stageIndex));
         });
         return;
     }
@@ -235,7 +232,7 @@ void QuestDirector::stageCompleted(int stage, const Quest& quest, const QString&
     if (number >= 3) {
         QPointer<QuestDirector> self(this);
         BannerAction mines{QStringLiteral("To the mines"), [self] {
-                               if (self) self->showScene(minesScene);
+                               if (self) self->showScene(realmScenes::mines);
                            }};
         showBannerAs(tolliver,
                      QStringLiteral("Bit short, friend. Come work the mines a while — your lists are the ore, and I'm glad "

@@ -341,8 +341,8 @@ namespace {
 // indices are clamped, so a damaged one still names a place of the route.
 std::int64_t homeScene(const Quest& quest) {
     if (quest.stageIndex)
-        return WizardRealm::firstScene + std::clamp<std::int64_t>(*quest.stageIndex, 0, QuestStore::lastRouteStage);
-    return Wakelands::firstScene + std::clamp<std::int64_t>(quest.mapIndex, 0, QuestStore::lastBindableMap);
+        return realmScenes::places.lower + std::clamp<std::int64_t>(*quest.stageIndex, 0, realmScenes::lastStage);
+    return realmScenes::maps.lower + std::clamp<std::int64_t>(quest.mapIndex, 0, QuestStore::lastBindableMap);
 }
 
 // The place `steps` tasks on from the quest's own place; the route wraps after its last place.

@@ -9,6 +9,7 @@
 #include <QObject>
 
 #include "notes/NoteServices.h"
+#include "notes/SceneNumbers.h"
 #include "platform/Clock.h"
 #include "platform/DateContext.h"
 #include "platform/Defaults.h"
@@ -33,9 +34,9 @@ public:
     static inline const QString ticksKey = QStringLiteral("nimbrelune_quest_ticks");
 
     static constexpr int maxActiveForBind = 13;  // bind refuses at this many active quests
-    static constexpr int lastBindableMap = 12;   // maps 13 and 14 are never chosen by binding
+    // Binding chooses among the journey route's maps only.
+    static constexpr int lastBindableMap = realmScenes::routeMaps.count() - 1;
     static constexpr int overdueMap = 14;        // the map that shows the most overdue quest
-    static constexpr int lastRouteStage = 11;
     static constexpr double tickGraceSeconds = 86400;
 
     struct Progress {

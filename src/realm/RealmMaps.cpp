@@ -260,8 +260,8 @@ const std::vector<WakeMapSpec>& WizardRealm::stages() {
 const std::vector<int>& WizardRealm::journeyRoute() {
     static const std::vector<int> route = [] {
         std::vector<int> r;
-        for (int scene = 95; scene <= 107; ++scene) r.push_back(scene);
-        for (int scene = 110; scene <= 121; ++scene) r.push_back(scene);
+        for (SceneRange part : {realmScenes::routeMaps, realmScenes::routeStages})
+            for (int scene = part.lower; scene < part.upper; ++scene) r.push_back(scene);
         return r;
     }();
     return route;

@@ -1,6 +1,8 @@
 #pragma once
-// The places of the realm: fifteen Wakelands maps (scenes 95 to 109) and fifteen places of the
-// Wizard Realm (scenes 110 to 124), each with its road, camp, dragon and the guide's lines.
+// The places of the realm: fifteen Wakelands maps and fifteen places of the Wizard Realm (their
+// scenes in realmScenes), each with its road, camp, dragon and the guide's lines.
+
+#include "notes/SceneNumbers.h"
 
 #include <QString>
 #include <QStringList>
@@ -41,18 +43,16 @@ struct WakeMapSpec {
 };
 
 struct Wakelands {
-    static constexpr int firstScene = 95;
-    // Row i is map index i, drawn by scene 95 + i.
+    // Row i is map index i, drawn by scene realmScenes::maps.lower + i.
     static const std::vector<WakeMapSpec>& maps();
 };
 
 struct WizardRealm {
-    static constexpr int firstScene = 110;
-    static constexpr int stageCount = 12;
-    // Row j is drawn by scene 110 + j: rows 0 to 11 are the campaign stages, then the
-    // castle, the mines and the valley.
+    // Row j is place j, drawn by scene realmScenes::places.lower + j: rows 0 to 11 are the
+    // campaign stages, then the castle, the mines and the valley.
     static const std::vector<WakeMapSpec>& stages();
-    // The order of scenes along which a quest's tasks step: 95 to 107, then 110 to 121.
+    // The order of scenes along which a quest's tasks step: realmScenes::routeMaps, then
+    // realmScenes::routeStages.
     static const std::vector<int>& journeyRoute();
 
     // The goal lines of a goals text: split at commas, semicolons and line feeds, each piece

@@ -13,6 +13,7 @@ struct PipelineRef {
     enum class Kind { Scene, LightNetworkLook, PortalBlip, CornerLightning };
     Kind kind = Kind::Scene;
     int index = 0;  // the scene index (Scene) or the look 1..6 (LightNetworkLook)
+    bool poster = false;  // Scene: the quest scene's poster form, for a quest buffer that shows no quest
     bool operator==(const PipelineRef&) const = default;
 };
 

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 namespace nb {
 namespace {
 
@@ -25,12 +27,31 @@ void setUniforms(const EntryProgram& p, const Uniforms& u) {
 
 const EntryProgram& SceneExecutor::programFor(const PipelineRef& ref) const {
     switch (ref.kind) {
-    case PipelineRef::Kind::Scene: return pipelines_.scenes.at(ref.index);
+    case PipelineRef::Kind::Scene: return ref.poster ? pipelines_.poster(ref.index) : pipelines_.scenes.at(ref.index);
     case PipelineRef::Kind::LightNetworkLook: return pipelines_.lightNetworkLook(ref.index);
     case PipelineRef::Kind::PortalBlip: return pipelines_.portalBlip();
     case PipelineRef::Kind::CornerLightning: break;
     }
     return pipelines_.cornerLightning();
+}
+
+bool SceneExecutor::mayStandStill(const FramePlan& plan) {
+    return !plan.passes.empty() && std::all_of(plan.passes.begin(), plan.passes.end(), [](const PlannedPass& pass) {
+        return pass.pipeline.kind == PipelineRef::Kind::Scene && pass.uniforms && pass.uniforms->motion == 0 &&
+               pass.uniforms->grain == 0;
+    });
+}
+
+bool SceneExecutor::onlyClockDiffers(const FramePlan& earlier, const FramePlan& next) {
+    if (earlier.passes.size() != next.passes.size() || !mayStandStill(earlier) || !mayStandStill(next)) return false;
+    for (std::size_t i = 0; i < next.passes.size(); ++i) {
+        const PlannedPass& a = earlier.passes[i];
+        const PlannedPass& b = next.passes[i];
+        Uniforms clockless = *b.uniforms;
+        clockless.time = a.uniforms->time;
+        if (!(a.pipeline == b.pipeline) || !(clockless == *a.uniforms) || a.buffer != b.buffer) return false;
+    }
+    return true;
 }
 
 void SceneExecutor::draw(const FramePlan& plan, const gpu::FramebufferRef& target,

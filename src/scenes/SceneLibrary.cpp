@@ -133,23 +133,6 @@ const std::vector<SceneInfo>& SceneLibrary::scenes() {
     return table;
 }
 
-const std::vector<ScenePack>& SceneLibrary::packs() {
-    static const std::vector<ScenePack> table = {
-        {QStringLiteral("Lo-Fi Nature"), {0, 10}},
-        {QStringLiteral("Cozy Lo-Fi"), {10, 20}},
-        {QStringLiteral("Tropical Oasis"), {20, 30}},
-        {QStringLiteral("Retro Future"), {30, 40}},
-        {QStringLiteral("Kinetic"), {40, 50}},
-        {QStringLiteral("Tartaria"), {50, 60}},
-        {QStringLiteral("Tartaria II"), {60, 70}},
-        {QStringLiteral("Arcanum"), {70, 85}},
-        {QStringLiteral("Lazy Potato"), {85, 95}},
-        {QStringLiteral("Wakelands"), {95, 110}},
-        {QStringLiteral("Wizard Realm"), {110, 125}},
-    };
-    return table;
-}
-
 const QuestBuffer& SceneLibrary::posterQuestBuffer() {
     // All zeros would read as "a celebration / harvest started 0 s ago" in words 7 and 76; −1 is the
     // quest realm's own "none running" value for both.
@@ -163,13 +146,15 @@ const QuestBuffer& SceneLibrary::posterQuestBuffer() {
 }
 
 std::optional<int> SceneLibrary::packOf(int sceneIndex) {
-    const auto& all = packs();
-    for (int i = 0; i < int(all.size()); ++i)
-        if (all[i].range.contains(sceneIndex)) return i;
+    for (int i = 0; i < catalogue::packCount; ++i)
+        if (catalogue::packs[std::size_t(i)].range.contains(sceneIndex)) return i;
     return std::nullopt;
 }
 
-bool SceneLibrary::usesJourneyMotion(int s) { return (s >= 95 && s <= 107) || (s >= 110 && s <= 122); }
+bool SceneLibrary::usesJourneyMotion(int s) {
+    using namespace realmScenes;
+    return routeMaps.contains(s) || routeStages.contains(s) || s == castle;
+}
 
 const std::vector<QString>& SceneLibrary::overlayFragments() {
     static const std::vector<QString> names = {

@@ -2,6 +2,8 @@
 // The scene catalogue: the 125 wallpaper scenes in 11 packs, and the quest buffer of a quest scene that no
 // live quest drives. A scene is identified everywhere by its index in SceneLibrary::scenes().
 
+#include "notes/SceneNumbers.h"
+
 #include <QString>
 
 #include <array>
@@ -15,38 +17,28 @@ struct SceneInfo {
     QString fragment;  // the scene's entry point in the scene library
 };
 
-// A half-open range of scene indices: lower included, upper excluded.
-struct SceneRange {
-    int lower = 0;
-    int upper = 0;
-    bool contains(int index) const { return index >= lower && index < upper; }
-    int count() const { return upper - lower; }
-};
-
-struct ScenePack {
-    QString name;
-    SceneRange range;
-};
-
 using QuestBuffer = std::array<float, 96>;
 
 struct SceneLibrary {
-    static constexpr int sceneCount = 125;
-    static constexpr int packCount = 11;
     static constexpr int questWordCount = 96;
-    static constexpr SceneRange questScenes{95, 125};  // they, and only they, read the quest buffer
 
+    // Every scene (catalogue::sceneCount of them), by index.
     static const std::vector<SceneInfo>& scenes();
-    static const std::vector<ScenePack>& packs();
     // The quest buffer of a quest scene drawn without a live quest: the poster look (word 3 = 0), with
     // the celebration word 7 and the harvest word 76 at −1 ("no moment running") and every other word 0.
     static const QuestBuffer& posterQuestBuffer();
+    // A quest scene drawn with a buffer that shows no quest (word 3 below 0.5) is a poster view.
+    static bool isPosterView(int sceneIndex, const QuestBuffer& words) {
+        return isQuestScene(sceneIndex) && words[3] < 0.5f;
+    }
 
-    // The pack holding a scene, or nothing outside 0..124.
+    // The pack holding a scene, or nothing outside the catalogue.
     static std::optional<int> packOf(int sceneIndex);
-    // Scenes whose motion the renderer scales by the quest director's journey motion (95..107, 110..122).
+    // Scenes whose motion the renderer scales by the quest director's journey motion: the journey
+    // route's scenes and the castle.
     static bool usesJourneyMotion(int sceneIndex);
-    static bool isQuestScene(int sceneIndex) { return questScenes.contains(sceneIndex); }
+    // They, and only they, read the quest buffer.
+    static bool isQuestScene(int sceneIndex) { return realmScenes::all.contains(sceneIndex); }
     // The fragment names of the overlays, in pipeline order: looks 1..6, portal blip, corner lightning.
     static const std::vector<QString>& overlayFragments();
 };

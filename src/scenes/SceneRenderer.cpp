@@ -18,7 +18,7 @@ double steadySeconds() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-int clampScene(int index) { return std::clamp(index, 0, SceneLibrary::sceneCount - 1); }
+int clampScene(int index) { return std::clamp(index, 0, catalogue::sceneCount - 1); }
 
 float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 
@@ -27,7 +27,7 @@ float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback
 SceneRenderer::SceneRenderer(TimeSource now) : now_(now ? std::move(now) : TimeSource(steadySeconds)) {
     startTime_ = now_();
     lastQuestTick_ = startTime_;
-    cycleScenes_.resize(SceneLibrary::sceneCount);
+    cycleScenes_.resize(catalogue::sceneCount);
     std::iota(cycleScenes_.begin(), cycleScenes_.end(), 0);
 }
 
@@ -95,7 +95,7 @@ std::vector<int> SceneRenderer::validPool() const {
     std::vector<int> pool;
     pool.reserve(cycleScenes_.size());
     for (int s : cycleScenes_)
-        if (s >= 0 && s < SceneLibrary::sceneCount) pool.push_back(s);
+        if (s >= 0 && s < catalogue::sceneCount) pool.push_back(s);
     return pool;
 }
 
@@ -126,6 +126,10 @@ std::vector<float> SceneRenderer::questWordsFor(int scene) const {
     return words;
 }
 
+PipelineRef SceneRenderer::sceneRef(int scene) const {
+    return {PipelineRef::Kind::Scene, scene, SceneLibrary::isPosterView(scene, questBuffer_)};
+}
+
 int SceneRenderer::displayedSceneIndex() const {
     const std::vector<int> pool = validPool();
     if (!autoCycle_ || pool.empty()) return clampScene(sceneIndex_);
@@ -151,11 +155,11 @@ void SceneRenderer::planScenes(FramePlan& plan) {
     }
     uniforms_.alpha = 1;
     applySceneControls(current);
-    plan.passes.push_back({{PipelineRef::Kind::Scene, current}, uniforms_, questWordsFor(current)});
+    plan.passes.push_back({sceneRef(current), uniforms_, questWordsFor(current)});
     if (fade > 0.001 && next != current) {
         uniforms_.alpha = float(std::min(fade, 1.0));
         applySceneControls(next);
-        plan.passes.push_back({{PipelineRef::Kind::Scene, next}, uniforms_, questWordsFor(next)});
+        plan.passes.push_back({sceneRef(next), uniforms_, questWordsFor(next)});
     }
 }
 
@@ -272,6 +276,11 @@ FramePlan SceneRenderer::planFrame(int width, int height) {
 void SceneRenderer::draw(const gpu::FramebufferRef& target) {
     if (!executor_ || target.width < 1 || target.height < 1) return;
     executor_->draw(planFrame(target.width, target.height), target);
+}
+
+void SceneRenderer::draw(const FramePlan& plan, const gpu::FramebufferRef& target) {
+    if (!executor_ || target.width < 1 || target.height < 1) return;
+    executor_->draw(plan, target);
 }
 
 }  // namespace nb

@@ -52,6 +52,8 @@ public:
     // Plans and draws one frame into the target (current context of the share group). Without
     // pipelines nothing is drawn.
     void draw(const gpu::FramebufferRef& target);
+    // Draws a frame planned before (by planFrame for this target's size).
+    void draw(const FramePlan& plan, const gpu::FramebufferRef& target);
     bool hasPipelines() const { return pipelines_ != nullptr; }
 
     // The scene shown now: the pool entry of the current 15 s slot when auto-cycle runs (the outgoing
@@ -98,6 +100,8 @@ private:
     SceneParams paramsFor(int scene) const;
     void applySceneControls(int scene);
     std::vector<float> questWordsFor(int scene) const;
+    // The scene's pipeline: a quest scene's poster form while the quest buffer shows no quest.
+    PipelineRef sceneRef(int scene) const;
     void rebaseClockIfDue(double now);
     void advanceQuestClock(double now);
     void planScenes(FramePlan& plan);

@@ -1,6 +1,7 @@
 #include "scenes/SceneShaders.h"
 
 #include "platform/GpuProgram.h"
+#include "platform/Log.h"
 #include "scenes/SceneLibrary.h"
 #include "scenes/SceneShaderText.h"
 
@@ -16,10 +17,12 @@ namespace {
 
 constexpr const char* kVersion = "#version 330 core\n";
 
-std::string stubSource(const QString& entry) {
+std::string stubSource(const QString& entry, EntryForm form) {
     const std::string name = entry.toStdString();
+    const char* poster = form == EntryForm::Poster ? "true" : "false";
     return std::string(kVersion) + "vec2 nbPixelPos();\nvec4 " + name + "(vec2 pos);\nout vec4 nbFragColor;\n" +
-           "void main() { nbFragColor = " + name + "(nbPixelPos()); }\n";
+           "bool nbPosterForm() { return " + poster + "; }\n" + "void main() { nbFragColor = " + name +
+           "(nbPixelPos()); }\n";
 }
 
 EntryProgram locate(unsigned program) {
@@ -55,8 +58,12 @@ struct FileSpan {
     int firstLine;
 };
 
-std::string assemble(const SceneLibraryOptions& options, std::vector<FileSpan>* spans) {
+enum class Stage { Fragment, Vertex };
+
+// The library text for one stage; the vertex stage defines NB_VERTEX_STAGE and ends with v_main.vert.
+std::string assemble(const SceneLibraryOptions& options, Stage stage, std::vector<FileSpan>* spans) {
     std::string text = kVersion;
+    if (stage == Stage::Vertex) text += "#define NB_VERTEX_STAGE\n";
     if (options.lpFbmOctaves) text += "#define LP_FBM_OCT " + std::to_string(*options.lpFbmOctaves) + "\n";
     int line = 1 + int(std::count(text.begin(), text.end(), '\n'));
     auto add = [&](const QString& name, std::string_view body) {
@@ -67,16 +74,41 @@ std::string assemble(const SceneLibraryOptions& options, std::vector<FileSpan>* 
     };
     for (const auto& file : scene_text::libraryFiles()) add(QString::fromLatin1(file.name), file.text);
     if (!options.extraSource.empty()) add(QStringLiteral("(extra)"), options.extraSource);
+    if (stage == Stage::Vertex) add(QStringLiteral("v_main.vert"), scene_text::vertexSource());
     return text;
 }
 
-}  // namespace
+// The entries with a frame stage: each line that starts "void f_name_frame()" defines one, for f_name.
+std::vector<std::string> frameStageEntries(const SceneLibraryOptions& options) {
+    constexpr std::string_view prefix = "void f_", suffix = "_frame()";
+    std::vector<std::string> entries;
+    auto scan = [&](std::string_view text) {
+        for (size_t start = 0; start < text.size();) {
+            size_t end = text.find('\n', start);
+            if (end == std::string_view::npos) end = text.size();
+            const std::string_view line = text.substr(start, end - start);
+            const size_t name = line.find(suffix);
+            if (line.starts_with(prefix) && name != std::string_view::npos && line.find(' ', 5) > name)
+                entries.emplace_back(line.substr(5, name - 5));
+            start = end + 1;
+        }
+    };
+    for (const auto& file : scene_text::libraryFiles()) scan(file.text);
+    scan(options.extraSource);
+    return entries;
+}
 
-std::string sceneLibraryText(const SceneLibraryOptions& options) { return assemble(options, nullptr); }
+// The vertex stub with main: the triangle, then the entry's frame stage when it has one.
+std::string vertexStubSource(const std::string& frameEntry) {
+    std::string text = std::string(kVersion) + "void nbVertex();\n";
+    if (frameEntry.empty()) return text + "void main() { nbVertex(); }\n";
+    const std::string stage = frameEntry + "_frame";
+    return text + "void " + stage + "();\nvoid main() { nbVertex(); " + stage + "(); }\n";
+}
 
-QString describeShaderLog(const QString& log, const SceneLibraryOptions& options) {
+QString describeLog(const QString& log, const SceneLibraryOptions& options, Stage stage) {
     std::vector<FileSpan> spans;
-    assemble(options, &spans);
+    assemble(options, stage, &spans);
     QStringList lines = log.split(QLatin1Char('\n'));
     for (QString& line : lines) {
         // Mesa writes "0:LINE(COL): error: ...".
@@ -95,20 +127,14 @@ QString describeShaderLog(const QString& log, const SceneLibraryOptions& options
     return lines.join(QLatin1Char('\n'));
 }
 
-int interimEntryCount() {
-    int count = 0;
-    for (const auto& file : scene_text::libraryFiles()) {
-        if (std::string_view(file.name).substr(0, 3) != "99_") continue;
-        size_t start = 0;
-        while (start < file.text.size()) {
-            size_t end = file.text.find('\n', start);
-            if (end == std::string_view::npos) end = file.text.size();
-            std::string_view line = file.text.substr(start, end - start);
-            if (line.substr(0, 7) == "vec4 f_") ++count;
-            start = end + 1;
-        }
-    }
-    return count;
+}  // namespace
+
+std::string sceneLibraryText(const SceneLibraryOptions& options) {
+    return assemble(options, Stage::Fragment, nullptr);
+}
+
+QString describeShaderLog(const QString& log, const SceneLibraryOptions& options) {
+    return describeLog(log, options, Stage::Fragment);
 }
 
 std::unique_ptr<SceneShaderLibrary> SceneShaderLibrary::compile(const SceneLibraryOptions& options, QString* error) {
@@ -117,11 +143,18 @@ std::unique_ptr<SceneShaderLibrary> SceneShaderLibrary::compile(const SceneLibra
     auto lib = std::unique_ptr<SceneShaderLibrary>(new SceneShaderLibrary);
     lib->options_ = options;
     QString log;
-    lib->vertex_ = gpu::compileShader(gpu::ShaderStage::Vertex,
-                                      std::string(kVersion) + std::string(scene_text::vertexSource()), &log);
-    if (!lib->vertex_) {
-        if (error) *error = QStringLiteral("v_main: ") + log;
-        return nullptr;
+    auto compileVertex = [&](const std::string& source) {
+        const unsigned shader = gpu::compileShader(gpu::ShaderStage::Vertex, source, &log);
+        if (!shader && error) *error = QStringLiteral("vertex stage: ") + describeLog(log, options, Stage::Vertex);
+        return shader;
+    };
+    lib->vertex_ = compileVertex(assemble(options, Stage::Vertex, nullptr));
+    lib->vertexMain_ = lib->vertex_ ? compileVertex(vertexStubSource({})) : 0;
+    if (!lib->vertexMain_) return nullptr;
+    for (const std::string& entry : frameStageEntries(options)) {
+        const unsigned stub = compileVertex(vertexStubSource(entry));
+        if (!stub) return nullptr;
+        lib->frameStages_[entry] = stub;
     }
     lib->library_ = gpu::compileShader(gpu::ShaderStage::Fragment, sceneLibraryText(options), &log);
     if (!lib->library_) {
@@ -158,13 +191,20 @@ SceneShaderLibrary* SceneShaderLibrary::shared(const SceneLibraryOptions& option
 
 SceneShaderLibrary::~SceneShaderLibrary() {
     gpu::deleteShader(vertex_);
+    gpu::deleteShader(vertexMain_);
+    for (const auto& [entry, stub] : frameStages_) gpu::deleteShader(stub);
     gpu::deleteShader(library_);
 }
 
-std::vector<EntryProgram> SceneShaderLibrary::link(std::span<const QString> entries, QString* error) const {
+std::vector<EntryProgram> SceneShaderLibrary::link(std::span<const QString> entries, QString* error,
+                                                    EntryForm form) const {
     std::vector<gpu::LinkJob> jobs;
     jobs.reserve(entries.size());
-    for (const QString& entry : entries) jobs.push_back({{vertex_, library_}, stubSource(entry)});
+    for (const QString& entry : entries) {
+        const auto stage = frameStages_.find(entry.toStdString());
+        const unsigned vertexMain = stage == frameStages_.end() ? vertexMain_ : stage->second;
+        jobs.push_back({{vertex_, vertexMain, library_}, stubSource(entry, form)});
+    }
     std::vector<gpu::LinkResult> results = gpu::linkBatch(jobs);
     std::vector<EntryProgram> programs;
     QString firstFailure;
@@ -195,10 +235,23 @@ const ScenePipelines* ScenePipelines::shared(const SceneLibraryOptions& options,
     std::vector<EntryProgram> programs = lib->link(names, error);
     if (programs.empty()) return nullptr;
     auto set = std::make_unique<ScenePipelines>();
-    set->scenes.assign(programs.begin(), programs.begin() + SceneLibrary::sceneCount);
-    set->overlays.assign(programs.begin() + SceneLibrary::sceneCount, programs.end());
+    set->scenes.assign(programs.begin(), programs.begin() + catalogue::sceneCount);
+    set->overlays.assign(programs.begin() + catalogue::sceneCount, programs.end());
+    set->library = lib;
     cache.emplace_back(options, std::move(set));
     return cache.back().second.get();
+}
+
+const EntryProgram& ScenePipelines::poster(int scene) const {
+    if (auto it = posters_.find(scene); it != posters_.end()) return it->second;
+    const EntryProgram& full = scenes.at(scene);
+    if (!library) return full;
+    const QString entry[] = {SceneLibrary::scenes()[scene].fragment};
+    QString error;
+    std::vector<EntryProgram> linked = library->link(entry, &error, EntryForm::Poster);
+    if (linked.empty())
+        logLine(QStringLiteral("Nimbrelune: a poster form did not link, the full program draws it: ") + error);
+    return posters_.emplace(scene, linked.empty() ? full : linked.front()).first->second;
 }
 
 }  // namespace nb

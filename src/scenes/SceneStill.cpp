@@ -9,8 +9,8 @@
 namespace nb {
 
 std::optional<QImage> renderSceneStill(const SceneStillRequest& request, QString* error) {
-    if (request.sceneIndex < 0 || request.sceneIndex >= SceneLibrary::sceneCount) {
-        if (error) *error = QStringLiteral("no scene %1 (0 to %2)").arg(request.sceneIndex).arg(SceneLibrary::sceneCount - 1);
+    if (request.sceneIndex < 0 || request.sceneIndex >= catalogue::sceneCount) {
+        if (error) *error = QStringLiteral("no scene %1 (0 to %2)").arg(request.sceneIndex).arg(catalogue::sceneCount - 1);
         return std::nullopt;
     }
     gpu::ShareGroup* group = gpu::ShareGroup::instance(error);
@@ -23,16 +23,19 @@ std::optional<QImage> renderSceneStill(const SceneStillRequest& request, QString
     if (!target) return std::nullopt;
     SceneShaderLibrary* library = SceneShaderLibrary::shared({}, error);
     if (!library) return std::nullopt;
+    const bool quest = SceneLibrary::isQuestScene(request.sceneIndex);
+    const QuestBuffer& words = request.quest ? *request.quest : SceneLibrary::posterQuestBuffer();
+    const EntryForm form =
+        SceneLibrary::isPosterView(request.sceneIndex, words) ? EntryForm::Poster : EntryForm::Full;
     const QString entry[] = {SceneLibrary::scenes()[request.sceneIndex].fragment};
-    std::vector<EntryProgram> programs = library->link(entry, error);
+    std::vector<EntryProgram> programs = library->link(entry, error, form);
     if (programs.empty()) return std::nullopt;
 
     Uniforms u = request.uniforms;
     u.res[0] = float(request.width);
     u.res[1] = float(request.height);
     std::vector<float> buffer;
-    if (SceneLibrary::isQuestScene(request.sceneIndex)) {
-        const QuestBuffer& words = request.quest ? *request.quest : SceneLibrary::posterQuestBuffer();
+    if (quest) {
         buffer.assign(words.begin(), words.end());
         buffer[0] = u.res[0];
         buffer[1] = u.res[1];

@@ -82,13 +82,12 @@ AudioExportResult AudioExporter::run(const Config& config, const std::function<v
     return AudioExportResult::success(config.url);
 }
 
-void AudioExporter::exportAudio(Config config, std::function<void(double)> onProgress,
+void AudioExporter::exportAudio(Config config, QObject* context, std::function<void(double)> onProgress,
                                 std::function<void(const AudioExportResult&)> onComplete) {
-    QThreadPool::globalInstance()->start([config = std::move(config), onProgress = std::move(onProgress),
-                                          onComplete = std::move(onComplete)] {
-        MainQueue& main = MainQueue::shared();
+    QThreadPool::globalInstance()->start([config = std::move(config), main = MainPoster(context),
+                                          onProgress = std::move(onProgress), onComplete = std::move(onComplete)] {
         auto report = [&](double fraction) {
-            if (onProgress) main.post(nullptr, [onProgress, fraction] { onProgress(fraction); });
+            if (onProgress) main.post([onProgress, fraction] { onProgress(fraction); });
         };
         AudioExportResult result;
         try {
@@ -98,7 +97,7 @@ void AudioExporter::exportAudio(Config config, std::function<void(double)> onPro
         } catch (...) {
             result = AudioExportResult::failure(QStringLiteral("the export stopped unexpectedly"));
         }
-        main.post(nullptr, [onComplete, result] {
+        main.post([onComplete, result] {
             if (onComplete) onComplete(result);
         });
     });

@@ -7,6 +7,7 @@
 #include "sound/BinauralConfig.h"
 #include "sound/ExportCancelToken.h"
 
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -34,9 +35,10 @@ struct AudioExporter {
         ExportCancelTokenPtr cancel;  // none: cannot be cancelled
     };
 
-    // Returns at once. Both callbacks run on the main queue; onComplete exactly once, after the last
-    // progress report. Progress is the exact fraction rendered, reported in steps of 0.5 %.
-    static void exportAudio(Config config, std::function<void(double)> onProgress,
+    // Returns at once. Both callbacks run on the main queue, and only while `context` lives (none:
+    // always); onComplete exactly once, after the last progress report. Progress is the exact fraction
+    // rendered, reported in steps of 0.5 %. Called on the main thread.
+    static void exportAudio(Config config, QObject* context, std::function<void(double)> onProgress,
                             std::function<void(const AudioExportResult&)> onComplete);
 
     // The export itself, on the calling thread; `onProgress` is called on that thread.

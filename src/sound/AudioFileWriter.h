@@ -5,6 +5,8 @@
 // untouched and no temporary file behind, a destination that is not a regular file is refused, and a
 // failed write names the system's reason.
 
+#include "sound/AacEncoder.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -20,8 +22,8 @@ QString fileExtension(AudioFormat format);
 
 class AudioFileWriter {
 public:
-    static constexpr int sampleRate = 44100;
-    static constexpr int aacBitRate = 192000;
+    static constexpr int sampleRate = AacEncoder::sampleRate;
+    static constexpr int aacBitRate = AacEncoder::bitRate;
 
     // Why a WAV file of more frames than wav::maxFrames (data past 4 GiB) is refused.
     static QString wavTooLongMessage();

@@ -28,7 +28,7 @@ public:
 
     // Random state from the system's secure source (or the fixed test sequence, SoundSeeds).
     TanpuraGenerator(double sr, double root);
-    // A generator with a given random state (made odd), for tests.
+    // A generator with a given random state (made odd).
     TanpuraGenerator(double sr, double root, std::uint64_t rngState);
 
     double nextSample();

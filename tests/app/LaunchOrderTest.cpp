@@ -170,7 +170,7 @@ TEST(WallpaperChoice, NowShowingIsFilledWhenTheWallpaperSubmenuOpens) {
     EXPECT_EQ(findRow(rig.status.rows, menuId::nowShowing)->title, "Now Showing");
     rig.status.willOpen(menuId::wallpaper);
     EXPECT_EQ(findRow(rig.status.rows, menuId::nowShowing)->title,
-              "Now Showing: " + SceneLibrary::scenes()[3].name + " — " + SceneLibrary::packs()[0].name);
+              "Now Showing: " + SceneLibrary::scenes()[3].name + " — " + catalogue::packs[0].name);
     c->togglePause();
     EXPECT_TRUE(rig.status.checked(menuId::pause));
     rig.status.willOpen(menuId::wallpaper);
@@ -179,14 +179,14 @@ TEST(WallpaperChoice, NowShowingIsFilledWhenTheWallpaperSubmenuOpens) {
 
 TEST(WallpaperChoice, NextSceneWrapsAndIsNotStored) {
     ControllerRig rig;
-    rig.defaults->set(SceneChoice::sceneIndexKey, 124);
+    rig.defaults->set(SceneChoice::sceneIndexKey, catalogue::sceneCount - 1);
     auto c = rig.make();
     c->launch();
     c->nextScene();
     EXPECT_EQ(c->sceneIndex(), 0);
     EXPECT_FALSE(c->autoCycle());
     EXPECT_EQ(c->renderers()[0]->sceneIndex(), 0);
-    EXPECT_EQ(rig.defaults->value(SceneChoice::sceneIndexKey), DefaultsValue(124));
+    EXPECT_EQ(rig.defaults->value(SceneChoice::sceneIndexKey), DefaultsValue(catalogue::sceneCount - 1));
 }
 
 TEST(RealmRoutes, EnterTwiceThenLeaveRestoresTheFirstChoice) {
@@ -199,9 +199,9 @@ TEST(RealmRoutes, EnterTwiceThenLeaveRestoresTheFirstChoice) {
     rig.hub.post(notify::focusScene, 100);
     EXPECT_EQ(c->sceneIndex(), 100);
     EXPECT_EQ(n.director.refreshes, 1);
-    rig.hub.post(notify::focusScene, 110);
+    rig.hub.post(notify::focusScene, realmScenes::places.lower);
     rig.hub.post(notify::focusScene, QStringLiteral("115"));  // not a number: ignored
-    EXPECT_EQ(c->sceneIndex(), 110);
+    EXPECT_EQ(c->sceneIndex(), realmScenes::places.lower);
     EXPECT_EQ(c->wallpaperReturn(), (SceneChoice{12, true, 3}));
     EXPECT_EQ(n.realm.ball, true);  // a realm scene with the desktop in front
 
@@ -237,12 +237,12 @@ TEST(QuestHooks, AnswerFromTheFirstRenderer) {
     c->launch();
     const QuestDirectorHooks& h = n.director.hooks;
     EXPECT_EQ(h.renderers().size(), 1u);
-    h.showScene(94);
-    EXPECT_EQ(h.displayedScene(), 94);
+    h.showScene(realmScenes::all.lower - 1);
+    EXPECT_EQ(h.displayedScene(), realmScenes::all.lower - 1);
     EXPECT_TRUE(c->autoCycle());  // showScene leaves the controller's choice alone
     EXPECT_FALSE(c->renderers()[0]->autoCycle());
     EXPECT_FALSE(h.desktopVisible());
-    h.showScene(110);
+    h.showScene(realmScenes::places.lower);
     EXPECT_TRUE(h.desktopVisible());
     rig.host.desktopFront = false;
     EXPECT_FALSE(h.desktopVisible());
@@ -280,7 +280,7 @@ TEST(QuestHooks, NoPauseMakesARealmSceneVisibleWhateverIsInFront) {
     rig.host.desktopFront = false;
     auto c = rig.make(n.get(), {}, /*noPause*/ true);
     c->launch();
-    n.director.hooks.showScene(124);
+    n.director.hooks.showScene(realmScenes::valley);
     c->togglePause();
     c->sleepNow();
     EXPECT_TRUE(n.director.hooks.desktopVisible());

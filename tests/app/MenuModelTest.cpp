@@ -65,7 +65,8 @@ TEST(MenuModel, WallpaperSubmenuInOrder) {
     Recorded rec;
     const auto rows = buildStatusMenuModel({}, rec.actions());
     std::vector<QString> expected = {"Now Showing", "—", "Auto-Cycle (every 15s)", "—", "Scene"};
-    for (int p = 0; p < 9; ++p) expected.push_back(QStringLiteral("  ") + SceneLibrary::packs()[size_t(p)].name);
+    for (int p = 0; p < catalogue::wakelandsPack; ++p)
+        expected.push_back(QStringLiteral("  ") + catalogue::packs[size_t(p)].name);
     expected.insert(expected.end(), {"—", "Animate Only on Desktop (saves CPU)", "Pause Animation"});
     EXPECT_EQ(titles(wallpaper(rows).children), expected);
     EXPECT_EQ(findRow(rows, menuId::pause)->shortcut, "Ctrl+P");
@@ -82,7 +83,8 @@ TEST(MenuModel, HiddenAndRealmPacksAreLeftOut) {
         EXPECT_EQ(findRow(rows, menuId::cyclePackRow(p)), nullptr) << p;
     }
     for (int p : {0, 1, 3, 4, 6, 7, 8}) EXPECT_NE(findRow(rows, menuId::packRow(p)), nullptr) << p;
-    for (int scene = 95; scene < 125; ++scene) EXPECT_EQ(findRow(rows, menuId::sceneRow(scene)), nullptr);
+    for (int scene = realmScenes::all.lower; scene < realmScenes::all.upper; ++scene)
+        EXPECT_EQ(findRow(rows, menuId::sceneRow(scene)), nullptr);
     ASSERT_NE(findRow(rows, menuId::showHidden), nullptr);
     EXPECT_EQ(findRow(rows, menuId::showHidden)->title, "Show Hidden Packs (2)");
     EXPECT_EQ(findRow(buildStatusMenuModel({}, rec.actions()), menuId::showHidden), nullptr);
@@ -105,7 +107,7 @@ TEST(MenuModel, ChecksFollowTheChoice) {
     };
     std::vector<QString> choiceIds = {"cycle:-2", "cycle:-1"};
     for (int p = 0; p < 9; ++p) choiceIds.insert(choiceIds.end(), {menuId::cycleMode(p), menuId::cyclePackRow(p)});
-    for (int scene = 0; scene < 95; ++scene) choiceIds.push_back(menuId::sceneRow(scene));
+    for (int scene = 0; scene < realmScenes::all.lower; ++scene) choiceIds.push_back(menuId::sceneRow(scene));
     Recorded rec;
     for (const CheckCase& c : cases) {
         StatusMenuState s;
@@ -170,14 +172,15 @@ TEST(MenuModel, ActionsCarryTheirRow) {
 TEST(MenuModel, NowShowingTitles) {
     const QString dusk = SceneLibrary::scenes()[0].name;
     const QString scene3 = SceneLibrary::scenes()[3].name;
-    const QString pack0 = SceneLibrary::packs()[0].name;
+    const QString pack0 = catalogue::packs[0].name;
     EXPECT_EQ(nowShowingTitle(3, false, false), "Now Showing: " + scene3 + " — " + pack0);
     EXPECT_EQ(nowShowingTitle(0, false, true), "Now Showing: " + dusk + " — " + pack0 + "  (cycling)");
     EXPECT_EQ(nowShowingTitle(0, true, true), "Now Showing: " + dusk + " — " + pack0 + "  (paused)");
-    EXPECT_EQ(nowShowingTitle(110, false, false), "Now Showing: the Wizard Realm  (wallpaper set down)");
-    EXPECT_EQ(nowShowingTitle(95, true, true), "Now Showing: the Wizard Realm  (wallpaper set down)");
+    const QString realm = QStringLiteral("Now Showing: the Wizard Realm  (wallpaper set down)");
+    EXPECT_EQ(nowShowingTitle(realmScenes::places.lower, false, false), realm);
+    EXPECT_EQ(nowShowingTitle(realmScenes::maps.lower, true, true), realm);
     EXPECT_EQ(nowShowingTitle(-1, false, false), std::nullopt);
-    EXPECT_EQ(nowShowingTitle(125, false, false), std::nullopt);
+    EXPECT_EQ(nowShowingTitle(catalogue::sceneCount, false, false), std::nullopt);
     EXPECT_EQ(statusTitle(0), "🌙");
     EXPECT_EQ(statusTitle(2), "🌙🔔");
 }
@@ -336,7 +339,7 @@ TEST(StatusMenuWidget, AnActionMayRebuildTheMenuThatHoldsIt) {
     showHidden->trigger();
     EXPECT_EQ(menu.action(menuId::showHidden), nullptr);
     ASSERT_NE(menu.action(menuId::packRow(0)), nullptr);
-    EXPECT_EQ(menu.action(menuId::packRow(0))->text(), SceneLibrary::packs()[0].name);
+    EXPECT_EQ(menu.action(menuId::packRow(0))->text(), catalogue::packs[0].name);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(showHidden.isNull());  // removed from the menu, then deleted once its click was done
 

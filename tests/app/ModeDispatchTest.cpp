@@ -22,10 +22,10 @@ TEST(ModeDispatch, FirstModeInRecognitionOrderWins) {
 }
 
 TEST(ModeDispatch, ModesNotBuiltYetReportAndFail) {
-    EXPECT_EQ(nb::runMode(Mode::Export, {"nimbrelune", "--export"}), 2);  // missing path: usage
+    EXPECT_EQ(nb::runMode(Mode::LnPreview, {"nimbrelune", "--ln-preview"}), 2);  // missing path: usage
     EXPECT_EQ(nb::runMode(Mode::Liquid, {"nimbrelune", "--liquid", "--seconds", "2"}), 2);  // no file "--seconds"
-    EXPECT_EQ(nb::runMode(Mode::Export, {"nimbrelune", "--export", "out.mp4"}), 1);
-    EXPECT_EQ(nb::runMode(Mode::InspectDesktopAx, {"nimbrelune", "--inspect-desktop-ax"}), 1);
+    EXPECT_EQ(nb::runMode(Mode::LnPreview, {"nimbrelune", "--ln-preview", "out.png"}), 1);
+    EXPECT_EQ(nb::runMode(Mode::InspectLightNetwork, {"nimbrelune", "--inspect-light-network"}), 1);
 }
 
 TEST(ModeDispatch, LaunchOptionsNeverReachTheModes) {

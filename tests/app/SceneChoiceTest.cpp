@@ -1,6 +1,7 @@
 // The stored wallpaper choice, the cycle pool and the launch options.
 #include "app/LaunchOptions.h"
 #include "app/SceneChoice.h"
+#include "notes/SceneNumbers.h"
 #include "platform/Defaults.h"
 
 #include <gtest/gtest.h>
@@ -19,10 +20,10 @@ TEST(SceneChoiceStore, ReadsDefaultsAndBadValues) {
     const Row rows[] = {
         {"empty defaults: scene 0, cycling all", {}, {0, true, std::nullopt}},
         {"stored choice", {{scene, 42}, {cycle, false}, {pack, 3}}, {42, false, 3}},
-        {"scene above the catalogue", {{scene, 125}}, {0, true, std::nullopt}},
+        {"scene above the catalogue", {{scene, catalogue::sceneCount}}, {0, true, std::nullopt}},
         {"negative scene", {{scene, -4}}, {0, true, std::nullopt}},
         {"scene of another kind", {{scene, "12"}, {cycle, 1}, {pack, 2.0}}, {0, true, std::nullopt}},
-        {"last scene", {{scene, 124}}, {124, true, std::nullopt}},
+        {"last scene", {{scene, catalogue::sceneCount - 1}}, {catalogue::sceneCount - 1, true, std::nullopt}},
         {"pack outside the packs is kept", {{pack, 99}}, {0, true, 99}},
     };
     for (const Row& r : rows) {
@@ -50,27 +51,28 @@ std::vector<int> range(int from, int to) {
 }
 
 TEST(CyclePool, PacksExclusionsAndRealmScenes) {
-    EXPECT_EQ(cycleScenes(std::nullopt, {}), range(0, 95));  // no realm scene, ever
+    const int realm = realmScenes::all.lower;
+    EXPECT_EQ(cycleScenes(std::nullopt, {}), range(0, realm));  // no realm scene, ever
     EXPECT_EQ(cycleScenes(1, {}), range(10, 20));
     EXPECT_EQ(cycleScenes(1, {12, 13, 200}), (std::vector<int>{10, 11, 14, 15, 16, 17, 18, 19}));
-    EXPECT_EQ(cycleScenes(9, {}), std::vector<int>{});   // the realm's maps
-    EXPECT_EQ(cycleScenes(10, {}), std::vector<int>{});  // the campaign stages
-    EXPECT_EQ(cycleScenes(11, {}), range(0, 95));        // not a pack: every scene
-    EXPECT_EQ(cycleScenes(-3, {0}), range(1, 95));
+    EXPECT_EQ(cycleScenes(catalogue::wakelandsPack, {}), std::vector<int>{});    // the realm's maps
+    EXPECT_EQ(cycleScenes(catalogue::wizardRealmPack, {}), std::vector<int>{});  // the campaign stages
+    EXPECT_EQ(cycleScenes(catalogue::packCount, {}), range(0, realm));           // not a pack: every scene
+    EXPECT_EQ(cycleScenes(-3, {0}), range(1, realm));
     std::set<int> all;
     for (int i = 20; i < 30; ++i) all.insert(i);
     EXPECT_TRUE(cycleScenes(2, all).empty());
-    EXPECT_TRUE(isRealmPack(9));
-    EXPECT_TRUE(isRealmPack(10));
-    EXPECT_FALSE(isRealmPack(8));
-    EXPECT_FALSE(isRealmPack(11));
+    EXPECT_TRUE(isRealmPack(catalogue::wakelandsPack));
+    EXPECT_TRUE(isRealmPack(catalogue::wizardRealmPack));
+    EXPECT_FALSE(isRealmPack(catalogue::wakelandsPack - 1));
+    EXPECT_FALSE(isRealmPack(catalogue::packCount));
 }
 
 TEST(CyclePool, NextSceneWraps) {
     EXPECT_EQ(nextSceneIndex(0), 1);
-    EXPECT_EQ(nextSceneIndex(94), 95);  // realm scenes included
-    EXPECT_EQ(nextSceneIndex(124), 0);
-    EXPECT_EQ(nextSceneIndex(-7), 119);  // never negative
+    EXPECT_EQ(nextSceneIndex(realmScenes::all.lower - 1), realmScenes::all.lower);  // realm scenes included
+    EXPECT_EQ(nextSceneIndex(catalogue::sceneCount - 1), 0);
+    EXPECT_EQ(nextSceneIndex(-7), catalogue::sceneCount - 6);  // never negative
 }
 
 TEST(LaunchOptionsParse, OptionsAndWindowSize) {

@@ -2,7 +2,7 @@
 // scene controls and exclusion.
 #include "NotesTestSupport.h"
 
-#include "notes/ScenePackRanges.h"
+#include "notes/SceneNumbers.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ TEST(CustomizationStoreLoadTest, FirstRunStartsFromDefaultsAndWritesNothing) {
     EXPECT_EQ(store.openNotesStudioRequest(), 0);
     EXPECT_FALSE(store.isLoading());
     EXPECT_EQ(rig.defaults->writeCount(), 0);
-    EXPECT_TRUE(rig.hub.posted().empty());
+    EXPECT_TRUE(rig.posted().empty());
 }
 
 TEST(CustomizationStoreLoadTest, ScalarKeysFollowTheirReadingRules) {
@@ -128,7 +128,7 @@ TEST(CustomizationStoreLoadTest, UndecodableRecordsAreQuarantinedAndReplacedOnly
         EXPECT_TRUE(store.notes().empty() && store.sceneParams().empty() && store.manualNetworkEdges().empty()) << c.bytes;
         EXPECT_EQ(rig.defaults->data(c.key + "_corrupt"), QByteArray(c.bytes)) << c.bytes;
         EXPECT_EQ(rig.defaults->data(c.key), QByteArray(c.bytes)) << c.bytes << ": kept until the next save";
-        EXPECT_TRUE(rig.hub.posted().empty());
+        EXPECT_TRUE(rig.posted().empty());
 
         store.setCornerLightningEnabled(true);
         auto rewritten = rig.defaults->data(c.key);
@@ -155,7 +155,7 @@ TEST(CustomizationStoreLoadTest, NotesStoredWithoutIdsGetTheirNewIdsSavedOnce) {
     const int writesBefore = rig.defaults->writeCount();
     CustomizationStore& store = rig.make();
     EXPECT_EQ(rig.defaults->writeCount(), writesBefore + 1);
-    EXPECT_TRUE(rig.hub.posted().empty());
+    EXPECT_TRUE(rig.posted().empty());
     ASSERT_EQ(store.notes().size(), 1u);
     std::vector<WallNote> stored = rig.storedNotes();
     ASSERT_EQ(stored.size(), 1u);
@@ -183,7 +183,7 @@ TEST(CustomizationStoreSaveTest, EverySaveWritesAllTenKeysInOrderThenAnnouncesOn
         CustomizationStore::excludedScenesKey,  CustomizationStore::hiddenPacksKey,
     };
     EXPECT_EQ(rig.writtenKeys, order);
-    EXPECT_EQ(rig.hub.posted(), std::vector<QString>{notify::customizationChanged});
+    EXPECT_EQ(rig.posted(), (QStringList{notify::customizationChanged}));
 
     const Kind kinds[] = {Kind::Data, Kind::Data, Kind::Bool, Kind::Int, Kind::Bool,
                           Kind::Bool, Kind::Double, Kind::Data, Kind::Array, Kind::Array};
@@ -225,7 +225,8 @@ TEST(CustomizationStoreSaveTest, FieldSignalComesBeforeTheAnnouncement) {
     StoreRig rig;
     CustomizationStore& store = rig.make();
     std::size_t postedAtSignal = 99;
-    QObject::connect(&store, &CustomizationStore::notesChanged, [&] { postedAtSignal = rig.hub.posted().size(); });
+    QObject::connect(&store, &CustomizationStore::notesChanged,
+                     [&] { postedAtSignal = std::size_t(rig.posted().size()); });
     int announcedNotes = -1;
     QObject context;
     rig.hub.observe(notify::customizationChanged, &context, [&](const QVariant&) { announcedNotes = int(store.notes().size()); });
@@ -296,20 +297,20 @@ TEST(CustomizationStoreEditModeTest, LightNetworkEditModeTurnsTheNetworkOnAndAnn
     CustomizationStore& store = rig.make();
     store.setEditModeOn(true);
     EXPECT_TRUE(store.lightNetworkEnabled());
-    EXPECT_EQ(rig.hub.posted(), (std::vector<QString>{notify::customizationChanged, notify::editModeChanged}));
+    EXPECT_EQ(rig.posted(), (QStringList{notify::customizationChanged, notify::editModeChanged}));
 
     rig.clearRecords();
     store.setEditModeOn(true);
-    EXPECT_TRUE(rig.hub.posted().empty());
+    EXPECT_TRUE(rig.posted().empty());
 
     store.setEditModeOn(false);
     EXPECT_TRUE(store.lightNetworkEnabled()) << "turning the mode off leaves the network on";
-    EXPECT_EQ(rig.hub.posted(), std::vector<QString>{notify::editModeChanged});
+    EXPECT_EQ(rig.posted(), (QStringList{notify::editModeChanged}));
     EXPECT_TRUE(rig.writtenKeys.empty()) << "the mode itself is never saved";
 
     rig.clearRecords();
     store.setEditModeOn(true);  // network already on: no save
-    EXPECT_EQ(rig.hub.posted(), std::vector<QString>{notify::editModeChanged});
+    EXPECT_EQ(rig.posted(), (QStringList{notify::editModeChanged}));
 }
 
 TEST(CustomizationStoreEditModeTest, NoteEditModeAnnouncesChangesOnlyAndNeverSaves) {
@@ -318,10 +319,10 @@ TEST(CustomizationStoreEditModeTest, NoteEditModeAnnouncesChangesOnlyAndNeverSav
     int emitted = 0;
     QObject::connect(&store, &CustomizationStore::noteEditModeOnChanged, [&] { ++emitted; });
     store.setNoteEditModeOn(false);
-    EXPECT_TRUE(rig.hub.posted().empty());
+    EXPECT_TRUE(rig.posted().empty());
     store.setNoteEditModeOn(true);
     store.setNoteEditModeOn(false);
-    EXPECT_EQ(rig.hub.posted(), (std::vector<QString>{notify::noteEditModeChanged, notify::noteEditModeChanged}));
+    EXPECT_EQ(rig.posted(), (QStringList{notify::noteEditModeChanged, notify::noteEditModeChanged}));
     EXPECT_TRUE(rig.writtenKeys.empty());
     EXPECT_EQ(emitted, 3);
 }
@@ -334,7 +335,7 @@ TEST(CustomizationStoreEditModeTest, StudioRequestCounterIsNeitherSavedNorAnnoun
     store.setOpenNotesStudioRequest(store.openNotesStudioRequest() + 1);
     EXPECT_EQ(store.openNotesStudioRequest(), 1);
     EXPECT_EQ(emitted, 1);
-    EXPECT_TRUE(rig.hub.posted().empty());
+    EXPECT_TRUE(rig.posted().empty());
     EXPECT_TRUE(rig.writtenKeys.empty());
 }
 
@@ -391,30 +392,32 @@ TEST(CustomizationStoreSceneTest, UnknownPacksAreNeverExcluded) {
 TEST(CustomizationStoreSceneTest, PackExclusionTogglesTheWholePackOneSavePerScene) {
     StoreRig rig;
     CustomizationStore& store = rig.make();
-    store.toggleSceneExcluded(100);
+    const int pack = catalogue::wakelandsPack;
+    const SceneRange range = catalogue::packs[pack].range;
+    store.toggleSceneExcluded(range.lower + 5);
     rig.clearRecords();
-    EXPECT_FALSE(store.isPackExcluded(9));
-    store.togglePackExcluded(9);
-    EXPECT_EQ(rig.saves(), 15);
-    EXPECT_TRUE(store.isPackExcluded(9));
-    for (int scene = 95; scene < 110; ++scene) EXPECT_TRUE(store.isSceneExcluded(scene));
-    EXPECT_FALSE(store.isSceneExcluded(94));
-    EXPECT_FALSE(store.isSceneExcluded(110));
+    EXPECT_FALSE(store.isPackExcluded(pack));
+    store.togglePackExcluded(pack);
+    EXPECT_EQ(rig.saves(), range.count());
+    EXPECT_TRUE(store.isPackExcluded(pack));
+    for (int scene = range.lower; scene < range.upper; ++scene) EXPECT_TRUE(store.isSceneExcluded(scene));
+    EXPECT_FALSE(store.isSceneExcluded(range.lower - 1));
+    EXPECT_FALSE(store.isSceneExcluded(range.upper));
 
     rig.clearRecords();
-    store.togglePackExcluded(9);
-    EXPECT_EQ(rig.saves(), 15);
+    store.togglePackExcluded(pack);
+    EXPECT_EQ(rig.saves(), range.count());
     EXPECT_TRUE(store.excludedScenes().empty());
 }
 
 TEST(CustomizationStoreSceneTest, PackRangesCoverEveryScene) {
     int next = 0;
-    for (const auto& range : scenePacks::ranges) {
-        EXPECT_EQ(range.lower, next);
-        EXPECT_GT(range.upper, range.lower);
-        next = range.upper;
+    for (const ScenePack& pack : catalogue::packs) {
+        EXPECT_EQ(pack.range.lower, next);
+        EXPECT_GT(pack.range.upper, pack.range.lower);
+        next = pack.range.upper;
     }
-    EXPECT_EQ(next, scenePacks::sceneCount);
+    EXPECT_EQ(next, catalogue::sceneCount);
 }
 
 TEST(CustomizationStoreSceneTest, HidingAPackLeavesExclusionAlone) {

@@ -48,6 +48,7 @@ protected:
     TempDir desktop;
     TempDir cache;
     NotificationHub hub;
+    test::HubRecorder posts{hub, {notify::customizationChanged}};
     DesktopFiles files{hub, {desktop.dir.path(), cache.dir.path()}};
 
     // Lets thumbnail work finish and deliver its results.
@@ -55,9 +56,7 @@ protected:
         files.waitForThumbnails();
         QCoreApplication::sendPostedEvents();
     }
-    int redraws() const {
-        return int(std::count(hub.posted().begin(), hub.posted().end(), notify::customizationChanged));
-    }
+    int redraws() const { return int(posts.names().size()); }
 };
 
 TEST_F(DesktopFilesTest, OnlyRegularFilesCount) {
@@ -93,8 +92,6 @@ TEST_F(DesktopFilesTest, OnlyRegularFilesCount) {
         EXPECT_EQ(DesktopFiles::isRegularFile(c.path), c.regular) << c.path.toStdString();
         EXPECT_EQ(files.icon(c.path).has_value(), c.regular) << c.path.toStdString();
     }
-    // Only the two icons that were found asked for a thumbnail.
-    EXPECT_EQ(files.thumbnailRequestCount(), 2);
     settle();
 }
 
@@ -166,7 +163,6 @@ TEST_F(DesktopFilesTest, ThumbnailFromTheCacheReplacesTheIconOnce) {
     auto first = files.icon(pdf);
     ASSERT_TRUE(first.has_value());
     EXPECT_EQ(*first, DesktopFiles::fileTypeIcon(QStringLiteral("x.pdf")));
-    EXPECT_TRUE(files.thumbnailRequested(pdf));
     settle();
     EXPECT_EQ(redraws(), 1);
 
@@ -178,7 +174,6 @@ TEST_F(DesktopFilesTest, ThumbnailFromTheCacheReplacesTheIconOnce) {
     // Later lookups are cache hits: no second request, no second redraw.
     files.icon(pdf);
     settle();
-    EXPECT_EQ(files.thumbnailRequestCount(), 1);
     EXPECT_EQ(redraws(), 1);
 
     // The cached image stays even after the file is gone.
@@ -263,12 +258,18 @@ TEST_F(DesktopFilesTest, NoThumbnailLeavesTheIconAndIsNotRetried) {
     ASSERT_TRUE(icon.has_value());
     settle();
     EXPECT_EQ(files.icon(broken), icon);
-    EXPECT_EQ(files.thumbnailRequestCount(), 1);
+    // A thumbnail that turns up in the cache later is not looked for again this run.
+    writeCacheEntry(DesktopFiles::cachedThumbnailPaths(cache.dir.path(), broken)[0], solid({64, 64}, Qt::blue), true,
+                    mtimeOf(broken));
+    files.icon(broken);
+    settle();
+    EXPECT_EQ(files.icon(broken), icon);
     EXPECT_EQ(redraws(), 0);
 }
 
 TEST(DesktopFilesLifetimeTest, ResultsArrivingAfterDestructionAreDropped) {
     NotificationHub hub;
+    test::HubRecorder redraws(hub, {notify::customizationChanged});
     TempDir temp;
     const QString pic = temp.file("pic.png");
     ASSERT_TRUE(solid({300, 300}, Qt::red).save(pic));
@@ -278,7 +279,7 @@ TEST(DesktopFilesLifetimeTest, ResultsArrivingAfterDestructionAreDropped) {
         files.waitForThumbnails();
     }
     QCoreApplication::sendPostedEvents();
-    EXPECT_TRUE(hub.posted().empty());
+    EXPECT_TRUE(redraws.names().empty());
 }
 
 }  // namespace

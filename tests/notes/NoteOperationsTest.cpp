@@ -72,7 +72,7 @@ TEST_F(NoteOperationsTest, UnknownNoteOrLineChangesNothing) {
     const std::vector<WallNote> before = store.notes();
     for (const Case& c : cases) {
         c.op();
-        EXPECT_TRUE(rig.hub.posted().empty()) << c.name;
+        EXPECT_TRUE(rig.posted().empty()) << c.name;
         EXPECT_EQ(store.notes(), before) << c.name;
     }
 }

@@ -32,11 +32,22 @@ WallNote note(const QString& text, std::int64_t slot = 4) {
     return n;
 }
 
-// The view's paint on a transparent image of its size.
-QImage renderTransparent(NoteOverlayView& view) {
+// The placed label images drawn as the wallpaper draws them (premultiplied source over, each
+// at its whole-pixel corner) onto `image`.
+void drawOnto(QImage& image, const NoteOverlayView& view) {
+    QPainter p(&image);
+    for (const NoteOverlayView::Placed& label : view.placedImages()) {
+        QImage copy = *label.image;
+        copy.setDevicePixelRatio(1);  // corners are in device pixels
+        p.drawImage(label.corner, copy);
+    }
+}
+
+// The labels on a transparent image of the view's size.
+QImage renderTransparent(const NoteOverlayView& view) {
     QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    view.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    drawOnto(image, view);
     return image;
 }
 
@@ -62,6 +73,7 @@ protected:
     }
     std::unique_ptr<NoteOverlayView> view(QSize size = {1440, 900}) {
         auto v = std::make_unique<NoteOverlayView>(store(), files);
+        v->reload();
         v->resize(size);
         return v;
     }
@@ -71,7 +83,7 @@ TEST_F(NoteOverlayViewTest, EmptyStoreLeavesATransparentOverlay) {
     store().setNotes({});
     auto v = view({320, 200});
     EXPECT_TRUE(v->shownNotes().empty());
-    EXPECT_TRUE(v->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(v->placedImages().empty());
     const QImage image = renderTransparent(*v);
     EXPECT_TRUE(regionIsEmpty(image, image.rect()));
 }
@@ -123,26 +135,51 @@ TEST_F(NoteOverlayViewTest, LabelsStandWhereTheLayoutPutsThemWithYTurnedDown) {
 TEST_F(NoteOverlayViewTest, ResizingMovesLabelsWithoutAReload) {
     store().setNotes({note("x", 8)});  // narrow enough to stand at the column's centre
     auto v = view({800, 600});
-    v->show();
     const QSizeF size = v->labelFrames()[0].size();
     EXPECT_DOUBLE_EQ(v->labelFrames()[0].center().x(), 800 - 60);
     EXPECT_DOUBLE_EQ(v->labelFrames()[0].center().y(), 600 - 60);
-    v->resize(1200, 700);
+    v->resize({1200, 700});
     EXPECT_DOUBLE_EQ(v->labelFrames()[0].center().x(), 1200 - 60);
     EXPECT_DOUBLE_EQ(v->labelFrames()[0].center().y(), 700 - 60);
     EXPECT_EQ(v->labelFrames()[0].size(), size);
 }
 
-TEST_F(NoteOverlayViewTest, FollowsItsParentsSize) {
-    store().setNotes({note("x", 8)});
-    QWidget window;
-    window.resize(640, 480);
-    NoteOverlayView overlay(store(), files, &window);
-    EXPECT_EQ(overlay.geometry(), QRect(0, 0, 640, 480));
-    window.show();
-    window.resize(1000, 500);
-    EXPECT_EQ(overlay.geometry(), QRect(0, 0, 1000, 500));
-    EXPECT_DOUBLE_EQ(overlay.labelFrames()[0].center().x(), 1000 - 60);
+TEST_F(NoteOverlayViewTest, ImagesStandAtTheFramesLessTheShadowMarginInDevicePixels) {
+    store().setNotes({note("x", 8), note("y", 0)});
+    for (const qreal dpr : {1.0, 2.0}) {
+        NoteOverlayView v(store(), files, dpr);
+        v.reload();
+        v.resize({1000, 500});
+        const auto frames = v.labelFrames();
+        const auto placed = v.placedImages();
+        ASSERT_EQ(placed.size(), frames.size());
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            const QPointF corner = (frames[i].topLeft() - QPointF(NoteLabel::shadowMargin, NoteLabel::shadowMargin)) * dpr;
+            EXPECT_EQ(placed[i].corner, corner.toPoint()) << dpr;
+            EXPECT_EQ(placed[i].image->size(), (QSizeF(frames[i].size()) + QSizeF(24, 24)).toSize() * dpr) << dpr;
+        }
+    }
+}
+
+// Labels are built in slices between events; a question about them builds what is missing.
+TEST_F(NoteOverlayViewTest, BuildsLabelsInSlicesAndAnswersWithAllOfThem) {
+    std::vector<WallNote> many;
+    for (int i = 0; i < 40; ++i) many.push_back(note(QStringLiteral("note %1").arg(i), i % 9));
+    store().setNotes(many);
+    NoteOverlayView v(store(), files);
+    v.resize({1440, 900});
+    EXPECT_TRUE(v.placedImages().empty()) << "shown before a reload";
+    v.reload();
+    EXPECT_EQ(v.shownNotes().size(), 40u);
+    EXPECT_FALSE(v.build(std::chrono::milliseconds(0)));
+    int slices = 1;
+    while (!v.build(std::chrono::milliseconds(1))) ++slices;
+    EXPECT_GT(slices, 1);
+    EXPECT_EQ(v.placedImages().size(), 40u);
+
+    v.reload();
+    EXPECT_EQ(v.labelFrames().size(), 40u);  // built at once when asked
+    EXPECT_TRUE(v.build(std::chrono::milliseconds(0)));
 }
 
 TEST_F(NoteOverlayViewTest, HiddenAutomatedAndQuestNotesAreNotDrawn) {
@@ -268,7 +305,8 @@ TEST_F(NoteOverlayViewTest, RenderForLooking) {
     store().setReminder(store().notes()[3].id, Date{1.0});
     store().fireDueReminders(Date{2.0});
     auto v = std::make_unique<NoteOverlayView>(store(), withFiles);
-    v->resize(1280, 720);
+    v->reload();
+    v->resize({1280, 720});
     QImage image(v->size(), QImage::Format_ARGB32_Premultiplied);
     QPainter p(&image);
     QLinearGradient sky(0, 0, 0, 720);
@@ -276,7 +314,7 @@ TEST_F(NoteOverlayViewTest, RenderForLooking) {
     sky.setColorAt(1, QColor(200, 120, 80));
     p.fillRect(image.rect(), sky);
     p.end();
-    v->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    drawOnto(image, *v);
     ASSERT_TRUE(image.save(QDir(folder).filePath("note-overlay.png")));
 }
 

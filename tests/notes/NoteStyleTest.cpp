@@ -235,6 +235,24 @@ TEST_F(NoteStyleTest, LabelFitsItsTextWithinTheMaximumWidth) {
     EXPECT_GT(word.lineCount(), 1);
 }
 
+// A huge note lays out only what its shown lines can hold: the label of a megabyte without a
+// line break is the label of its start, and a cut never splits a character in two.
+TEST_F(NoteStyleTest, AHugeNoteLaysOutOnlyWhatItsLinesCanShow) {
+    const WallNote huge = textNote(QStringLiteral("Start ") + QString(QStringLiteral("abcdefghij")).repeated(100000));
+    const int limit = NoteStyle::shownCharacterLimit(huge);
+    EXPECT_EQ(limit, NoteStyle::textNoteMaxLines * NoteStyle::charactersPerLineBound);
+    const NoteLabel label(huge, files);
+    EXPECT_EQ(label.document().characterCount(), limit + 1);  // and the closing paragraph mark
+    EXPECT_EQ(label.shownLines(), 4);
+    EXPECT_EQ(label.size(), NoteLabel(textNote(huge.text.left(limit)), files).size());
+    EXPECT_LE(label.size().width(), NoteStyle::maxLayoutWidth + NoteStyle::marginWidth);
+
+    const QString face = QStringLiteral("\U0001F600");
+    const NoteLabel cutBeforeFace(textNote(QString(limit - 1, QChar('a')) + face + face), files);
+    const QString kept = cutBeforeFace.document().toPlainText();
+    EXPECT_EQ(kept, QString(limit - 1, QChar('a')));
+}
+
 TEST_F(NoteStyleTest, AVeryLongChecklistRendersABoundedImage) {
     WallNote n = checklist(QStringLiteral("Long"), std::vector<ChecklistItem>(3000, ChecklistItem(QStringLiteral("item"), false)));
     n.size = 0;

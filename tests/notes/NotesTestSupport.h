@@ -3,6 +3,7 @@
 // keys written and the notifications posted recorded in order.
 
 #include "notes/CustomizationStore.h"
+#include "support/ServiceRig.h"
 
 #include <QObject>
 
@@ -20,6 +21,7 @@ struct StoreRig {
     std::unique_ptr<Defaults> defaults = Defaults::inMemory();
     FixedClock clock{Date{700'000'000}};
     NotificationHub hub;
+    HubRecorder posts{hub, {notify::customizationChanged, notify::editModeChanged, notify::noteEditModeChanged}};
     std::unique_ptr<CustomizationStore> store;
     std::vector<QString> writtenKeys;
 
@@ -36,14 +38,11 @@ struct StoreRig {
     // Forgets what was written and posted so far.
     void clearRecords() {
         writtenKeys.clear();
-        hub.clearPosted();
+        posts.clear();
     }
-    int saves() const {
-        int n = 0;
-        for (const auto& name : hub.posted())
-            if (name == notify::customizationChanged) ++n;
-        return n;
-    }
+    // The store's notices posted so far, in order.
+    QStringList posted() const { return posts.names(); }
+    int saves() const { return int(posted().count(notify::customizationChanged)); }
     // The notes as stored, decoded again.
     std::vector<WallNote> storedNotes() const {
         auto bytes = defaults->data(CustomizationStore::notesKey);

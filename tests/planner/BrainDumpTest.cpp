@@ -12,9 +12,7 @@ using test::PlannerRig;
 
 json::Json storedList(Defaults& d) { return json::parse(*d.data(PlannerStore::brainDumpKey)); }
 
-int countPosted(const NotificationHub& hub, const QString& name) {
-    return int(std::count(hub.posted().begin(), hub.posted().end(), name));
-}
+int countPosted(const PlannerRig& rig, const QString& name) { return int(rig.posts.names().count(name)); }
 
 TEST(BrainDumpTest, AnEntryWithOnlyIdAndTextLoadsWithDefaults) {
     PlannerRig rig;
@@ -30,7 +28,7 @@ TEST(BrainDumpTest, AnEntryWithOnlyIdAndTextLoadsWithDefaults) {
     EXPECT_FALSE(item.scheduledAt);
     EXPECT_EQ(item.createdAt, rig.clock.now());
     EXPECT_TRUE(planner.autoPinToday());
-    EXPECT_TRUE(rig.hub.posted().empty());  // loading saves nothing
+    EXPECT_TRUE(rig.posts.names().empty());  // loading saves nothing
 }
 
 TEST(BrainDumpTest, UndecodableDataStartsEmptyAndIsKeptAside) {
@@ -80,7 +78,7 @@ TEST(BrainDumpTest, SavingWritesTheWholeListAndAnnounces) {
     EXPECT_FALSE(list[0].contains("scheduledEventID"));
     EXPECT_FALSE(list[0].contains("scheduledAt"));
     EXPECT_EQ(rig.defaults->value(PlannerStore::autoPinTodayKey), DefaultsValue(true));
-    EXPECT_EQ(countPosted(rig.hub, notify::plannerChanged), 1);
+    EXPECT_EQ(countPosted(rig, notify::plannerChanged), 1);
 
     std::unique_ptr<PlannerStore> again = rig.reopen();
     EXPECT_EQ(again->items(), planner.items());
@@ -127,9 +125,9 @@ TEST(BrainDumpTest, PruningDropsBlankEntriesButNotLineBreaks) {
     ASSERT_EQ(planner.items().size(), 2u);
     EXPECT_EQ(planner.items()[0].id, lineBreak);
     EXPECT_EQ(planner.items()[1].id, real);
-    int posted = countPosted(rig.hub, notify::plannerChanged);
+    int posted = countPosted(rig, notify::plannerChanged);
     planner.pruneEmpty();
-    EXPECT_EQ(countPosted(rig.hub, notify::plannerChanged), posted + 1);
+    EXPECT_EQ(countPosted(rig, notify::plannerChanged), posted + 1);
 }
 
 TEST(BrainDumpTest, SchedulingSizesTheEventFromTheDatePhrase) {

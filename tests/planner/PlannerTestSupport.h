@@ -2,6 +2,7 @@
 // A planner on in-memory defaults, a fixed clock and zone, a private hub, a virtual main queue
 // and a calendar folder of its own.
 
+#include "support/ServiceRig.h"
 #include "support/TempDir.h"
 
 #include "notes/CustomizationStore.h"
@@ -155,6 +156,7 @@ struct PlannerRig {
     // Wednesday 4 March 2026, 11:00 in Berlin.
     FixedClock clock{local(context, 2026, 3, 4, 11, 0)};
     NotificationHub hub;
+    HubRecorder posts{hub, {notify::plannerChanged, notify::customizationChanged}};
     VirtualMainQueue queue;
     std::unique_ptr<VdirCalendarStore> calendar;  // with Backend::Folders
     std::unique_ptr<FakeCalendar> fake;           // with Backend::Fake

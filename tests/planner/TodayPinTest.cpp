@@ -22,9 +22,7 @@ std::vector<std::pair<QString, bool>> lines(const WallNote& note) {
     return out;
 }
 
-int customizationPosts(const NotificationHub& hub) {
-    return int(std::count(hub.posted().begin(), hub.posted().end(), notify::customizationChanged));
-}
+int customizationPosts(const PlannerRig& rig) { return int(rig.posts.names().count(notify::customizationChanged)); }
 
 TEST(TodayPinTest, TodaysEventsBecomeANoteInTheTopRight) {
     PlannerRig rig;
@@ -103,9 +101,9 @@ TEST(TodayPinTest, ARewriteKeepsWhatTheUserChangedAndSavesThreeTimes) {
     notes[0].items[0].done = false;  // a tick by hand lasts until the next refresh
     rig.notes->setNotes(notes);
 
-    int before = customizationPosts(rig.hub);
+    int before = customizationPosts(rig);
     planner.refreshTodayPin();
-    EXPECT_EQ(customizationPosts(rig.hub), before + 3);
+    EXPECT_EQ(customizationPosts(rig), before + 3);
     const WallNote* note = todayNote(*rig.notes);
     ASSERT_TRUE(note);
     EXPECT_EQ(note->id, id);

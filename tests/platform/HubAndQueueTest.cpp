@@ -21,7 +21,6 @@ TEST(NotificationHub, DeliversByNameInOrderWithObject) {
     hub.observe("a", &ctx, [&](const QVariant&) { got.push_back("a2"); });
     hub.post("a", QStringLiteral("x"));
     EXPECT_EQ(got, (std::vector<QString>{"a1:x", "a2"}));
-    EXPECT_EQ(hub.posted(), (std::vector<QString>{"a"}));
 }
 
 TEST(NotificationHub, ObserversMayComeAndGoDuringAPost) {

@@ -17,6 +17,7 @@ protected:
     std::unique_ptr<Defaults> defaults = Defaults::inMemory();
     FixedClock clock{Date{700000000}};
     NotificationHub hub;
+    test::HubRecorder posts{hub, {notify::campaignChanged}};
     test::FakeDays days;
     test::FakeQuestLink quests;
     std::unique_ptr<CampaignStore> store = make();
@@ -41,7 +42,7 @@ TEST_F(CampaignTest, StartMakesARunningCampaignAtStageZero) {
     EXPECT_EQ(c.stageThresholdPct, 0.67);
     EXPECT_EQ(c.startedAt, clock.now());
     EXPECT_EQ(quests.retireCalls, 0) << "nothing to put away";
-    EXPECT_EQ(test::countPosted(hub, notify::campaignChanged), 1);
+    EXPECT_EQ(posts.names().count(notify::campaignChanged), 1);
     EXPECT_EQ(stored::loadOrQuarantine<SavedCampaign>(*defaults, CampaignStore::campaignKey), c);
 }
 
@@ -98,20 +99,20 @@ TEST_F(CampaignTest, AStageKeepsItsThresholdUntilTheNextStage) {
     EXPECT_EQ(current().checkpoint.stageIndex, 1);
     EXPECT_FALSE(current().checkpoint.taskID);
     const SavedCampaign before = current();
-    hub.clearPosted();
+    posts.clear();
     store->enterStage(12);
     EXPECT_EQ(current(), before);
-    EXPECT_TRUE(hub.posted().empty());
+    EXPECT_TRUE(posts.names().empty());
 }
 
 TEST_F(CampaignTest, CurrentTaskChangesOnlyWithItsId) {
     start();
     const QUuid task = json::newUuid();
     store->setCurrentTask(task, QStringLiteral("first"));
-    hub.clearPosted();
+    posts.clear();
     store->setCurrentTask(task, QStringLiteral("renamed"));
     EXPECT_EQ(current().checkpoint.taskText, QStringLiteral("first"));
-    EXPECT_TRUE(hub.posted().empty());
+    EXPECT_TRUE(posts.names().empty());
     store->setCurrentTask(std::nullopt, QStringLiteral("none"));
     EXPECT_FALSE(current().checkpoint.taskID);
     store->setCurrentTask(std::nullopt, QStringLiteral("again"));
@@ -235,11 +236,11 @@ TEST_F(CampaignTest, WithoutACampaign) {
     EXPECT_FALSE(store->stageQuestID(0));
     store->bindStageQuest(0, json::newUuid());
     store->beginSideQuest(json::newUuid(), 1);
-    EXPECT_TRUE(hub.posted().empty());
+    EXPECT_TRUE(posts.names().empty());
     defaults->set(CampaignStore::campaignKey, QByteArray("{}"));
     store->replaceState(std::nullopt, {});
     EXPECT_FALSE(defaults->contains(CampaignStore::campaignKey));
-    EXPECT_EQ(test::countPosted(hub, notify::campaignChanged), 1);
+    EXPECT_EQ(posts.names().count(notify::campaignChanged), 1);
 }
 
 TEST_F(CampaignTest, StageQuestsAreRecorded) {
@@ -274,7 +275,7 @@ TEST_F(CampaignTest, IncompleteSideQuestsAndBadArchivesAreQuarantined) {
     EXPECT_TRUE(store->archived().empty());
     EXPECT_EQ(defaults->data(CampaignStore::campaignKey + QStringLiteral("_corrupt")), campaign);
     EXPECT_EQ(defaults->data(CampaignStore::archiveKey + QStringLiteral("_corrupt")), archive);
-    EXPECT_TRUE(hub.posted().empty()) << "loading writes nothing else";
+    EXPECT_TRUE(posts.names().empty()) << "loading writes nothing else";
 }
 
 TEST_F(CampaignTest, StoredFormsByteForByte) {

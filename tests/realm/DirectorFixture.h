@@ -174,6 +174,11 @@ public:
     }
     Quest quest(const QUuid& id) const { return quests.quest(id).value_or(Quest{}); }
 
+    // The main queue brings the director's 1 s tick round once, or its 5 s time-box check (with
+    // five ticks), the wall clock held where the test set it.
+    void nextTick() { queue.advance(QuestDirector::tickSeconds); }
+    void nextTimerCheck() { queue.advance(QuestDirector::timerCheckSeconds); }
+
     // Lets the clock and the main queue run together, a second at a time.
     void run(double seconds) {
         for (double left = seconds; left > 0; left -= 1.0) {

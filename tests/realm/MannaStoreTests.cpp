@@ -19,6 +19,7 @@ protected:
     std::unique_ptr<Defaults> defaults = Defaults::inMemory();
     DateContext dates = test::utcDates();
     NotificationHub hub;
+    test::HubRecorder posts{hub, {MannaStore::changedNotification}};
     test::FakeCredit credit;
     std::unique_ptr<MannaStore> store = make();
     const Date monday = at(dates, 2024, 3, 4);  // week 2024-W10
@@ -244,25 +245,25 @@ TEST_F(MannaTest, DaysSinceLastSeen) {
 TEST_F(MannaTest, ClearAndPrunePaid) {
     const QUuid a = json::newUuid(), b = json::newUuid(), c = json::newUuid();
     for (const QUuid& id : {a, b, c}) store->awardNoDeadline(id, monday);
-    hub.clearPosted();
+    posts.clear();
     store->clearPaid({});
     store->clearPaid({json::newUuid()});
-    EXPECT_TRUE(hub.posted().empty());
+    EXPECT_TRUE(posts.names().empty());
     store->clearPaid({a});
     EXPECT_EQ(store->ledger().paidItems, (std::set<QUuid>{b, c}));
     EXPECT_EQ(store->awardNoDeadline(a, monday + 86400), 12) << "pays again";
-    hub.clearPosted();
+    posts.clear();
     store->prunePaid({a, b, c});
-    EXPECT_TRUE(hub.posted().empty()) << "nothing stale";
+    EXPECT_TRUE(posts.names().empty()) << "nothing stale";
     store->prunePaid({b});
     EXPECT_EQ(store->ledger().paidItems, std::set<QUuid>{b});
-    EXPECT_EQ(test::countPosted(hub, MannaStore::changedNotification), 1);
+    EXPECT_EQ(posts.names().count(MannaStore::changedNotification), 1);
 }
 
 TEST_F(MannaTest, LedgerIsStoredAndReloaded) {
     store->awardOnTime(json::newUuid(), monday);
     store->recordDeadlineOutcome(false, monday, monday);
-    EXPECT_GT(test::countPosted(hub, MannaStore::changedNotification), 0);
+    EXPECT_GT(posts.names().count(MannaStore::changedNotification), 0);
     json::Json stored = json::parse(*defaults->data(MannaStore::ledgerKey));
     for (const char* key : {"lifetime", "byDay", "weekDue", "weekMissed", "bonusPaid", "bonusEvaluated", "paidItems"})
         EXPECT_TRUE(stored.contains(key)) << key;

@@ -200,15 +200,15 @@ TEST_F(OracleTest, ASteadyUserGetsTheSteadyLine) {
 TEST_F(OracleTest, TakeMovesAnOpenItemOffItsList) {
     const QUuid list = addList(QStringLiteral("List"), {QStringLiteral("a"), QStringLiteral("x b"), QStringLiteral("c")});
     const QUuid a = item(list, 0), b = item(list, 1), c = item(list, 2);
-    hub.clearPosted();
+    test::HubRecorder saves(hub, {notify::customizationChanged});
 
     EXPECT_FALSE(oracle.take({list, b})) << "a done item stays";
     EXPECT_FALSE(oracle.take({list, QUuid::createUuid()}));
     EXPECT_FALSE(oracle.take({QUuid::createUuid(), a}));
-    EXPECT_EQ(test::countPosted(hub, notify::customizationChanged), 0) << "nothing saved";
+    EXPECT_TRUE(saves.names().empty()) << "nothing saved";
 
     EXPECT_TRUE(oracle.take({list, a}));
-    EXPECT_EQ(test::countPosted(hub, notify::customizationChanged), 1);
+    EXPECT_EQ(saves.names().size(), 1);
     ASSERT_EQ(note(list).items.size(), 2u);
     EXPECT_EQ(note(list).items[0].id, b);
     EXPECT_EQ(note(list).items[1].id, c);

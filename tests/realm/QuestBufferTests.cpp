@@ -59,12 +59,13 @@ protected:
 };
 
 TEST_F(QuestBufferTest, AnEmptyRealmShowsEveryPlaceAsAPoster) {
-    for (int scene = 95; scene <= 124; ++scene) {
+    using realmScenes::maps, realmScenes::places;
+    for (int scene = maps.lower; scene < places.upper; ++scene) {
         SCOPED_TRACE(scene);
         const std::optional<QuestBuffer> words = writer.forScene(scene, clock.now(), moments);
         ASSERT_TRUE(words);
-        const WakeMapSpec& place =
-            scene < 110 ? Wakelands::maps()[std::size_t(scene - 95)] : WizardRealm::stages()[std::size_t(scene - 110)];
+        const WakeMapSpec& place = maps.contains(scene) ? Wakelands::maps()[std::size_t(scene - maps.lower)]
+                                                        : WizardRealm::stages()[std::size_t(scene - places.lower)];
         EXPECT_EQ((*words)[0], 0.0f);
         EXPECT_EQ((*words)[mapActive], 0.0f);
         EXPECT_EQ((*words)[celebrateT], -1.0f) << "idle, never a celebration at time 0";
@@ -78,18 +79,18 @@ TEST_F(QuestBufferTest, AnEmptyRealmShowsEveryPlaceAsAPoster) {
         EXPECT_EQ((*words)[source + 1], float(place.dragonSource.y));
         EXPECT_EQ((*words)[dragonBand], float(place.dragonBand));
         for (int i = 80; i < 96; ++i) EXPECT_EQ((*words)[std::size_t(i)], 0.0f) << i;
-        if (scene < 110) {
+        if (maps.contains(scene)) {
             for (int i = 68; i < 96; ++i) {
                 if (i == harvestT) continue;
                 EXPECT_EQ((*words)[std::size_t(i)], 0.0f) << "no Wizard Realm words, " << i;
             }
         } else {
-            EXPECT_EQ((*words)[stageIndex], float(scene - 110));
+            EXPECT_EQ((*words)[stageIndex], float(scene - places.lower));
         }
     }
     EXPECT_FALSE(writer.forScene(40, clock.now(), moments));
-    EXPECT_FALSE(writer.forScene(94, clock.now(), moments));
-    EXPECT_FALSE(writer.forScene(125, clock.now(), moments));
+    EXPECT_FALSE(writer.forScene(maps.lower - 1, clock.now(), moments));
+    EXPECT_FALSE(writer.forScene(places.upper, clock.now(), moments));
 }
 
 TEST_F(QuestBufferTest, IndicesOutsideTheTablesAreClamped) {

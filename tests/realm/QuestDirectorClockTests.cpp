@@ -54,7 +54,7 @@ TEST(QuestDirectorHooks, SceneRenderersAreReachedThroughOneAdapterEach) {
 TEST_F(DirectorTest, StartIsOnceAndTheClockRunsEverySecond) {
     start();
     start();
-    scene = 96;
+    scene = realmScenes::maps.lower + 1;
     run(1);
     EXPECT_EQ(screenA.bufferSets, 1);
     run(3);
@@ -169,12 +169,12 @@ TEST_F(DirectorTest, ADayIsSeenOnlyWithTheRealmInView) {
 
 TEST_F(DirectorTest, TheIntroductionComesOnceOnTheWakelands) {
     introGiven = false;
-    scene = 110;
+    scene = realmScenes::places.lower;
     start();
     run(2);
     EXPECT_TRUE(spoken.empty()) << "not on the Wizard Realm";
 
-    scene = 95;
+    scene = realmScenes::maps.lower;
     run(1);
     EXPECT_EQ(texts(), QStringList{QStringLiteral("I am the Zizadoruv. Every road in this realm was somebody's list — "
                                                   "walked, or waiting.")});
@@ -211,7 +211,7 @@ TEST_P(MinesGreeting, TolliverGreetsByCampaign) {
         campaigns.startCampaign(0, *row.campaign, {}, {}, {});
         if (row.completed) campaigns.completeCampaign(QStringLiteral("done"));
     }
-    scene = 123;
+    scene = realmScenes::mines;
     start();
     run(1);
     ASSERT_EQ(spoken.size(), 1u);
@@ -228,26 +228,26 @@ INSTANTIATE_TEST_SUITE_P(Clock, MinesGreeting,
 
 TEST_F(DirectorTest, TheValleyGreetsOnEachArrivalThroughAnotherRealmScene) {
     const QString line = WizardRealm::stages()[14].prompts.start;
-    scene = 124;
+    scene = realmScenes::valley;
     start();
     run(2);
     EXPECT_EQ(texts(), QStringList{line});
     scene = 40;
     run(1);
-    scene = 124;
+    scene = realmScenes::valley;
     run(1);
     EXPECT_EQ(spoken.size(), 1u) << "a non-realm scene in between does not greet again";
-    scene = 110;
+    scene = realmScenes::places.lower;
     run(1);
-    scene = 124;
+    scene = realmScenes::valley;
     run(1);
     EXPECT_EQ(spoken.size(), 2u);
 
     // A hidden desktop delays the greeting to a later tick.
-    scene = 110;
+    scene = realmScenes::places.lower;
     run(1);
     visible = false;
-    scene = 124;
+    scene = realmScenes::valley;
     run(2);
     EXPECT_EQ(spoken.size(), 2u);
     visible = true;
@@ -260,7 +260,7 @@ TEST_F(DirectorTest, NoPlaceGreetingForTwentySecondsAfterTheReturnGreeting) {
     start();
     run(1);
     ASSERT_TRUE(director->returnGreeted());
-    scene = 124;
+    scene = realmScenes::valley;
     run(18);
     EXPECT_EQ(spoken.size(), 1u);
     run(2);
@@ -271,7 +271,7 @@ TEST_F(DirectorTest, NoPlaceGreetingForTwentySecondsAfterTheReturnGreeting) {
 TEST_F(DirectorTest, TheJourneyWalksSlowlyWithoutATimeBox) {
     const QUuid list = addList(QStringLiteral("list"), {QStringLiteral("a"), QStringLiteral("b")});
     bind(list);
-    scene = 95;
+    scene = realmScenes::maps.lower;
     start();
     run(3);
     EXPECT_EQ(screenA.motion, QuestDirector::slowJourney);
@@ -292,11 +292,11 @@ TEST_F(DirectorTest, TheJourneyWalksSlowlyWithoutATimeBox) {
 
 TEST_F(DirectorTest, NotesReloadWhenTheSceneChangesWhileQuestsAreActive) {
     start();
-    scene = 95;
+    scene = realmScenes::maps.lower;
     run(2);
     EXPECT_EQ(reloads, 0) << "no active quest";
     bind(addList(QStringLiteral("list"), {QStringLiteral("a")}));
-    scene = 96;
+    scene = realmScenes::maps.lower + 1;
     run(1);
     EXPECT_EQ(reloads, 1);
     run(2);

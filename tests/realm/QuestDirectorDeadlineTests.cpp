@@ -27,12 +27,12 @@ TEST_F(DeadlineDirectorTest, ADeadlineIsMissedTheSecondAfterItAndBookedOnce) {
     const Quest q = dueList(QStringLiteral("Taxes"), deadline);
     start();
     clock.set(deadline);
-    director->checkMissedDeadlines();
+    nextTick();
     EXPECT_FALSE(quest(q.id).outcomeRecorded) << "due now is not yet missed";
 
-    scene = 124;
+    scene = realmScenes::valley;
     clock.set(deadline + 1);
-    director->checkMissedDeadlines();
+    nextTick();
     EXPECT_TRUE(quest(q.id).outcomeRecorded);
     const QString week = dates.weekKey(deadline);
     EXPECT_EQ(manna.ledger().weekMissed.at(week), 1);
@@ -46,7 +46,7 @@ TEST_F(DeadlineDirectorTest, ADeadlineIsMissedTheSecondAfterItAndBookedOnce) {
     EXPECT_EQ(screenA.buffer[questword::rainStage], 3.5f) << "the valley rains during the moment";
     EXPECT_EQ(defaults->integerOr(DirectorMemory::rainPlaysKey, 0), 1);
 
-    director->checkMissedDeadlines();
+    nextTick();
     EXPECT_EQ(manna.ledger().weekMissed.at(week), 1) << "booked once";
 
     clock.advance(6);
@@ -56,7 +56,7 @@ TEST_F(DeadlineDirectorTest, ADeadlineIsMissedTheSecondAfterItAndBookedOnce) {
 
 TEST_F(DeadlineDirectorTest, TheRainActionsEndTheMoment) {
     dueList(QStringLiteral("Taxes"), clock.now() - 60);
-    scene = 124;
+    scene = realmScenes::valley;
     start();
     run(1);
     const test::Spoken* line = rainLine();
@@ -87,7 +87,7 @@ TEST_P(RecentMisses, OneRainMomentForTheLatestMiss) {
     for (std::size_t i = 0; i < row.hoursLate.size(); ++i)
         dueList(QStringLiteral("list %1").arg(i), clock.now() - row.hoursLate[i] * 3600 - 60);
     start();
-    director->checkMissedDeadlines();
+    nextTick();
 
     for (const Quest& q : quests.active()) EXPECT_TRUE(q.outcomeRecorded);
     if (row.rainFor < 0) {
@@ -142,7 +142,7 @@ TEST_F(DeadlineDirectorTest, FinishedOrEmptyQuestsAreNeverBooked) {
     const Quest completed = dueList(QStringLiteral("c"), clock.now() - 3600);
     quests.markCelebrated(completed.id, 1, true);
     start();
-    director->checkMissedDeadlines();
+    nextTick();
     for (const Quest& q : quests.active()) EXPECT_FALSE(q.outcomeRecorded);
     EXPECT_TRUE(manna.ledger().weekDue.empty());
 }
@@ -165,11 +165,11 @@ protected:
 TEST_F(TimeBoxTest, ARunOutIsAnnouncedOnceWithItsThreeAnswers) {
     defaults->set(DirectorMemory::soundsKey, true);
     clock.advance(25 * 60 - 1);
-    director->checkElapsedTimers();
+    nextTimerCheck();
     EXPECT_TRUE(spoken.empty());
 
     clock.advance(1);
-    director->checkElapsedTimers();
+    nextTimerCheck();
     EXPECT_EQ(texts(), QStringList{QStringLiteral("Time's up on “write”.")});
     EXPECT_EQ(last().labels(),
               (QStringList{QStringLiteral("✓ Done"), QStringLiteral("+15 min"), QStringLiteral("Dismiss")}));
@@ -182,7 +182,7 @@ TEST_F(TimeBoxTest, ARunOutIsAnnouncedOnceWithItsThreeAnswers) {
 
 TEST_F(TimeBoxTest, DoneTicksAnOpenTaskAndStopsTheTimeBox) {
     clock.advance(25 * 60);
-    director->checkElapsedTimers();
+    nextTimerCheck();
     last().press(QStringLiteral("✓ Done"));
     EXPECT_TRUE(note(list).items[0].done);
     EXPECT_FALSE(quests.runningTimers().count(task));
@@ -191,7 +191,7 @@ TEST_F(TimeBoxTest, DoneTicksAnOpenTaskAndStopsTheTimeBox) {
 
 TEST_F(TimeBoxTest, DoneLeavesATaskTickedMeanwhileTicked) {
     clock.advance(25 * 60);
-    director->checkElapsedTimers();
+    nextTimerCheck();
     tick(list, 0);  // ticked in the note before the answer (the note is no quest, so its time-box runs on)
     ASSERT_TRUE(quests.runningTimers().count(task));
     last().press(QStringLiteral("✓ Done"));
@@ -201,23 +201,23 @@ TEST_F(TimeBoxTest, DoneLeavesATaskTickedMeanwhileTicked) {
 
 TEST_F(TimeBoxTest, FifteenMoreMinutesComeBackFifteenMinutesLater) {
     clock.advance(25 * 60);
-    director->checkElapsedTimers();
+    nextTimerCheck();
     last().press(QStringLiteral("+15 min"));
     EXPECT_EQ(*quests.timerRunning(task), clock.now());
     EXPECT_EQ(quests.timerOverrides().at(task), 15);
     EXPECT_TRUE(fired().empty());
 
     clock.advance(15 * 60 - 1);
-    director->checkElapsedTimers();
+    nextTimerCheck();
     EXPECT_EQ(spoken.size(), 1u);
     clock.advance(1);
-    director->checkElapsedTimers();
+    nextTimerCheck();
     EXPECT_EQ(spoken.size(), 2u);
 }
 
 TEST_F(TimeBoxTest, DismissStopsWithoutTicking) {
     clock.advance(25 * 60);
-    director->checkElapsedTimers();
+    nextTimerCheck();
     last().press(QStringLiteral("Dismiss"));
     EXPECT_FALSE(note(list).items[0].done);
     EXPECT_TRUE(quests.runningTimers().empty());
@@ -233,7 +233,7 @@ class TimeBoxAway : public TimeBoxTest, public ::testing::WithParamInterface<Awa
 
 TEST_P(TimeBoxAway, ALongAgoRunOutSaysSo) {
     clock.advance(25 * 60 + GetParam().secondsPastEnd);
-    director->checkElapsedTimers();
+    nextTimerCheck();
     EXPECT_EQ(last().text, GetParam().awayLine
                                ? QStringLiteral("The time you set for “write” ran out while you were away.")
                                : QStringLiteral("Time's up on “write”."));
@@ -249,30 +249,30 @@ TEST_F(TimeBoxTest, AnIdWithoutARunningTimeBoxIsDroppedFromTheFiredSet) {
                                                      task.toString(QUuid::WithoutBraces).toUpper(),
                                                      QStringLiteral("not an id")}));
     clock.advance(25 * 60);
-    director->checkElapsedTimers();
+    nextTimerCheck();
     EXPECT_EQ(fired(), std::set<QUuid>{task}) << "the stale id goes, the running one stays";
     EXPECT_TRUE(spoken.empty()) << "already announced";
 
     // Stopped elsewhere (the Quest Ledger) and started again: announced again when it runs out.
     quests.stopTimer(task);
-    director->checkElapsedTimers();
+    nextTimerCheck();
     EXPECT_TRUE(fired().empty());
     quests.startTimer(list, task);
     clock.advance(25 * 60);
-    director->checkElapsedTimers();
+    nextTimerCheck();
     EXPECT_EQ(spoken.size(), 1u);
 }
 
 TEST_F(TimeBoxTest, ATimeBoxRestartedWhileItsAlertWaitsIsAnnouncedAgain) {
     clock.advance(25 * 60);
-    director->checkElapsedTimers();
+    nextTimerCheck();
     ASSERT_EQ(spoken.size(), 1u);
 
     clock.advance(60);
     quests.startTimer(list, task);  // restarted from the Quest Ledger, the banner left unanswered
     EXPECT_TRUE(fired().empty());
     clock.advance(25 * 60);
-    director->checkElapsedTimers();
+    nextTimerCheck();
     EXPECT_EQ(spoken.size(), 2u);
 }
 
@@ -280,7 +280,7 @@ TEST_F(TimeBoxTest, StartingAnotherTaskForgetsTheOneItStopped) {
     const QUuid second = item(list, 1);
     notes.setTimerMinutes(list, second, 25);
     clock.advance(25 * 60);
-    director->checkElapsedTimers();
+    nextTimerCheck();
     ASSERT_EQ(fired(), std::set<QUuid>{task});
     quests.startTimer(list, second);  // one time-box per note: the first one stops
     EXPECT_TRUE(fired().empty());
@@ -302,15 +302,15 @@ TEST_F(TimeBoxTest, NothingIsAnnouncedForTwentySecondsAfterTheReturnGreeting) {
     make();  // a launch after five days away
     start();
     clock.advance(25 * 60);  // the time-box has run out
-    director->clockTick();
+    nextTick();
     ASSERT_TRUE(director->returnGreeted());
     spoken.clear();
 
     clock.advance(10);
-    director->checkElapsedTimers();
+    nextTimerCheck();
     EXPECT_TRUE(spoken.empty());
     clock.advance(10);
-    director->checkElapsedTimers();
+    nextTimerCheck();
     EXPECT_EQ(texts(), QStringList{QStringLiteral("Time's up on “write”.")});
 }
 

@@ -82,7 +82,7 @@ TEST_F(DirectorTest, TheFirstTickAfterBindingCounts) {
 TEST_F(DirectorTest, AQuestFinishedInTheValleyStartsTheHarvest) {
     const QUuid list = addList(QStringLiteral("Harvest"), {QStringLiteral("pick")});
     bind(list);
-    scene = 124;  // Palisade Valley
+    scene = realmScenes::valley;  // Palisade Valley
     start();
     tick(list, 0);
     ASSERT_FALSE(shownScenes.empty()) << "the celebration moved to the quest's own scene";
@@ -94,14 +94,14 @@ TEST_F(DirectorTest, AQuestFinishedDuringAnotherCelebrationInTheValleyStartsTheH
     const QUuid second = addList(QStringLiteral("two"), {QStringLiteral("pick")});
     bind(first);
     bind(second);
-    scene = 124;
+    scene = realmScenes::valley;
     start();
     tick(first, 0);  // the wallpaper goes to the first quest's place
     run(1);
     tick(second, 0);
     EXPECT_EQ(director->moments().harvestStart, clock.now());
     run(6);
-    EXPECT_EQ(restoredScenes, std::vector<int>{124});
+    EXPECT_EQ(restoredScenes, std::vector<int>{realmScenes::valley});
 }
 
 TEST_F(DirectorTest, AQuestFinishedElsewhereStartsNoHarvest) {
@@ -425,7 +425,7 @@ TEST_F(CampaignDirectorTest, TheGateInLaterCampaigns) {
     Quest q = stageQuest(11, 1);
     start();
     finish(q);
-    EXPECT_EQ(director->specFor(quest(q.id)).second, 122) << "the second campaign ends at the castle";
+    EXPECT_EQ(director->specFor(quest(q.id)).second, realmScenes::castle) << "the second campaign ends at the castle";
     EXPECT_EQ(last().text, QStringLiteral("The doors open. Whatever you name is yours — you carried it here."));
     run(31);
     EXPECT_EQ(last().text, QStringLiteral("The doors open. Whatever you name is yours — you carried it here."))
@@ -493,7 +493,7 @@ TEST_F(CampaignDirectorTest, TolliverHoldsTheGateFromTheThirdCampaign) {
     EXPECT_EQ(last().speaker, QStringLiteral("Tolliver"));
     EXPECT_EQ(last().labels(), (QStringList{QStringLiteral("To the mines"), QStringLiteral("Read the summary")}));
     last().press(QStringLiteral("To the mines"));
-    EXPECT_EQ(shownScenes.back(), 123);
+    EXPECT_EQ(shownScenes.back(), realmScenes::mines);
 }
 
 TEST_F(CampaignDirectorTest, ASideQuestReturnsToItsStageSixSecondsLater) {
@@ -523,7 +523,7 @@ TEST_F(CampaignDirectorTest, AReturnCheckpointPastTheLastStageShowsTheLastStage)
     start();
     finish(q);
     run(6);
-    EXPECT_EQ(restoredScenes.back(), 121);
+    EXPECT_EQ(restoredScenes.back(), realmScenes::places.lower + realmScenes::lastStage);
 }
 
 TEST_F(CampaignDirectorTest, AStaleSideQuestEndsAtStart) {

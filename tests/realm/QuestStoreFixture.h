@@ -16,6 +16,7 @@ protected:
     DateContext dates = utcDates();
     FixedClock clock{at(dates, 2024, 3, 4, 9)};  // a Monday
     NotificationHub hub;
+    HubRecorder posts{hub, {notify::questsChanged}};
     FakeNotes notes;
     FakeRestDays rest;
     FakeCampaignLink campaign;
@@ -31,7 +32,7 @@ protected:
         EXPECT_TRUE(q);
         return q.value_or(Quest{});
     }
-    int questsPosted() const { return countPosted(hub, notify::questsChanged); }
+    int questsPosted() const { return int(posts.names().size()); }
 };
 
 }  // namespace nb::test

@@ -16,7 +16,7 @@ TEST_F(QuestStoreTest, StartsEmptyAndWritesNothing) {
     EXPECT_TRUE(store->quests().empty());
     EXPECT_TRUE(store->runningTimers().empty());
     EXPECT_EQ(defaults->writeCount(), 0);
-    EXPECT_TRUE(hub.posted().empty());
+    EXPECT_TRUE(posts.names().empty());
 }
 
 TEST_F(QuestStoreTest, BindMakesAFreshActiveQuestSavedAndAnnounced) {
@@ -104,7 +104,7 @@ TEST_F(QuestStoreTest, BindNeverPicksMapsThirteenOrFourteen) {
 
 TEST_F(QuestStoreTest, UnknownIdsChangeNothing) {
     bindNew();
-    hub.clearPosted();
+    posts.clear();
     const int writes = defaults->writeCount();
     const QUuid nobody = json::newUuid();
     store->retire(nobody, true);
@@ -113,7 +113,7 @@ TEST_F(QuestStoreTest, UnknownIdsChangeNothing) {
     store->markCelebrated(nobody, 1, true);
     store->markOutcomeRecorded(nobody);
     store->noteWasDeleted(nobody);
-    EXPECT_TRUE(hub.posted().empty());
+    EXPECT_TRUE(posts.names().empty());
     EXPECT_EQ(defaults->writeCount(), writes);
 }
 
@@ -255,16 +255,16 @@ TEST_F(QuestStoreTest, StageQuestLookup) {
 
 TEST_F(QuestStoreTest, RetireSavesTwiceThenWritesTheTimeBoxes) {
     Quest q = bindNew();
-    hub.clearPosted();
+    posts.clear();
     store->retire(q.id, true);
     EXPECT_EQ(questsPosted(), 3);
 }
 
 TEST_F(QuestStoreTest, TicksAreWrittenWithoutAnnouncing) {
     Quest q = bindNew();
-    hub.clearPosted();
+    posts.clear();
     store->recordTick(q.id);
-    EXPECT_TRUE(hub.posted().empty());
+    EXPECT_TRUE(posts.names().empty());
     EXPECT_EQ(store->tickDates().at(q.id), clock.now());
     // A key that is not a UUID is dropped at the next write.
     auto dict = *defaults->value(QuestStore::ticksKey)->asDict();
@@ -283,7 +283,7 @@ TEST_F(QuestStoreTest, ActiveQuestsForTheNoteViews) {
     std::vector<ActiveQuestNote> active = views.activeQuests();
     ASSERT_EQ(active.size(), 2u);
     EXPECT_EQ(active[0].noteID, map.noteID);
-    EXPECT_EQ(active[0].scene(), 95 + int(map.mapIndex));
+    EXPECT_EQ(active[0].scene(), realmScenes::maps.lower + int(map.mapIndex));
     EXPECT_EQ(active[1].noteID, stage->noteID);
     EXPECT_EQ(active[1].scene(), 112);
 }

@@ -7,6 +7,7 @@
 #include "platform/Defaults.h"
 #include "platform/Notifications.h"
 #include "realm/RealmServices.h"
+#include "support/ServiceRig.h"
 
 #include <QStringList>
 
@@ -101,10 +102,6 @@ inline Date at(const DateContext& dates, int y, int m, int d, int hh = 12, int m
     DateParts p;
     p.year = y, p.month = m, p.day = d, p.hour = hh, p.minute = mm, p.second = ss;
     return dates.date(p);
-}
-
-inline int countPosted(const NotificationHub& hub, const QString& name) {
-    return int(std::count(hub.posted().begin(), hub.posted().end(), name));
 }
 
 }  // namespace nb::test

@@ -1,5 +1,4 @@
 // The scene catalogue's shape: 125 scenes in 11 contiguous packs, and the poster quest buffer.
-#include "notes/ScenePackRanges.h"
 #include "scenes/SceneLibrary.h"
 
 #include <gtest/gtest.h>
@@ -31,16 +30,13 @@ TEST(SceneCatalogue, HoldsOneHundredTwentyFiveUniquelyNamedScenes) {
 }
 
 TEST(SceneCatalogue, PacksAreContiguousAndCoverEveryScene) {
-    const auto& packs = SceneLibrary::packs();
+    const auto& packs = catalogue::packs;
     ASSERT_EQ(packs.size(), 11u);
     int next = 0;
     for (size_t i = 0; i < packs.size(); ++i) {
-        EXPECT_EQ(packs[i].range.lower, next) << packs[i].name.toStdString();
-        EXPECT_EQ(packs[i].range.count(), (i == 7 || i == 9 || i == 10) ? 15 : 10) << packs[i].name.toStdString();
+        EXPECT_EQ(packs[i].range.lower, next) << packs[i].name;
+        EXPECT_EQ(packs[i].range.count(), (i == 7 || i == 9 || i == 10) ? 15 : 10) << packs[i].name;
         next = packs[i].range.upper;
-        // The settings store keeps its own copy of the ranges (it sits below the catalogue).
-        EXPECT_EQ(packs[i].range.lower, scenePacks::ranges[i].lower);
-        EXPECT_EQ(packs[i].range.upper, scenePacks::ranges[i].upper);
     }
     EXPECT_EQ(next, 125);
     for (int s = 0; s < 125; ++s) {
@@ -51,11 +47,11 @@ TEST(SceneCatalogue, PacksAreContiguousAndCoverEveryScene) {
     EXPECT_FALSE(SceneLibrary::packOf(125));
     EXPECT_FALSE(SceneLibrary::packOf(-1));
     EXPECT_EQ(SceneLibrary::packOf(10), 1);
-    EXPECT_EQ(packs[1].name, QStringLiteral("Cozy Lo-Fi"));
+    EXPECT_STREQ(packs[1].name, "Cozy Lo-Fi");
     EXPECT_EQ(SceneLibrary::scenes()[packs[1].range.lower].name, QStringLiteral("Study Lamp"));
-    EXPECT_EQ(packs[7].name, QStringLiteral("Arcanum"));
-    EXPECT_EQ(packs[9].name, QStringLiteral("Wakelands"));
-    EXPECT_EQ(packs[10].name, QStringLiteral("Wizard Realm"));
+    EXPECT_STREQ(packs[7].name, "Arcanum");
+    EXPECT_STREQ(packs[9].name, "Wakelands");
+    EXPECT_STREQ(packs[10].name, "Wizard Realm");
 }
 
 TEST(SceneCatalogue, QuestScenesAndJourneyMotion) {

@@ -1,13 +1,33 @@
-// How far the scene packs have come: the entries still drawn by the interim file.
-#include "SceneHarness.h"
+// The interim file holds only the entry points still to be written, one line each: every scene of
+// the catalogue is defined once, by its own pack file.
+#include "scenes/SceneLibrary.h"
+#include "scenes/SceneShaderText.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <string>
+#include <string_view>
 
-TEST(SceneLibraryProgress, InterimEntriesRemaining) {
-    const int remaining = nb::test::interimEntryCount();
-    std::printf("interim entries remaining: %d of 133\n", remaining);
-    EXPECT_GE(remaining, 0);
-    EXPECT_LE(remaining, 133);
+namespace nb {
+namespace {
+
+int definitions(std::string_view text, const std::string& fragment) {
+    const std::string signature = "vec4 " + fragment + "(";
+    int n = 0;
+    for (size_t at = text.find(signature); at != std::string_view::npos; at = text.find(signature, at + 1)) ++n;
+    return n;
 }
+
+TEST(SceneLibraryProgress, EverySceneIsDefinedOnceOutsideTheInterimFile) {
+    for (const SceneInfo& scene : SceneLibrary::scenes()) {
+        const std::string fragment = scene.fragment.toStdString();
+        int inPacks = 0, inInterim = 0;
+        for (const auto& file : scene_text::libraryFiles())
+            (std::string_view(file.name).starts_with("99_") ? inInterim : inPacks) += definitions(file.text, fragment);
+        EXPECT_EQ(inPacks, 1) << fragment;
+        EXPECT_EQ(inInterim, 0) << fragment << " is still a placeholder";
+    }
+}
+
+}  // namespace
+}  // namespace nb

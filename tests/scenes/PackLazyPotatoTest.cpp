@@ -233,17 +233,18 @@ TEST(LazyPotatoOctaves, OnlyThePackReadsTheMacro) {
 // the first scene of every other pack is bit for bit what the default library draws.
 TEST(LazyPotatoOctaves, FourOctavesChangeOnlyLazyPotato) {
     constexpr int w = 96, h = 54;
+    const SceneRange lazyPotato = catalogue::packs[8].range;
     std::vector<int> scenes;
-    for (int s = 85; s <= 94; ++s) scenes.push_back(s);
-    for (const auto& pack : SceneLibrary::packs())
-        if (pack.range.lower != 85) scenes.push_back(pack.range.lower);
+    for (int s = lazyPotato.lower; s < lazyPotato.upper; ++s) scenes.push_back(s);
+    for (const auto& pack : catalogue::packs)
+        if (pack.range.lower != lazyPotato.lower) scenes.push_back(pack.range.lower);
     for (int s : scenes) {
         const QString fragment = SceneLibrary::scenes()[s].fragment;
         const Image five = renderEntry(fragment, {}, w, h, 2.5f);
         const Image four = renderEntry(fragment, fourOctaves(), w, h, 2.5f);
         ASSERT_FALSE(five.empty()) << fragment.toStdString();
         ASSERT_FALSE(four.empty()) << fragment.toStdString();
-        if (s >= 85 && s <= 94) {
+        if (lazyPotato.contains(s)) {
             EXPECT_FALSE(bitIdentical(five, four)) << fragment.toStdString() << " ignores LP_FBM_OCT";
             EXPECT_LT(maxAbsDiff(five, four), 0.5f) << fragment.toStdString() << ": more than the ink changed";
         } else {

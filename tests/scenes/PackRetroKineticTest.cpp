@@ -250,5 +250,40 @@ TEST(KineticRegions, PendulumBobsHangInARow) {
     expectPixel(image, w / 26 + w / 52, h - 10, paper, "Pendulum paper below");
 }
 
+// Pendulum Wave places its arms once a frame (the frame stage); the picture is what placing them at every pixel
+// draws, within one 8-bit level, at any moment, motion and shape of the drawable.
+const char* kPendulumPerPixel = R"(
+vec4 f_test_pendulum_per_pixel(vec2 pos) {
+    vec2 uv = baseUV(pos, u);
+    float A = u.res.x / u.res.y;
+    vec3 col = vec3(0.94, 0.90, 0.83);
+    for (int i = 0; i < 13; ++i)
+        col = pdPendulum(col, vec2(A * uv.x, uv.y), pdArmAt(i, A, u.time * u.motion), i, 2.0 / u.res.y);
+    return vec4(nbPost(col, u), u.alpha);
+}
+)";
+
+TEST(KineticRegions, PendulumFrameStageDrawsThePerPixelFormula) {
+    SceneLibraryOptions reference;
+    reference.extraSource = kPendulumPerPixel;
+    struct Case {
+        int w, h;
+        float time, motion;
+    };
+    const Case cases[] = {{320, 200, 0.0f, 1.0f}, {320, 200, 7.3f, 1.0f}, {320, 200, 95.0f, 2.5f},
+                          {200, 320, 31.0f, 0.4f}, {256, 64, 1234.5f, 1.0f}};
+    for (const Case& c : cases) {
+        const Image staged = renderScene(40, c.w, c.h, c.time, withMotion(c.motion));
+        const Image perPixel =
+            renderEntry(QStringLiteral("f_test_pendulum_per_pixel"), reference, c.w, c.h, c.time, withMotion(c.motion));
+        ASSERT_FALSE(staged.empty());
+        ASSERT_FALSE(perPixel.empty());
+        EXPECT_LE(maxAbsDiff(staged, perPixel), 1.0f / 255.0f)
+            << c.w << "x" << c.h << " at t = " << c.time << ", motion " << c.motion;
+    }
+    // The bobs do move between the moments compared.
+    EXPECT_GT(maxAbsDiff(renderScene(40, 320, 200, 0.0f), renderScene(40, 320, 200, 7.3f)), 0.3f);
+}
+
 }  // namespace
 }  // namespace nb::test

@@ -134,7 +134,7 @@ TEST_P(WizardQuestLayer, PosterViewHidesTheQuest) {
 TEST_P(WizardQuestLayer, TravellerStandsAtThePathPoint) {
     const int scene = GetParam().index;
     Quest base = shownQuest();
-    if (scene == 124) base = with(base, {{68, 4}, {73, 1}, {74, 0.25f}});
+    if (scene == realmScenes::valley) base = with(base, {{68, 4}, {73, 1}, {74, 0.25f}});
     const Image empty = render(scene, base);
     ASSERT_FALSE(empty.empty());
     for (float t : {0.25f, 0.75f}) {
@@ -156,7 +156,7 @@ TEST_P(WizardQuestLayer, TravellerStandsAtThePathPoint) {
 TEST_P(WizardQuestLayer, LandscapeStillUnderAMovingQuestLayer) {
     const int scene = GetParam().index;
     // The traveller at (0.5, 0.28); the perched dragon at (0.75, 0.45); the valley rains (landscape time).
-    const Quest w = scene == 124 ? with(shownQuest(), {{69, 0.5f}, {68, 4}, {75, 3.5f}})
+    const Quest w = scene == realmScenes::valley ? with(shownQuest(), {{69, 0.5f}, {68, 4}, {75, 3.5f}})
                                  : with(shownQuest(), {{69, 0.5f}, {6, 3.0f}});
     const Image a = render(scene, w, 3.0f, withMotion(0));
     const Image b = render(scene, w, 41.5f, withMotion(0));
@@ -306,7 +306,7 @@ TEST(WizardMines, MachineRowFollowsProgress) {
 
 // ---- Palisade Valley --------------------------------------------------------------------------------------------
 
-constexpr int kValley = 124;
+constexpr int kValley = realmScenes::valley;
 
 // The rain-cloud clock: no cloud at word 75 = 0; the cloud's centre x = mix(0.95, 0.45, rs / 3) at t = 0, so it
 // comes in from near the right edge (0.87 at 0.5) to overhead (0.45 at 3); the rain begins at 3.
@@ -375,6 +375,55 @@ TEST(WizardValley, CameraPan) {
             }
     EXPECT_LT(worst, 2e-3f) << "the panned land is not the centred land shifted by 0.08";
     EXPECT_GT(moved, 0.02f) << "the camera did not pan";
+}
+
+// Each column draws only the trees (at most three) and fence posts (five) that can reach it; the picture is what
+// all eight trees and all ten posts draw, over every framing of the camera (its own pan over time, framings 0
+// to 3 side by side).
+const char* kValleyWindowEntries = R"(
+#ifdef NB_VERTEX_STAGE
+void f_test_trees_window_frame() { f_wz_valley_frame(); }
+void f_test_trees_all_frame() { f_wz_valley_frame(); }
+void f_test_fence_window_frame() { f_wz_valley_frame(); }
+void f_test_fence_all_frame() { f_wz_valley_frame(); }
+#endif
+vec2 testFramed(vec2 pos) {
+    vec2 uv = baseUV(pos, u);
+    return vec2(uv.x + wzvView.x + 0.06 * floor(pos.x / 160.0), uv.y);
+}
+vec4 f_test_trees_window(vec2 pos) { return vec4(wzvTrees(baseUV(pos, u), testFramed(pos), vec3(0.5)), 1.0); }
+vec4 f_test_trees_all(vec2 pos) {
+    vec3 col = vec3(0.5);
+    for (int k = 0; k < 8; ++k) col = wzvTreeAt(baseUV(pos, u), testFramed(pos), k, col);
+    return vec4(col, 1.0);
+}
+vec4 f_test_fence_window(vec2 pos) {
+    return vec4(wzvFence(baseUV(pos, u), testFramed(pos), 1.6 / u.res.y, vec3(0.5)), 1.0);
+}
+vec4 f_test_fence_all(vec2 pos) {
+    vec3 col = vec3(0.5);
+    for (int j = 0; j < 10; ++j) col = wzvPostAt(baseUV(pos, u), testFramed(pos), 1.6 / u.res.y, j, col);
+    return vec4(wzvRails(baseUV(pos, u), testFramed(pos), 1.6 / u.res.y, col), 1.0);
+}
+)";
+
+TEST(WizardValley, TreesAndPostsDrawnPerColumnAreAllOfThem) {
+    SceneLibraryOptions windows;
+    windows.extraSource = kValleyWindowEntries;
+    auto draw = [&](const char* entry, float time) {
+        return renderEntry(QString::fromLatin1(entry), windows, 640, 360, time);
+    };
+    for (const char* layer : {"trees", "fence"}) {
+        const std::string window = std::string("f_test_") + layer + "_window", all = std::string("f_test_") + layer + "_all";
+        for (float time : {0.0f, 60.0f, 125.0f, 190.0f}) {
+            const Image drawn = draw(window.c_str(), time);
+            const Image reference = draw(all.c_str(), time);
+            ASSERT_FALSE(drawn.empty());
+            ASSERT_FALSE(reference.empty());
+            EXPECT_LE(maxAbsDiff(drawn, reference), 1e-5f) << layer << ", t = " << time;  // rounding only
+            EXPECT_GT(maxAbsDiff(reference, draw(all.c_str(), time + 30.0f)), 0.02f) << layer << ": the camera pans";
+        }
+    }
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ TEST(ScenePipelines, ThreadedLinksDrawWhatSingleLinksDraw) {
     ASSERT_EQ(pipelines->scenes.size(), 125u);
     ASSERT_EQ(pipelines->overlays.size(), 8u);
     // Every fifth scene (each first draw costs a shader build in a software rasterizer).
-    for (int s = 0; s < SceneLibrary::sceneCount; s += 5) {
+    for (int s = 0; s < catalogue::sceneCount; s += 5) {
         const Image batch = drawWith(*pipelines, s, 24, 16, 7.5f);
         const Image single = renderScene(s, 24, 16, 7.5f);
         ASSERT_FALSE(single.empty());
@@ -99,8 +99,8 @@ TEST(ScenePipelines, LowPowerMacroChangesOnlyTheLazyPotatoPack) {
     ASSERT_TRUE(low) << error.toStdString();
     const ScenePipelines* plain = ScenePipelines::shared({}, &error);
     ASSERT_TRUE(plain);
-    const SceneRange lazyPotato = SceneLibrary::packs()[8].range;
-    for (int s = 2; s < SceneLibrary::sceneCount; s += 5) {
+    const SceneRange lazyPotato = catalogue::packs[8].range;
+    for (int s = 2; s < catalogue::sceneCount; s += 5) {
         if (lazyPotato.contains(s)) continue;
         EXPECT_EQ(maxAbsDiff(drawWith(*low, s, 16, 10, 3.0f), drawWith(*plain, s, 16, 10, 3.0f)), 0.0f) << s;
     }
@@ -123,6 +123,38 @@ TEST(ScenePipelines, CompileErrorsNameTheFileAndLine) {
     QString error;
     EXPECT_FALSE(SceneShaderLibrary::compile(broken, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("(extra):2("))) << error.toStdString();
+}
+
+// A frame stage beside its entry runs in the vertex stage: what it computes from the per-draw constants
+// reaches every pixel through its flat varying; a mistake in it is reported against its own line.
+TEST(ScenePipelines, FrameStagesHandTheirValuesToEveryPixel) {
+    gpuGroup();
+    SceneLibraryOptions staged;
+    staged.extraSource = R"(
+NB_FRAME vec4 testFrame;
+#ifdef NB_VERTEX_STAGE
+void f_test_staged_frame() {
+    testFrame = vec4(fract(u.time), u.motion / 4.0, u.res.x / 100.0, 1.0);
+}
+#endif
+vec4 f_test_staged(vec2 pos) { return testFrame; }
+)";
+    const Image image = renderEntry(QStringLiteral("f_test_staged"), staged, 16, 8, 2.25f, withMotion(2));
+    ASSERT_FALSE(image.empty());
+    for (int y = 0; y < 8; y += 7)
+        for (int x = 0; x < 16; x += 5) {
+            const float* px = image.at(x, y);
+            EXPECT_FLOAT_EQ(px[0], 0.25f);
+            EXPECT_FLOAT_EQ(px[1], 0.5f);
+            EXPECT_FLOAT_EQ(px[2], 0.16f);
+        }
+
+    SceneLibraryOptions broken;
+    broken.extraSource = "#ifdef NB_VERTEX_STAGE\nvoid f_test_broken_frame() {\n    undefinedThing = 1.0;\n}\n#endif\n";
+    QString error;
+    EXPECT_FALSE(SceneShaderLibrary::compile(broken, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("vertex stage: "))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("(extra):3("))) << error.toStdString();
 }
 
 TEST(ScenePipelines, LibraryTextHasOneVersionLineAndTheMacroOnlyWhenAsked) {

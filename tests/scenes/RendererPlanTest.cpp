@@ -89,11 +89,11 @@ TEST(RendererPlan, PoolsThatShowOneSceneSteadily) {
     };
     const Case cases[] = {
         {"empty pool", true, {}, 12, 12},
-        {"only invalid entries", true, {-1, 125, 900}, 30, 30},
+        {"only invalid entries", true, {-1, catalogue::sceneCount, 900}, 30, 30},
         {"one scene", true, {55}, 3, 55},
         {"one valid among invalid", true, {-4, 55, 300}, 3, 55},
         {"auto-cycle off", false, {1, 2, 3}, 64, 64},
-        {"index above the catalogue", false, {}, 500, 124},
+        {"index above the catalogue", false, {}, 500, catalogue::sceneCount - 1},
         {"negative index", false, {}, -3, 0},
     };
     for (const auto& c : cases) {
@@ -197,6 +197,33 @@ TEST(RendererPlan, CrossfadeToAQuestSceneBindsItsBufferOnlyOnThatPass) {
     ASSERT_EQ(plan.passes.size(), 2u);
     EXPECT_TRUE(plan.passes[0].buffer.empty());
     EXPECT_EQ(plan.passes[1].buffer.size(), 96u);
+}
+
+TEST(RendererPlan, QuestScenesDrawTheirPosterFormWhileTheBufferShowsNoQuest) {
+    struct Case {
+        int scene;
+        float word3;
+        bool poster;
+    };
+    const Case cases[] = {{95, 0, true},    {124, 0, true},   {110, 0.49f, true}, {110, 0.5f, false},
+                          {110, 1, false},  {124, 1, false},  {94, 0, false},     {0, 1, false}};
+    for (const Case& c : cases) {
+        PlanRig rig;
+        rig.renderer.setAutoCycle(false);
+        rig.renderer.setSceneIndex(c.scene);
+        QuestBuffer words = SceneLibrary::posterQuestBuffer();
+        words[3] = c.word3;
+        rig.renderer.setQuestBuffer(words);
+        EXPECT_EQ(rig.at(1).passes[0].pipeline, (PipelineRef{Kind::Scene, c.scene, c.poster}))
+            << "scene " << c.scene << ", word 3 = " << c.word3;
+    }
+    // A renderer that no quest has reached yet draws the poster form, on the crossfade's pass as well.
+    PlanRig rig;
+    rig.renderer.setCycleScenes({90, 100});
+    const FramePlan plan = rig.at(13.5);
+    ASSERT_EQ(plan.passes.size(), 2u);
+    EXPECT_EQ(plan.passes[0].pipeline, (PipelineRef{Kind::Scene, 90, false}));
+    EXPECT_EQ(plan.passes[1].pipeline, (PipelineRef{Kind::Scene, 100, true}));
 }
 
 TEST(RendererPlan, QuestClockAdvancesByTheChosenScenesMotionAndStallsSafely) {

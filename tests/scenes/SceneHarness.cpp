@@ -27,14 +27,16 @@ bool gpuReady() {
     return true;
 }
 
-// Linked entries by library options and name, so each is linked once per test process.
-const EntryProgram* entryProgram(const QString& entry, const SceneLibraryOptions& options) {
-    static std::vector<std::pair<SceneLibraryOptions, std::map<QString, EntryProgram>>> cache;
-    std::map<QString, EntryProgram>* linked = nullptr;
+// Linked entries by library options, name and form, so each is linked once per test process.
+const EntryProgram* entryProgram(const QString& entry, const SceneLibraryOptions& options,
+                                 EntryForm form = EntryForm::Full) {
+    using Key = std::pair<QString, EntryForm>;
+    static std::vector<std::pair<SceneLibraryOptions, std::map<Key, EntryProgram>>> cache;
+    std::map<Key, EntryProgram>* linked = nullptr;
     for (auto& [key, map] : cache)
         if (key == options) linked = &map;
-    if (!linked) linked = &cache.emplace_back(options, std::map<QString, EntryProgram>{}).second;
-    if (auto it = linked->find(entry); it != linked->end()) return &it->second;
+    if (!linked) linked = &cache.emplace_back(options, std::map<Key, EntryProgram>{}).second;
+    if (auto it = linked->find({entry, form}); it != linked->end()) return &it->second;
 
     QString error;
     SceneShaderLibrary* library = SceneShaderLibrary::shared(options, &error);
@@ -43,12 +45,12 @@ const EntryProgram* entryProgram(const QString& entry, const SceneLibraryOptions
         return nullptr;
     }
     const QString names[] = {entry};
-    std::vector<EntryProgram> programs = library->link(names, &error);
+    std::vector<EntryProgram> programs = library->link(names, &error, form);
     if (programs.empty()) {
         ADD_FAILURE() << "entry does not link: " << error.toStdString();
         return nullptr;
     }
-    return &linked->emplace(entry, programs.front()).first->second;
+    return &linked->emplace(Key{entry, form}, programs.front()).first->second;
 }
 
 Image draw(const EntryProgram& program, int width, int height, const Uniforms& u, std::vector<float> buffer) {
@@ -103,13 +105,13 @@ Uniforms uniformsFor(int width, int height, float time, const Controls& c) {
 }
 
 Image renderScene(int sceneIndex, int width, int height, float time, const Controls& c,
-                  const std::array<float, 96>* quest) {
-    if (sceneIndex < 0 || sceneIndex >= SceneLibrary::sceneCount) {
+                  const std::array<float, 96>* quest, EntryForm form) {
+    if (sceneIndex < 0 || sceneIndex >= catalogue::sceneCount) {
         ADD_FAILURE() << "no scene " << sceneIndex;
         return {};
     }
     if (!gpuReady()) return {};
-    const EntryProgram* program = entryProgram(SceneLibrary::scenes()[sceneIndex].fragment, {});
+    const EntryProgram* program = entryProgram(SceneLibrary::scenes()[sceneIndex].fragment, {}, form);
     if (!program) return {};
     std::vector<float> buffer;
     if (SceneLibrary::isQuestScene(sceneIndex)) {
@@ -146,7 +148,5 @@ float maxAbsDiff(const Image& a, const Image& b) {
         }
     return worst;
 }
-
-int interimEntryCount() { return nb::interimEntryCount(); }
 
 }  // namespace nb::test

@@ -40,9 +40,10 @@ struct Image {  // RGBA floats, row 0 at the TOP of the picture
 // NaN/Inf stay visible), quest buffer = posterQuestBuffer unless given (words 0-1 become the size and word 2
 // the time, as the renderer writes them). The entry is drawn over transparent black with the scenes'
 // blending, so the alpha channel is the entry's output alpha (colours come out multiplied by it).
-// Fails the test (ADD_FAILURE) and returns an empty image when the entry does not link.
+// Fails the test (ADD_FAILURE) and returns an empty image when the entry does not link. The entry's full
+// program unless another form is asked for.
 Image renderScene(int sceneIndex, int width, int height, float time, const Controls& c = {},
-                  const std::array<float, 96>* quest = nullptr);
+                  const std::array<float, 96>* quest = nullptr, EntryForm form = EntryForm::Full);
 
 // As renderScene, for any entry of a library built with these options (test-only entries go in
 // options.extraSource). The uniforms are filled from the controls as for a scene.
@@ -51,9 +52,6 @@ Image renderEntry(const QString& entry, const SceneLibraryOptions& options, int 
 
 bool allFinite(const Image&);
 float maxAbsDiff(const Image& a, const Image& b);  // over RGB
-
-// How many entries are still defined in 99_interim.glsl.
-int interimEntryCount();
 
 // The uniforms renderScene draws with.
 Uniforms uniformsFor(int width, int height, float time, const Controls& c);

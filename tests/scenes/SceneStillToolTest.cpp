@@ -1,4 +1,5 @@
 // scene-still, the headless still renderer of the tools folder, run as a user runs it.
+#include "notes/SceneNumbers.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
@@ -47,7 +48,7 @@ TEST(SceneStillTool, BadValuesAreUsageErrors) {
     quest.write(QByteArray("0 ").repeated(95));
     quest.close();
     const QStringList cases[] = {
-        {"--scene", "125", "--out", out},
+        {"--scene", QString::number(nb::catalogue::sceneCount), "--out", out},
         {"--scene", "-1", "--out", out},
         {"--scene", "x", "--out", out},
         {"--scene", "3"},

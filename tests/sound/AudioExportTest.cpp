@@ -4,6 +4,8 @@
 #include "SoundTestSupport.h"
 
 #include "support/FileBytes.h"
+#include "support/MediaDecode.h"
+#include "support/MainLoop.h"
 #include "support/FullDisk.h"
 #include "support/TempDir.h"
 
@@ -75,27 +77,7 @@ Decoded decode(const QString& path) {
         d.sampleRate = par->sample_rate;
         d.channels = par->ch_layout.nb_channels;
         d.codec = QString::fromUtf8(avcodec_get_name(par->codec_id));
-        const AVCodec* codec = avcodec_find_decoder(par->codec_id);
-        AVCodecContext* ctx = avcodec_alloc_context3(codec);
-        avcodec_parameters_to_context(ctx, par);
-        avcodec_open2(ctx, codec, nullptr);
-        AVPacket* packet = av_packet_alloc();
-        AVFrame* frame = av_frame_alloc();
-        auto drain = [&] {
-            while (avcodec_receive_frame(ctx, frame) == 0) d.samples += frame->nb_samples;
-        };
-        while (av_read_frame(format, packet) >= 0) {
-            if (packet->stream_index == index) {
-                avcodec_send_packet(ctx, packet);
-                drain();
-            }
-            av_packet_unref(packet);
-        }
-        avcodec_send_packet(ctx, nullptr);
-        drain();
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&ctx);
+        decodeStream(format, index, [&](const AVFrame& frame) { d.samples += frame.nb_samples; });
     }
     avformat_close_input(&format);
     return d;
@@ -433,7 +415,7 @@ TEST(AudioExporter, ExportReportsOnTheMainQueue) {
     bool progressOnMain = true;
     auto config = exportConfig(path, 2.0, AudioFormat::wav);
     AudioExporter::exportAudio(
-        config,
+        config, nullptr,
         [&](double f) {
             progressOnMain = progressOnMain && QThread::currentThread() == QCoreApplication::instance()->thread();
             progress.push_back(f);
@@ -454,4 +436,19 @@ TEST(AudioExporter, ExportReportsOnTheMainQueue) {
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.back(), 1.0);
     EXPECT_EQ(readAll(path).size(), 44 + 88200 * 4);
+}
+
+// A caller that goes away while its export runs (a closed screen) gets no calls afterwards; the file is
+// still written.
+TEST(AudioExporter, CallerGoneBeforeCompletionGetsNoCalls) {
+    TempDir tmp;
+    const QString path = tmp.file("orphan.wav");
+    int calls = 0;
+    auto caller = std::make_unique<QObject>();
+    AudioExporter::exportAudio(
+        exportConfig(path, 2.0, AudioFormat::wav), caller.get(), [&](double) { ++calls; },
+        [&](const AudioExportResult&) { ++calls; });
+    caller.reset();
+    EXPECT_TRUE(turnLoopUntilWritten(path));
+    EXPECT_EQ(calls, 0);
 }

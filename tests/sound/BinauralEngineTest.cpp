@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using namespace nb;
 
 namespace {
@@ -177,20 +181,32 @@ TEST_F(EngineTest, SoundsChangeWhilePlaying) {
     EXPECT_TRUE(engine->dsp()->snapshot().units.empty());
 }
 
-TEST(PortAudioOutput, StartsOrReportsWhyNot) {
-    // Wherever it runs: with a device it plays silence briefly; without one it says why.
+TEST(PortAudioOutput, PullsStereoBlocksUntilStopped) {
+    // Counts the blocks the audio thread pulls and the channels it hands over.
     struct Silence : AudioSource {
-        void render(float* const* channels, int count, unsigned long frames) override {
-            for (int c = 0; c < count; ++c) std::fill(channels[c], channels[c] + frames, 0.0f);
+        std::atomic<int> blocks{0};
+        std::atomic<int> channels{0};
+        void render(float* const* out, int count, unsigned long frames) override {
+            for (int c = 0; c < count; ++c) std::fill(out[c], out[c] + frames, 0.0f);
+            channels = count;
+            if (frames > 0) ++blocks;
         }
     } silence;
     PortAudioOutput output;
     QString error;
-    if (output.start(silence, &error)) {
-        EXPECT_TRUE(output.isRunning());
-        output.stop();
-    } else {
-        EXPECT_FALSE(error.isEmpty());
+    if (!output.start(silence, &error)) {
+        EXPECT_FALSE(error.isEmpty()) << "a failed start says why";
+        EXPECT_FALSE(output.isRunning());
+        GTEST_SKIP() << "no audio device: " << error.toStdString();
     }
+    EXPECT_TRUE(output.isRunning());
+    for (int wait = 0; wait < 500 && silence.blocks == 0; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_GT(silence.blocks, 0) << "the device never pulled a block";
+    EXPECT_EQ(silence.channels, AudioOutput::channelCount);
+    output.stop();
     EXPECT_FALSE(output.isRunning());
+    const int pulled = silence.blocks;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(silence.blocks, pulled) << "pulls after stop";
 }

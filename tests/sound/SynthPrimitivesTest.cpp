@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
+#include <numbers>
 
 using namespace nb;
 
@@ -59,37 +61,55 @@ TEST(NoiseFills, DrawOncePerSampleAndRestartTheirFilters) {
     for (float s : white) EXPECT_FLOAT_EQ(s, float(check.bipolar() * 0.5));
 }
 
-TEST(Biquad, DesignsMatchHandComputedCoefficients) {
+namespace {
+
+// The filter's gain at a frequency, from its own coefficients: |H(e^jw)|.
+double magnitude(const Biquad& f, double hz, double sr) {
+    const std::complex<double> z1 = std::polar(1.0, -2 * std::numbers::pi * hz / sr);  // z^-1
+    return std::abs((f.b0 + f.b1 * z1 + f.b2 * z1 * z1) / (1.0 + f.a1 * z1 + f.a2 * z1 * z1));
+}
+
+}  // namespace
+
+TEST(Biquad, DesignsHaveTheirResponse) {
+    const double sr = 44100, nyquist = sr / 2;
+    const double corner = 1 / std::sqrt(2.0);         // -3 dB
+    const double plus3dB = std::pow(10.0, 3.0 / 20);  // the peak of a +3 dB peaking filter
+    struct Row {
+        const char* name;
+        Biquad filter;
+        double hz;
+        double gain;
+    };
+    const Row rows[] = {
+        {"low-pass at DC", Biquad::design(FilterSpec::lowpass(1000), sr), 0, 1},
+        {"low-pass at its corner", Biquad::design(FilterSpec::lowpass(1000), sr), 1000, corner},
+        {"low-pass at Nyquist", Biquad::design(FilterSpec::lowpass(1000), sr), nyquist, 0},
+        {"low-pass with Q 0.7071", Biquad::lowpass(1000, sr, 0.7071), 1000, corner},
+        {"high-pass at DC", Biquad::design(FilterSpec::highpass(1000), sr), 0, 0},
+        {"high-pass at its corner", Biquad::design(FilterSpec::highpass(1000), sr), 1000, corner},
+        {"high-pass at Nyquist", Biquad::design(FilterSpec::highpass(1000), sr), nyquist, 1},
+        {"peaking at DC", Biquad::peaking(1100, sr, 0.9, 3), 0, 1},
+        {"peaking at its centre", Biquad::peaking(1100, sr, 0.9, 3), 1100, plus3dB},
+        {"peaking at Nyquist", Biquad::peaking(1100, sr, 0.9, 3), nyquist, 1},
+        {"band-pass at its centre", Biquad::bandpass(500, sr, 0.7), 500, 1},
+        {"band-pass at DC", Biquad::bandpass(500, sr, 0.7), 0, 0},
+        // A band-pass at or below 1 Hz is designed at 1 Hz; a corner above 0.49 x sr at 21,609 Hz.
+        {"band-pass below 1 Hz", Biquad::design(FilterSpec::bandpass(0.3, 0.7), sr), 1, 1},
+        {"low-pass above 0.49 x sr", Biquad::design(FilterSpec::lowpass(30000), sr), 21609, corner},
+    };
+    for (const Row& r : rows) EXPECT_NEAR(magnitude(r.filter, r.hz, sr), r.gain, 1e-4) << r.name;
+}
+
+TEST(Biquad, ASineAtTheCornerComesOutThreeDecibelsDown) {
     const double sr = 44100;
-    const Biquad lp = Biquad::design(FilterSpec::lowpass(1000), sr);
-    EXPECT_NEAR(lp.b0, 0.004603994446340341, 1e-15);
-    EXPECT_NEAR(lp.b1, 0.009207988892680681, 1e-15);
-    EXPECT_DOUBLE_EQ(lp.b2, lp.b0);
-    EXPECT_NEAR(lp.a1, -1.7990948352036205, 1e-14);
-    EXPECT_NEAR(lp.a2, 0.8175108129889816, 1e-14);
-
-    const Biquad pk = Biquad::peaking(1100, sr, 0.9, 3);
-    EXPECT_NEAR(pk.b0, 1.0280518984549283, 1e-14);
-    EXPECT_NEAR(pk.b1, -1.8411579473219475, 1e-14);
-    EXPECT_NEAR(pk.b2, 0.83595127497463, 1e-14);
-    EXPECT_DOUBLE_EQ(pk.a1, pk.b1);
-    EXPECT_NEAR(pk.a2, 0.8640031734295583, 1e-14);
-
-    // Above 0.49 x sr the corner is 21,609 Hz; a band-pass at or below 1 Hz is designed at 1 Hz.
-    const Biquad high = Biquad::design(FilterSpec::lowpass(30000), sr);
-    const Biquad at = Biquad::design(FilterSpec::lowpass(21609), sr);
-    EXPECT_DOUBLE_EQ(high.b0, at.b0);
-    EXPECT_DOUBLE_EQ(high.a2, at.a2);
-    const Biquad bp = Biquad::design(FilterSpec::bandpass(0.3, 0.7), sr);
-    EXPECT_NEAR(bp.b0, 0.00010175811339231206, 1e-17);
-    EXPECT_DOUBLE_EQ(bp.b1, 0);
-    EXPECT_NEAR(bp.b2, -0.00010175811339231206, 1e-17);
-    EXPECT_NEAR(bp.a1, -1.999796463475911, 1e-14);
-    EXPECT_NEAR(bp.a2, 0.9997964837732153, 1e-14);
-
-    // Biquad.lowpass with Q 0.7071 against the recipe design with 1.4142.
-    const Biquad q = Biquad::lowpass(1000, sr, 0.7071);
-    EXPECT_NEAR(q.b0, lp.b0, 1e-15);
+    Biquad lp = Biquad::design(FilterSpec::lowpass(1000), sr);
+    const auto sine = [&](int n) { return std::sin(2 * std::numbers::pi * 1000 * n / sr); };
+    for (int n = 0; n < 4410; ++n) lp.process(sine(n));  // 0.1 s to settle
+    double energy = 0;
+    for (int n = 4410; n < 4410 + 441; ++n) energy += std::pow(lp.process(sine(n)), 2);  // ten periods
+    const double amplitude = std::sqrt(2 * energy / 441);
+    EXPECT_NEAR(20 * std::log10(amplitude), -3.01, 0.02);
 }
 
 TEST(Biquad, DirectFormOneStepAndRedesignKeepsState) {

@@ -1,9 +1,11 @@
 // scene-bench: what a scene renderer costs on this machine.
-//   scene-bench [--frames N] [--size WxH] [--only-creation]
+//   scene-bench [--frames N] [--size WxH] [--scenes LIST] [--only-creation]
 // Measures the creation of one renderer (library compile and every link) twice: cold, in a child process
 // with an empty driver shader cache (MESA_SHADER_CACHE_DIR pointed at a fresh folder), and warm, in a second
 // child reusing that cache. Then, in this process, the per-frame cost of each scene (default 1440 x 810, a
-// few frames each, timed to glFinish). Prints a table.
+// few frames each, timed to glFinish): wall and core milliseconds, and the least core milliseconds of one
+// frame. A quest scene is timed in its poster view and again with a quest shown (word 3 set, nobody on the
+// path), which draws its full program. LIST picks scenes: "40,95-124". Prints a table.
 //   scene-bench --creation-only   (internal: one creation, prints "creation SECONDS COMPILE")
 
 #include "platform/GpuContext.h"
@@ -18,6 +20,9 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <ctime>
+#include <numeric>
+#include <optional>
 #include <cstdio>
 #include <vector>
 
@@ -39,6 +44,57 @@ int creationOnly() {
     const double compile = nb::SceneShaderLibrary::shared(options, &error)->compileSeconds();
     std::printf("creation %.4f %.4f\n", seconds, compile);
     return 0;
+}
+
+// "40,95-124" as scene indices; nothing when a part is not an index or a range within the catalogue.
+std::optional<std::vector<int>> parseSceneList(const QString& text) {
+    std::vector<int> scenes;
+    for (const QString& part : text.split(QLatin1Char(','))) {
+        const QStringList ends = part.split(QLatin1Char('-'));
+        bool okA = false, okB = false;
+        const int a = ends[0].toInt(&okA);
+        const int b = ends.size() == 2 ? ends[1].toInt(&okB) : a;
+        if (!okA || (ends.size() == 2 && !okB) || ends.size() > 2 || a < 0 || b < a ||
+            b >= nb::catalogue::sceneCount)
+            return std::nullopt;
+        for (int s = a; s <= b; ++s) scenes.push_back(s);
+    }
+    return scenes;
+}
+
+// CPU time of this process on every core, in milliseconds (a software rasteriser draws on worker threads of
+// the process, so this is what a frame costs the machine, whatever else runs beside it).
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The first frame's milliseconds; of `frames` more, the mean in milliseconds and core-milliseconds, and the
+// least core-milliseconds one of them took (the figure other load on the machine disturbs least).
+struct FrameCost {
+    double first = 0, steady = 0, steadyCore = 0, bestCore = 0;
+};
+
+FrameCost timeFrames(nb::SceneRenderer& renderer, const nb::gpu::FramebufferRef& target, int frames) {
+    QElapsedTimer timer;
+    timer.start();
+    renderer.draw(target);
+    nb::gpu::finish();
+    FrameCost cost;
+    cost.first = timer.nsecsElapsed() / 1e6;
+    timer.restart();
+    const double cpu0 = processCpuMs();
+    cost.bestCore = 1e300;
+    for (int f = 0; f < frames; ++f) {
+        const double before = processCpuMs();
+        renderer.draw(target);
+        nb::gpu::finish();
+        cost.bestCore = std::min(cost.bestCore, processCpuMs() - before);
+    }
+    cost.steady = timer.nsecsElapsed() / 1e6 / frames;
+    cost.steadyCore = (processCpuMs() - cpu0) / frames;
+    return cost;
 }
 
 bool measureCreation(const QString& self, const QString& cacheDir, double* seconds, double* compile) {
@@ -68,6 +124,8 @@ int main(int argc, char** argv) {
     int frames = 4;
     int width = 1440, height = 810;
     bool creationOnlyTable = false;
+    std::vector<int> scenes(nb::catalogue::sceneCount);
+    std::iota(scenes.begin(), scenes.end(), 0);
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--frames") && i + 1 < args.size()) {
             frames = std::clamp(args[++i].toInt(), 1, 1000);
@@ -82,10 +140,18 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "scene-bench: --size needs WxH within 1..8192\n");
                 return 2;
             }
+        } else if (args[i] == QLatin1String("--scenes") && i + 1 < args.size()) {
+            const auto list = parseSceneList(args[++i]);
+            if (!list) {
+                std::fprintf(stderr, "scene-bench: --scenes needs indices or ranges within 0..%d, e.g. 40,95-124\n",
+                             nb::catalogue::sceneCount - 1);
+                return 2;
+            }
+            scenes = *list;
         } else if (args[i] == QLatin1String("--only-creation")) {
             creationOnlyTable = true;
         } else {
-            std::fprintf(stderr, "usage: scene-bench [--frames N] [--size WxH] [--only-creation]\n");
+            std::fprintf(stderr, "usage: scene-bench [--frames N] [--size WxH] [--scenes LIST] [--only-creation]\n");
             return 2;
         }
     }
@@ -105,7 +171,7 @@ int main(int argc, char** argv) {
     }
     std::printf("GPU: %s (%s, %s)\n", qPrintable(group->rendererName()), qPrintable(group->versionText()),
                 qPrintable(group->platformName()));
-    std::printf("renderer creation (library compile + 133 links):\n");
+    std::printf("renderer creation (library compiled for both stages + 133 links):\n");
     std::printf("  cold shader cache  %7.3f s   (library compile %.3f s)\n", cold, coldCompile);
     std::printf("  warm shader cache  %7.3f s   (library compile %.3f s)\n", warm, warmCompile);
     if (creationOnlyTable) return 0;
@@ -120,21 +186,23 @@ int main(int argc, char** argv) {
     renderer->setAutoCycle(false);
     std::printf("\nper-frame cost at %dx%d (first frame includes the driver's shader variant build; "
                 "steady = mean of %d more frames):\n", width, height, frames);
-    std::printf("%5s  %-28s %10s %10s\n", "index", "scene", "first ms", "steady ms");
+    std::printf("%5s  %-28s %10s %10s %10s %10s %17s\n", "index", "scene", "first ms", "steady ms", "core-ms",
+                "best core", "quest shown best");
+    nb::QuestBuffer shown = nb::SceneLibrary::posterQuestBuffer();
+    shown[3] = 1;
     std::vector<double> steadyAll;
-    for (int s = 0; s < nb::SceneLibrary::sceneCount; ++s) {
+    for (int s : scenes) {
         renderer->setSceneIndex(s);
-        QElapsedTimer timer;
-        timer.start();
-        renderer->draw(target->ref());
-        nb::gpu::finish();
-        const double first = timer.nsecsElapsed() / 1e6;
-        timer.restart();
-        for (int f = 0; f < frames; ++f) renderer->draw(target->ref());
-        nb::gpu::finish();
-        const double steady = timer.nsecsElapsed() / 1e6 / frames;
-        steadyAll.push_back(steady);
-        std::printf("%5d  %-28s %10.1f %10.1f\n", s, qPrintable(nb::SceneLibrary::scenes()[s].name), first, steady);
+        renderer->setQuestBuffer(nb::SceneLibrary::posterQuestBuffer());
+        const FrameCost poster = timeFrames(*renderer, target->ref(), frames);
+        steadyAll.push_back(poster.steady);
+        std::printf("%5d  %-28s %10.1f %10.1f %10.1f %10.1f", s, qPrintable(nb::SceneLibrary::scenes()[s].name),
+                    poster.first, poster.steady, poster.steadyCore, poster.bestCore);
+        if (nb::SceneLibrary::isQuestScene(s)) {
+            renderer->setQuestBuffer(shown);
+            std::printf(" %17.1f", timeFrames(*renderer, target->ref(), frames).bestCore);
+        }
+        std::printf("\n");
         std::fflush(stdout);
     }
     std::sort(steadyAll.begin(), steadyAll.end());

@@ -83,7 +83,7 @@ nb::SceneStillRequest parse(const QStringList& args, QString* out) {
     if (!values.count("--out") || values["--out"].isEmpty()) throw UsageError{QStringLiteral("--out is missing")};
 
     nb::SceneStillRequest request;
-    request.sceneIndex = integer("--scene", values["--scene"], 0, nb::SceneLibrary::sceneCount - 1);
+    request.sceneIndex = integer("--scene", values["--scene"], 0, nb::catalogue::sceneCount - 1);
     if (values.count("--size")) {
         const QStringList wh = values["--size"].split(QLatin1Char('x'));
         if (wh.size() != 2) throw UsageError{QStringLiteral("--size needs WxH, not '%1'").arg(values["--size"])};

@@ -3,11 +3,21 @@
 // the user grade. The engine prepends "#version 330 core" (and "#define LP_FBM_OCT n" on low-power GPUs);
 // this text is compiled once as a fragment shader object without main, and each entry point is linked with
 // a stub whose main calls it: vec4 f_name(vec2 pos), pos = pixel centre, origin at the top-left.
+// The same text, with NB_VERTEX_STAGE defined and v_main.vert after it, is compiled once as the vertex stage.
+// There an entry may have a frame stage beside it, void f_name_frame(), which the entry's vertex stub calls:
+// it computes what changes only once a frame (it reads the per-draw constants alone) for the three vertices
+// instead of for every pixel, and hands it on in flat varyings declared with NB_FRAME.
 // ============================================================================================================
 
 // Octave count of the Lazy Potato pack's pencil-ink noise; the shared fbm always takes five.
 #ifndef LP_FBM_OCT
 #define LP_FBM_OCT 5
+#endif
+
+#ifdef NB_VERTEX_STAGE
+#define NB_FRAME flat out
+#else
+#define NB_FRAME flat in
 #endif
 
 // The per-draw constants: 14 consecutive 32-bit words, in this order on the host side as well.
@@ -38,8 +48,14 @@ float lnWord(int i) { return lnBuf[clamp(i, 0, 261)]; }
 uniform float portalBuf[28];
 float portalWord(int i) { return portalBuf[clamp(i, 0, 27)]; }
 
+// Defined by each entry's stub: true in the poster form of a quest scene's program, which the renderer draws
+// while its quest buffer shows no quest (word 3 below 0.5); false in every full program.
+bool nbPosterForm();
+
 // The fragment's pixel position (pixel centres, origin top-left); the entry stubs pass it as pos.
+#ifndef NB_VERTEX_STAGE
 vec2 nbPixelPos() { return vec2(gl_FragCoord.x, u.res.y - gl_FragCoord.y); }
+#endif
 
 // 0..1 across the drawable with y pointing up (sky at the top).
 vec2 baseUV(vec2 pos, Uniforms uu) {

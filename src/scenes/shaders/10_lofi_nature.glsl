@@ -25,6 +25,11 @@ float lfSprite(vec2 f, vec2 c, float r) { return nbSmooth(r, 0.0, distance(f, c)
 // ------------------------------------------------------------------------------------------------------------
 // Lofi Dusk
 // ------------------------------------------------------------------------------------------------------------
+// The two slow pulses of the clouds' cover and of the glow, computed once a frame.
+NB_FRAME vec2 ldPulse;
+#ifdef NB_VERTEX_STAGE
+void f_dusk_frame() { ldPulse = vec2(sin(0.05 * u.time), sin(0.06 * u.time)); }
+#endif
 vec4 f_dusk(vec2 pos) {
     vec2 uv = baseUV(pos, u);
     vec2 asp = vec2(u.res.x / u.res.y, 1.0);
@@ -43,13 +48,13 @@ vec4 f_dusk(vec2 pos) {
     float c2 = fbm(4.5 * q + vec2(-0.020, 0.008) * t * m);
     float cover = nbSmooth(0.40, 0.86, 0.65 * c1 + 0.45 * c2);
     vec3 cloud = mix(vec3(0.88, 0.64, 0.56), vec3(0.32, 0.23, 0.36), y);
-    col = mix(col, cloud, cover * (0.50 + 0.28 * sin(0.05 * t)) * nbSmooth(0.15, 0.92, y));
+    col = mix(col, cloud, cover * (0.50 + 0.28 * ldPulse.x) * nbSmooth(0.15, 0.92, y));
 
     float star = lfStarCell(uv * asp * 60.0, 0.995);
     col += vec3(1.0) * star * (0.4 + 0.4 * sin(2.0 * t + 50.0 * uv.x)) * nbSmooth(0.55, 1.0, y);
 
     col = nbVignette(col, uv, 0.9);
-    col *= mix(0.95, 1.06, 0.5 + 0.5 * sin(0.06 * t));
+    col *= mix(0.95, 1.06, 0.5 + 0.5 * ldPulse.y);
     col = nbGrain(col, pos, u, 0.09);
     col *= 1.0 - 0.03 * sin(1.6 * pos.y);
     return vec4(nbPost(col, u), u.alpha);

@@ -12,32 +12,44 @@
 // ------------------------------------------------------------------------------------------------------------
 // Pendulum Wave
 // ------------------------------------------------------------------------------------------------------------
+// Pendulum i in the uncentred space Q = (A uv.x, uv.y): its pivot (xy) and bob centre (zw); the bob hangs 0.55
+// from the pivot at 0.55 sin(tm (0.55 + 0.020 i)).
+vec4 pdArmAt(int i, float A, float tm) {
+    float fi = float(i);
+    vec2 pivot = vec2((fi + 0.5) / 13.0 * A, 0.88);
+    float theta = 0.55 * sin(tm * (0.55 + 0.020 * fi));
+    return vec4(pivot, pivot + 0.55 * vec2(sin(theta), -cos(theta)));
+}
+
+// Pendulum i (arm from pdArmAt) painted over col at Q: its string, then its bob.
+vec3 pdPendulum(vec3 col, vec2 Q, vec4 arm, int i, float aa) {
+    const vec3 bobColours[3] = vec3[3](vec3(0.80, 0.25, 0.20), vec3(0.15, 0.32, 0.55), vec3(0.13, 0.12, 0.12));
+    vec2 pivot = arm.xy;
+    vec2 bob = arm.zw;
+    // String: distance to the segment pivot-bob.
+    vec2 ab = bob - pivot;
+    float hproj = clamp(dot(Q - pivot, ab) / dot(ab, ab), 0.0, 1.0);
+    float dseg = length(Q - pivot - ab * hproj);
+    col = mix(col, vec3(0.55, 0.52, 0.47), nbSmooth(0.0025, 0.0025 - 2.0 * aa, dseg) * 0.35);
+    // Bob.
+    return mix(col, bobColours[i % 3], nbSmooth(0.022, 0.022 - 2.0 * aa, distance(Q, bob)));
+}
+
+// The 13 arms, placed once a frame.
+NB_FRAME vec4 pdArm[13];
+#ifdef NB_VERTEX_STAGE
+void f_pendulum_frame() {
+    for (int i = 0; i < 13; ++i) pdArm[i] = pdArmAt(i, u.res.x / u.res.y, u.time * u.motion);
+}
+#endif
+
 vec4 f_pendulum(vec2 pos) {
     vec2 uv = baseUV(pos, u);
     float A = u.res.x / u.res.y;
     vec2 Q = vec2(A * uv.x, uv.y);  // uncentred
-    float tm = u.time * u.motion;
     float aa = 2.0 / u.res.y;
-    const vec3 bobColours[3] = vec3[3](vec3(0.80, 0.25, 0.20), vec3(0.15, 0.32, 0.55), vec3(0.13, 0.12, 0.12));
-
     vec3 col = vec3(0.94, 0.90, 0.83);
-
-    for (int i = 0; i < 13; ++i) {
-        float fi = float(i);
-        vec2 pivot = vec2((fi + 0.5) / 13.0 * A, 0.88);
-        float theta = 0.55 * sin(tm * (0.55 + 0.020 * fi));
-        vec2 bob = pivot + 0.55 * vec2(sin(theta), -cos(theta));
-
-        // String: distance to the segment pivot-bob.
-        vec2 ab = bob - pivot;
-        float hproj = clamp(dot(Q - pivot, ab) / dot(ab, ab), 0.0, 1.0);
-        float dseg = length(Q - pivot - ab * hproj);
-        col = mix(col, vec3(0.55, 0.52, 0.47), nbSmooth(0.0025, 0.0025 - 2.0 * aa, dseg) * 0.35);
-
-        // Bob.
-        col = mix(col, bobColours[i % 3], nbSmooth(0.022, 0.022 - 2.0 * aa, distance(Q, bob)));
-    }
-
+    for (int i = 0; i < 13; ++i) col = pdPendulum(col, Q, pdArm[i], i, aa);
     return vec4(nbPost(col, u), u.alpha);
 }
 

@@ -29,21 +29,29 @@ float ttClouds(vec2 uv, float t, float scale, vec2 drift) {
     return nbSmooth(0.03, 0.42, d);
 }
 
+// Bird i of a flock about the height band at time t: where it flies (xy), its wing flap (z) and size (w).
+vec4 ttBird(int i, float t, float seed, float band) {
+    float fi = float(i);
+    float h1 = hash21(vec2(7.31 * fi + seed, seed + 3.1));
+    float h2 = hash21(vec2(seed + 9.4, 3.77 * fi));
+    vec2 at = vec2(fract(h1 + t * (0.005 + 0.004 * h2)), band + 0.10 * (h2 - 0.5) + 0.012 * sin(0.3 * t + 2.2 * fi));
+    float flap = 0.35 + 0.45 * abs(sin(t * (1.6 + h1) + 1.7 * fi));
+    return vec4(at, flap, 0.008 + 0.005 * h2);
+}
+
+// Coverage 0..1 of one dark flapping V glyph.
+float ttBirdCover(vec2 uv, vec4 bird) {
+    vec2 d = uv - bird.xy;
+    float v = abs(d.y - abs(d.x) * bird.z);
+    return (1.0 - nbSmooth(0.0006, 0.0024, v)) * (1.0 - nbSmooth(0.45 * bird.w, bird.w, abs(d.x)));
+}
+
 // Coverage 0..1 of a flock of dark flapping V glyphs about the height band; at most 7 birds.
 float ttBirds(vec2 uv, float t, float seed, float count, float band) {
     float cover = 0.0;
     for (int i = 0; i < 7; ++i) {
-        float fi = float(i);
-        if (fi >= count) break;
-        float h1 = hash21(vec2(7.31 * fi + seed, seed + 3.1));
-        float h2 = hash21(vec2(seed + 9.4, 3.77 * fi));
-        vec2 at = vec2(fract(h1 + t * (0.005 + 0.004 * h2)),
-                       band + 0.10 * (h2 - 0.5) + 0.012 * sin(0.3 * t + 2.2 * fi));
-        vec2 d = uv - at;
-        float flap = 0.35 + 0.45 * abs(sin(t * (1.6 + h1) + 1.7 * fi));
-        float v = abs(d.y - abs(d.x) * flap);
-        float size = 0.008 + 0.005 * h2;
-        cover += (1.0 - nbSmooth(0.0006, 0.0024, v)) * (1.0 - nbSmooth(0.45 * size, size, abs(d.x)));
+        if (float(i) >= count) break;
+        cover += ttBirdCover(uv, ttBird(i, t, seed, band));
     }
     return clamp(cover, 0.0, 1.0);
 }
@@ -339,6 +347,23 @@ vec4 f_tt_aetherspires(vec2 pos) {
 // ------------------------------------------------------------------------------------------------------------
 // Hanging Gardens
 // ------------------------------------------------------------------------------------------------------------
+// Placed once a frame: the four birds of the flock, and the place and height of the three slim trees on each
+// terrace's lip.
+NB_FRAME vec4 tgBird[4];
+NB_FRAME vec2 tgTree[9];  // terrace i, tree j at 3 i + j: x, height
+#ifdef NB_VERTEX_STAGE
+void f_tt_gardens_frame() {
+    float tm = u.time * u.motion;
+    for (int i = 0; i < 4; ++i) tgBird[i] = ttBird(i, tm, 5.5, 0.80);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            float fi = float(i), fj = float(j);
+            tgTree[3 * i + j] = vec2(fract(hash21(vec2(fj, 7.7 * fi)) + 0.23 * fj + 0.37 * fi),
+                                     0.08 + 0.045 * hash21(vec2(fj + 4.0, fi)));
+        }
+}
+#endif
+
 vec4 f_tt_gardens(vec2 pos) {
     vec2 uv = baseUV(pos, u);
     float x = uv.x, y = uv.y;
@@ -352,7 +377,9 @@ vec4 f_tt_gardens(vec2 pos) {
     if (y >= 0.62 - aa) {
         float cl = ttClouds(uv, tm, 2.3, vec2(0.009, 0.0)) * nbSmooth(0.95, 0.5, y);
         col = mix(col, vec3(1.0, 0.99, 0.96), 0.7 * cl);
-        col = mix(col, col * 0.45, ttBirds(uv, tm, 5.5, 4.0, 0.80));
+        float birds = 0.0;
+        for (int b = 0; b < 4; ++b) birds += ttBirdCover(uv, tgBird[b]);
+        col = mix(col, col * 0.45, clamp(birds, 0.0, 1.0));
     }
 
     // Terraces, far to near, each painted completely before the next.
@@ -396,8 +423,8 @@ vec4 f_tt_gardens(vec2 pos) {
         // Slim trees standing on the lip (at most 0.125 tall).
         for (int j = 0; j < 3 && y > L && y < L + 0.125; ++j) {
             float fj = float(j);
-            float tx = fract(hash21(vec2(fj, 7.7 * fi)) + 0.23 * fj + 0.37 * fi);
-            float th = 0.08 + 0.045 * hash21(vec2(fj + 4.0, fi));
+            float tx = tgTree[3 * i + j].x;
+            float th = tgTree[3 * i + j].y;
             float r = (y - L) / th;
             if (r <= 0.0 || r >= 1.0 || abs(x - tx) > 0.05) continue;
             float shift = 1.3 * ttSway(r, tm, 5.0 * fj + 1.3 * fi) * r;

@@ -17,8 +17,10 @@
 // Length of the base layout before the Wizard Realm extension (kept for reference; nothing reads it).
 const int WK_LEN = 68;
 
-// 0.5 or more in word 3: a quest is shown on this map; below: the poster view.
-bool wkShown() { return questWord(3) >= 0.5; }
+// 0.5 or more in word 3: a quest is shown on this map; below: the poster view. The poster form of a quest
+// scene's program (nbPosterForm, see the header) is drawn only for the poster view, so there the quest layer
+// folds away at link time.
+bool wkShown() { return !nbPosterForm() && questWord(3) >= 0.5; }
 
 // Path anchor j (0..14).
 vec2 wkAnchor(int j) { return vec2(questWord(31 + 2 * j), questWord(32 + 2 * j)); }

@@ -514,27 +514,106 @@ vec4 f_wz_mines(vec2 pos) {
 // ============================================================================================================
 
 const vec3 wzvSun = vec3(1.00, 0.92, 0.72);  // low afternoon light from the left
+const float wzvFenceX0 = 0.400, wzvFenceX1 = 0.870;  // where the fence starts (near) and ends (far)
+const float wzvSmokeY0 = 0.313;  // where the chimney smoke starts to rise
+const float wzvTreeX0 = 0.015, wzvTreeStep = 0.124, wzvTreeJit = 0.070;  // the trees' places: x0 + k step, jittered
 
 // Base height of field band i (0 nearest).
 float wzvBandBase(float i) { return 0.296 + 0.050 * i + 0.013 * wzJit(i, 3.3); }
 
-// The hedge line of band i at camera x, on two cheap noise octaves.
-float wzvHedgeLine(float x, float i) {
-    return wzvBandBase(i) + 0.017 * (vnoise(vec2(2.6 * x + 6.1 * i, 2.2)) - 0.5) +
+// The hedge line of band i (base height `base`) at camera x, on two cheap noise octaves.
+float wzvHedgeLine(float x, float i, float base) {
+    return base + 0.017 * (vnoise(vec2(2.6 * x + 6.1 * i, 2.2)) - 0.5) +
            0.007 * (vnoise(vec2(7.0 * x + 3.0 * i, 5.5)) - 0.5);
 }
+
+// Puffs of the rain cloud: offset (xy) and sharpness (z); three on the base, two shouldered above, one cap.
+vec3 wzvPuff(int i) {
+    if (i == 0) return vec3(-0.058, 0.000, 190.0);
+    if (i == 1) return vec3(-0.008, 0.008, 130.0);
+    if (i == 2) return vec3(0.046, -0.004, 210.0);
+    if (i == 3) return vec3(-0.030, 0.034, 330.0);
+    if (i == 4) return vec3(0.022, 0.042, 380.0);
+    return vec3(-0.002, 0.068, 700.0);
+}
+
+// What the valley places once a frame (its frame stage): the layout of the bands, trees and fence posts, the
+// camera, the rain cloud with its puffs, the chimney smoke, the cattle and the chickens (121 varying
+// components, within the 128 that Mesa's drivers hand on).
+NB_FRAME vec2 wzvBand[3];    // base height, field tint (0..1)
+NB_FRAME vec4 wzvTree[8];    // x, y where it stands on its hedge line, shape hashes h1 and h2
+NB_FRAME float wzvTreeRow[8];  // the band it stands in
+NB_FRAME vec2 wzvPost[10];   // x and recession (0 near, 1 far) of each fence post
+NB_FRAME vec4 wzvPuffs[6];   // offset from the cloud's centre (xy), y stretch, sharpness
+NB_FRAME vec4 wzvView;       // camera shift, the cloud's centre (yz) and growth
+NB_FRAME vec2 wzvSmoke[5];   // centre of each chimney-smoke puff
+NB_FRAME vec3 wzvCow[3];     // where each cow grazes (xy) and its sway
+NB_FRAME vec2 wzvChick[4];   // where each chicken pecks
+#ifdef NB_VERTEX_STAGE
+void f_wz_valley_frame() {
+    float time = u.time * u.motion;
+    for (int k = 0; k < 3; ++k) {
+        float i = float(k);
+        wzvBand[k] = vec2(wzvBandBase(i), fract(3.0 * hash21(vec2(i, 7.0))));
+    }
+    for (int k = 0; k < 8; ++k) {
+        float i = float(k);
+        float tx = wzvTreeX0 + wzvTreeStep * i + wzvTreeJit * wzJit(i, 8.2);
+        float row = floor(3.0 * hash21(vec2(i, 2.0)));
+        wzvTree[k] = vec4(tx, wzvHedgeLine(tx, row, wzvBandBase(row)), hash21(vec2(i, 5.5)), hash21(vec2(i, 12.9)));
+        wzvTreeRow[k] = row;
+    }
+    for (int j = 0; j < 10; ++j) {
+        float fj = float(j);
+        float sp = pow(fj / 9.0, 1.45);
+        wzvPost[j] = vec2(mix(wzvFenceX0, wzvFenceX1, sp) + 0.0035 * wzJit(fj, 6.4), sp);
+    }
+    // Camera: word 74 holds the pan phase when above 0, else the camera pans on its own (about 250 s a
+    // cycle); word 73 frames 0.06 of the width further per unit.
+    float pan = questWord(74) > 0.0 ? questWord(74) : fract(0.004 * time);
+    float shift = 0.06 * questWord(73) + 0.02 * sin(6.28318531 * pan);
+    // The rain cloud's place and size by the rain clock (word 75), and its six puffs.
+    float rs = questWord(75);
+    float k3 = clamp(rs / 3.0, 0.0, 1.0);
+    float k4 = clamp(rs / 4.0, 0.0, 1.0);
+    wzvView = vec4(shift, mix(0.95, 0.45, k3) + 0.035 * sin(0.0075 * time), mix(0.58, 0.76, k3), 0.5 + 0.5 * k4);
+    for (int k = 0; k < 6; ++k) {
+        float i = float(k);
+        vec3 pf = wzvPuff(k);
+        vec2 off = pf.xy + vec2(0.012 * wzJit(i, 7.7) + 0.004 * sin(0.11 * time + 2.1 * i), 0.009 * wzJit(i, 4.1));
+        wzvPuffs[k] = vec4(off, 1.0 + 0.28 * wzJit(i, 9.2), pf.z + 50.0 * wzJit(i, 1.4));
+    }
+    // The chimney smoke, the calmest thing in the frame (a 30 s drift).
+    for (int j = 0; j < 5; ++j) {
+        float fj = float(j);
+        float rise = 0.019 * fj + 0.019 * fract(0.033 * time + 0.2 * fj);
+        wzvSmoke[j] = vec2(0.261 + 0.42 * rise + 0.006 * sin(0.09 * time + fj), wzvSmokeY0 + rise);
+    }
+    for (int j = 0; j < 3; ++j) {
+        float fj = float(j);
+        wzvCow[j] = vec3(0.520 + 0.098 * fj + 0.030 * wzJit(fj, 4.7), 0.1815 + 0.0075 * fj,
+                         0.0014 * sin(0.10 * time + 2.3 * fj));
+    }
+    for (int j = 0; j < 4; ++j) {
+        float fj = float(j);
+        float ph = fract(0.22 * time + 0.37 * fj);
+        float peck = 0.003 * nbSmooth(0.70, 0.86, ph) * nbSmooth(1.0, 0.86, ph);
+        wzvChick[j] = vec2(0.300 + 0.030 * fj + 0.004 * sin(0.6 * time + 5.0 * fj), 0.1965 - peck);
+    }
+}
+#endif
 
 // The three hedged field bands, nearest first.
 vec3 wzvFields(vec2 uv, vec2 cuv, vec3 col) {
     for (int k = 0; k < 3; ++k) {
         float i = float(k);
-        float base = wzvBandBase(i);
+        float base = wzvBand[k].x;
         if (uv.y < base - 0.055 || uv.y > base + 0.120) continue;
-        float hy = wzvHedgeLine(cuv.x, i);
+        float hy = wzvHedgeLine(cuv.x, i, base);
         float haze = 0.22 + 0.16 * i;
         // The field beyond the hedge.
         float fld = nbSmooth(hy - 0.002, hy + 0.012, uv.y) * nbSmooth(hy + 0.086, hy + 0.050, uv.y);
-        vec3 tint = mix(vec3(0.33, 0.45, 0.22), vec3(0.58, 0.57, 0.31), fract(3.0 * hash21(vec2(i, 7.0))));
+        vec3 tint = mix(vec3(0.33, 0.45, 0.22), vec3(0.58, 0.57, 0.31), wzvBand[k].y);
         col = mix(col, mix(tint, vec3(0.72, 0.78, 0.80), haze), 0.55 * fld);
         // The hedgerow, thinning, gapping and thickening along its run (at most 0.030 tall).
         if (uv.y <= hy - 0.011 || uv.y >= hy + 0.030) continue;
@@ -549,43 +628,54 @@ vec3 wzvFields(vec2 uv, vec2 cuv, vec3 col) {
     return col;
 }
 
-// Eight trees standing in the hedgerows.
+// Tree k of the eight standing in the hedgerows.
+vec3 wzvTreeAt(vec2 uv, vec2 cuv, int k, vec3 col) {
+    float i = float(k);
+    float tx = wzvTree[k].x;
+    float row = wzvTreeRow[k];
+    float h1 = wzvTree[k].z;
+    float h2 = wzvTree[k].w;
+    float sc = mix(0.027, 0.0125, 0.5 * row) * (0.68 + 0.70 * h1);
+    float base = wzvBand[int(row)].x;
+    // The tree's box; beyond it the silhouette stays below its threshold.
+    if (abs(cuv.x - tx) > 3.0 * sc || uv.y < base - 1.5 * sc || uv.y > base + 4.2 * sc) return col;
+    float ty = wzvTree[k].y;  // the tree stands on its own hedge line
+    float squash = 0.80 + 0.55 * h2;
+    vec2 q = cuv - vec2(tx, ty);
+    float crown = wkDiscG(q, vec2(0.0, 1.10 * sc * squash), vec2(0.92 / sc, 0.78 / (squash * sc))) +
+                  wkDiscG(q, vec2(-sc * (0.50 + 0.35 * h1), 0.72 * sc), vec2(1.35 / sc, 1.30 / sc)) +
+                  wkDiscG(q, vec2(sc * (0.46 + 0.40 * h2), 0.92 * sc), vec2(1.50 / sc, 1.42 / sc)) +
+                  wkDiscG(q, vec2(0.7 * sc * (h1 - 0.5), 1.62 * sc * squash), vec2(2.1 / sc, 2.0 / sc));
+    float trunk = nbSmooth(0.15 * sc, 0.05 * sc, abs(q.x)) * nbSmooth(0.80 * sc, 0.10 * sc, abs(q.y - 0.28 * sc));
+    // Foliage noise perturbs the silhouette itself.
+    float folia = vnoise(3.4 * q / sc + 7.0 * i);
+    float m = nbSmooth(0.34, 0.62, clamp(crown + 0.7 * trunk + 0.42 * (folia - 0.5), 0.0, 1.0));
+    if (m <= 0.0) return col;
+    float haze = 0.22 + 0.16 * row;
+    vec3 tc = mix(vec3(0.105, 0.185, 0.105), vec3(0.70, 0.76, 0.78), 0.80 * haze);
+    // Light rakes the left of the crown.
+    tc += wzvSun * 0.17 * (1.0 - haze) * nbSmooth(0.0, -1.1 * sc, q.x) * nbSmooth(0.0, 1.4 * sc, q.y);
+    tc *= (0.78 + 0.26 * nbSmooth(-0.2 * sc, 1.6 * sc, q.y)) * (0.86 + 0.30 * vnoise(6.5 * q / sc + 3.0 * i));
+    col = mix(col, tc, 0.93 * m);
+    return col;
+}
+
+// The trees over a column: tree k stands within wzvTreeJit / 2 of wzvTreeX0 + k wzvTreeStep and its box reaches
+// at most 3 sc (sc at most 0.027 x 1.38) to either side, so no more than three consecutive trees can cover
+// cuv.x. Only those are drawn, in index order, so the column is what all eight would paint.
 vec3 wzvTrees(vec2 uv, vec2 cuv, vec3 col) {
-    for (int k = 0; k < 8; ++k) {
-        float i = float(k);
-        float tx = 0.015 + 0.124 * i + 0.070 * wzJit(i, 8.2);
-        float row = floor(3.0 * hash21(vec2(i, 2.0)));
-        float h1 = hash21(vec2(i, 5.5));
-        float h2 = hash21(vec2(i, 12.9));
-        float sc = mix(0.027, 0.0125, 0.5 * row) * (0.68 + 0.70 * h1);
-        float base = wzvBandBase(row);
-        // The tree's box; beyond it the silhouette stays below its threshold.
-        if (abs(cuv.x - tx) > 3.0 * sc || uv.y < base - 1.5 * sc || uv.y > base + 4.2 * sc) continue;
-        float ty = wzvHedgeLine(tx, row);  // the tree stands on its own hedge line
-        float squash = 0.80 + 0.55 * h2;
-        vec2 q = cuv - vec2(tx, ty);
-        float crown = wkDiscG(q, vec2(0.0, 1.10 * sc * squash), vec2(0.92 / sc, 0.78 / (squash * sc))) +
-                      wkDiscG(q, vec2(-sc * (0.50 + 0.35 * h1), 0.72 * sc), vec2(1.35 / sc, 1.30 / sc)) +
-                      wkDiscG(q, vec2(sc * (0.46 + 0.40 * h2), 0.92 * sc), vec2(1.50 / sc, 1.42 / sc)) +
-                      wkDiscG(q, vec2(0.7 * sc * (h1 - 0.5), 1.62 * sc * squash), vec2(2.1 / sc, 2.0 / sc));
-        float trunk = nbSmooth(0.15 * sc, 0.05 * sc, abs(q.x)) * nbSmooth(0.80 * sc, 0.10 * sc, abs(q.y - 0.28 * sc));
-        // Foliage noise perturbs the silhouette itself.
-        float folia = vnoise(3.4 * q / sc + 7.0 * i);
-        float m = nbSmooth(0.34, 0.62, clamp(crown + 0.7 * trunk + 0.42 * (folia - 0.5), 0.0, 1.0));
-        if (m <= 0.0) continue;
-        float haze = 0.22 + 0.16 * row;
-        vec3 tc = mix(vec3(0.105, 0.185, 0.105), vec3(0.70, 0.76, 0.78), 0.80 * haze);
-        // Light rakes the left of the crown.
-        tc += wzvSun * 0.17 * (1.0 - haze) * nbSmooth(0.0, -1.1 * sc, q.x) * nbSmooth(0.0, 1.4 * sc, q.y);
-        tc *= (0.78 + 0.26 * nbSmooth(-0.2 * sc, 1.6 * sc, q.y)) * (0.86 + 0.30 * vnoise(6.5 * q / sc + 3.0 * i));
-        col = mix(col, tc, 0.93 * m);
+    const float reach = 0.5 * wzvTreeJit + 3.0 * 0.027 * 1.38;
+    int first = int(ceil((cuv.x - wzvTreeX0 - reach) / wzvTreeStep));
+    for (int n = 0; n < 3; ++n) {
+        int k = first + n;
+        if (k >= 0 && k < 8) col = wzvTreeAt(uv, cuv, k, col);
     }
     return col;
 }
 
 // The farmstead: a limewashed house under a slate gable, its chimney smoke, and the barn; the buildings
 // cast shadows.
-vec3 wzvFarmstead(vec2 uv, vec2 cuv, float time, vec3 col) {
+vec3 wzvFarmstead(vec2 uv, vec2 cuv, vec3 col) {
     vec2 h = cuv - vec2(0.235, 0.213);
     bool yard = abs(h.x) < 0.205 && h.y > -0.030 && h.y < 0.180;
     // Contact shadow first (its own strip: the broad shadow reaches past the yard).
@@ -614,13 +704,11 @@ vec3 wzvFarmstead(vec2 uv, vec2 cuv, float time, vec3 col) {
                   0.94 * nbSmooth(0.0064, 0.0048, abs(h.x - 0.026)) * nbSmooth(0.0585, 0.0615, h.y) *
                       nbSmooth(0.0975, 0.0945, h.y));
     }
-    // Its smoke, the calmest thing in the frame (a 30 s drift); the puffs rise past the yard, so they have
-    // a box of their own.
+    // Its smoke (placed by the frame stage); the puffs rise past the yard, so they have a box of their own.
     if (cuv.x > 0.18 && cuv.x < 0.38 && uv.y > 0.26 && uv.y < 0.46) {
         for (int j = 0; j < 5; ++j) {
-            float fj = float(j);
-            float rise = 0.019 * fj + 0.019 * fract(0.033 * time + 0.2 * fj);
-            vec2 c = vec2(0.261 + 0.42 * rise + 0.006 * sin(0.09 * time + fj), 0.313 + rise);
+            vec2 c = wzvSmoke[j];
+            float rise = c.y - wzvSmokeY0;
             vec2 d = (cuv - c) * vec2(58.0, 74.0);
             col = mix(col, vec3(0.88, 0.88, 0.86), 0.24 * exp(-dot(d, d)) * (1.0 - 5.0 * rise));
         }
@@ -661,25 +749,46 @@ vec3 wzvFarmstead(vec2 uv, vec2 cuv, float time, vec3 col) {
     return col;
 }
 
-// The fence, running away from the viewer: ten posts closing up as they recede, and two rails.
+const float wzvFenceY0 = 0.1935, wzvFenceY1 = 0.2210;  // the fence's foot, near and far
+
+vec3 wzvRails(vec2 uv, vec2 cuv, float aa, vec3 col);
+
+// Post j of the fence and its shadow.
+vec3 wzvPostAt(vec2 uv, vec2 cuv, float aa, int j, vec3 col) {
+    float px = wzvPost[j].x;
+    float sp = wzvPost[j].y;
+    float py = mix(wzvFenceY0, wzvFenceY1, sp);
+    float ph = mix(0.0215, 0.0110, sp);
+    float pw = mix(0.0032, 0.0016, sp);
+    // The post's shadow reaches farther than the post, so it is drawn across the whole fence strip.
+    vec2 s = (cuv - vec2(px - 0.42 * ph, py - 0.0018)) * vec2(1.0 / (0.62 * ph), 1.0 / 0.0035);
+    col -= vec3(0.060, 0.062, 0.038) * exp(-dot(s, s)) * 0.75;
+    if (abs(cuv.x - px) > 0.038) return col;
+    float post = nbSmooth(pw + aa, pw - aa, abs(cuv.x - px)) * nbSmooth(py - 0.0045, py - 0.0015, uv.y) *
+                 nbSmooth(py + ph, py + ph - 0.0030, uv.y);
+    return mix(col, mix(vec3(0.36, 0.29, 0.20), vec3(0.22, 0.19, 0.15), sp), 0.88 * post);
+}
+
+// The fence, running away from the viewer: ten posts closing up as they recede, and two rails. Post j stands
+// within 0.00175 of x0 + (x1 - x0) (j / 9)^1.45 and reaches at most 0.0587 to its left (its shadow, to 1e-6)
+// and 0.0406 to its right (its box), and posts four apart stand more than 0.14 apart: so the five posts from
+// the first whose reach may touch cuv.x are all that can, and only they are drawn, in index order.
 vec3 wzvFence(vec2 uv, vec2 cuv, float aa, vec3 col) {
-    const float fx0 = 0.400, fx1 = 0.870, fy0 = 0.1935, fy1 = 0.2210;
+    const float fx0 = wzvFenceX0, fx1 = wzvFenceX1, fy0 = wzvFenceY0, fy1 = wzvFenceY1;
     if (uv.y <= fy0 - 0.014 || uv.y >= fy1 + 0.030 || cuv.x <= fx0 - 0.06 || cuv.x >= fx1 + 0.06) return col;
-    for (int j = 0; j < 10; ++j) {
-        float fj = float(j);
-        float sp = pow(fj / 9.0, 1.45);
-        float px = mix(fx0, fx1, sp) + 0.0035 * wzJit(fj, 6.4);
-        float py = mix(fy0, fy1, sp);
-        float ph = mix(0.0215, 0.0110, sp);
-        float pw = mix(0.0032, 0.0016, sp);
-        // The post's shadow reaches farther than the post, so it is drawn across the whole fence strip.
-        vec2 s = (cuv - vec2(px - 0.42 * ph, py - 0.0018)) * vec2(1.0 / (0.62 * ph), 1.0 / 0.0035);
-        col -= vec3(0.060, 0.062, 0.038) * exp(-dot(s, s)) * 0.75;
-        if (abs(cuv.x - px) > 0.038) continue;
-        float post = nbSmooth(pw + aa, pw - aa, abs(cuv.x - px)) * nbSmooth(py - 0.0045, py - 0.0015, uv.y) *
-                     nbSmooth(py + ph, py + ph - 0.0030, uv.y);
-        col = mix(col, mix(vec3(0.36, 0.29, 0.20), vec3(0.22, 0.19, 0.15), sp), 0.88 * post);
+    const float reachRight = 0.0406 + 0.00175 + 0.003;  // box and jitter, with a margin for rounding
+    float along = clamp((cuv.x - reachRight - fx0) / (fx1 - fx0), 0.0, 1.0);
+    int first = int(floor(9.0 * pow(along, 1.0 / 1.45)));
+    for (int n = 0; n < 5; ++n) {
+        int j = first + n;
+        if (j <= 9) col = wzvPostAt(uv, cuv, aa, j, col);
     }
+    return wzvRails(uv, cuv, aa, col);
+}
+
+// The fence's two rails.
+vec3 wzvRails(vec2 uv, vec2 cuv, float aa, vec3 col) {
+    const float fx0 = wzvFenceX0, fx1 = wzvFenceX1, fy0 = wzvFenceY0, fy1 = wzvFenceY1;
     float sp = clamp((cuv.x - fx0) / (fx1 - fx0), 0.0, 1.0);
     for (int r = 0; r < 2; ++r) {
         float ry = mix(fy0, fy1, sp) + mix(0.0175, 0.0090, sp) - float(r) * mix(0.0085, 0.0044, sp);
@@ -692,18 +801,17 @@ vec3 wzvFence(vec2 uv, vec2 cuv, float aa, vec3 col) {
 }
 
 // Three cows grazing head down, sun on the near side.
-vec3 wzvCattle(vec2 uv, vec2 cuv, float time, vec3 col) {
+vec3 wzvCattle(vec2 uv, vec2 cuv, vec3 col) {
     for (int j = 0; j < 3; ++j) {
         float fj = float(j);
-        vec2 anchor = vec2(0.520 + 0.098 * fj + 0.030 * wzJit(fj, 4.7), 0.1815 + 0.0075 * fj);
+        vec2 anchor = wzvCow[j].xy;
         vec2 d = cuv - anchor;
         if (uv.y < anchor.y - 0.014 || uv.y > anchor.y + 0.046) continue;
         // The shadow is broader than the cow, so it has a wider box.
         vec2 sd = d * vec2(38.0, 640.0);
         if (abs(sd.x) < 4.6) col -= vec3(0.075, 0.078, 0.050) * exp(-dot(sd, sd)) * 0.85;
         if (abs(d.x) > 0.058) continue;
-        float sway = 0.0014 * sin(0.10 * time + 2.3 * fj);
-        vec2 cp = (d - vec2(sway, 0.0)) / (1.02 - 0.09 * fj);
+        vec2 cp = (d - vec2(wzvCow[j].z, 0.0)) / (1.02 - 0.09 * fj);
         float barrel = wkDiscG(cp, vec2(0.0, 0.0205), vec2(58.0, 175.0));
         float rump = wkDiscG(cp, vec2(0.0085, 0.0225), vec2(84.0, 150.0));
         float neck = wkDiscG(cp, vec2(-0.0155, 0.0155), vec2(135.0, 210.0));
@@ -722,13 +830,10 @@ vec3 wzvCattle(vec2 uv, vec2 cuv, float time, vec3 col) {
 }
 
 // Four chickens pecking in the yard.
-vec3 wzvChickens(vec2 uv, vec2 cuv, float time, vec3 col) {
+vec3 wzvChickens(vec2 uv, vec2 cuv, vec3 col) {
     if (uv.y <= 0.16 || uv.y >= 0.23 || cuv.x <= 0.26 || cuv.x >= 0.45) return col;
     for (int j = 0; j < 4; ++j) {
-        float fj = float(j);
-        float ph = fract(0.22 * time + 0.37 * fj);
-        float peck = 0.003 * nbSmooth(0.70, 0.86, ph) * nbSmooth(1.0, 0.86, ph);
-        vec2 k = cuv - vec2(0.300 + 0.030 * fj + 0.004 * sin(0.6 * time + 5.0 * fj), 0.1965 - peck);
+        vec2 k = cuv - wzvChick[j];
         vec2 kb = 165.0 * k;
         col = mix(col, vec3(0.88, 0.80, 0.62), 0.55 * exp(-dot(kb, kb)));
         vec2 ks = (k - vec2(0.0, -0.002)) * vec2(160.0, 900.0);
@@ -765,32 +870,20 @@ vec3 wzvHomeField(vec2 uv, vec2 cuv, vec3 col) {
     return col;
 }
 
-// Puffs of the rain cloud: offset (xy) and sharpness (z); three on the base, two shouldered above, one cap.
-vec3 wzvPuff(int i) {
-    if (i == 0) return vec3(-0.058, 0.000, 190.0);
-    if (i == 1) return vec3(-0.008, 0.008, 130.0);
-    if (i == 2) return vec3(0.046, -0.004, 210.0);
-    if (i == 3) return vec3(-0.030, 0.034, 330.0);
-    if (i == 4) return vec3(0.022, 0.042, 380.0);
-    return vec3(-0.002, 0.068, 700.0);
-}
-
 // The rain-cloud clock (word 75): the deadline sets the cloud's mean place, from the horizon (0) to overhead
-// (3), where the rain begins; a slow weather swing (about 14 minutes) keeps it alive. Drawn in screen space.
+// (3), where the rain begins; a slow weather swing (about 14 minutes) keeps it alive. Drawn in screen space;
+// the frame stage places it (wzvView) and its puffs.
 vec3 wzvRainCloud(vec2 uv, float time, float rs, vec3 col) {
-    float k3 = clamp(rs / 3.0, 0.0, 1.0);
     float k4 = clamp(rs / 4.0, 0.0, 1.0);
-    float cx = mix(0.95, 0.45, k3) + 0.035 * sin(0.0075 * time);
-    float cy = mix(0.58, 0.76, k3);
-    float growth = 0.5 + 0.5 * k4;
+    float cx = wzvView.y;
+    float cy = wzvView.z;
+    float growth = wzvView.w;
     // A heaped cumulus of six puffs.
     float cloud = 0.0;
     for (int k = 0; k < 6; ++k) {
-        float i = float(k);
-        vec3 pf = wzvPuff(k);
-        vec2 off = pf.xy + vec2(0.012 * wzJit(i, 7.7) + 0.004 * sin(0.11 * time + 2.1 * i), 0.009 * wzJit(i, 4.1));
-        vec2 cq = (uv - vec2(cx, cy) - off * growth) * vec2(1.0, 1.0 + 0.28 * wzJit(i, 9.2)) / growth;
-        cloud += exp(-dot(cq, cq) * (pf.z + 50.0 * wzJit(i, 1.4)));
+        vec4 puff = wzvPuffs[k];
+        vec2 cq = (uv - vec2(cx, cy) - puff.xy * growth) * vec2(1.0, puff.z) / growth;
+        cloud += exp(-dot(cq, cq) * puff.w);
     }
     // Cauliflower edge: the eroded field stays below the threshold (cloud 0) while the sum is under 0.40 / 1.48.
     if (cloud * 1.48 > 0.40) {
@@ -826,11 +919,7 @@ vec4 f_wz_valley(vec2 pos) {
     vec2 uv = baseUV(pos, u);
     float time = u.time * u.motion;
     float aa = 1.6 / u.res.y;
-    // Camera: word 74 holds the pan phase when above 0, else the camera pans on its own (about 250 s a
-    // cycle); word 73 frames 0.06 of the width further per unit.
-    float pan = questWord(74) > 0.0 ? questWord(74) : fract(0.004 * time);
-    float shift = 0.06 * questWord(73) + 0.02 * sin(6.28318531 * pan);
-    vec2 cuv = vec2(uv.x + shift, uv.y);
+    vec2 cuv = vec2(uv.x + wzvView.x, uv.y);  // the camera's pan (the frame stage)
     vec3 col = wkTerrain(cuv, time, vec3(0.72, 0.82, 0.86), vec3(0.93, 0.86, 0.66), vec3(0.30, 0.48, 0.26),
                          vec3(0.50, 0.62, 0.40), 0.07, 1.3, 0.5);
     // High cirrus, wispy and pale so it is never taken for the deadline's cumulus.
@@ -842,10 +931,10 @@ vec4 f_wz_valley(vec2 pos) {
     }
     col = wzvFields(uv, cuv, col);
     col = wzvTrees(uv, cuv, col);
-    col = wzvFarmstead(uv, cuv, time, col);
+    col = wzvFarmstead(uv, cuv, col);
     col = wzvFence(uv, cuv, aa, col);
-    col = wzvCattle(uv, cuv, time, col);
-    col = wzvChickens(uv, cuv, time, col);
+    col = wzvCattle(uv, cuv, col);
+    col = wzvChickens(uv, cuv, col);
     col = wzvHomeField(uv, cuv, col);
     float rs = questWord(75);
     if (rs > 0.001) col = wzvRainCloud(uv, time, rs, col);

@@ -16,6 +16,8 @@
 #include "platform/X11Desktop.h"
 #include "scenes/SceneRenderer.h"
 
+#include "support/QtGpuTestMain.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QEventLoop>
@@ -25,6 +27,11 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 namespace nb {
 namespace {
@@ -96,7 +103,7 @@ QImage grab(WallpaperSurface* surface) {
     return screen->grabWindow(0, g.x(), g.y(), g.width(), g.height()).toImage();
 }
 
-WallpaperView* viewOf(WallpaperSurface* s) { return static_cast<X11WallpaperSurface*>(s)->window()->view(); }
+WallpaperWindow* windowOf(WallpaperSurface* s) { return static_cast<X11WallpaperSurface*>(s)->window(); }
 
 class WallpaperOnX11 : public ::testing::Test {
 protected:
@@ -137,7 +144,7 @@ protected:
 TEST_F(WallpaperOnX11, DrawsAnimatesPausesRebuildsAndQuits) {
     ASSERT_EQ(controller->surfaces().size(), size_t(QGuiApplication::screens().size()));
     WallpaperSurface* surface = controller->surfaces()[0];
-    WallpaperView* view = viewOf(surface);
+    WallpaperWindow* view = windowOf(surface);
     EXPECT_NE(surface->windowId(), 0u);
     EXPECT_EQ(view->drawableSize(), (QSize(std::lround(surface->geometry().width() * 0.75),
                                            std::lround(surface->geometry().height() * 0.75))));
@@ -164,7 +171,7 @@ TEST_F(WallpaperOnX11, DrawsAnimatesPausesRebuildsAndQuits) {
     EXPECT_GT(measure(grab(surface)).mean, 20);
 
     // The seeded note is drawn over the (now still) scene.
-    auto* notes = qobject_cast<NoteOverlayView*>(static_cast<X11WallpaperSurface*>(surface)->window()->overlay());
+    NoteOverlayView* notes = view->notes();
     ASSERT_NE(notes, nullptr);
     ASSERT_EQ(notes->shownNotes().size(), 1u);
     const QRect label = notes->labelFrames().at(0).toAlignedRect();
@@ -185,7 +192,7 @@ TEST_F(WallpaperOnX11, DrawsAnimatesPausesRebuildsAndQuits) {
     events.screens();
     ASSERT_FALSE(controller->surfaces().empty());
     WallpaperSurface* rebuilt = controller->surfaces()[0];
-    WallpaperView* rebuiltView = viewOf(rebuilt);
+    WallpaperWindow* rebuiltView = windowOf(rebuilt);
     EXPECT_TRUE(spinUntil([&] { return rebuiltView->framesDrawn() >= 2; }, 60000));
     spin(200);
     EXPECT_GT(measure(grab(rebuilt)).mean, 20);
@@ -202,25 +209,80 @@ TEST_F(WallpaperOnX11, DrawsAnimatesPausesRebuildsAndQuits) {
 
 TEST_F(WallpaperOnX11, WindowIsADesktopBehindEverything) {
     ASSERT_FALSE(controller->surfaces().empty());
-    auto* window = static_cast<X11WallpaperSurface*>(controller->surfaces()[0])->window();
+    WallpaperWindow* window = windowOf(controller->surfaces()[0]);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->geometry(), QGuiApplication::primaryScreen()->geometry());
-    EXPECT_TRUE(window->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_TRUE(window->flags() & Qt::WindowDoesNotAcceptFocus);
+    EXPECT_EQ(window->notes()->size(), window->size());
     // The desktop counts as in front (no window manager, nothing active) and nothing covers it.
     EXPECT_TRUE(controller->desktopIsForeground());
     EXPECT_FALSE(controller->surfaces()[0]->paused());
 }
 
+// Lofi Dusk keeps breathing at motion 0 and grain 0, so it is drawn on; Rainy Window then
+// stands completely still: once that is seen, no further frame is drawn until a control moves.
+TEST_F(WallpaperOnX11, DrawsAStillSceneOnlyUntilItIsSeenToStandStill) {
+    WallpaperWindow* window = windowOf(controller->surfaces()[0]);
+    SceneParams resting;
+    resting.motion = 0;
+    resting.grain = 0;
+    store->setParams(resting, std::vector<int>{0, 1});
+    ASSERT_TRUE(spinUntil([&] { return window->framesDrawn() >= 2; }, 60000));
+    spin(2500);
+    const int breathing = window->framesDrawn();
+    spin(1000);
+    EXPECT_GT(window->framesDrawn(), breathing + 5) << "a moving scene stopped at motion 0";
+
+    controller->selectSceneIndex(1);
+    spin(3000);  // drawn until the probe has compared two frames
+    const int still = window->framesDrawn();
+    spin(1500);
+    EXPECT_EQ(window->framesDrawn(), still) << "a still scene was drawn again";
+    const QImage shown = grab(controller->surfaces()[0]);
+    EXPECT_GT(measure(shown).mean, 5) << "the still picture is not shown";
+
+    // A note change redraws the notes over the kept picture, without a scene frame.
+    store->addNote(0.2, 0.2);
+    spin(500);
+    EXPECT_EQ(window->framesDrawn(), still);
+    EXPECT_EQ(window->notes()->shownNotes().size(), 2u);
+
+    resting.motion = 1;
+    store->setParams(resting, 1);
+    EXPECT_TRUE(spinUntil([&] { return window->framesDrawn() > still + 3; }, 5000)) << "a moving scene stayed still";
+}
+
+// A window manager's frame would take the clicks meant for the desktop: the frame the wallpaper
+// is put in gets an empty input shape too.
+TEST_F(WallpaperOnX11, ClicksPassThroughTheFrameAWindowManagerAdds) {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_NE(x11, nullptr);
+    xcb_connection_t* c = x11->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const QRect g = controller->surfaces()[0]->geometry();
+    const xcb_window_t frame = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, frame, root, 0, 0, std::uint16_t(g.width()), std::uint16_t(g.height()),
+                      0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_map_window(c, frame);
+    auto inputRectangles = [&](xcb_window_t w) {
+        auto* reply = xcb_shape_get_rectangles_reply(c, xcb_shape_get_rectangles(c, w, XCB_SHAPE_SK_INPUT), nullptr);
+        const int n = reply ? xcb_shape_get_rectangles_rectangles_length(reply) : -1;
+        std::free(reply);
+        return n;
+    };
+    ASSERT_EQ(inputRectangles(frame), 1) << "a new window takes input everywhere";
+
+    const xcb_window_t ours = controller->surfaces()[0]->windowId();
+    xcb_reparent_window(c, ours, frame, 0, 0);
+    xcb_flush(c);
+    EXPECT_TRUE(spinUntil([&] { return inputRectangles(frame) == 0; }, 5000)) << "the frame still takes clicks";
+    EXPECT_EQ(inputRectangles(ours), 0);
+    xcb_reparent_window(c, ours, root, 0, 0);
+    xcb_destroy_window(c, frame);
+    xcb_flush(c);
+}
+
 }  // namespace
 }  // namespace nb
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QSurfaceFormat::setDefaultFormat(nb::gpu::surfaceFormat());
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    nb::gpu::ShareGroup::useQtContexts();
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return runTestsOnQtContexts(argc, argv); }

@@ -1,0 +1,142 @@
+#include "export/VideoWriter.h"
+
+#include "platform/OutputFile.h"
+#include "sound/AacEncoder.h"
+#include "sound/MediaFile.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/opt.h>
+#include <libswscale/swscale.h>
+}
+
+#include <cmath>
+
+namespace nb {
+namespace {
+
+class Mp4Writer final : public VideoWriter {
+public:
+    explicit Mp4Writer(const VideoSettings& settings) : settings_(settings) {}
+    Mp4Writer(const Mp4Writer&) = delete;
+    Mp4Writer& operator=(const Mp4Writer&) = delete;
+
+    ~Mp4Writer() override {
+        drainAbandoned(encoder_, packet_);
+        sws_freeContext(scaler_);
+        av_frame_free(&frame_);
+        av_packet_free(&packet_);
+        avcodec_free_context(&encoder_);
+    }
+
+    bool start(std::unique_ptr<OutputFile> file, QString& error) {
+        media_ = MediaFile::create(std::move(file), "mp4", 0, error);
+        if (!media_ || !openVideo(error)) return false;
+        if (settings_.withAudio && !(audio_ = AacEncoder::create(*media_, error))) return false;
+        return media_->writeHeader(error);
+    }
+
+    bool writeFrame(const std::uint8_t* pixels, int stride, QString& error) override {
+        if (int rc = av_frame_make_writable(frame_); rc < 0) return failWith(avErrorText(rc), error);
+        const std::uint8_t* const source[] = {pixels};
+        const int strides[] = {stride};
+        sws_scale(scaler_, source, strides, 0, settings_.height, frame_->data, frame_->linesize);
+        frame_->pts = frames_;
+        if (!encode(frame_, error)) return false;
+        ++frames_;
+        return true;
+    }
+
+    bool writeAudio(const float* left, const float* right, std::int64_t frames, QString& error) override {
+        if (!audio_) return failWith(QStringLiteral("the video was opened without a sound track"), error);
+        return audio_->write(left, right, frames, error);
+    }
+
+    bool finish(QString& error) override {
+        if (!encode(nullptr, error)) return false;  // drains the video encoder
+        if (audio_ && !audio_->finish(error)) return false;
+        return media_->finish(error);
+    }
+
+    std::int64_t framesWritten() const override { return frames_; }
+
+private:
+    bool openVideo(QString& error) {
+        const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
+        if (!codec) return failWith(QStringLiteral("no H.264 encoder (libx264)"), error);
+        AVStream* stream = media_->addStream(error);
+        encoder_ = avcodec_alloc_context3(codec);
+        packet_ = av_packet_alloc();
+        frame_ = av_frame_alloc();
+        if (!stream || !encoder_ || !packet_ || !frame_) return failWith(QStringLiteral("out of memory"), error);
+        streamIndex_ = stream->index;
+
+        encoder_->width = settings_.width;
+        encoder_->height = settings_.height;
+        encoder_->pix_fmt = AV_PIX_FMT_YUV420P;
+        encoder_->time_base = AVRational{1, settings_.fps};
+        encoder_->framerate = AVRational{settings_.fps, 1};
+        encoder_->bit_rate = settings_.bitRate;
+        if (media_->wantsGlobalHeader()) encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        av_opt_set(encoder_->priv_data, "preset", settings_.preset.toUtf8().constData(), 0);
+        int rc = avcodec_open2(encoder_, codec, nullptr);
+        if (rc < 0) return failWith(QStringLiteral("cannot open the H.264 encoder: ") + avErrorText(rc), error);
+        if ((rc = avcodec_parameters_from_context(stream->codecpar, encoder_)) < 0) return failWith(avErrorText(rc), error);
+        stream->time_base = encoder_->time_base;
+        stream->avg_frame_rate = encoder_->framerate;
+
+        frame_->format = encoder_->pix_fmt;
+        frame_->width = settings_.width;
+        frame_->height = settings_.height;
+        if ((rc = av_frame_get_buffer(frame_, 0)) < 0) return failWith(avErrorText(rc), error);
+        scaler_ = sws_getContext(settings_.width, settings_.height, AV_PIX_FMT_BGRA, settings_.width, settings_.height,
+                                 AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        if (!scaler_) return failWith(QStringLiteral("no colour conversion from BGRA to yuv420p"), error);
+        return true;
+    }
+
+    bool encode(AVFrame* frame, QString& error) {
+        return media_->encode(encoder_, frame, packet_, streamIndex_, error);
+    }
+
+    VideoSettings settings_;
+    std::unique_ptr<MediaFile> media_;  // declared first: the encoders go before their file
+    std::unique_ptr<AacEncoder> audio_;
+    AVCodecContext* encoder_ = nullptr;
+    AVPacket* packet_ = nullptr;
+    AVFrame* frame_ = nullptr;
+    SwsContext* scaler_ = nullptr;
+    int streamIndex_ = -1;
+    std::int64_t frames_ = 0;
+};
+
+}  // namespace
+
+std::int64_t VideoWriter::averageBitRate(int width, int height, int fps, double bitsPerPixel) {
+    const double bits = double(width) * double(height) * double(fps) * bitsPerPixel;
+    if (!std::isfinite(bits) || bits < 0) return 0;
+    return bits >= 9.0e18 ? std::int64_t(9.0e18) : std::int64_t(bits);
+}
+
+QString VideoWriter::invalidField(const VideoSettings& s) {
+    if (s.width < 2 || s.width % 2 != 0) return QStringLiteral("width");
+    if (s.height < 2 || s.height % 2 != 0) return QStringLiteral("height");
+    if (s.fps < 1) return QStringLiteral("fps");
+    if (s.bitRate < minBitRate || s.bitRate > maxBitRate) return QStringLiteral("bit rate");
+    return {};
+}
+
+std::unique_ptr<VideoWriter> VideoWriter::open(const VideoSettings& settings, QString& error) {
+    if (const QString field = invalidField(settings); !field.isEmpty()) {
+        error = QStringLiteral("invalid video settings: ") + field;
+        return nullptr;
+    }
+    auto file = OutputFile::create(settings.path, error);
+    if (!file) return nullptr;
+    auto writer = std::make_unique<Mp4Writer>(settings);
+    if (!writer->start(std::move(file), error)) return nullptr;
+    return writer;
+}
+
+}  // namespace nb

@@ -1,0 +1,284 @@
+// export-bench: how much the scene exporter's pipeline costs over its parts. Exports a cheap scene at
+// 1280 × 720, 30 fps, 300 frames (libx264 preset medium), then, in the same run, renders the same frames
+// without encoding (written raw to a RAM folder) and has the ffmpeg command encode those raw BGRA frames
+// with the same preset and bit rate. Prints T_export / (T_render + T_ffmpeg) and the CPU seconds of
+// each, without and with the soundtrack (the session rendered too, and AAC at 192 kbit/s): the median
+// of three rounds, after an untimed warm-up. Then the seconds per frame of each cinematic scene at
+// 640 × 360 with supersampling 2, and of the liquid renderer.
+//
+//   export-bench [--scene NAME] [--frames N] [--ram DIR]
+
+#include "export/CinematicRenderer.h"
+#include "export/Exporter.h"
+#include "export/LiquidRenderer.h"
+#include "platform/GpuContext.h"
+#include "platform/GpuReadback.h"
+#include "platform/GpuTarget.h"
+#include "platform/MainQueue.h"
+#include "scenes/SceneExecutor.h"
+#include "scenes/SceneLibrary.h"
+#include "scenes/SceneShaders.h"
+#include "sound/SessionRenderer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStringList>
+
+#include <sys/resource.h>
+#include <sys/time.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+
+using namespace nb;
+
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720, kFps = 30;
+constexpr int kRounds = 3;
+
+struct Cost {
+    double wall = 0;
+    double cpu = 0;  // user + system seconds of this process, or of the child processes
+};
+
+double seconds(const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; }
+
+double cpuNow(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+template <typename Work>
+Cost measure(int who, Work work) {
+    const double cpu = cpuNow(who);
+    const auto start = std::chrono::steady_clock::now();
+    if (!work()) return {-1, -1};
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), cpuNow(who) - cpu};
+}
+
+Exporter::Config benchConfig(const QString& path, int scene, int frames, bool withAudio) {
+    Exporter::Config c;
+    c.url = path;
+    c.seconds = double(frames) / kFps;
+    c.fps = kFps;
+    c.width = kWidth;
+    c.height = kHeight;
+    c.scenes = {scene};
+    c.startFade = 0;  // every frame is the one scene at full alpha, as the raw render draws it
+    c.endFade = 0;
+    if (withAudio) {
+        BinauralConfig session;
+        session.ambiences = {"rain"};
+        c.audio = session;
+    }
+    return c;
+}
+
+// The export's frame loop only: from the end of its set-up (the call returns) to its completion.
+std::optional<Cost> timeExport(const Exporter::Config& config) {
+    bool done = false, ok = false;
+    double cpu = 0;
+    std::chrono::steady_clock::time_point start;
+    auto finished = [&](const ExportResult& result) {
+        ok = result.ok();
+        if (!ok) std::fprintf(stderr, "export failed: %s\n", qPrintable(result.error->description()));
+        done = true;
+    };
+    Exporter::exportVideo(config, nullptr, nullptr, finished);
+    start = std::chrono::steady_clock::now();
+    cpu = cpuNow(RUSAGE_SELF);
+    while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (!ok) return std::nullopt;
+    return Cost{std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                cpuNow(RUSAGE_SELF) - cpu};
+}
+
+// The same frames drawn and read back, appended raw (BGRA, bottom row first) to `rawPath`.
+bool renderRaw(int scene, int frames, const QString& rawPath) {
+    QString error;
+    gpu::ShareGroup* group = gpu::ShareGroup::instance(&error);
+    if (!group || !group->makeCurrent()) return std::fprintf(stderr, "no GPU: %s\n", qPrintable(error)), false;
+    const ScenePipelines* pipelines = ScenePipelines::shared({}, &error);
+    auto target = gpu::RenderTarget::create(kWidth, kHeight, gpu::RenderTarget::Format::RGBA8, &error);
+    auto ring = gpu::ReadbackRing::create(kWidth, kHeight, 3, &error);
+    QFile raw(rawPath);
+    if (!pipelines || !target || !ring || !raw.open(QIODevice::WriteOnly)) {
+        return std::fprintf(stderr, "cannot render: %s\n", qPrintable(error)), false;
+    }
+    std::vector<std::uint8_t> pixels(ring->frameBytes());
+    auto collect = [&] {
+        return ring->collect(pixels.data(), &error) &&
+               raw.write(reinterpret_cast<const char*>(pixels.data()), qint64(pixels.size())) == qint64(pixels.size());
+    };
+    const SceneExecutor executor(*pipelines);
+    for (int i = 0; i < frames; ++i) {
+        if (ring->full() && !collect()) return false;
+        Uniforms u;
+        u.res[0] = kWidth;
+        u.res[1] = kHeight;
+        u.time = float(double(i) / kFps);
+        FramePlan plan;
+        plan.passes.push_back({{PipelineRef::Kind::Scene, scene}, u, {}});
+        executor.draw(plan, target->ref());
+        if (!ring->start(target->ref(), &error)) return false;
+    }
+    while (!ring->empty())
+        if (!collect()) return false;
+    return true;
+}
+
+bool renderSoundtrack(double length, const QString& rawPath) {
+    BinauralConfig session;
+    session.ambiences = {"rain"};
+    SessionRenderer renderer(session, length, true);
+    QFile raw(rawPath);
+    if (!raw.open(QIODevice::WriteOnly)) return false;
+    std::vector<float> interleaved;
+    while (auto block = renderer.next(Exporter::audioChunkFrames)) {
+        interleaved.resize(std::size_t(block->frames()) * 2);
+        for (std::int64_t i = 0; i < block->frames(); ++i) {
+            interleaved[std::size_t(i) * 2] = block->left[std::size_t(i)];
+            interleaved[std::size_t(i) * 2 + 1] = block->right[std::size_t(i)];
+        }
+        raw.write(reinterpret_cast<const char*>(interleaved.data()), qint64(interleaved.size() * sizeof(float)));
+    }
+    return true;
+}
+
+bool ffmpegEncode(const QString& video, const std::optional<QString>& audio, std::int64_t bitRate, const QString& out) {
+    QStringList args = {"-v", "error", "-y", "-f", "rawvideo", "-pix_fmt", "bgra", "-s",
+                        QStringLiteral("%1x%2").arg(kWidth).arg(kHeight), "-r", QString::number(kFps), "-i", video};
+    if (audio) args << QStringList{"-f", "f32le", "-ar", "44100", "-ac", "2", "-i", *audio};
+    args << QStringList{"-vf", "vflip", "-c:v", "libx264", "-preset", "medium", "-b:v", QString::number(bitRate),
+                        "-pix_fmt", "yuv420p"};
+    if (audio) args << QStringList{"-c:a", "aac", "-b:a", "192k"};
+    args << out;
+    QProcess ffmpeg;
+    ffmpeg.setProcessChannelMode(QProcess::ForwardedChannels);
+    ffmpeg.start(QStringLiteral("ffmpeg"), args);
+    if (!ffmpeg.waitForFinished(-1) || ffmpeg.exitCode() != 0) {
+        std::fprintf(stderr, "ffmpeg failed (is it installed?)\n");
+        return false;
+    }
+    return true;
+}
+
+void report(const char* label, const Cost& exported, const Cost& render, const Cost& ffmpeg, int frames) {
+    const double serial = render.wall + ffmpeg.wall;
+    std::printf("%s\n", label);
+    std::printf("  T_export %.2f s (%.1f fps), CPU %.1f s\n", exported.wall, frames / exported.wall, exported.cpu);
+    std::printf("  T_render %.2f s, CPU %.1f s;  T_ffmpeg %.2f s, CPU %.1f s\n", render.wall, render.cpu, ffmpeg.wall,
+                ffmpeg.cpu);
+    std::printf("  T_export / (T_render + T_ffmpeg) = %.3f\n", exported.wall / serial);
+    std::printf("  CPU export / (render + ffmpeg)    = %.3f\n", exported.cpu / (render.cpu + ffmpeg.cpu));
+}
+
+// Wall seconds per frame: the mean of `count` frames after one that warms the driver up.
+template <typename Frame>
+double secondsPerFrame(int count, Frame&& frame) {
+    frame(0);
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 1; i <= count; ++i) frame(i);
+    return timer.nsecsElapsed() / 1e9 / count;
+}
+
+// The cinematic scenes at 640 × 360 with supersampling 2, and the liquid renderer (one simulation step and
+// one frame presented and read back) at 640 × 360 and 1920 × 1080.
+bool reportOfflineRenderers() {
+    for (const CinematicScene& scene : CinematicLibrary::scenes()) {
+        auto renderer = CinematicRenderer::create(scene, 640, 360, 2);
+        if (!renderer) return false;
+        QString error;
+        const double s = secondsPerFrame(5, [&](int k) { renderer->renderFrame(float(k) / kFps, &error); });
+        std::printf("cinematic \"%s\" 640x360, supersampling 2: %.3f s per frame\n", qPrintable(scene.name), s);
+    }
+    for (const auto& [w, h] : {std::pair{640, 360}, std::pair{1920, 1080}}) {
+        const auto [simW, simH] = liquidSimulationSize(w, h);
+        auto sim = LiquidSimulation::create(LiquidLibrary::scenes().front(), simW, simH);
+        QString error;
+        auto frame = sim ? gpu::RenderTarget::create(w, h, gpu::RenderTarget::Format::RGBA8, &error) : nullptr;
+        if (!frame) return false;
+        const double s = secondsPerFrame(30, [&](int) {
+            sim->step();
+            sim->present(1, *frame);
+            offline::readFrame(*frame, &error);
+        });
+        std::printf("liquid \"%s\" %dx%d (simulated at %dx%d): %.4f s per frame\n",
+                    qPrintable(LiquidLibrary::scenes().front().name), w, h, simW, simH, s);
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    auto option = [&](const char* flag, const QString& fallback) {
+        const int at = int(args.indexOf(QLatin1String(flag)));
+        return at >= 0 && at + 1 < args.size() ? args[at + 1] : fallback;
+    };
+    const QString sceneName = option("--scene", QStringLiteral("Lofi Dusk"));
+    const int frames = option("--frames", QStringLiteral("300")).toInt();
+    const QString ram = option("--ram", QStringLiteral("/dev/shm"));
+    int scene = -1;
+    for (int i = 0; i < catalogue::sceneCount; ++i)
+        if (SceneLibrary::scenes()[std::size_t(i)].name.compare(sceneName, Qt::CaseInsensitive) == 0) scene = i;
+    if (scene < 0 || frames < 1) {
+        std::fprintf(stderr, "usage: export-bench [--scene NAME] [--frames N] [--ram DIR]\n");
+        return 2;
+    }
+    QDir folder(ram + QStringLiteral("/export-bench-%1").arg(QCoreApplication::applicationPid()));
+    if (!folder.mkpath(QStringLiteral("."))) return std::fprintf(stderr, "cannot use %s\n", qPrintable(ram)), 1;
+    const QString rawVideo = folder.filePath(QStringLiteral("frames.bgra")), rawAudio = folder.filePath(QStringLiteral("sound.f32"));
+    std::printf("scene \"%s\", %dx%d @ %d fps, %d frames, libx264 preset medium, %lld bit/s\n", qPrintable(sceneName),
+                kWidth, kHeight, kFps, frames,
+                (long long)Exporter::bitRate(benchConfig({}, scene, frames, false)));
+
+    // A short round first, untimed: the driver compiles each shader on its first draw, and both ways
+    // should start from the same warm state.
+    timeExport(benchConfig(folder.filePath(QStringLiteral("warm.mp4")), scene, 30, true));
+    renderRaw(scene, 30, rawVideo);
+
+    int status = 0;
+    for (const bool withAudio : {false, true}) {
+        // Rounds alternate the three measurements; the median round (by T_export) is reported.
+        std::vector<std::array<Cost, 3>> rounds;
+        for (int round = 0; round < kRounds && status == 0; ++round) {
+            const Exporter::Config config =
+                benchConfig(folder.filePath(QStringLiteral("export.mp4")), scene, frames, withAudio);
+            const auto exported = timeExport(config);
+            const Cost render = measure(RUSAGE_SELF, [&] {
+                return renderRaw(scene, frames, rawVideo) && (!withAudio || renderSoundtrack(config.seconds, rawAudio));
+            });
+            const Cost ffmpeg = measure(RUSAGE_CHILDREN, [&] {
+                return ffmpegEncode(rawVideo, withAudio ? std::optional(rawAudio) : std::nullopt,
+                                    Exporter::bitRate(config), folder.filePath(QStringLiteral("ffmpeg.mp4")));
+            });
+            if (!exported || render.wall < 0 || ffmpeg.wall < 0) status = 1;
+            else rounds.push_back({*exported, render, ffmpeg});
+        }
+        if (status != 0) break;
+        std::sort(rounds.begin(), rounds.end(), [](const auto& a, const auto& b) {
+            return a[0].wall / (a[1].wall + a[2].wall) < b[0].wall / (b[1].wall + b[2].wall);
+        });
+        const auto& median = rounds[rounds.size() / 2];
+        std::printf("%s, median of %d rounds; ratios of every round:", withAudio ? "with soundtrack" : "video only", kRounds);
+        for (const auto& r : rounds) std::printf(" %.3f", r[0].wall / (r[1].wall + r[2].wall));
+        std::printf("\n");
+        report(withAudio ? "with soundtrack (rain bed, AAC 192 kbit/s)" : "video only", median[0], median[1], median[2],
+               frames);
+    }
+    if (!reportOfflineRenderers()) status = 1;
+    folder.removeRecursively();
+    return status;
+}
