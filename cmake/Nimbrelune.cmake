@@ -107,3 +107,15 @@ function(nb_tests name)
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+# NB_SANITIZE: build everything with AddressSanitizer (leaks included) and UndefinedBehaviorSanitizer.
+# Any finding stops the process with an error, so a test that triggers one fails.
+option(NB_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(NB_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined LINKER:--export-dynamic-symbol=dlclose)
+  add_library(nb_keep_libraries_loaded OBJECT ${CMAKE_CURRENT_LIST_DIR}/KeepLibrariesLoaded.cpp)
+  link_libraries(nb_keep_libraries_loaded)
+  # Tests (and their discovery) run through a launcher that retries only LeakSanitizer's own crash.
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/run-sanitized-test.sh)
+endif()

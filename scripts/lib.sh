@@ -1,4 +1,4 @@
-# Shared by scripts/run and scripts/test: install what is missing, then build into build/.
+# Shared by scripts/run and scripts/test: install what is missing, then build (into build/ unless told).
 
 nb_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
@@ -16,8 +16,11 @@ nb_install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
-# nb_build [target...]: the named targets, or everything (tests, benches and tools too).
+# nb_build [target...]: the named targets, or everything (tests, benches and tools too), into
+# $nb_build_dir with the extra cmake options in nb_cmake_options (scripts/test --sanitize sets both).
+nb_build_dir="$nb_root/build"
+nb_cmake_options=()
 nb_build() {
-  cmake -S "$nb_root" -B "$nb_root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$nb_root/build" --parallel "$(nproc)" ${1:+--target "$@"}
+  cmake -S "$nb_root" -B "$nb_build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${nb_cmake_options[@]}" >/dev/null
+  cmake --build "$nb_build_dir" --parallel "$(nproc)" ${1:+--target "$@"}
 }

@@ -1,7 +1,7 @@
 #include "notes/CustomizationStore.h"
 
 #include "notes/SceneNumbers.h"
-#include "realm/MannaStore.h"
+#include "platform/StoredRecord.h"
 
 #include <QStringList>
 #include <QTextBoundaryFinder>
@@ -43,18 +43,23 @@ std::optional<double> finiteOrNothing(std::optional<double> v) {
     return v && std::isfinite(*v) ? v : std::nullopt;
 }
 
-// An array of integers (each within int range) as a set; anything else reads as empty.
-std::set<int> intSet(const Defaults& defaults, const QString& key) {
-    std::optional<DefaultsValue> value = defaults.value(key);
-    const DefaultsValue::Array* array = value ? value->asArray() : nullptr;
-    if (!array) return {};
+// An array of integers (each within int range) as a set; anything else is nothing.
+std::optional<std::set<int>> intSet(const DefaultsValue& value) {
+    const DefaultsValue::Array* array = value.asArray();
+    if (!array) return std::nullopt;
     std::set<int> out;
     for (const DefaultsValue& e : *array) {
         const std::int64_t* v = e.asInt();
-        if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max()) return {};
+        if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max()) return std::nullopt;
         out.insert(int(*v));
     }
     return out;
+}
+
+std::optional<int> designInRange(const DefaultsValue& value) {
+    const std::int64_t* design = value.asInt();
+    if (!design || *design < 1 || *design > 6) return std::nullopt;
+    return int(*design);
 }
 
 DefaultsValue intArray(const std::set<int>& values) {
@@ -81,12 +86,12 @@ QStringList nonEmptyLines(QString text) {
     return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-ChecklistItem* findItem(WallNote& note, const QUuid& id) {
+ChecklistItem* findItem(WallNote& note, QUuid id) {
     auto it = std::find_if(note.items.begin(), note.items.end(), [&](const ChecklistItem& i) { return i.id == id; });
     return it == note.items.end() ? nullptr : &*it;
 }
 
-bool hasNote(const std::vector<WallNote>& notes, const QUuid& id) {
+bool hasNote(const std::vector<WallNote>& notes, QUuid id) {
     return std::any_of(notes.begin(), notes.end(), [&](const WallNote& n) { return n.id == id; });
 }
 
@@ -117,31 +122,21 @@ void CustomizationStore::load() {
     openNotesStudioRequest_ = 0;
     loading_ = true;
 
+    // A value that cannot be taken as it stands is set aside before the first save replaces it.
     bool assignedIds = false;
-    if (auto stored = MannaStore::loadOrQuarantine<StoredNotes>(defaults_, notesKey)) {
-        notes_ = std::move(stored->notes);
-        assignedIds = stored->assignedIds;
+    if (auto saved = stored::record<StoredNotes>(defaults_, notesKey)) {
+        notes_ = std::move(saved->notes);
+        assignedIds = saved->assignedIds;
     }
-    sceneParams_ = MannaStore::loadOrQuarantine<std::map<int, SceneParams>>(defaults_, sceneParamsKey).value_or(
-        std::map<int, SceneParams>{});
-
-    lightNetworkEnabled_ = defaults_.boolOr(lightNetworkKey, false);
-    std::optional<DefaultsValue> design = defaults_.value(lightNetworkDesignKey);
-    const std::int64_t* designInt = design ? design->asInt() : nullptr;
-    lightNetworkDesign_ = designInt && *designInt >= 1 && *designInt <= 6 ? int(*designInt) : 1;
-    cornerLightningEnabled_ = defaults_.boolOr(cornerLightningKey, false);
-
-    std::optional<DefaultsValue> react = defaults_.value(audioReactKey);
-    audioReactEnabled_ = react && react->asBool() ? *react->asBool() : true;
-    std::optional<DefaultsValue> depth = defaults_.value(audioReactDepthKey);
-    audioReactDepth_ = 1.0;
-    if (depth && depth->asDouble() && std::isfinite(*depth->asDouble())) audioReactDepth_ = *depth->asDouble();
-    if (depth && depth->asInt()) audioReactDepth_ = double(*depth->asInt());
-
-    manualNetworkEdges_ =
-        MannaStore::loadOrQuarantine<std::vector<ManualEdge>>(defaults_, manualEdgesKey).value_or(std::vector<ManualEdge>{});
-    excludedScenes_ = intSet(defaults_, excludedScenesKey);
-    hiddenPacks_ = intSet(defaults_, hiddenPacksKey);
+    sceneParams_ = stored::record<std::map<int, SceneParams>>(defaults_, sceneParamsKey).value_or(std::map<int, SceneParams>{});
+    lightNetworkEnabled_ = stored::read(defaults_, lightNetworkKey, &DefaultsValue::toBool).value_or(false);
+    lightNetworkDesign_ = stored::read(defaults_, lightNetworkDesignKey, designInRange).value_or(1);
+    cornerLightningEnabled_ = stored::read(defaults_, cornerLightningKey, &DefaultsValue::toBool).value_or(false);
+    audioReactEnabled_ = stored::boolean(defaults_, audioReactKey).value_or(true);
+    audioReactDepth_ = stored::number(defaults_, audioReactDepthKey).value_or(1.0);
+    manualNetworkEdges_ = stored::record<std::vector<ManualEdge>>(defaults_, manualEdgesKey).value_or(std::vector<ManualEdge>{});
+    excludedScenes_ = stored::read(defaults_, excludedScenesKey, intSet).value_or(std::set<int>{});
+    hiddenPacks_ = stored::read(defaults_, hiddenPacksKey, intSet).value_or(std::set<int>{});
     loading_ = false;
 
     // New ids must reach storage before anything binds to them; nothing else is written and
@@ -325,13 +320,13 @@ void CustomizationStore::togglePackHidden(int pack) {
 
 // --- Note helpers ---
 
-WallNote* CustomizationStore::findNote(std::vector<WallNote>& notes, const QUuid& id) {
+WallNote* CustomizationStore::findNote(std::vector<WallNote>& notes, QUuid id) {
     auto it = std::find_if(notes.begin(), notes.end(), [&](const WallNote& n) { return n.id == id; });
     return it == notes.end() ? nullptr : &*it;
 }
 
 template <class Change>
-bool CustomizationStore::changeNote(const QUuid& id, Change change) {
+bool CustomizationStore::changeNote(QUuid id, Change change) {
     std::vector<WallNote> notes = notes_;
     WallNote* note = findNote(notes, id);
     if (!note) return false;
@@ -340,7 +335,7 @@ bool CustomizationStore::changeNote(const QUuid& id, Change change) {
     return true;
 }
 
-void CustomizationStore::removeNotes(const QUuid& id) {
+void CustomizationStore::removeNotes(QUuid id) {
     std::vector<WallNote> notes = notes_;
     std::erase_if(notes, [&](const WallNote& n) { return n.id == id; });
     setNotes(std::move(notes));
@@ -372,13 +367,13 @@ bool CustomizationStore::addNoteFromClipboard() {
 
 // --- Changing a note ---
 
-void CustomizationStore::moveNote(const QUuid& note, double x, double y) {
+void CustomizationStore::moveNote(QUuid note, double x, double y) {
     if (!hasNote(notes_, note)) return;
     if (std::isfinite(x)) changeNote(note, [&](WallNote& n) { n.posX = clampUnit(x); });
     if (std::isfinite(y)) changeNote(note, [&](WallNote& n) { n.posY = clampUnit(y); });
 }
 
-void CustomizationStore::setNoteText(const QUuid& note, const QString& text) {
+void CustomizationStore::setNoteText(QUuid note, const QString& text) {
     std::vector<WallNote> notes = notes_;
     WallNote* found = findNote(notes, note);
     if (!found) return;
@@ -392,7 +387,7 @@ void CustomizationStore::setNoteText(const QUuid& note, const QString& text) {
     setNotes(std::move(notes));
 }
 
-void CustomizationStore::deleteNote(const QUuid& note) {
+void CustomizationStore::deleteNote(QUuid note) {
     auto first = std::find_if(notes_.begin(), notes_.end(), [&](const WallNote& n) { return n.id == note; });
     if (first != notes_.end() && first->isSystemKind(noteKind::todaySchedule)) {
         // The planner owns this note: switching its automatic pin off makes it take the note
@@ -408,7 +403,7 @@ void CustomizationStore::deleteNote(const QUuid& note) {
 
 // --- Text form and checklist form ---
 
-void CustomizationStore::setChecklist(const QUuid& note, bool on) {
+void CustomizationStore::setChecklist(QUuid note, bool on) {
     std::vector<WallNote> notes = notes_;
     WallNote* found = findNote(notes, note);
     if (!found) return;
@@ -434,11 +429,11 @@ void CustomizationStore::setChecklist(const QUuid& note, bool on) {
 
 // --- Checklist lines ---
 
-void CustomizationStore::addChecklistItem(const QUuid& note) {
+void CustomizationStore::addChecklistItem(QUuid note) {
     changeNote(note, [](WallNote& n) { n.items.emplace_back(QString(), false); });
 }
 
-bool CustomizationStore::addFileItem(const QUuid& note, const QString& title, const QString& path) {
+bool CustomizationStore::addFileItem(QUuid note, QString title, QString path) {
     std::vector<WallNote> notes = notes_;
     WallNote* found = findNote(notes, note);
     if (!found) return false;
@@ -453,7 +448,7 @@ bool CustomizationStore::addFileItem(const QUuid& note, const QString& title, co
     return changeNote(note, [&](WallNote& n) { n.items.emplace_back(title, false, path); });
 }
 
-void CustomizationStore::toggleChecklistItem(const QUuid& note, const QUuid& item) {
+void CustomizationStore::toggleChecklistItem(QUuid note, QUuid item) {
     std::vector<WallNote> notes = notes_;
     WallNote* found = findNote(notes, note);
     ChecklistItem* line = found ? findItem(*found, item) : nullptr;
@@ -462,7 +457,7 @@ void CustomizationStore::toggleChecklistItem(const QUuid& note, const QUuid& ite
     setNotes(std::move(notes));
 }
 
-void CustomizationStore::toggleChecklistItemAt(const QUuid& note, int index) {
+void CustomizationStore::toggleChecklistItemAt(QUuid note, int index) {
     std::vector<WallNote> notes = notes_;
     WallNote* found = findNote(notes, note);
     if (!found || index < 0 || std::size_t(index) >= found->items.size()) return;
@@ -470,11 +465,11 @@ void CustomizationStore::toggleChecklistItemAt(const QUuid& note, int index) {
     setNotes(std::move(notes));
 }
 
-void CustomizationStore::removeChecklistItem(const QUuid& note, const QUuid& item) {
+void CustomizationStore::removeChecklistItem(QUuid note, QUuid item) {
     changeNote(note, [&](WallNote& n) { std::erase_if(n.items, [&](const ChecklistItem& i) { return i.id == item; }); });
 }
 
-void CustomizationStore::setItemText(const QUuid& note, const QUuid& item, const QString& text) {
+void CustomizationStore::setItemText(QUuid note, QUuid item, const QString& text) {
     std::vector<WallNote> notes = notes_;
     WallNote* found = findNote(notes, note);
     ChecklistItem* line = found ? findItem(*found, item) : nullptr;
@@ -483,7 +478,7 @@ void CustomizationStore::setItemText(const QUuid& note, const QUuid& item, const
     setNotes(std::move(notes));
 }
 
-void CustomizationStore::setTimerMinutes(const QUuid& note, const QUuid& item, std::optional<std::int64_t> minutes) {
+void CustomizationStore::setTimerMinutes(QUuid note, QUuid item, std::optional<std::int64_t> minutes) {
     std::vector<WallNote> notes = notes_;
     WallNote* found = findNote(notes, note);
     ChecklistItem* line = found ? findItem(*found, item) : nullptr;
@@ -494,13 +489,13 @@ void CustomizationStore::setTimerMinutes(const QUuid& note, const QUuid& item, s
 
 // --- Reminders ---
 
-void CustomizationStore::setReminder(const QUuid& note, std::optional<Date> when) {
+void CustomizationStore::setReminder(QUuid note, std::optional<Date> when) {
     if (when && !std::isfinite(when->sinceReference)) return;
     if (!changeNote(note, [&](WallNote& n) { n.reminder = when; })) return;
     if (when) changeNote(note, [](WallNote& n) { n.reminderDue = false; });
 }
 
-void CustomizationStore::dismissReminder(const QUuid& note) {
+void CustomizationStore::dismissReminder(QUuid note) {
     if (!changeNote(note, [](WallNote& n) { n.reminderDue = false; })) return;
     changeNote(note, [](WallNote& n) { n.reminder.reset(); });
 }

@@ -92,8 +92,8 @@ public:
     // clipboard); made on first use.
     static CustomizationStore& shared();
 
-    // Loads every field from `defaults`; writes nothing back except quarantine copies of
-    // undecodable data and, once, notes that were stored without ids (with their new ids).
+    // Loads every field from `defaults`; writes nothing back except the "_corrupt" copies of
+    // values it cannot take and, once, notes that were stored without ids (with their new ids).
     CustomizationStore(Defaults& defaults, Clock& clock, NotificationHub& hub, QObject* parent = nullptr);
     ~CustomizationStore() override;
 
@@ -181,35 +181,35 @@ public:
     bool addNoteFromClipboard();
     // Sets posX (save), then posY (save), each clamped to 0 … 1; a non-finite coordinate is
     // ignored (no change and no save for it).
-    void moveNote(const QUuid& note, double x, double y);
+    void moveNote(QUuid note, double x, double y);
     // Trims the text; an empty result removes a text note, else sets the text (a checklist
     // note may so get an empty title).
-    void setNoteText(const QUuid& note, const QString& text);
+    void setNoteText(QUuid note, const QString& text);
     // Removes every note with the id (saves also when none had it). The today-schedule note
     // is handed to the planner first: its automatic pin is switched off and refreshed, which
     // removes the note; the note with this id is then removed if it is still there.
-    void deleteNote(const QUuid& note);
+    void deleteNote(QUuid note);
     // To checklist form: a text note without any non-empty line gets one line per non-empty
     // line of its text (split at LF, CR LF and CR). To text form: the non-empty line texts,
     // joined by "\n", replace the text. Then isChecklist is set (a second save).
-    void setChecklist(const QUuid& note, bool on);
-    void addChecklistItem(const QUuid& note);
+    void setChecklist(QUuid note, bool on);
+    void addChecklistItem(QUuid note);
     // Adds a file line (text = title, iconPath = path); a text note turns into a checklist
     // (and loses the text "New note"). False when the note is missing or already has the path.
-    bool addFileItem(const QUuid& note, const QString& title, const QString& path);
-    void toggleChecklistItem(const QUuid& note, const QUuid& item);
+    bool addFileItem(QUuid note, QString title, QString path);
+    void toggleChecklistItem(QUuid note, QUuid item);
     // Flips the line at the index; nothing when the index is outside the lines.
-    void toggleChecklistItemAt(const QUuid& note, int index);
+    void toggleChecklistItemAt(QUuid note, int index);
     // Removes every line with the id (saves also when none had it).
-    void removeChecklistItem(const QUuid& note, const QUuid& item);
-    void setItemText(const QUuid& note, const QUuid& item, const QString& text);
-    void setTimerMinutes(const QUuid& note, const QUuid& item, std::optional<std::int64_t> minutes);
+    void removeChecklistItem(QUuid note, QUuid item);
+    void setItemText(QUuid note, QUuid item, const QString& text);
+    void setTimerMinutes(QUuid note, QUuid item, std::optional<std::int64_t> minutes);
 
     // Sets or clears the reminder (save); a date also clears the due mark (second save).
     // A non-finite date is ignored.
-    void setReminder(const QUuid& note, std::optional<Date> when);
+    void setReminder(QUuid note, std::optional<Date> when);
     // Clears the due mark (save), then the reminder (save).
-    void dismissReminder(const QUuid& note);
+    void dismissReminder(QUuid note);
     // Fires every reminder at or before `now`: the reminder is cleared and the note marked
     // due. One save when any fired; returns the fired notes, changed, in list order.
     std::vector<WallNote> fireDueReminders(Date now);
@@ -237,12 +237,12 @@ signals:
 
 private:
     void load();
-    WallNote* findNote(std::vector<WallNote>& notes, const QUuid& id);
+    WallNote* findNote(std::vector<WallNote>& notes, QUuid id);
     // Applies `change` to a copy of the first note with the id and assigns the list; false
     // (nothing assigned) when there is no such note.
     template <class Change>
-    bool changeNote(const QUuid& id, Change change);
-    void removeNotes(const QUuid& id);
+    bool changeNote(QUuid id, Change change);
+    void removeNotes(QUuid id);
 
     Defaults& defaults_;
     Clock& clock_;

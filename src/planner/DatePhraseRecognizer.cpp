@@ -1047,6 +1047,7 @@ private:
 
     // "1/5", "1/5/2027", "1/5/27" (month first in US English, day first elsewhere); "2026-07-01".
     std::optional<DayPhrase> parseNumericDate(int i) const {
+        if (!number(i)) return std::nullopt;  // also past the last token
         const Token& a = tokens_[i];
         if (a.digits == 4 && punct(i + 1, '-') && glued(i + 1) && gluedNumber(i + 2) && tokens_[i + 2].digits <= 2 &&
             punct(i + 3, '-') && glued(i + 3) && gluedNumber(i + 4) && tokens_[i + 4].digits <= 2) {

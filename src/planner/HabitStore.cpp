@@ -1,7 +1,7 @@
 #include "planner/HabitStore.h"
 
 #include "planner/PlannerTypes.h"
-#include "planner/StoredValues.h"
+#include "platform/StoredRecord.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,7 @@ namespace {
 // Day walks stop after a century, whatever a stored creation date says.
 constexpr int kMaxWalkDays = 36600;
 
-QString idText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
+QString idText(QUuid id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
 
 // A stored habit; `createdAt` is filled with the moment of loading when it was not stored.
 struct StoredHabit {
@@ -118,7 +118,7 @@ void HabitStore::setHabits(std::vector<Habit> habits) {
 }
 
 template <class Change>
-void HabitStore::changeHabit(const QUuid& id, Change change) {
+void HabitStore::changeHabit(QUuid id, Change change) {
     auto it = std::find_if(habits_.begin(), habits_.end(), [&](const Habit& h) { return h.id == id; });
     if (it == habits_.end()) return;
     change(*it);
@@ -138,17 +138,17 @@ QUuid HabitStore::addHabit(HabitKind kind, const QString& name) {
     return id;
 }
 
-void HabitStore::setName(const QUuid& id, const QString& name) {
+void HabitStore::setName(QUuid id, const QString& name) {
     changeHabit(id, [&](Habit& h) { h.name = name; });
 }
 
-void HabitStore::setDaysPerWeek(const QUuid& id, int days) {
+void HabitStore::setDaysPerWeek(QUuid id, int days) {
     int n = std::clamp(days, 1, 7);
     changeHabit(id, [n](Habit& h) { h.daysPerWeek = n; });
     changeHabit(id, [](Habit& h) { h.pinnedDays.clear(); });
 }
 
-void HabitStore::togglePinnedDay(const QUuid& id, int weekday) {
+void HabitStore::togglePinnedDay(QUuid id, int weekday) {
     if (weekday < 1 || weekday > 7) return;
     changeHabit(id, [weekday](Habit& h) {
         auto it = std::find(h.pinnedDays.begin(), h.pinnedDays.end(), weekday);
@@ -157,15 +157,15 @@ void HabitStore::togglePinnedDay(const QUuid& id, int weekday) {
     });
 }
 
-void HabitStore::toggleCalendar(const QUuid& id) {
+void HabitStore::toggleCalendar(QUuid id) {
     changeHabit(id, [](Habit& h) { h.showOnCalendar = !h.showOnCalendar; });
 }
 
-void HabitStore::toggleProgress(const QUuid& id) {
+void HabitStore::toggleProgress(QUuid id) {
     changeHabit(id, [](Habit& h) { h.showInProgress = !h.showInProgress; });
 }
 
-void HabitStore::removeHabit(const QUuid& id) {
+void HabitStore::removeHabit(QUuid id) {
     std::erase_if(habits_, [&](const Habit& h) { return h.id == id; });
     emit habitsChanged();
     save();
@@ -178,7 +178,7 @@ void HabitStore::removeHabit(const QUuid& id) {
     }
 }
 
-void HabitStore::toggleCheck(const QUuid& id, Date date) {
+void HabitStore::toggleCheck(QUuid id, Date date) {
     if (!std::isfinite(date.sinceReference)) return;
     QString text = idText(id);
     std::vector<QString>& ids = checks_[context_.dayKey(date)];
@@ -189,14 +189,14 @@ void HabitStore::toggleCheck(const QUuid& id, Date date) {
     save();
 }
 
-bool HabitStore::isChecked(const QUuid& id, Date date) const {
+bool HabitStore::isChecked(QUuid id, Date date) const {
     auto it = checks_.find(context_.dayKey(date));
     if (it == checks_.end()) return false;
     QString text = idText(id);
     return std::find(it->second.begin(), it->second.end(), text) != it->second.end();
 }
 
-int HabitStore::weekCount(const QUuid& id, Date weekOf) const {
+int HabitStore::weekCount(QUuid id, Date weekOf) const {
     Date day = context_.startOfWeek(weekOf);
     int count = 0;
     for (int i = 0; i < 7; ++i, day = context_.addingDays(day, 1))

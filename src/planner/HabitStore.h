@@ -59,18 +59,18 @@ public:
     const std::map<QString, std::vector<QString>>& checks() const { return checks_; }
 
     QUuid addHabit(HabitKind kind, const QString& name);
-    void setName(const QUuid& id, const QString& name);
+    void setName(QUuid id, const QString& name);
     // Clamped to 1…7; also clears the pinned days.
-    void setDaysPerWeek(const QUuid& id, int days);
+    void setDaysPerWeek(QUuid id, int days);
     // Weekdays outside 1…7 are ignored.
-    void togglePinnedDay(const QUuid& id, int weekday);
-    void toggleCalendar(const QUuid& id);
-    void toggleProgress(const QUuid& id);
-    void removeHabit(const QUuid& id);
-    void toggleCheck(const QUuid& id, Date date);
+    void togglePinnedDay(QUuid id, int weekday);
+    void toggleCalendar(QUuid id);
+    void toggleProgress(QUuid id);
+    void removeHabit(QUuid id);
+    void toggleCheck(QUuid id, Date date);
 
-    bool isChecked(const QUuid& id, Date date) const;
-    int weekCount(const QUuid& id, Date weekOf) const;
+    bool isChecked(QUuid id, Date date) const;
+    int weekCount(QUuid id, Date weekOf) const;
     bool isDue(const Habit& habit, Date date) const;
     std::vector<Habit> dueHabits(Date date) const;
     int streak(const Habit& habit) const;
@@ -85,7 +85,7 @@ private:
     void load();
     void save();
     template <class Change>
-    void changeHabit(const QUuid& id, Change change);
+    void changeHabit(QUuid id, Change change);
 
     Defaults& defaults_;
     const Clock& clock_;

@@ -1,6 +1,6 @@
 #include "planner/JournalStore.h"
 
-#include "planner/StoredValues.h"
+#include "platform/StoredRecord.h"
 
 #include <algorithm>
 #include <cmath>
@@ -228,7 +228,7 @@ int JournalStore::streak() const {
 // --- goals
 
 template <class Change>
-bool JournalStore::changeGoal(const QUuid& id, Change change) {
+bool JournalStore::changeGoal(QUuid id, Change change) {
     auto it = std::find_if(goals_.begin(), goals_.end(), [&](const JournalGoal& g) { return g.id == id; });
     if (it == goals_.end()) return false;
     change(*it);
@@ -255,21 +255,21 @@ QUuid JournalStore::addGoal(GoalHorizon horizon, const QString& text) {
     return id;
 }
 
-void JournalStore::setGoalText(const QUuid& id, const QString& text) {
+void JournalStore::setGoalText(QUuid id, const QString& text) {
     changeGoal(id, [&](JournalGoal& g) { g.text = text; });
 }
 
-void JournalStore::toggleGoalDone(const QUuid& id) {
+void JournalStore::toggleGoalDone(QUuid id) {
     changeGoal(id, [](JournalGoal& g) { g.done = !g.done; });
 }
 
-void JournalStore::removeGoal(const QUuid& id) {
+void JournalStore::removeGoal(QUuid id) {
     std::erase_if(goals_, [&](const JournalGoal& g) { return g.id == id; });
     emit goalsChanged();
     save();
 }
 
-void JournalStore::scheduleGoal(const QUuid& id, Date date) {
+void JournalStore::scheduleGoal(QUuid id, Date date) {
     if (!std::isfinite(date.sinceReference)) return;
     auto it = std::find_if(goals_.begin(), goals_.end(), [&](const JournalGoal& g) { return g.id == id; });
     if (it == goals_.end()) return;
@@ -292,7 +292,7 @@ void JournalStore::scheduleGoal(const QUuid& id, Date date) {
     changeGoal(id, [&](JournalGoal& g) { g.scheduledAt = date; });
 }
 
-void JournalStore::unscheduleGoal(const QUuid& id) {
+void JournalStore::unscheduleGoal(QUuid id) {
     auto it = std::find_if(goals_.begin(), goals_.end(), [&](const JournalGoal& g) { return g.id == id; });
     if (it == goals_.end()) return;
     if (std::optional<QString> existing = it->scheduledEventID) planner_.deleteEvent(*existing);

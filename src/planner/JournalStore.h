@@ -90,11 +90,11 @@ public:
 
     std::vector<JournalGoal> goals(GoalHorizon horizon) const;
     QUuid addGoal(GoalHorizon horizon, const QString& text);
-    void setGoalText(const QUuid& id, const QString& text);
-    void toggleGoalDone(const QUuid& id);
-    void removeGoal(const QUuid& id);
-    void scheduleGoal(const QUuid& id, Date date);
-    void unscheduleGoal(const QUuid& id);
+    void setGoalText(QUuid id, const QString& text);
+    void toggleGoalDone(QUuid id);
+    void removeGoal(QUuid id);
+    void scheduleGoal(QUuid id, Date date);
+    void unscheduleGoal(QUuid id);
 
 signals:
     void daysChanged();
@@ -108,7 +108,7 @@ private:
     int offset(const QString& key) const;
     void addOffset(const QString& key);
     template <class Change>
-    bool changeGoal(const QUuid& id, Change change);
+    bool changeGoal(QUuid id, Change change);
 
     Defaults& defaults_;
     const Clock& clock_;

@@ -189,7 +189,7 @@ void NightSchedulizer::setStatus(std::optional<QString> status) {
     emit changed();
 }
 
-TaskProposal* NightSchedulizer::find(const QUuid& id) {
+TaskProposal* NightSchedulizer::find(QUuid id) {
     auto it = std::find_if(proposals_.begin(), proposals_.end(), [&](const TaskProposal& p) { return p.id == id; });
     return it == proposals_.end() ? nullptr : &*it;
 }
@@ -203,14 +203,14 @@ void NightSchedulizer::run(const QString& text) {
     emit changed();
 }
 
-void NightSchedulizer::toggle(const QUuid& id) {
+void NightSchedulizer::toggle(QUuid id) {
     if (TaskProposal* p = find(id)) {
         p->accepted = !p->accepted;
         emit changed();
     }
 }
 
-void NightSchedulizer::setStart(const QUuid& id, Date start) {
+void NightSchedulizer::setStart(QUuid id, Date start) {
     if (!std::isfinite(start.sinceReference)) return;
     if (TaskProposal* p = find(id)) {
         p->start = start;
@@ -219,7 +219,7 @@ void NightSchedulizer::setStart(const QUuid& id, Date start) {
     }
 }
 
-void NightSchedulizer::remove(const QUuid& id) {
+void NightSchedulizer::remove(QUuid id) {
     auto before = proposals_.size();
     std::erase_if(proposals_, [&](const TaskProposal& p) { return p.id == id; });
     if (proposals_.size() != before) emit changed();

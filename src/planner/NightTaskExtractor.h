@@ -54,10 +54,10 @@ public:
 
     // Replaces the proposals with those of the text.
     void run(const QString& text);
-    void toggle(const QUuid& id);
+    void toggle(QUuid id);
     // A new start makes the proposal timed.
-    void setStart(const QUuid& id, Date start);
-    void remove(const QUuid& id);
+    void setStart(QUuid id, Date start);
+    void remove(QUuid id);
     // Writes the ticked proposals to the calendar (or, without access, to This Week).
     void confirm();
 
@@ -65,7 +65,7 @@ signals:
     void changed();
 
 private:
-    TaskProposal* find(const QUuid& id);
+    TaskProposal* find(QUuid id);
 
     PlannerStore& planner_;
     std::vector<TaskProposal> proposals_;

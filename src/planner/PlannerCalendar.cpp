@@ -43,7 +43,7 @@ std::optional<QString> PlannerStore::createEvent(const QString& title, Date at, 
     return id;
 }
 
-void PlannerStore::updateEvent(const QString& id, std::optional<QString> title, std::optional<Date> start,
+void PlannerStore::updateEvent(QString id, std::optional<QString> title, std::optional<Date> start,
                                std::optional<bool> allDay) {
     if (!calendarAuthorized_) return;
     std::optional<StoredEvent> event = s_.calendar.event(id);
@@ -70,7 +70,7 @@ void PlannerStore::updateEvent(const QString& id, std::optional<QString> title, 
     refreshTodayPin();
 }
 
-void PlannerStore::deleteEvent(const QString& id) {
+void PlannerStore::deleteEvent(QString id) {
     if (!calendarAuthorized_) return;
     if (!s_.calendar.event(id)) return;  // brain dump items keep their link
     QString error;
@@ -91,7 +91,7 @@ void PlannerStore::deleteEvent(const QString& id) {
     refreshTodayPin();
 }
 
-bool PlannerStore::hasEvent(const QString& id) const { return calendarAuthorized_ && s_.calendar.event(id).has_value(); }
+bool PlannerStore::hasEvent(QString id) const { return calendarAuthorized_ && s_.calendar.event(id).has_value(); }
 
 std::vector<PlannerEvent> PlannerStore::events(Date from, Date to) const {
     if (!calendarAuthorized_ || !finite(from) || !finite(to)) return {};

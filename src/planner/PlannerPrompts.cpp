@@ -1,6 +1,6 @@
 #include "planner/PlannerPrompts.h"
 
-#include "planner/StoredValues.h"
+#include "platform/StoredRecord.h"
 
 #include <algorithm>
 #include <limits>

@@ -2,7 +2,7 @@
 // Events are in PlannerCalendar.cpp, the today-schedule note in TodayPin.cpp.
 #include "planner/PlannerStore.h"
 
-#include "planner/StoredValues.h"
+#include "platform/StoredRecord.h"
 #include "planner/VdirCalendarStore.h"
 
 #include <QPointer>
@@ -154,13 +154,13 @@ void PlannerStore::openCalendarPrivacySettings() { askForAccess(); }
 
 // --- Brain dump
 
-DumpItem* PlannerStore::find(const QUuid& id) {
+DumpItem* PlannerStore::find(QUuid id) {
     auto it = std::find_if(items_.begin(), items_.end(), [&](const DumpItem& i) { return i.id == id; });
     return it == items_.end() ? nullptr : &*it;
 }
 
 template <class Change>
-bool PlannerStore::changeItem(const QUuid& id, Change change) {
+bool PlannerStore::changeItem(QUuid id, Change change) {
     DumpItem* item = find(id);
     if (!item) return false;
     change(*item);
@@ -194,19 +194,19 @@ QUuid PlannerStore::addItem(DumpHorizon horizon, const QString& text) {
     return id;
 }
 
-void PlannerStore::setText(const QUuid& id, const QString& text) {
+void PlannerStore::setText(QUuid id, const QString& text) {
     changeItem(id, [&](DumpItem& i) { i.text = text; });
 }
 
-void PlannerStore::toggleDone(const QUuid& id) {
+void PlannerStore::toggleDone(QUuid id) {
     changeItem(id, [](DumpItem& i) { i.done = !i.done; });
 }
 
-void PlannerStore::move(const QUuid& id, DumpHorizon horizon) {
+void PlannerStore::move(QUuid id, DumpHorizon horizon) {
     changeItem(id, [&](DumpItem& i) { i.horizon = horizon; });
 }
 
-void PlannerStore::remove(const QUuid& id) {
+void PlannerStore::remove(QUuid id) {
     std::erase_if(items_, [&](const DumpItem& i) { return i.id == id; });
     emit itemsChanged();
     save();
@@ -218,7 +218,7 @@ void PlannerStore::pruneEmpty() {
     save();
 }
 
-void PlannerStore::schedule(const QUuid& id, Date at, bool allDay) {
+void PlannerStore::schedule(QUuid id, Date at, bool allDay) {
     if (!finite(at)) return;
     DumpItem* item = find(id);
     if (!item) return;
@@ -238,7 +238,7 @@ void PlannerStore::schedule(const QUuid& id, Date at, bool allDay) {
     changeItem(id, [&](DumpItem& i) { i.scheduledAt = at; });
 }
 
-void PlannerStore::unschedule(const QUuid& id) {
+void PlannerStore::unschedule(QUuid id) {
     DumpItem* item = find(id);
     if (!item) return;
     if (item->scheduledEventID) deleteEvent(QString(*item->scheduledEventID));
@@ -246,7 +246,7 @@ void PlannerStore::unschedule(const QUuid& id) {
     changeItem(id, [](DumpItem& i) { i.scheduledAt.reset(); });
 }
 
-void PlannerStore::pinToWallpaper(const QUuid& id) {
+void PlannerStore::pinToWallpaper(QUuid id) {
     DumpItem* item = find(id);
     if (!item || isBlank(item->text)) return;
     WallNote note;

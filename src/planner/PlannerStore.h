@@ -89,10 +89,10 @@ public:
 
     // --- Events ---
     std::optional<QString> createEvent(const QString& title, Date at, bool allDay, int durationMinutes);
-    void updateEvent(const QString& id, std::optional<QString> title, std::optional<Date> start, std::optional<bool> allDay);
-    void deleteEvent(const QString& id);
+    void updateEvent(QString id, std::optional<QString> title, std::optional<Date> start, std::optional<bool> allDay);
+    void deleteEvent(QString id);
     // The calendar still holds an event with this identifier (false without access).
-    bool hasEvent(const QString& id) const;
+    bool hasEvent(QString id) const;
     std::vector<PlannerEvent> events(Date from, Date to) const;
     std::vector<PlannerEvent> events(Date onDay) const;
     // Whole free hours between 09:00 and 21:00 of the day.
@@ -105,14 +105,14 @@ public:
     void setItems(std::vector<DumpItem> items);
     std::vector<DumpItem> items(DumpHorizon horizon) const;
     QUuid addItem(DumpHorizon horizon, const QString& text);
-    void setText(const QUuid& id, const QString& text);
-    void toggleDone(const QUuid& id);
-    void move(const QUuid& id, DumpHorizon horizon);
-    void remove(const QUuid& id);
+    void setText(QUuid id, const QString& text);
+    void toggleDone(QUuid id);
+    void move(QUuid id, DumpHorizon horizon);
+    void remove(QUuid id);
     void pruneEmpty();
-    void schedule(const QUuid& id, Date at, bool allDay);
-    void unschedule(const QUuid& id);
-    void pinToWallpaper(const QUuid& id);
+    void schedule(QUuid id, Date at, bool allDay);
+    void unschedule(QUuid id);
+    void pinToWallpaper(QUuid id);
 
     // --- Today-schedule note ---
     bool autoPinToday() const { return autoPinToday_; }
@@ -156,11 +156,11 @@ signals:
 private:
     void load();
     void save();
-    DumpItem* find(const QUuid& id);
+    DumpItem* find(QUuid id);
     template <class Change>
-    bool changeItem(const QUuid& id, Change change);
+    bool changeItem(QUuid id, Change change);
     void storeAccessAnswer(bool granted);
-    void rewriteNote(const QUuid& id, const std::function<void(WallNote&)>& change);
+    void rewriteNote(QUuid id, const std::function<void(WallNote&)>& change);
     void askForAccess();
 
     Services s_;

@@ -1,7 +1,7 @@
 #include "planner/SuggestEngine.h"
 
 #include "planner/NightTaskExtractor.h"
-#include "planner/StoredValues.h"
+#include "platform/StoredRecord.h"
 
 #include <QSet>
 
@@ -238,7 +238,7 @@ ScheduleSuggest& ScheduleSuggest::shared() {
 
 ScheduleSuggest::ScheduleSuggest(SuggestEngine& engine, QObject* parent) : QObject(parent), engine_(engine) {}
 
-SuggestProposal* ScheduleSuggest::find(const QUuid& id) {
+SuggestProposal* ScheduleSuggest::find(QUuid id) {
     auto it = std::find_if(proposals_.begin(), proposals_.end(), [&](const SuggestProposal& p) { return p.id == id; });
     return it == proposals_.end() ? nullptr : &*it;
 }
@@ -253,21 +253,21 @@ void ScheduleSuggest::refresh() {
     emit changed();
 }
 
-void ScheduleSuggest::toggle(const QUuid& id) {
+void ScheduleSuggest::toggle(QUuid id) {
     if (SuggestProposal* p = find(id)) {
         p->accepted = !p->accepted;
         emit changed();
     }
 }
 
-void ScheduleSuggest::setTitle(const QUuid& id, const QString& title) {
+void ScheduleSuggest::setTitle(QUuid id, const QString& title) {
     if (SuggestProposal* p = find(id)) {
         p->title = title;
         emit changed();
     }
 }
 
-void ScheduleSuggest::setStart(const QUuid& id, Date start) {
+void ScheduleSuggest::setStart(QUuid id, Date start) {
     if (!std::isfinite(start.sinceReference)) return;
     if (SuggestProposal* p = find(id)) {
         p->start = start;
@@ -276,7 +276,7 @@ void ScheduleSuggest::setStart(const QUuid& id, Date start) {
     }
 }
 
-void ScheduleSuggest::deny(const QUuid& id) {
+void ScheduleSuggest::deny(QUuid id) {
     SuggestProposal* p = find(id);
     if (!p) return;
     engine_.recordDenied({p->title});

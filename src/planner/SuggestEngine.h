@@ -97,18 +97,18 @@ public:
 
     void refresh();
     void confirm();
-    void deny(const QUuid& id);
+    void deny(QUuid id);
     void denyAll();
-    void toggle(const QUuid& id);
-    void setTitle(const QUuid& id, const QString& title);
+    void toggle(QUuid id);
+    void setTitle(QUuid id, const QString& title);
     // A new start makes the proposal timed.
-    void setStart(const QUuid& id, Date start);
+    void setStart(QUuid id, Date start);
 
 signals:
     void changed();
 
 private:
-    SuggestProposal* find(const QUuid& id);
+    SuggestProposal* find(QUuid id);
 
     SuggestEngine& engine_;
     std::vector<SuggestProposal> proposals_;

@@ -5,7 +5,7 @@
 
 namespace nb {
 
-void PlannerStore::rewriteNote(const QUuid& id, const std::function<void(WallNote&)>& change) {
+void PlannerStore::rewriteNote(QUuid id, const std::function<void(WallNote&)>& change) {
     std::vector<WallNote> notes = s_.notes.notes();
     auto it = std::find_if(notes.begin(), notes.end(), [&](const WallNote& n) { return n.id == id; });
     if (it == notes.end()) return;

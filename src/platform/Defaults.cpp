@@ -1,17 +1,18 @@
 #include "platform/Defaults.h"
 
+#include "platform/Json.h"
 #include "platform/Log.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
-
-#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <stdexcept>
@@ -19,30 +20,30 @@
 namespace nb {
 namespace {
 
-using nlohmann::json;
+using json::Json;
 
-json tagged(const DefaultsValue& v);
+Json tagged(const DefaultsValue& v);
 
-json taggedArray(const DefaultsValue::Array& a) {
-    json out = json::array();
+Json taggedArray(const DefaultsValue::Array& a) {
+    Json out = Json::array();
     for (const auto& e : a) out.push_back(tagged(e));
     return out;
 }
 
-json taggedDict(const DefaultsValue::Dict& d) {
-    json out = json::object();
+Json taggedDict(const DefaultsValue::Dict& d) {
+    Json out = Json::object();
     for (const auto& [k, e] : d) out[k.toStdString()] = tagged(e);
     return out;
 }
 
-json tagged(const DefaultsValue& v) {
+Json tagged(const DefaultsValue& v) {
     switch (v.kind()) {
     case DefaultsValue::Kind::Bool: return {{"bool", *v.asBool()}};
     case DefaultsValue::Kind::Int: return {{"int", *v.asInt()}};
     case DefaultsValue::Kind::Double: {
         // JSON has no infinities or NaN: a non-finite double is stored as null and reads back as absent.
         double d = *v.asDouble();
-        return std::isfinite(d) ? json{{"double", d}} : json{{"double", nullptr}};
+        return std::isfinite(d) ? Json{{"double", d}} : Json{{"double", nullptr}};
     }
     case DefaultsValue::Kind::String: return {{"string", v.asString()->toStdString()}};
     case DefaultsValue::Kind::Data: return {{"data", v.asData()->toBase64().toStdString()}};
@@ -54,13 +55,19 @@ json tagged(const DefaultsValue& v) {
 
 [[noreturn]] void malformed(const std::string& why) { throw std::runtime_error("defaults file: " + why); }
 
-std::optional<DefaultsValue> untagged(const json& j) {
+std::optional<DefaultsValue> untagged(const Json& j) {
     if (!j.is_object() || j.size() != 1) malformed("a value is not a one-key kind object");
     auto first = j.begin();
     const std::string kind = first.key();
-    const json& v = first.value();
+    const Json& v = first.value();
     if (kind == "bool" && v.is_boolean()) return DefaultsValue(v.get<bool>());
-    if (kind == "int" && v.is_number_integer()) return DefaultsValue(v.get<std::int64_t>());
+    if (kind == "int" && v.is_number_integer()) {
+        try {
+            return DefaultsValue(json::toInt(v));  // beyond 64 bits is damage, not a wrapped number
+        } catch (const json::DecodeError& e) {
+            malformed(e.what());
+        }
+    }
     if (kind == "double" && v.is_null()) return std::nullopt;
     if (kind == "double" && v.is_number()) return DefaultsValue(v.get<double>());
     if (kind == "string" && v.is_string()) return DefaultsValue(QString::fromStdString(v.get<std::string>()));
@@ -93,17 +100,42 @@ QString defaultPath() {
 
 }  // namespace
 
+std::optional<double> DefaultsValue::toReal() const {
+    if (auto d = asDouble()) return std::isfinite(*d) ? std::optional<double>(*d) : std::nullopt;
+    if (auto i = asInt()) return double(*i);
+    if (auto b = asBool()) return *b ? 1.0 : 0.0;
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> DefaultsValue::toInteger() const {
+    if (auto i = asInt()) return *i;
+    if (auto b = asBool()) return *b ? 1 : 0;
+    if (auto d = asDouble()) {
+        if (!std::isfinite(*d) || std::fabs(*d) >= 9.2e18) return std::nullopt;
+        return std::int64_t(*d);
+    }
+    return std::nullopt;
+}
+
+std::optional<bool> DefaultsValue::toBool() const {
+    if (auto b = asBool()) return *b;
+    if (auto i = asInt()) return *i != 0;
+    if (auto d = asDouble()) return std::isfinite(*d) ? std::optional<bool>(*d != 0) : std::nullopt;
+    return std::nullopt;
+}
+
 QByteArray encodeDefaultsFile(const std::map<QString, DefaultsValue>& values) {
-    json out = json::object();
+    Json out = Json::object();
     for (const auto& [k, v] : values) out[k.toStdString()] = tagged(v);
-    return QByteArray::fromStdString(out.dump(1));
+    // Compact: an indented dump grows with the square of the nesting.
+    return QByteArray::fromStdString(out.dump());
 }
 
 std::map<QString, DefaultsValue> decodeDefaultsFile(const QByteArray& bytes) {
-    json root;
+    Json root;
     try {
-        root = json::parse(bytes.begin(), bytes.end());
-    } catch (const json::exception& e) {
+        root = nb::json::parse(bytes);  // bounded nesting keeps the recursive reading below safe
+    } catch (const nb::json::DecodeError& e) {
         malformed(e.what());
     }
     if (!root.is_object()) malformed("not an object");
@@ -137,21 +169,60 @@ Defaults::Defaults(QString path) : path_(std::move(path)) {}
 Defaults::~Defaults() { flush(); }
 
 void Defaults::load() {
+    removeInterruptedWrites();
     QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly)) return;  // no file yet: start empty
+    if (!file.open(QIODevice::ReadOnly)) {
+        // Only a missing file means a first start; any other failure leaves the file alone.
+        if (QFileInfo(path_).exists() || QFileInfo(path_).isSymLink())
+            refuseWrites(QStringLiteral("it cannot be read: %1").arg(file.errorString()));
+        return;
+    }
     QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return refuseWrites(QStringLiteral("it cannot be read: %1").arg(file.errorString()));
     file.close();
     try {
         values_ = decodeDefaultsFile(bytes);
     } catch (const std::exception& e) {
         // Never overwrite what the user had: move it aside and start empty.
-        quarantinedPath_ =
-            path_ + QStringLiteral(".corrupt-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-        QFile::rename(path_, quarantinedPath_);
+        const QString aside = quarantineName();
+        if (!QFile::rename(path_, aside))
+            return refuseWrites(
+                QStringLiteral("it is unreadable (%1) and cannot be moved to %2").arg(QString::fromUtf8(e.what()), aside));
+        quarantinedPath_ = aside;
         logLine(QStringLiteral("Nimbrelune: settings file unreadable (%1), moved to %2")
                     .arg(QString::fromUtf8(e.what()), quarantinedPath_));
-        values_.clear();
     }
+}
+
+void Defaults::removeInterruptedWrites() const {
+    // A write goes to "<name>.XXXXXX" beside the file and is renamed over it; a kill in between
+    // leaves that temporary file behind.
+    const QFileInfo info(path_);
+    const QRegularExpression temporary(
+        QStringLiteral("^%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(info.fileName())));
+    QDirIterator it(info.absolutePath(), QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    while (it.hasNext()) {
+        const QFileInfo leftover = it.nextFileInfo();
+        if (temporary.match(leftover.fileName()).hasMatch()) QFile::remove(leftover.filePath());
+    }
+}
+
+QString Defaults::quarantineName() const {
+    // Unique even for two set asides within one second.
+    const QString stem =
+        path_ + QStringLiteral(".corrupt-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString name = stem;
+    for (int n = 2; QFileInfo(name).exists() || QFileInfo(name).isSymLink(); ++n)
+        name = stem + QLatin1Char('-') + QString::number(n);
+    return name;
+}
+
+void Defaults::refuseWrites(const QString& why) {
+    writable_ = false;
+    values_.clear();
+    logLine(QStringLiteral("Nimbrelune: settings file %1 is left as it is, since %2; changes will not be saved")
+                .arg(path_, why));
 }
 
 std::optional<DefaultsValue> Defaults::value(const QString& key) const {
@@ -176,35 +247,17 @@ std::optional<QString> Defaults::string(const QString& key) const {
 
 std::optional<double> Defaults::real(const QString& key) const {
     auto it = values_.find(key);
-    if (it == values_.end()) return std::nullopt;
-    const auto& v = it->second;
-    if (auto d = v.asDouble()) return std::isfinite(*d) ? std::optional<double>(*d) : std::nullopt;
-    if (auto i = v.asInt()) return double(*i);
-    if (auto b = v.asBool()) return *b ? 1.0 : 0.0;
-    return std::nullopt;
+    return it == values_.end() ? std::nullopt : it->second.toReal();
 }
 
 std::optional<std::int64_t> Defaults::integer(const QString& key) const {
     auto it = values_.find(key);
-    if (it == values_.end()) return std::nullopt;
-    const auto& v = it->second;
-    if (auto i = v.asInt()) return *i;
-    if (auto b = v.asBool()) return *b ? 1 : 0;
-    if (auto d = v.asDouble()) {
-        if (!std::isfinite(*d) || std::fabs(*d) >= 9.2e18) return std::nullopt;
-        return std::int64_t(*d);
-    }
-    return std::nullopt;
+    return it == values_.end() ? std::nullopt : it->second.toInteger();
 }
 
 std::optional<bool> Defaults::boolean(const QString& key) const {
     auto it = values_.find(key);
-    if (it == values_.end()) return std::nullopt;
-    const auto& v = it->second;
-    if (auto b = v.asBool()) return *b;
-    if (auto i = v.asInt()) return *i != 0;
-    if (auto d = v.asDouble()) return std::isfinite(*d) ? std::optional<bool>(*d != 0) : std::nullopt;
-    return std::nullopt;
+    return it == values_.end() ? std::nullopt : it->second.toBool();
 }
 
 void Defaults::set(const QString& key, DefaultsValue value) {
@@ -235,7 +288,7 @@ void Defaults::scheduleWrite() {
 }
 
 void Defaults::flush() {
-    if (!dirty_ || path_.isEmpty()) return;
+    if (!dirty_ || path_.isEmpty() || !writable_) return;
     if (writeFile()) dirty_ = false;
 }
 

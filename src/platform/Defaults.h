@@ -43,6 +43,12 @@ public:
     const Array* asArray() const { return std::get_if<Array>(&v_); }
     const Dict* asDict() const { return std::get_if<Dict>(&v_); }
 
+    // Lenient number reads: integers, doubles and booleans convert into one another (a double
+    // truncates toward zero; a non-finite double, or one beyond the integer range, is nothing).
+    std::optional<bool> toBool() const;
+    std::optional<std::int64_t> toInteger() const;
+    std::optional<double> toReal() const;
+
     bool operator==(const DefaultsValue&) const = default;
 
 private:
@@ -56,8 +62,10 @@ public:
     static Defaults& shared();
     // A defaults domain that lives in memory only (tests).
     static std::unique_ptr<Defaults> inMemory();
-    // A defaults domain kept in the given file. A file that no longer parses is renamed
-    // aside with a time suffix and the domain starts empty.
+    // A defaults domain kept in the given file. Temporary files left beside it by an
+    // interrupted write are removed. A file that no longer parses is renamed aside with a
+    // time suffix and the domain starts empty. A file that exists but cannot be read, or
+    // cannot be set aside, is never written over: the domain then lives in memory only.
     static std::unique_ptr<Defaults> atFile(const QString& path);
 
     ~Defaults() override;
@@ -69,8 +77,7 @@ public:
     std::optional<QByteArray> data(const QString& key) const;
     std::optional<QString> string(const QString& key) const;
 
-    // Lenient number reads: integers, doubles and booleans convert into one another
-    // (a double truncates toward zero; a non-finite double reads as absent).
+    // Lenient number reads (see DefaultsValue::toBool and its siblings).
     std::optional<bool> boolean(const QString& key) const;
     std::optional<std::int64_t> integer(const QString& key) const;
     std::optional<double> real(const QString& key) const;
@@ -98,12 +105,16 @@ signals:
 private:
     explicit Defaults(QString path);
     void load();
+    void removeInterruptedWrites() const;
+    QString quarantineName() const;
+    void refuseWrites(const QString& why);
     void scheduleWrite();
     bool writeFile();
 
     QString path_;
     QString quarantinedPath_;
     std::map<QString, DefaultsValue> values_;
+    bool writable_ = true;  // false while the file on disk could not be read or set aside
     bool dirty_ = false;
     bool writeScheduled_ = false;
     int writeCount_ = 0;
@@ -112,7 +123,8 @@ private:
 
 // The tagged JSON form of the defaults file, exposed for tests and tools.
 QByteArray encodeDefaultsFile(const std::map<QString, DefaultsValue>& values);
-// Throws std::runtime_error on text that is not a well-formed tagged object.
+// Throws std::runtime_error on text that is not a well-formed tagged object (nesting deeper than
+// json::maxDepth and integers beyond 64 bits included).
 std::map<QString, DefaultsValue> decodeDefaultsFile(const QByteArray& bytes);
 
 }  // namespace nb

@@ -75,8 +75,14 @@ const Json& expectObject(const Json& j) {
 }
 
 Json parse(const QByteArray& bytes) {
+    // The parser itself keeps its own stack; the bound stops the tree before it is built.
+    auto bounded = [](int depth, Json::parse_event_t event, Json&) {
+        if (depth >= maxDepth && (event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start))
+            throw DecodeError("nested deeper than " + std::to_string(maxDepth) + " levels");
+        return true;
+    };
     try {
-        return Json::parse(bytes.begin(), bytes.end());
+        return Json::parse(bytes.begin(), bytes.end(), bounded);
     } catch (const Json::exception& e) {
         throw DecodeError(e.what());
     }

@@ -164,7 +164,12 @@ void putOptional(Json& object, const char* key, const std::optional<T>& value) {
 // Checks that a record's JSON is an object before its fields are read.
 const Json& expectObject(const Json& j);
 
-// Parses bytes as JSON; throws DecodeError on malformed text.
+// No stored form nests anywhere near this deep; deeper text is damaged (and would cost the
+// recursive readers their stack).
+inline constexpr int maxDepth = 100;
+
+// Parses bytes as JSON; throws DecodeError on malformed text and on arrays and objects nested
+// deeper than maxDepth.
 Json parse(const QByteArray& bytes);
 QByteArray dump(const Json& j);
 

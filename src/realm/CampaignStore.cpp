@@ -1,7 +1,7 @@
 #include "realm/CampaignStore.h"
 
 #include "notes/SceneNumbers.h"
-#include "realm/MannaStore.h"
+#include "platform/StoredRecord.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,8 +14,8 @@ CampaignStore::CampaignStore(Defaults& defaults, const Clock& clock, Notificatio
     : defaults_(defaults), clock_(clock), hub_(hub), days_(days), quests_(quests) {
     loading_ = true;
     DecodeClockScope decodeAt(clock_);
-    current_ = MannaStore::loadOrQuarantine<SavedCampaign>(defaults_, campaignKey);
-    archived_ = MannaStore::loadOrQuarantine<std::vector<SavedCampaign>>(defaults_, archiveKey)
+    current_ = stored::record<SavedCampaign>(defaults_, campaignKey);
+    archived_ = stored::record<std::vector<SavedCampaign>>(defaults_, archiveKey)
                     .value_or(std::vector<SavedCampaign>{});
     loading_ = false;
 }
@@ -117,7 +117,7 @@ void CampaignStore::setCurrentTask(const std::optional<QUuid>& id, const QString
     });
 }
 
-void CampaignStore::beginSideQuest(const QUuid& noteID, std::int64_t mapIndex) {
+void CampaignStore::beginSideQuest(QUuid noteID, std::int64_t mapIndex) {
     if (!current_ || current_->sideQuest) return;
     changeCurrent([&](SavedCampaign& c) { c.sideQuest = SideQuestRun{noteID, mapIndex, c.checkpoint}; });
 }
@@ -133,7 +133,7 @@ std::optional<CampaignCheckpoint> CampaignStore::endSideQuest() {
     return result;
 }
 
-void CampaignStore::resumeArchived(const QUuid& id) {
+void CampaignStore::resumeArchived(QUuid id) {
     auto found = std::find_if(archived_.begin(), archived_.end(), [&](const SavedCampaign& c) { return c.id == id; });
     if (found == archived_.end()) return;
     const SavedCampaign resumed = *found;
@@ -153,7 +153,7 @@ void CampaignStore::resumeArchived(const QUuid& id) {
     }
 }
 
-void CampaignStore::bindStageQuest(int stage, const QUuid& questID) {
+void CampaignStore::bindStageQuest(int stage, QUuid questID) {
     changeCurrent([&](SavedCampaign& c) { c.stageQuests[stage] = questID; });
 }
 

@@ -47,10 +47,10 @@ public:
     std::optional<GateStatus> gateStatus(Date now, int minDays) const;
     void setCheckpoint(int stage, double waypointT);
     void setCurrentTask(const std::optional<QUuid>& id, const QString& text);
-    void beginSideQuest(const QUuid& noteID, std::int64_t mapIndex);
+    void beginSideQuest(QUuid noteID, std::int64_t mapIndex);
     std::optional<CampaignCheckpoint> endSideQuest();
-    void resumeArchived(const QUuid& id);
-    void bindStageQuest(int stage, const QUuid& questID) override;
+    void resumeArchived(QUuid id);
+    void bindStageQuest(int stage, QUuid questID) override;
     void recordMannaEarned(std::int64_t amount) override;
     void completeCampaign(const QString& summary);
     void replaceState(std::optional<SavedCampaign> current, std::vector<SavedCampaign> archived);

@@ -1,5 +1,7 @@
 #include "realm/MannaStore.h"
 
+#include "platform/StoredRecord.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -156,8 +158,8 @@ MannaStore::RestConfig MannaStore::RestConfig::clamped() const {
 MannaStore::MannaStore(Defaults& defaults, const DateContext& dates, NotificationHub& hub, MannaCredit* credit)
     : defaults_(defaults), dates_(dates), hub_(hub), credit_(credit) {
     loading_ = true;
-    ledger_ = loadOrQuarantine<Ledger>(defaults_, ledgerKey).value_or(Ledger{});
-    rest_ = loadOrQuarantine<RestConfig>(defaults_, restKey).value_or(RestConfig{}).clamped();
+    ledger_ = stored::record<Ledger>(defaults_, ledgerKey).value_or(Ledger{});
+    rest_ = stored::record<RestConfig>(defaults_, restKey).value_or(RestConfig{}).clamped();
     loading_ = false;
 }
 
@@ -191,7 +193,7 @@ void MannaStore::credit(std::int64_t amount) {
 }
 
 // Each field change is saved as it is made, as every assignment of the ledger saves.
-int MannaStore::award(const QUuid& itemID, std::int64_t base, Date now) {
+int MannaStore::award(QUuid itemID, std::int64_t base, Date now) {
     evaluatePastWeeks(now);
     if (ledger_.paidItems.count(itemID)) return 0;
     const QString today = dayKey(now);
@@ -275,15 +277,7 @@ int MannaStore::workingDays(Date from, Date to) const {
     return int(std::min<std::int64_t>(days - rest, std::numeric_limits<int>::max()));
 }
 
-QStringList MannaStore::seenDayKeys() const {
-    QStringList keys;
-    std::optional<DefaultsValue> value = defaults_.value(seenDaysKey);
-    const DefaultsValue::Array* array = value ? value->asArray() : nullptr;
-    if (!array) return keys;
-    for (const auto& element : *array)
-        if (const QString* s = element.asString()) keys.append(*s);
-    return keys;
-}
+QStringList MannaStore::seenDayKeys() const { return stored::stringArray(defaults_, seenDaysKey).values; }
 
 // One step per stored key, whatever the span between the two dates.
 int MannaStore::seenDays(Date from, Date to) const {
@@ -302,14 +296,11 @@ int MannaStore::seenDays(Date from, Date to) const {
 
 void MannaStore::noteSeenToday(Date date) {
     const QString key = dayKey(date);
-    QStringList keys = seenDayKeys();
+    stored::Strings current = stored::stringArray(defaults_, seenDaysKey);
+    QStringList keys = current.values;
     if (keys.contains(key)) return;
     // A stored value that is not a list of day keys is set aside, not overwritten unseen.
-    std::optional<DefaultsValue> old = defaults_.value(seenDaysKey);
-    const DefaultsValue::Array* oldArray = old ? old->asArray() : nullptr;
-    auto isKey = [](const DefaultsValue& v) { return v.asString() != nullptr; };
-    const bool readable = oldArray && std::all_of(oldArray->begin(), oldArray->end(), isKey);
-    if (old && !readable) defaults_.set(seenDaysKey + QStringLiteral("_corrupt"), *old);
+    if (!current.whole) stored::quarantine(defaults_, seenDaysKey);
     keys.append(key);
     std::sort(keys.begin(), keys.end());
     if (keys.size() > maxSeenDays) keys = keys.mid(keys.size() - maxSeenDays);
@@ -329,12 +320,12 @@ int MannaStore::daysSinceLastSeen(Date date) const {
 
 void MannaStore::prunePaid(const std::set<QUuid>& liveItems) {
     Ledger next = ledger_;
-    std::erase_if(next.paidItems, [&](const QUuid& id) { return !liveItems.count(id); });
+    std::erase_if(next.paidItems, [&](QUuid id) { return !liveItems.count(id); });
     if (next.paidItems.size() != ledger_.paidItems.size()) setLedger(next);
 }
 
 void MannaStore::clearPaid(const std::vector<QUuid>& itemIDs) {
-    for (const QUuid& id : itemIDs) {
+    for (QUuid id : itemIDs) {
         if (!ledger_.paidItems.count(id)) continue;
         Ledger next = ledger_;
         next.paidItems.erase(id);

@@ -1,6 +1,5 @@
 #pragma once
-// The manna ledger's store. Its record loader is shared by every store that keeps a JSON
-// record in the defaults domain.
+// The manna ledger's store.
 
 #include <QObject>
 
@@ -74,29 +73,14 @@ public:
     // The campaign credited with every amount paid (none: nothing is credited).
     void setCredit(MannaCredit* credit) { credit_ = credit; }
 
-    // Decodes the data value under `key` as T. Absent (or not a data value): nothing, and
-    // nothing is written. Undecodable: the same bytes are copied to key + "_corrupt", the
-    // record key is left as it is, and nothing is returned. Never throws.
-    template <class T>
-    static std::optional<T> loadOrQuarantine(Defaults& defaults, const QString& key) {
-        std::optional<QByteArray> bytes = defaults.data(key);
-        if (!bytes) return std::nullopt;
-        try {
-            return json::decode<T>(json::parse(*bytes));
-        } catch (const std::exception&) {
-            defaults.set(key + QStringLiteral("_corrupt"), *bytes);
-            return std::nullopt;
-        }
-    }
-
     const Ledger& ledger() const { return ledger_; }
     void replaceLedger(Ledger ledger);
     const RestConfig& rest() const { return rest_; }
     void setRest(RestConfig rest);
 
     // Pays an item once, within the daily cap: 25 before its quest's deadline, 12 without one.
-    int awardOnTime(const QUuid& itemID, Date now) { return award(itemID, onTimeBase, now); }
-    int awardNoDeadline(const QUuid& itemID, Date now) { return award(itemID, noDeadlineBase, now); }
+    int awardOnTime(QUuid itemID, Date now) { return award(itemID, onTimeBase, now); }
+    int awardNoDeadline(QUuid itemID, Date now) { return award(itemID, noDeadlineBase, now); }
     void recordDeadlineOutcome(bool met, Date dueDate, Date now);
     void evaluatePastWeeks(Date now);
 
@@ -120,7 +104,7 @@ signals:
     void restChanged();
 
 private:
-    int award(const QUuid& itemID, std::int64_t base, Date now);
+    int award(QUuid itemID, std::int64_t base, Date now);
     bool isRestDayParts(const DateParts& day) const;
     void setLedger(Ledger ledger);
     void save();

@@ -1,5 +1,7 @@
 #include "realm/Quest.h"
 
+#include "platform/StoredRecord.h"
+
 #include <cmath>
 
 namespace nb {
@@ -99,7 +101,7 @@ std::map<QUuid, Date> read(const Defaults& defaults, const QString& key) {
 
 void write(Defaults& defaults, const QString& key, const std::map<QUuid, Date>& ticks) {
     std::optional<DefaultsValue> old = defaults.value(key);
-    if (old && !decode(*old)) defaults.set(key + QStringLiteral("_corrupt"), *old);
+    if (old && !decode(*old)) stored::quarantine(defaults, key);
     DefaultsValue::Dict dict;
     for (const auto& [id, at] : ticks)
         dict.emplace(id.toString(QUuid::WithoutBraces).toUpper(), DefaultsValue(at.unixSeconds()));

@@ -1,6 +1,6 @@
 #include "realm/QuestStore.h"
 
-#include "realm/MannaStore.h"
+#include "platform/StoredRecord.h"
 #include "realm/QuestDirectorMemory.h"
 #include "realm/RealmMaps.h"
 
@@ -26,8 +26,8 @@ QuestStore::QuestStore(Defaults& defaults, const Clock& clock, const DateContext
       campaign_(campaign) {
     loading_ = true;
     DecodeClockScope decodeAt(clock_);
-    quests_ = MannaStore::loadOrQuarantine<std::vector<Quest>>(defaults_, questsKey).value_or(std::vector<Quest>{});
-    runningTimers_ = MannaStore::loadOrQuarantine<TaskTimers>(defaults_, timersKey).value_or(TaskTimers{});
+    quests_ = stored::record<std::vector<Quest>>(defaults_, questsKey).value_or(std::vector<Quest>{});
+    runningTimers_ = stored::record<TaskTimers>(defaults_, timersKey).value_or(TaskTimers{});
     loading_ = false;
 }
 
@@ -67,7 +67,7 @@ void QuestStore::persistTimers() {
 }
 
 template <class F>
-bool QuestStore::changeQuest(const QUuid& id, F change) {
+bool QuestStore::changeQuest(QUuid id, F change) {
     auto it = std::find_if(quests_.begin(), quests_.end(), [&](const Quest& q) { return q.id == id; });
     if (it == quests_.end()) return false;
     std::vector<Quest> next = quests_;
@@ -85,13 +85,13 @@ std::vector<Quest> QuestStore::active() const {
     return out;
 }
 
-std::optional<Quest> QuestStore::quest(const QUuid& id) const {
+std::optional<Quest> QuestStore::quest(QUuid id) const {
     for (const Quest& q : quests_)
         if (q.id == id) return q;
     return std::nullopt;
 }
 
-std::optional<Quest> QuestStore::questForNote(const QUuid& noteID) const {
+std::optional<Quest> QuestStore::questForNote(QUuid noteID) const {
     for (const Quest& q : quests_)
         if (q.isActive() && q.noteID == noteID) return q;
     return std::nullopt;
@@ -114,7 +114,7 @@ std::optional<Quest> QuestStore::mostOverdue() const {
     return best;
 }
 
-const WallNote* QuestStore::findNote(const QUuid& noteID) const {
+const WallNote* QuestStore::findNote(QUuid noteID) const {
     for (const WallNote& n : notes_.notes())
         if (n.id == noteID) return &n;
     return nullptr;
@@ -145,7 +145,7 @@ Date QuestStore::resolveDeadline(Date date, const DateContext& dates) {
 
 // --- Binding ---
 
-bool QuestStore::canBind(const QUuid& noteID) const {
+bool QuestStore::canBind(QUuid noteID) const {
     if (questForNote(noteID)) return false;
     const WallNote* n = findNote(noteID);
     if (!n || n->systemKind) return false;
@@ -158,7 +158,7 @@ bool QuestStore::canBind(const QUuid& noteID) const {
     return tasks == 0 || done < tasks;
 }
 
-Quest QuestStore::newQuest(const QUuid& noteID) const {
+Quest QuestStore::newQuest(QUuid noteID) const {
     Quest q;
     q.id = json::newUuid();
     q.noteID = noteID;
@@ -166,7 +166,7 @@ Quest QuestStore::newQuest(const QUuid& noteID) const {
     return q;
 }
 
-std::optional<Quest> QuestStore::bind(const QUuid& noteID) {
+std::optional<Quest> QuestStore::bind(QUuid noteID) {
     if (!canBind(noteID)) return std::nullopt;
     const std::vector<Quest> current = active();
     if (current.size() >= std::size_t(maxActiveForBind)) return std::nullopt;
@@ -196,7 +196,7 @@ std::optional<Quest> QuestStore::bind(const QUuid& noteID) {
     return q;
 }
 
-std::optional<Quest> QuestStore::bindStage(const QUuid& noteID, int stage) {
+std::optional<Quest> QuestStore::bindStage(QUuid noteID, int stage) {
     if (!canBind(noteID)) return std::nullopt;
     Quest q = newQuest(noteID);
     q.mapIndex = -1;
@@ -210,7 +210,7 @@ std::optional<Quest> QuestStore::bindStage(const QUuid& noteID, int stage) {
 
 // --- Retiring and restoring ---
 
-void QuestStore::retire(const QUuid& id, bool userFolded) {
+void QuestStore::retire(QUuid id, bool userFolded) {
     if (!changeQuest(id, [](Quest& q) { q.retired = true; })) return;
     changeQuest(id, [&](Quest& q) { q.userFolded = userFolded; });
     const WallNote* n = findNote(quest(id)->noteID);
@@ -221,7 +221,7 @@ void QuestStore::retire(const QUuid& id, bool userFolded) {
     persistTimers();
 }
 
-void QuestStore::noteWasDeleted(const QUuid& noteID) {
+void QuestStore::noteWasDeleted(QUuid noteID) {
     if (std::optional<Quest> q = questForNote(noteID)) retire(q->id, true);
 }
 
@@ -229,7 +229,7 @@ void QuestStore::retireStageQuests() {
     std::vector<QUuid> ids;
     for (const Quest& q : quests_)
         if (q.isActive() && q.stageIndex) ids.push_back(q.id);
-    for (const QUuid& id : ids) retire(id, false);
+    for (QUuid id : ids) retire(id, false);
 }
 
 void QuestStore::restoreStageQuests(const SavedCampaign& campaign) {
@@ -245,25 +245,25 @@ void QuestStore::restoreStageQuests(const SavedCampaign& campaign) {
 
 // --- Deadlines, rewards, progress marks ---
 
-void QuestStore::setDeadline(const QUuid& id, std::optional<Date> deadline) {
+void QuestStore::setDeadline(QUuid id, std::optional<Date> deadline) {
     if (deadline && !std::isfinite(deadline->sinceReference)) return;  // no such instant
     changeQuest(id, [&](Quest& q) {
         q.deadline = deadline ? std::optional<Date>(resolveDeadline(*deadline, dates_)) : std::nullopt;
     });
 }
 
-void QuestStore::setReward(const QUuid& id, const std::optional<QString>& reward) {
+void QuestStore::setReward(QUuid id, const std::optional<QString>& reward) {
     changeQuest(id, [&](Quest& q) {
         q.rewardText = reward && !reward->isEmpty() ? reward : std::nullopt;
     });
 }
 
-void QuestStore::markCelebrated(const QUuid& id, std::int64_t done, bool completed) {
+void QuestStore::markCelebrated(QUuid id, std::int64_t done, bool completed) {
     if (!changeQuest(id, [&](Quest& q) { q.lastCelebrated = done; })) return;
     if (completed && !quest(id)->completedAt) changeQuest(id, [&](Quest& q) { q.completedAt = clock_.now(); });
 }
 
-void QuestStore::markOutcomeRecorded(const QUuid& id) {
+void QuestStore::markOutcomeRecorded(QUuid id) {
     changeQuest(id, [](Quest& q) { q.outcomeRecorded = true; });
 }
 
@@ -271,7 +271,7 @@ void QuestStore::markOutcomeRecorded(const QUuid& id) {
 
 std::map<QUuid, Date> QuestStore::tickDates() const { return questticks::read(defaults_, ticksKey); }
 
-void QuestStore::recordTick(const QUuid& id) {
+void QuestStore::recordTick(QUuid id) {
     std::map<QUuid, Date> ticks = tickDates();
     ticks[id] = clock_.now();
     questticks::write(defaults_, ticksKey, ticks);
@@ -279,7 +279,7 @@ void QuestStore::recordTick(const QUuid& id) {
 
 // --- Task time-boxes ---
 
-void QuestStore::startTimer(const QUuid& noteID, const QUuid& itemID) {
+void QuestStore::startTimer(QUuid noteID, QUuid itemID) {
     timerOverrides_.erase(itemID);
     TaskTimers timers = runningTimers_;
     if (const WallNote* n = findNote(noteID))
@@ -290,7 +290,7 @@ void QuestStore::startTimer(const QUuid& noteID, const QUuid& itemID) {
     persistTimers();
 }
 
-void QuestStore::stopTimer(const QUuid& itemID) {
+void QuestStore::stopTimer(QUuid itemID) {
     timerOverrides_.erase(itemID);
     TaskTimers timers = runningTimers_;
     timers.erase(itemID);
@@ -298,7 +298,7 @@ void QuestStore::stopTimer(const QUuid& itemID) {
     persistTimers();
 }
 
-std::optional<Date> QuestStore::timerRunning(const QUuid& itemID) const {
+std::optional<Date> QuestStore::timerRunning(QUuid itemID) const {
     auto it = runningTimers_.find(itemID);
     if (it == runningTimers_.end()) return std::nullopt;
     return it->second;

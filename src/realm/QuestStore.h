@@ -74,9 +74,9 @@ public:
     // The quests that are not retired, in list order.
     std::vector<Quest> active() const;
     // The first quest of the whole list with the id, retired ones included.
-    std::optional<Quest> quest(const QUuid& id) const;
+    std::optional<Quest> quest(QUuid id) const;
     // The first active quest bound to the note.
-    std::optional<Quest> questForNote(const QUuid& noteID) const;
+    std::optional<Quest> questForNote(QUuid noteID) const;
     // For map 14 the most overdue quest, otherwise the first active quest on the map.
     std::optional<Quest> questOnMap(std::int64_t mapIndex) const;
     // The active, unfinished quest whose passed deadline is earliest (the first of equals).
@@ -92,30 +92,30 @@ public:
     // Binds a note to the first free map whose words fit its text, else the lowest free map.
     // Nothing when the note already walks, is missing, is a system note, is all ticked, or
     // 13 quests are active.
-    std::optional<Quest> bind(const QUuid& noteID);
+    std::optional<Quest> bind(QUuid noteID);
     // Binds a note as the quest of a campaign stage (no limit on active quests).
-    std::optional<Quest> bindStage(const QUuid& noteID, int stage);
-    void retire(const QUuid& id, bool userFolded);
-    void noteWasDeleted(const QUuid& noteID);
+    std::optional<Quest> bindStage(QUuid noteID, int stage);
+    void retire(QUuid id, bool userFolded);
+    void noteWasDeleted(QUuid noteID);
     void retireStageQuests() override;
     void restoreStageQuests(const SavedCampaign& campaign) override;
-    void setDeadline(const QUuid& id, std::optional<Date> deadline);
-    void setReward(const QUuid& id, const std::optional<QString>& reward);
-    void markCelebrated(const QUuid& id, std::int64_t done, bool completed);
-    void markOutcomeRecorded(const QUuid& id);
+    void setDeadline(QUuid id, std::optional<Date> deadline);
+    void setReward(QUuid id, const std::optional<QString>& reward);
+    void markCelebrated(QUuid id, std::int64_t done, bool completed);
+    void markOutcomeRecorded(QUuid id);
 
     // --- Latest ticks ---
-    void recordTick(const QUuid& id);
+    void recordTick(QUuid id);
     std::map<QUuid, Date> tickDates() const;
 
     // --- Task time-boxes (one running per note) ---
     const TaskTimers& runningTimers() const { return runningTimers_; }
     // Lengths that replace an item's own minutes for its current run; never stored.
     const std::map<QUuid, std::int64_t>& timerOverrides() const { return timerOverrides_; }
-    void setTimerOverride(const QUuid& itemID, std::int64_t minutes) { timerOverrides_[itemID] = minutes; }
-    void startTimer(const QUuid& noteID, const QUuid& itemID);
-    void stopTimer(const QUuid& itemID);
-    std::optional<Date> timerRunning(const QUuid& itemID) const;
+    void setTimerOverride(QUuid itemID, std::int64_t minutes) { timerOverrides_[itemID] = minutes; }
+    void startTimer(QUuid noteID, QUuid itemID);
+    void stopTimer(QUuid itemID);
+    std::optional<Date> timerRunning(QUuid itemID) const;
     // Every running time-box that has run out at `now`, in note and item order.
     std::vector<ElapsedTimer> elapsedTimers(Date now) const;
 
@@ -134,7 +134,7 @@ public:
     // QuestNotes: the active quests as the note views see them.
     std::vector<ActiveQuestNote> activeQuests() const override;
     // CampaignQuestLink
-    std::optional<Quest> activeQuest(const QUuid& noteID) const override { return questForNote(noteID); }
+    std::optional<Quest> activeQuest(QUuid noteID) const override { return questForNote(noteID); }
 
 signals:
     void questsChanged();
@@ -142,13 +142,13 @@ signals:
 
 private:
     double rawDragonStage(const Quest& quest, Date now) const;
-    const WallNote* findNote(const QUuid& noteID) const;
+    const WallNote* findNote(QUuid noteID) const;
     // Refusals shared by bind and bindStage.
-    bool canBind(const QUuid& noteID) const;
-    Quest newQuest(const QUuid& noteID) const;
+    bool canBind(QUuid noteID) const;
+    Quest newQuest(QUuid noteID) const;
     // Changes the first quest with the id and saves; false when there is none.
     template <class F>
-    bool changeQuest(const QUuid& id, F change);
+    bool changeQuest(QUuid id, F change);
     void setQuests(std::vector<Quest> quests);
     void setRunningTimers(TaskTimers timers);
     void save();

@@ -31,7 +31,7 @@ public:
     // The quest id the running campaign records for a stage; nothing without a campaign.
     virtual std::optional<QUuid> stageQuestID(int stage) const = 0;
     // Records the quest of a stage in the running campaign; nothing without a campaign.
-    virtual void bindStageQuest(int stage, const QUuid& questID) = 0;
+    virtual void bindStageQuest(int stage, QUuid questID) = 0;
 };
 
 // What the campaign store asks of the quest store.
@@ -41,7 +41,7 @@ public:
     virtual void retireStageQuests() = 0;
     virtual void restoreStageQuests(const SavedCampaign& campaign) = 0;
     // The first active quest bound to the note, or nothing.
-    virtual std::optional<Quest> activeQuest(const QUuid& noteID) const = 0;
+    virtual std::optional<Quest> activeQuest(QUuid noteID) const = 0;
 };
 
 // What the manna ledger tells the campaign store: every amount it pays.

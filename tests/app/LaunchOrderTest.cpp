@@ -319,7 +319,8 @@ TEST(Reminders, SweepDeliversAndAsksOnce) {
     ASSERT_EQ(rig.notifier.posted.size(), 3u);
     EXPECT_EQ(rig.notifier.posted[2].body, "You have a note reminder.");
 
-    for (const WallNote& n : rig.store->notes()) rig.store->dismissReminder(n.id);
+    const std::vector<WallNote> notes = rig.store->notes();  // each dismissal replaces the store's list
+    for (const WallNote& n : notes) rig.store->dismissReminder(n.id);
     EXPECT_EQ(rig.status.title(), "🌙");  // settings saved refresh the title
 }
 

@@ -39,37 +39,39 @@ TEST(CustomizationStoreLoadTest, FirstRunStartsFromDefaultsAndWritesNothing) {
 TEST(CustomizationStoreLoadTest, ScalarKeysFollowTheirReadingRules) {
     struct Case {
         const char* name;
+        bool setAside;  // a value the store cannot take is kept under key + "_corrupt"
         QString key;
         DefaultsValue stored;
         std::function<bool(const CustomizationStore&)> check;
     };
+    constexpr bool Aside = true, Kept = false;
     const Case cases[] = {
-        {"design 0", CustomizationStore::lightNetworkDesignKey, 0, [](auto& s) { return s.lightNetworkDesign() == 1; }},
-        {"design 7", CustomizationStore::lightNetworkDesignKey, 7, [](auto& s) { return s.lightNetworkDesign() == 1; }},
-        {"design text", CustomizationStore::lightNetworkDesignKey, "3", [](auto& s) { return s.lightNetworkDesign() == 1; }},
-        {"design 6", CustomizationStore::lightNetworkDesignKey, 6, [](auto& s) { return s.lightNetworkDesign() == 6; }},
-        {"design 1", CustomizationStore::lightNetworkDesignKey, 1, [](auto& s) { return s.lightNetworkDesign() == 1; }},
-        {"audio react false", CustomizationStore::audioReactKey, false, [](auto& s) { return !s.audioReactEnabled(); }},
-        {"audio react number", CustomizationStore::audioReactKey, 0, [](auto& s) { return s.audioReactEnabled(); }},
-        {"depth 3.5", CustomizationStore::audioReactDepthKey, 3.5, [](auto& s) { return s.audioReactDepth() == 3.5; }},
-        {"depth integer", CustomizationStore::audioReactDepthKey, 2, [](auto& s) { return s.audioReactDepth() == 2.0; }},
-        {"depth negative", CustomizationStore::audioReactDepthKey, -4.0, [](auto& s) { return s.audioReactDepth() == -4.0; }},
-        {"depth text", CustomizationStore::audioReactDepthKey, "2", [](auto& s) { return s.audioReactDepth() == 1.0; }},
-        {"depth boolean", CustomizationStore::audioReactDepthKey, true, [](auto& s) { return s.audioReactDepth() == 1.0; }},
-        {"light network true", CustomizationStore::lightNetworkKey, true, [](auto& s) { return s.lightNetworkEnabled(); }},
-        {"light network 1", CustomizationStore::lightNetworkKey, 1, [](auto& s) { return s.lightNetworkEnabled(); }},
-        {"light network text", CustomizationStore::lightNetworkKey, "yes", [](auto& s) { return !s.lightNetworkEnabled(); }},
-        {"corner lightning", CustomizationStore::cornerLightningKey, true, [](auto& s) { return s.cornerLightningEnabled(); }},
-        {"excluded with text", CustomizationStore::excludedScenesKey, DefaultsValue::Array{DefaultsValue(3), "x"},
+        {"design 0", Aside, CustomizationStore::lightNetworkDesignKey, 0, [](auto& s) { return s.lightNetworkDesign() == 1; }},
+        {"design 7", Aside, CustomizationStore::lightNetworkDesignKey, 7, [](auto& s) { return s.lightNetworkDesign() == 1; }},
+        {"design text", Aside, CustomizationStore::lightNetworkDesignKey, "3", [](auto& s) { return s.lightNetworkDesign() == 1; }},
+        {"design 6", Kept, CustomizationStore::lightNetworkDesignKey, 6, [](auto& s) { return s.lightNetworkDesign() == 6; }},
+        {"design 1", Kept, CustomizationStore::lightNetworkDesignKey, 1, [](auto& s) { return s.lightNetworkDesign() == 1; }},
+        {"audio react false", Kept, CustomizationStore::audioReactKey, false, [](auto& s) { return !s.audioReactEnabled(); }},
+        {"audio react number", Aside, CustomizationStore::audioReactKey, 0, [](auto& s) { return s.audioReactEnabled(); }},
+        {"depth 3.5", Kept, CustomizationStore::audioReactDepthKey, 3.5, [](auto& s) { return s.audioReactDepth() == 3.5; }},
+        {"depth integer", Kept, CustomizationStore::audioReactDepthKey, 2, [](auto& s) { return s.audioReactDepth() == 2.0; }},
+        {"depth negative", Kept, CustomizationStore::audioReactDepthKey, -4.0, [](auto& s) { return s.audioReactDepth() == -4.0; }},
+        {"depth text", Aside, CustomizationStore::audioReactDepthKey, "2", [](auto& s) { return s.audioReactDepth() == 1.0; }},
+        {"depth boolean", Aside, CustomizationStore::audioReactDepthKey, true, [](auto& s) { return s.audioReactDepth() == 1.0; }},
+        {"light network true", Kept, CustomizationStore::lightNetworkKey, true, [](auto& s) { return s.lightNetworkEnabled(); }},
+        {"light network 1", Kept, CustomizationStore::lightNetworkKey, 1, [](auto& s) { return s.lightNetworkEnabled(); }},
+        {"light network text", Aside, CustomizationStore::lightNetworkKey, "yes", [](auto& s) { return !s.lightNetworkEnabled(); }},
+        {"corner lightning", Kept, CustomizationStore::cornerLightningKey, true, [](auto& s) { return s.cornerLightningEnabled(); }},
+        {"excluded with text", Aside, CustomizationStore::excludedScenesKey, DefaultsValue::Array{DefaultsValue(3), "x"},
          [](auto& s) { return s.excludedScenes().empty(); }},
-        {"excluded not an array", CustomizationStore::excludedScenesKey, 5, [](auto& s) { return s.excludedScenes().empty(); }},
-        {"excluded duplicate", CustomizationStore::excludedScenesKey, DefaultsValue::Array{DefaultsValue(9), DefaultsValue(9), DefaultsValue(2)},
+        {"excluded not an array", Aside, CustomizationStore::excludedScenesKey, 5, [](auto& s) { return s.excludedScenes().empty(); }},
+        {"excluded duplicate", Kept, CustomizationStore::excludedScenesKey, DefaultsValue::Array{DefaultsValue(9), DefaultsValue(9), DefaultsValue(2)},
          [](auto& s) { return s.excludedScenes() == std::set<int>{2, 9}; }},
-        {"excluded out of range", CustomizationStore::excludedScenesKey, DefaultsValue::Array{DefaultsValue(std::int64_t(1) << 40)},
+        {"excluded out of range", Aside, CustomizationStore::excludedScenesKey, DefaultsValue::Array{DefaultsValue(std::int64_t(1) << 40)},
          [](auto& s) { return s.excludedScenes().empty(); }},
-        {"hidden packs", CustomizationStore::hiddenPacksKey, DefaultsValue::Array{DefaultsValue(4), DefaultsValue(1)},
+        {"hidden packs", Kept, CustomizationStore::hiddenPacksKey, DefaultsValue::Array{DefaultsValue(4), DefaultsValue(1)},
          [](auto& s) { return s.hiddenPacks() == std::set<int>{1, 4}; }},
-        {"hidden packs with double", CustomizationStore::hiddenPacksKey, DefaultsValue::Array{DefaultsValue(1.5)},
+        {"hidden packs with double", Aside, CustomizationStore::hiddenPacksKey, DefaultsValue::Array{DefaultsValue(1.5)},
          [](auto& s) { return s.hiddenPacks().empty(); }},
     };
     for (const Case& c : cases) {
@@ -78,7 +80,12 @@ TEST(CustomizationStoreLoadTest, ScalarKeysFollowTheirReadingRules) {
         const int writesBefore = rig.defaults->writeCount();
         CustomizationStore& store = rig.make();
         EXPECT_TRUE(c.check(store)) << c.name;
-        EXPECT_EQ(rig.defaults->writeCount(), writesBefore) << c.name << ": loading writes nothing back";
+        if (c.setAside) {
+            EXPECT_EQ(rig.defaults->value(c.key + "_corrupt"), c.stored) << c.name;
+            EXPECT_EQ(rig.defaults->value(c.key), c.stored) << c.name << ": the key itself waits for the next save";
+        } else {
+            EXPECT_EQ(rig.defaults->writeCount(), writesBefore) << c.name << ": loading writes nothing back";
+        }
     }
 }
 
@@ -131,12 +138,15 @@ TEST(CustomizationStoreLoadTest, UndecodableRecordsAreQuarantinedAndReplacedOnly
     }
 }
 
-TEST(CustomizationStoreLoadTest, ARecordStoredAsAnotherKindReadsAsAbsent) {
-    StoreRig rig;
-    rig.defaults->set(CustomizationStore::notesKey, "[]");  // a string, not data
-    CustomizationStore& store = rig.make();
-    EXPECT_TRUE(store.notes().empty());
-    EXPECT_FALSE(rig.defaults->contains(CustomizationStore::notesKey + "_corrupt"));
+TEST(CustomizationStoreLoadTest, ARecordStoredAsAnotherKindIsSetAsideBeforeTheFirstSave) {
+    for (const QString& key : {CustomizationStore::notesKey, CustomizationStore::sceneParamsKey, CustomizationStore::manualEdgesKey}) {
+        StoreRig rig;
+        rig.defaults->set(key, "[]");  // a string, not data
+        CustomizationStore& store = rig.make();
+        EXPECT_TRUE(store.notes().empty());
+        store.setLightNetworkEnabled(true);
+        EXPECT_EQ(rig.defaults->value(key + "_corrupt"), DefaultsValue("[]")) << key.toStdString();
+    }
 }
 
 TEST(CustomizationStoreLoadTest, NotesStoredWithoutIdsGetTheirNewIdsSavedOnce) {

@@ -532,3 +532,33 @@ TEST(SystemClipboardTest, ReadsPlainTextOfTheApplicationClipboard) {
 
 }  // namespace
 }  // namespace nb
+
+namespace nb {
+namespace {
+
+// Callers pass ids (and texts) straight from the store's own list; the first save of an
+// operation replaces that list, so the operation must not read them through the caller's
+// reference afterwards (AddressSanitizer reports such a read as a use after free).
+TEST_F(NoteOperationsTest, ValuesTakenFromTheStoresOwnListOutliveTheSavesOfAnOperation) {
+    add("plan", {}, false);
+    store.setReminder(note().id, Date{800'000'000});
+    EXPECT_EQ(note().reminder, Date{800'000'000});
+    store.moveNote(note().id, 0.25, 0.75);
+    EXPECT_EQ(note().posX, 0.25);
+    EXPECT_EQ(note().posY, 0.75);
+    store.setChecklist(note().id, true);
+    EXPECT_TRUE(note().isChecklist);
+    EXPECT_EQ(lineTexts(), std::vector<QString>{"plan"});
+    store.setChecklist(note().id, false);
+    store.addFileItem(note().id, note().text, "/home/me/plan.pdf");
+    ASSERT_EQ(note().items.size(), 2u);
+    EXPECT_EQ(note().items[1].text, "plan");
+    EXPECT_EQ(note().items[1].iconPath, "/home/me/plan.pdf");
+    store.fireDueReminders(Date{900'000'000});
+    store.dismissReminder(note().id);
+    EXPECT_FALSE(note().reminderDue);
+    EXPECT_FALSE(note().reminder);
+}
+
+}  // namespace
+}  // namespace nb

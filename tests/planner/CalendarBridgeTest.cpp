@@ -221,7 +221,7 @@ TEST(CalendarBridgeTest, NewEventsGoToTheFirstWritableCalendar) {
 TEST(CalendarBridgeTest, CorruptFilesAreSkipped) {
     PlannerRig rig;
     QString folder = rig.addCalendar(QStringLiteral("mixed"));
-    PlannerRig::write(folder + QStringLiteral("/garbage.ics"), QByteArray("\x00\xff not a calendar \x01", 22));
+    PlannerRig::write(folder + QStringLiteral("/garbage.ics"), QByteArrayLiteral("\x00\xff not a calendar \x01"));
     PlannerRig::write(folder + QStringLiteral("/empty.ics"), {});
     PlannerRig::write(folder + QStringLiteral("/nostart.ics"), ics("UID:n\r\nSUMMARY:no start\r\n"));
     PlannerRig::write(folder + QStringLiteral("/baddate.ics"), ics("UID:b\r\nSUMMARY:bad\r\nDTSTART:notadate\r\n"));

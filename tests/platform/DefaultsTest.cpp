@@ -1,5 +1,7 @@
 #include "platform/Defaults.h"
 
+#include "platform/Log.h"
+
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
@@ -9,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <limits>
@@ -107,7 +112,10 @@ TEST(Defaults, WritesInOneTurnCoalesce) {
 
 TEST(Defaults, UnreadableFileIsSetAsideNotOverwritten) {
     const QByteArray cases[] = {"not json", "[1, 2]", "{\"k\": 3}", "{\"k\": {\"int\": \"x\"}}",
-                                "{\"k\": {\"data\": \"***\"}}", ""};
+                                "{\"k\": {\"data\": \"***\"}}", "",
+                                // beyond 64 bits: damage, not a wrapped −1
+                                "{\"k\": {\"int\": 18446744073709551615}}",
+                                "{\"k\": {\"array\": [{\"int\": 9223372036854775808}]}}"};
     for (const QByteArray& bytes : cases) {
         TempDir tmp;
         const QString path = tmp.file("defaults.json");
@@ -153,4 +161,119 @@ TEST(Defaults, RemoveAndChangeSignal) {
     EXPECT_FALSE(d->contains("a"));
     EXPECT_EQ(seen, QStringList({"a", "a"}));
     EXPECT_EQ(d->writeCount(), 2);
+}
+
+namespace {
+
+// A value under "k" nested `depth` tagged arrays deep.
+QByteArray nestedArrays(int depth) {
+    return "{\"k\": " + QByteArray("{\"array\": [").repeated(depth) + QByteArray("]}").repeated(depth) + "}";
+}
+
+// Files without read permission cannot be opened while it lives, also by root: its override of
+// file permissions is switched off for the thread.
+struct NoPermissionOverride {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved[2]{};
+    NoPermissionOverride() {
+        ::syscall(SYS_capget, &header, saved);
+        __user_cap_data_struct lowered[2] = {saved[0], saved[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        ::syscall(SYS_capset, &header, lowered);
+    }
+    ~NoPermissionOverride() { ::syscall(SYS_capset, &header, saved); }
+};
+
+struct LogCapture {
+    QStringList lines;
+    LogCapture() { nb::setLogSink([this](const QString& line) { lines << line; }); }
+    ~LogCapture() { nb::setLogSink(nullptr); }
+};
+
+}  // namespace
+
+TEST(Defaults, DeeplyNestedFileIsSetAsideWhole) {
+    TempDir tmp;
+    const QString path = tmp.file("defaults.json");
+    const QByteArray deep = nestedArrays(100000);
+    writeAll(path, deep);
+    auto d = Defaults::atFile(path);
+    EXPECT_FALSE(d->contains("k"));
+    ASSERT_FALSE(d->quarantinedFilePath().isEmpty());
+    EXPECT_EQ(readAll(d->quarantinedFilePath()), deep);
+}
+
+TEST(Defaults, NestingWithinTheBoundIsReadAndWrittenCompactly) {
+    TempDir tmp;
+    const QString path = tmp.file("defaults.json");
+    writeAll(path, nestedArrays(40));
+    {
+        auto d = Defaults::atFile(path);
+        ASSERT_TRUE(d->contains("k"));
+        d->set("other", 1);
+    }
+    // An indented file grows with the square of the depth; a compact one stays near its input.
+    EXPECT_LT(readAll(path).size(), 2 * nestedArrays(40).size());
+    EXPECT_TRUE(Defaults::atFile(path)->contains("k"));
+}
+
+TEST(Defaults, TwoSetAsidesInOneSecondKeepBothFiles) {
+    TempDir tmp;
+    const QString path = tmp.file("defaults.json");
+    QStringList aside;
+    for (const QByteArray& bytes : {QByteArray("{first"), QByteArray("{second")}) {
+        writeAll(path, bytes);
+        aside << Defaults::atFile(path)->quarantinedFilePath();
+    }
+    ASSERT_NE(aside[0], aside[1]);
+    EXPECT_EQ(readAll(aside[0]), "{first");
+    EXPECT_EQ(readAll(aside[1]), "{second");
+}
+
+TEST(Defaults, FileThatCannotBeSetAsideIsNotWrittenOver) {
+    TempDir tmp;
+    // The set-aside name would pass the longest name a folder entry may have, so the rename fails.
+    const QString path = tmp.file(QString(240, QLatin1Char('d')) + QStringLiteral(".json"));
+    writeAll(path, "{damaged");
+    LogCapture log;
+    auto d = Defaults::atFile(path);
+    EXPECT_TRUE(d->quarantinedFilePath().isEmpty());
+    d->set("k", 1);
+    d->flush();
+    EXPECT_EQ(readAll(path), "{damaged");
+    ASSERT_EQ(log.lines.size(), 1);
+    EXPECT_TRUE(log.lines[0].contains(QStringLiteral("will not be saved")));
+}
+
+TEST(Defaults, FileThatExistsButCannotBeOpenedIsNotWrittenOver) {
+    TempDir tmp;
+    const QString path = tmp.file("defaults.json");
+    const QByteArray original = nb::encodeDefaultsFile({{"k", DefaultsValue(7)}});
+    writeAll(path, original);
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions()));
+    LogCapture log;
+    std::unique_ptr<Defaults> d;
+    {
+        NoPermissionOverride unreadable;
+        d = Defaults::atFile(path);
+    }
+    d->set("other", 1);
+    d->flush();
+    EXPECT_EQ(readAll(path), original);  // read with the override back on
+    ASSERT_FALSE(log.lines.isEmpty());
+    EXPECT_TRUE(log.lines.last().contains(path));
+}
+
+TEST(Defaults, TemporaryFilesOfAnInterruptedWriteAreRemovedAtStart) {
+    TempDir tmp;
+    const QString path = tmp.file("defaults.json");
+    writeAll(path, nb::encodeDefaultsFile({{"k", DefaultsValue(7)}}));
+    const QStringList leftovers{"defaults.json.a1B2c3", "defaults.json.ZZZZZZ"};
+    const QStringList kept{"defaults.json.corrupt-20260101-120000", "defaults.json.a1B2c", "notes.json.a1B2c3",
+                           "defaults.json.a1B2c3.txt"};
+    for (const QString& name : leftovers + kept) writeAll(tmp.file(name), "x");
+    auto d = Defaults::atFile(path);
+    EXPECT_EQ(d->integer("k"), 7);
+    for (const QString& name : leftovers) EXPECT_FALSE(QFile::exists(tmp.file(name))) << name.toStdString();
+    for (const QString& name : kept) EXPECT_TRUE(QFile::exists(tmp.file(name))) << name.toStdString();
 }

@@ -2,6 +2,7 @@
 
 #include "RealmFakes.h"
 #include "realm/CampaignStore.h"
+#include "platform/StoredRecord.h"
 #include "realm/MannaStore.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +43,7 @@ TEST_F(CampaignTest, StartMakesARunningCampaignAtStageZero) {
     EXPECT_EQ(c.startedAt, clock.now());
     EXPECT_EQ(quests.retireCalls, 0) << "nothing to put away";
     EXPECT_EQ(posts.names().count(notify::campaignChanged), 1);
-    EXPECT_EQ(MannaStore::loadOrQuarantine<SavedCampaign>(*defaults, CampaignStore::campaignKey), c);
+    EXPECT_EQ(stored::loadOrQuarantine<SavedCampaign>(*defaults, CampaignStore::campaignKey), c);
 }
 
 TEST_F(CampaignTest, GateThreshold) {
@@ -165,7 +166,7 @@ TEST_F(CampaignTest, StartingArchivesTheCurrentAndKeepsTwenty) {
     EXPECT_EQ(store->archived().back(), running);
     EXPECT_EQ(current().campaignNumber, 22);
     EXPECT_EQ(quests.retireCalls, 1);
-    auto stored = MannaStore::loadOrQuarantine<std::vector<SavedCampaign>>(*defaults, CampaignStore::archiveKey);
+    auto stored = stored::loadOrQuarantine<std::vector<SavedCampaign>>(*defaults, CampaignStore::archiveKey);
     EXPECT_EQ(stored, store->archived());
 }
 

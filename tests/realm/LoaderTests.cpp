@@ -1,7 +1,11 @@
 // The quarantining record loader, on the quest list.
 
+#include "platform/StoredRecord.h"
+#include "RealmFakes.h"
+#include "realm/CampaignStore.h"
 #include "realm/MannaStore.h"
 #include "realm/Quest.h"
+#include "realm/QuestStore.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +15,7 @@ namespace {
 const QString key = QStringLiteral("nimbrelune_quests");
 const QString corrupt = QStringLiteral("nimbrelune_quests_corrupt");
 
-std::optional<std::vector<Quest>> load(Defaults& d) { return MannaStore::loadOrQuarantine<std::vector<Quest>>(d, key); }
+std::optional<std::vector<Quest>> load(Defaults& d) { return stored::loadOrQuarantine<std::vector<Quest>>(d, key); }
 
 TEST(Loader, AbsentValueGivesNothingAndWritesNothing) {
     auto d = Defaults::inMemory();
@@ -63,6 +67,48 @@ TEST(Loader, EmptyArrayDecodesAndQuarantinesNothing) {
     ASSERT_TRUE(quests);
     EXPECT_TRUE(quests->empty());
     EXPECT_FALSE(d->contains(corrupt));
+}
+
+// Each realm store, opened over a value it cannot take, keeps that value aside before its first
+// save replaces the key, whatever the value's kind.
+TEST(Loader, EveryRealmStoreSetsAsideAValueOfAnotherKindBeforeItsFirstSave) {
+    struct Case {
+        QString key;
+        std::function<void(Defaults&)> openAndSave;
+    };
+    const DateContext dates = test::utcDates();
+    FixedClock clock{Date{700000000}};
+    NotificationHub hub;
+    test::FakeNotes notes;
+    test::FakeRestDays rest;
+    test::FakeDays days;
+    test::FakeQuestLink questLink;
+    test::FakeCampaignLink campaignLink;
+    auto manna = [&](Defaults& d) { return MannaStore(d, dates, hub); };
+    auto quests = [&](Defaults& d) { return std::make_unique<QuestStore>(d, clock, dates, hub, notes, rest, &campaignLink); };
+    auto startCampaign = [&](Defaults& d) {
+        CampaignStore(d, clock, hub, days, &questLink).startCampaign(1, 1, QString(), QString(), QString());
+    };
+    const Case cases[] = {
+        {MannaStore::ledgerKey, [&](Defaults& d) { manna(d).replaceLedger({}); }},
+        {MannaStore::restKey, [&](Defaults& d) { manna(d).setRest({}); }},
+        {QuestStore::questsKey, [&](Defaults& d) { quests(d)->bind(notes.add(QStringLiteral("list"), {QStringLiteral("a")}).id); }},
+        {QuestStore::timersKey, [&](Defaults& d) { quests(d)->bind(notes.add(QStringLiteral("list"), {QStringLiteral("a")}).id); }},
+        {CampaignStore::campaignKey, startCampaign},
+        {CampaignStore::archiveKey, [&](Defaults& d) {
+             startCampaign(d);
+             startCampaign(d);  // the second start archives the first
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const DefaultsValue& stored : {DefaultsValue(QStringLiteral("[]")), DefaultsValue(3)}) {
+            auto d = Defaults::inMemory();
+            d->set(c.key, stored);
+            c.openAndSave(*d);
+            EXPECT_NE(d->value(c.key), stored) << c.key.toStdString() << ": the store saved the key";
+            EXPECT_EQ(d->value(c.key + "_corrupt"), stored) << c.key.toStdString();
+        }
+    }
 }
 
 }  // namespace

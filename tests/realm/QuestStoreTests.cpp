@@ -2,6 +2,7 @@
 
 #include "QuestStoreFixture.h"
 
+#include "platform/StoredRecord.h"
 #include "realm/MannaStore.h"
 
 #include <set>
@@ -27,7 +28,7 @@ TEST_F(QuestStoreTest, BindMakesAFreshActiveQuestSavedAndAnnounced) {
     EXPECT_FALSE(q->deadline || q->rewardText || q->completedAt || q->stageIndex);
     EXPECT_FALSE(q->retired || q->outcomeRecorded || q->userFolded);
     EXPECT_EQ(questsPosted(), 1);
-    auto stored = MannaStore::loadOrQuarantine<std::vector<Quest>>(*defaults, QuestStore::questsKey);
+    auto stored = stored::loadOrQuarantine<std::vector<Quest>>(*defaults, QuestStore::questsKey);
     ASSERT_TRUE(stored);
     EXPECT_EQ(*stored, store->quests());
     EXPECT_EQ(defaults->data(QuestStore::timersKey), QByteArray("[]"));

@@ -58,7 +58,7 @@ public:
         auto it = stageQuests.find(stage);
         return it == stageQuests.end() ? std::nullopt : std::optional<QUuid>(it->second);
     }
-    void bindStageQuest(int stage, const QUuid& questID) override {
+    void bindStageQuest(int stage, QUuid questID) override {
         if (running) stageQuests[stage] = questID;
     }
 };
@@ -70,7 +70,7 @@ public:
     std::map<QUuid, Quest> activeByNote;
     void retireStageQuests() override { ++retireCalls; }
     void restoreStageQuests(const SavedCampaign& campaign) override { restored.push_back(campaign); }
-    std::optional<Quest> activeQuest(const QUuid& noteID) const override {
+    std::optional<Quest> activeQuest(QUuid noteID) const override {
         auto it = activeByNote.find(noteID);
         return it == activeByNote.end() ? std::nullopt : std::optional<Quest>(it->second);
     }

@@ -1,6 +1,7 @@
 // Task time-boxes: one per note, running out, and surviving a restart.
 
 #include "QuestStoreFixture.h"
+#include "platform/StoredRecord.h"
 #include "realm/MannaStore.h"
 #include "support/TempDir.h"
 
@@ -107,7 +108,7 @@ TEST_F(TaskTimerTest, EveryChangeWritesAndAnnounces) {
     EXPECT_EQ(questsPosted(), 1) << "also with nothing running";
     store->startTimer(noteA, a);
     EXPECT_EQ(questsPosted(), 2);
-    auto stored = MannaStore::loadOrQuarantine<TaskTimers>(*defaults, QuestStore::timersKey);
+    auto stored = stored::loadOrQuarantine<TaskTimers>(*defaults, QuestStore::timersKey);
     ASSERT_TRUE(stored);
     EXPECT_EQ(*stored, store->runningTimers());
 }
