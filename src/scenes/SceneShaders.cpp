@@ -1,6 +1,8 @@
 #include "scenes/SceneShaders.h"
 
+#include "platform/GpuContext.h"
 #include "platform/GpuProgram.h"
+#include "platform/GpuTarget.h"
 #include "platform/Log.h"
 #include "scenes/SceneLibrary.h"
 #include "scenes/SceneShaderText.h"
@@ -9,8 +11,10 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <mutex>
+#include <thread>
 
 namespace nb {
 namespace {
@@ -221,6 +225,65 @@ std::vector<EntryProgram> SceneShaderLibrary::link(std::span<const QString> entr
     return programs;
 }
 
+// Links programs ahead of time on a worker context of the share group, one at a time, in the order asked.
+class ScenePipelines::AheadLinker {
+public:
+    // Null when the platform gives no worker context.
+    static std::unique_ptr<AheadLinker> start(const ScenePipelines& owner) {
+        gpu::ShareGroup* group = gpu::ShareGroup::instance();
+        std::unique_ptr<gpu::Context> context = group ? group->createWorkerContext(nullptr) : nullptr;
+        if (!context) return nullptr;
+        return std::unique_ptr<AheadLinker>(new AheadLinker(owner, std::move(context)));
+    }
+    ~AheadLinker() {
+        {
+            std::lock_guard lock(mutex_);
+            stopped_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    void queue(const Entry& entry) {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(entry);
+        wake_.notify_one();
+    }
+
+private:
+    AheadLinker(const ScenePipelines& owner, std::unique_ptr<gpu::Context> context)
+        : owner_(owner), context_(std::move(context)), thread_([this] { run(); }) {}
+
+    void run() {
+        const bool current = context_->makeCurrent();
+        for (std::optional<Entry> entry; (entry = next());) {
+            // Without a current context the entry is left to be linked when it is first drawn.
+            std::optional<EntryProgram> program;
+            if (current) {
+                program = owner_.linkNow(*entry);
+                gpu::finish();  // complete before another context of the group uses it
+            }
+            owner_.finishAhead(*entry, program);
+        }
+        if (current) context_->doneCurrent();
+    }
+    std::optional<Entry> next() {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [&] { return stopped_ || !queue_.empty(); });
+        if (stopped_) return std::nullopt;
+        Entry entry = queue_.front();
+        queue_.pop_front();
+        return entry;
+    }
+
+    const ScenePipelines& owner_;
+    std::unique_ptr<gpu::Context> context_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Entry> queue_;
+    bool stopped_ = false;
+    std::thread thread_;  // last: starts once the rest is set up
+};
+
 const ScenePipelines* ScenePipelines::shared(const SceneLibraryOptions& options, QString* error) {
     static std::mutex mutex;
     static auto& cache = *new std::vector<std::pair<SceneLibraryOptions, std::unique_ptr<ScenePipelines>>>;
@@ -229,29 +292,78 @@ const ScenePipelines* ScenePipelines::shared(const SceneLibraryOptions& options,
         if (key == options) return set.get();
     SceneShaderLibrary* lib = SceneShaderLibrary::shared(options, error);
     if (!lib) return nullptr;
-    std::vector<QString> names;
-    for (const auto& scene : SceneLibrary::scenes()) names.push_back(scene.fragment);
-    for (const auto& overlay : SceneLibrary::overlayFragments()) names.push_back(overlay);
-    std::vector<EntryProgram> programs = lib->link(names, error);
-    if (programs.empty()) return nullptr;
-    auto set = std::make_unique<ScenePipelines>();
-    set->scenes.assign(programs.begin(), programs.begin() + catalogue::sceneCount);
-    set->overlays.assign(programs.begin() + catalogue::sceneCount, programs.end());
-    set->library = lib;
-    cache.emplace_back(options, std::move(set));
+    cache.emplace_back(options, std::unique_ptr<ScenePipelines>(new ScenePipelines(*lib)));
     return cache.back().second.get();
 }
 
-const EntryProgram& ScenePipelines::poster(int scene) const {
-    if (auto it = posters_.find(scene); it != posters_.end()) return it->second;
-    const EntryProgram& full = scenes.at(scene);
-    if (!library) return full;
-    const QString entry[] = {SceneLibrary::scenes()[scene].fragment};
+ScenePipelines::ScenePipelines(const SceneShaderLibrary& library) : library_(library) {}
+ScenePipelines::~ScenePipelines() = default;
+
+ScenePipelines::Entry ScenePipelines::entryOf(const PipelineRef& ref) {
+    const std::vector<QString>& overlays = SceneLibrary::overlayFragments();
+    switch (ref.kind) {
+    case PipelineRef::Kind::Scene:
+        return {SceneLibrary::scenes().at(ref.index).fragment, ref.poster ? EntryForm::Poster : EntryForm::Full};
+    case PipelineRef::Kind::LightNetworkLook: return {overlays.at(ref.index - 1), EntryForm::Full};
+    case PipelineRef::Kind::PortalBlip: return {overlays.at(6), EntryForm::Full};
+    case PipelineRef::Kind::CornerLightning: break;
+    }
+    return {overlays.at(7), EntryForm::Full};
+}
+
+EntryProgram ScenePipelines::linkNow(const Entry& entry) const {
+    const QString names[] = {entry.name};
     QString error;
-    std::vector<EntryProgram> linked = library->link(entry, &error, EntryForm::Poster);
-    if (linked.empty())
-        logLine(QStringLiteral("Nimbrelune: a poster form did not link, the full program draws it: ") + error);
-    return posters_.emplace(scene, linked.empty() ? full : linked.front()).first->second;
+    std::vector<EntryProgram> linked;
+    {
+        std::lock_guard lock(linkMutex_);
+        linked = library_.link(names, &error, entry.form);
+    }
+    if (!linked.empty()) return linked.front();
+    logLine(entry.form == EntryForm::Poster
+                ? QStringLiteral("Nimbrelune: a poster form did not link, the full program draws it: ") + error
+                : QStringLiteral("Nimbrelune: a scene program did not link and is not drawn: ") + error);
+    return {};
+}
+
+void ScenePipelines::finishAhead(const Entry& entry, const std::optional<EntryProgram>& program) const {
+    {
+        std::lock_guard lock(mutex_);
+        if (program) programs_.emplace(entry, *program);
+        pending_.erase(entry);
+    }
+    done_.notify_all();
+}
+
+const EntryProgram& ScenePipelines::linked(const Entry& entry, std::unique_lock<std::mutex>& lock) const {
+    done_.wait(lock, [&] { return !pending_.contains(entry); });
+    if (auto it = programs_.find(entry); it != programs_.end()) return it->second;
+    // Only this (main) thread adds entries, so none appears while it links.
+    lock.unlock();
+    const EntryProgram program = linkNow(entry);
+    lock.lock();
+    return programs_.emplace(entry, program).first->second;
+}
+
+const EntryProgram& ScenePipelines::program(const PipelineRef& ref) const {
+    const Entry entry = entryOf(ref);
+    std::unique_lock lock(mutex_);
+    const EntryProgram& program = linked(entry, lock);
+    if (program.program || entry.form == EntryForm::Full) return program;
+    return linked({entry.name, EntryForm::Full}, lock);  // a poster form that failed: the full program
+}
+
+void ScenePipelines::prepare(const PipelineRef& ref) const {
+    const Entry entry = entryOf(ref);
+    std::lock_guard lock(mutex_);
+    if (programs_.contains(entry) || pending_.contains(entry)) return;
+    if (!aheadTried_) {
+        aheadTried_ = true;
+        ahead_ = AheadLinker::start(*this);
+    }
+    if (!ahead_) return;
+    pending_.insert(entry);
+    ahead_->queue(entry);
 }
 
 }  // namespace nb
