@@ -284,6 +284,7 @@ void SceneRenderer::draw(const FramePlan& plan, const gpu::FramebufferRef& targe
     executor_->draw(plan, target);
     // The next scene of the cycle is linked while this one shows, so its first frame does not wait for it.
     if (upcoming_) pipelines_->prepare(*upcoming_);
+    pipelines_->dropUnused();
 }
 
 }  // namespace nb

@@ -10,6 +10,8 @@
 #include <QElapsedTimer>
 #include <QStringList>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <deque>
 #include <map>
@@ -329,7 +331,7 @@ EntryProgram ScenePipelines::linkNow(const Entry& entry) const {
 void ScenePipelines::finishAhead(const Entry& entry, const std::optional<EntryProgram>& program) const {
     {
         std::lock_guard lock(mutex_);
-        if (program) programs_.emplace(entry, *program);
+        if (program) programs_.emplace(entry, Linked{*program, std::chrono::steady_clock::now()});
         pending_.erase(entry);
     }
     done_.notify_all();
@@ -337,12 +339,16 @@ void ScenePipelines::finishAhead(const Entry& entry, const std::optional<EntryPr
 
 const EntryProgram& ScenePipelines::linked(const Entry& entry, std::unique_lock<std::mutex>& lock) const {
     done_.wait(lock, [&] { return !pending_.contains(entry); });
-    if (auto it = programs_.find(entry); it != programs_.end()) return it->second;
+    const auto now = std::chrono::steady_clock::now();
+    if (auto it = programs_.find(entry); it != programs_.end()) {
+        it->second.lastUse = now;
+        return it->second.program;
+    }
     // Only this (main) thread adds entries, so none appears while it links.
     lock.unlock();
     const EntryProgram program = linkNow(entry);
     lock.lock();
-    return programs_.emplace(entry, program).first->second;
+    return programs_.emplace(entry, Linked{program, now}).first->second.program;
 }
 
 const EntryProgram& ScenePipelines::program(const PipelineRef& ref) const {
@@ -351,6 +357,23 @@ const EntryProgram& ScenePipelines::program(const PipelineRef& ref) const {
     const EntryProgram& program = linked(entry, lock);
     if (program.program || entry.form == EntryForm::Full) return program;
     return linked({entry.name, EntryForm::Full}, lock);  // a poster form that failed: the full program
+}
+
+void ScenePipelines::dropUnused() const {
+    using namespace std::chrono_literals;
+    const auto now = std::chrono::steady_clock::now();
+    std::lock_guard lock(mutex_);
+    if (now - lastSweep_ < 15s) return;
+    lastSweep_ = now;
+    // A failed entry (program 0) is kept, so its failure is logged only once.
+    const size_t dropped = std::erase_if(programs_, [&](const auto& item) {
+        const Linked& linked = item.second;
+        if (!linked.program.program || now - linked.lastUse < 60s) return false;
+        gpu::deleteProgram(linked.program.program);
+        return true;
+    });
+    // The allocator keeps what a deleted program held (about 3 MiB each) unless asked to return it.
+    if (dropped) malloc_trim(0);
 }
 
 void ScenePipelines::prepare(const PipelineRef& ref) const {

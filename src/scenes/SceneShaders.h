@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <condition_variable>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -91,6 +92,9 @@ public:
     // Links the program of a pass ahead of time, off the calling thread, when the platform gives the share
     // group a worker context; nothing otherwise (it is then linked when first drawn). Main thread.
     void prepare(const PipelineRef& ref) const;
+    // Deletes the programs no pass has drawn with for a minute (a scene the auto-cycle moved on from) and
+    // hands the memory back to the system; looks at most every 15 s. Current context of the group.
+    void dropUnused() const;
 
     ~ScenePipelines();
 
@@ -99,6 +103,10 @@ private:
         QString name;
         EntryForm form;
         bool operator<(const Entry& other) const { return std::tie(name, form) < std::tie(other.name, other.form); }
+    };
+    struct Linked {
+        EntryProgram program;
+        std::chrono::steady_clock::time_point lastUse;
     };
     class AheadLinker;
 
@@ -116,11 +124,12 @@ private:
     const SceneShaderLibrary& library_;
     mutable std::mutex mutex_;  // guards programs_ and pending_
     mutable std::condition_variable done_;
-    mutable std::map<Entry, EntryProgram> programs_;
+    mutable std::map<Entry, Linked> programs_;
     mutable std::set<Entry> pending_;  // being linked ahead of time
     mutable std::mutex linkMutex_;
     mutable std::unique_ptr<AheadLinker> ahead_;
     mutable bool aheadTried_ = false;
+    mutable std::chrono::steady_clock::time_point lastSweep_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace nb
