@@ -116,25 +116,27 @@ TEST(ScenePipelines, ProgramsLinkedAheadDrawWhatProgramsLinkedOnFirstUseDraw) {
               0.0f);
 }
 
-// A scene whose program does not link (here Lofi Dusk's, given a frame stage that is declared and never
+// A scene whose program does not link (here Rainy Window's, given a frame stage that is declared and never
 // defined) is logged once, by its entry, and draws nothing; the other scenes draw as they do.
 TEST(ScenePipelines, ASceneThatFailsToLinkIsLoggedOnceAndDrawsNothing) {
     gpuGroup();
+    const QString entry = SceneLibrary::scenes()[1].fragment;
     SceneLibraryOptions broken;
-    broken.extraSource = "void f_dusk_frame();\n";
+    broken.extraSource = "void " + entry.toStdString() + "_frame();\n";
     QString error;
     const ScenePipelines* pipelines = ScenePipelines::shared(broken, &error);
     ASSERT_TRUE(pipelines) << error.toStdString();
     LogCapture log;
     for (int frame = 0; frame < 2; ++frame) {
-        const Image image = drawWith(*pipelines, 0, 8, 6, 1.0f);
+        const Image image = drawWith(*pipelines, 1, 8, 6, 1.0f);
         ASSERT_FALSE(image.empty());
         for (float channel : image.rgba) ASSERT_EQ(channel, 0.0f) << "nothing drawn over the clear colour";
     }
     ASSERT_EQ(log.lines.size(), 1);
-    EXPECT_TRUE(log.lines[0].startsWith(QStringLiteral("Nimbrelune: a scene program did not link and is not drawn: f_dusk: ")))
+    EXPECT_TRUE(log.lines[0].startsWith(QStringLiteral("Nimbrelune: a scene program did not link and is not drawn: ") +
+                                        entry + QStringLiteral(": ")))
         << log.lines[0].toStdString();
-    EXPECT_EQ(maxAbsDiff(drawWith(*pipelines, 1, 8, 6, 1.0f), renderScene(1, 8, 6, 1.0f)), 0.0f);
+    EXPECT_EQ(maxAbsDiff(drawWith(*pipelines, 0, 8, 6, 1.0f), renderScene(0, 8, 6, 1.0f)), 0.0f);
 }
 
 TEST(ScenePipelines, LowPowerMacroChangesOnlyTheLazyPotatoPack) {
