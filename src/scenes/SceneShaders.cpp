@@ -13,6 +13,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -211,7 +212,9 @@ std::vector<EntryProgram> SceneShaderLibrary::link(std::span<const QString> entr
         const unsigned vertexMain = stage == frameStages_.end() ? vertexMain_ : stage->second;
         jobs.push_back({{vertex_, vertexMain, library_}, stubSource(entry, form)});
     }
+    std::unique_lock lock(linkMutex_);
     std::vector<gpu::LinkResult> results = gpu::linkBatch(jobs);
+    lock.unlock();
     std::vector<EntryProgram> programs;
     QString firstFailure;
     for (size_t i = 0; i < results.size(); ++i) {
@@ -245,6 +248,8 @@ public:
         wake_.notify_all();
         thread_.join();
     }
+    // False once the worker found it cannot use its context.
+    bool usable() const { return usable_; }
     void queue(const Entry& entry) {
         std::lock_guard lock(mutex_);
         queue_.push_back(entry);
@@ -257,6 +262,7 @@ private:
 
     void run() {
         const bool current = context_->makeCurrent();
+        usable_ = current;
         for (std::optional<Entry> entry; (entry = next());) {
             // Without a current context the entry is left to be linked when it is first drawn.
             std::optional<EntryProgram> program;
@@ -283,6 +289,7 @@ private:
     std::condition_variable wake_;
     std::deque<Entry> queue_;
     bool stopped_ = false;
+    std::atomic<bool> usable_{true};
     std::thread thread_;  // last: starts once the rest is set up
 };
 
@@ -316,11 +323,7 @@ ScenePipelines::Entry ScenePipelines::entryOf(const PipelineRef& ref) {
 EntryProgram ScenePipelines::linkNow(const Entry& entry) const {
     const QString names[] = {entry.name};
     QString error;
-    std::vector<EntryProgram> linked;
-    {
-        std::lock_guard lock(linkMutex_);
-        linked = library_.link(names, &error, entry.form);
-    }
+    const std::vector<EntryProgram> linked = library_.link(names, &error, entry.form);
     if (!linked.empty()) return linked.front();
     logLine(entry.form == EntryForm::Poster
                 ? QStringLiteral("Nimbrelune: a poster form did not link, the full program draws it: ") + error
@@ -384,7 +387,7 @@ void ScenePipelines::prepare(const PipelineRef& ref) const {
         aheadTried_ = true;
         ahead_ = AheadLinker::start(*this);
     }
-    if (!ahead_) return;
+    if (!ahead_ || !ahead_->usable()) return;
     pending_.insert(entry);
     ahead_->queue(entry);
 }

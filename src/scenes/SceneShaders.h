@@ -59,7 +59,8 @@ public:
     ~SceneShaderLibrary();
 
     // Links the named entries in one form (all or nothing): the programs in order, or an empty list with the
-    // first failure's log in *error (a missing entry fails its link).
+    // first failure's log in *error (a missing entry fails its link). Any thread with a context of the group
+    // current; one call links at a time, since the links share the library's objects.
     std::vector<EntryProgram> link(std::span<const QString> entries, QString* error,
                                    EntryForm form = EntryForm::Full) const;
     const SceneLibraryOptions& options() const { return options_; }
@@ -73,6 +74,7 @@ private:
     std::map<std::string, unsigned> frameStages_;  // entry name -> its vertex stub calling its frame stage
     unsigned library_ = 0;
     double compileSeconds_ = 0;
+    mutable std::mutex linkMutex_;
 };
 
 // The pipelines of the scene renderers: the 125 scenes in catalogue order, the 8 overlays (light-network looks
@@ -111,8 +113,7 @@ private:
     class AheadLinker;
 
     static Entry entryOf(const PipelineRef& ref);
-    // Links one entry under linkMutex_ (no two links share the library's objects at once); its program, or
-    // one with program 0 after logging the failure.
+    // Links one entry: its program, or one with program 0 after logging the failure.
     EntryProgram linkNow(const Entry& entry) const;
     // The entry's program (linked now unless it is); called with mutex_ held in `lock`.
     const EntryProgram& linked(const Entry& entry, std::unique_lock<std::mutex>& lock) const;
@@ -126,7 +127,6 @@ private:
     mutable std::condition_variable done_;
     mutable std::map<Entry, Linked> programs_;
     mutable std::set<Entry> pending_;  // being linked ahead of time
-    mutable std::mutex linkMutex_;
     mutable std::unique_ptr<AheadLinker> ahead_;
     mutable bool aheadTried_ = false;
     mutable std::chrono::steady_clock::time_point lastSweep_ = std::chrono::steady_clock::now();
