@@ -24,7 +24,9 @@
 #include <deque>
 #include <future>
 #include <limits>
+#include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace nb {
@@ -107,7 +109,7 @@ struct Job {
     std::function<void(double)> onProgress;
     std::function<void(const ExportResult&)> onComplete;
 
-    ScenePipelines pipelines;  // this export's own programs: their uniforms are set per draw
+    std::map<int, EntryProgram> programs;  // this export's own, by scene index: their uniforms are set per draw
     std::unique_ptr<gpu::Context> gl;
     std::unique_ptr<VideoWriter> writer;
     std::unique_ptr<SessionRenderer> soundtrack;
@@ -163,8 +165,19 @@ FramePlan planFrame(const Exporter::Config& config, std::int64_t index) {
 }
 
 void releasePrograms(Job& job) {
-    for (const EntryProgram& p : job.pipelines.scenes) gpu::deleteProgram(p.program);
-    job.pipelines.scenes.clear();
+    for (const auto& [scene, p] : job.programs) gpu::deleteProgram(p.program);
+    job.programs.clear();
+}
+
+// The scenes the timeline shows in any frame (a layer of every frame, visible or not).
+std::set<int> scenesOnTimeline(const Exporter::Config& config, std::int64_t frames) {
+    std::set<int> scenes;
+    for (std::int64_t index = 0; index < frames; ++index) {
+        const TimelinePoint point = Exporter::timeline(double(index) / double(config.fps), config);
+        for (int scene : {point.a, point.b})
+            if (scene >= 0) scenes.insert(scene);
+    }
+    return scenes;
 }
 
 // ---- Drawing thread ---------------------------------------------------------------------------------
@@ -191,7 +204,7 @@ bool collectFrame(Job& job, gpu::ReadbackRing& ring) {
 }
 
 void drawFrames(Job& job, DrawResources& gl) {
-    const SceneExecutor executor(job.pipelines);
+    const SceneExecutor executor([&job](const PipelineRef& ref) -> const EntryProgram& { return job.programs.at(ref.index); });
     for (std::int64_t index = 0; index < job.total; ++index) {
         if (isCancelled(job.config) || job.frames.stopped()) return;
         if (gl.ring->full() && !collectFrame(job, *gl.ring)) return;
@@ -312,10 +325,13 @@ std::optional<ExportError> linkPipelines(Job& job) {
     if (job.config.height > maxTexture) return ExportError::setup(QStringLiteral("Invalid export settings: height"));
     SceneShaderLibrary* library = SceneShaderLibrary::shared({}, &error);
     if (!library) return ExportError::setup(QStringLiteral("Shader compile failed: ") + error);
+    const std::set<int> scenes = scenesOnTimeline(job.config, job.total);
     std::vector<QString> entries;
-    for (const SceneInfo& scene : SceneLibrary::scenes()) entries.push_back(scene.fragment);
-    job.pipelines.scenes = library->link(entries, &error);
-    if (job.pipelines.scenes.empty()) return ExportError::setup(QStringLiteral("Pipeline creation failed"));
+    for (int scene : scenes) entries.push_back(SceneLibrary::scenes().at(scene).fragment);
+    const std::vector<EntryProgram> programs = library->link(entries, &error);
+    if (programs.size() != entries.size()) return ExportError::setup(QStringLiteral("Pipeline creation failed"));
+    auto program = programs.begin();
+    for (int scene : scenes) job.programs.emplace(scene, *program++);
     job.gl = group->createWorkerContext(&error);
     if (!job.gl) return ExportError::setup(QStringLiteral("No GPU device"));
     return std::nullopt;

@@ -25,16 +25,6 @@ void setUniforms(const EntryProgram& p, const Uniforms& u) {
 
 }  // namespace
 
-const EntryProgram& SceneExecutor::programFor(const PipelineRef& ref) const {
-    switch (ref.kind) {
-    case PipelineRef::Kind::Scene: return ref.poster ? pipelines_.poster(ref.index) : pipelines_.scenes.at(ref.index);
-    case PipelineRef::Kind::LightNetworkLook: return pipelines_.lightNetworkLook(ref.index);
-    case PipelineRef::Kind::PortalBlip: return pipelines_.portalBlip();
-    case PipelineRef::Kind::CornerLightning: break;
-    }
-    return pipelines_.cornerLightning();
-}
-
 bool SceneExecutor::mayStandStill(const FramePlan& plan) {
     return !plan.passes.empty() && std::all_of(plan.passes.begin(), plan.passes.end(), [](const PlannedPass& pass) {
         return pass.pipeline.kind == PipelineRef::Kind::Scene && pass.uniforms && pass.uniforms->motion == 0 &&
@@ -59,7 +49,8 @@ void SceneExecutor::draw(const FramePlan& plan, const gpu::FramebufferRef& targe
     gpu::beginPass(target);
     gpu::clear(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
     for (const PlannedPass& pass : plan.passes) {
-        const EntryProgram& p = programFor(pass.pipeline);
+        const EntryProgram& p = programFor_(pass.pipeline);
+        if (!p.program) continue;
         glUseProgram(p.program);
         if (pass.uniforms) setUniforms(p, *pass.uniforms);
         if (!pass.buffer.empty()) {

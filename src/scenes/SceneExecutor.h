@@ -1,17 +1,24 @@
 #pragma once
-// Draws a frame plan into a framebuffer with the shared scene pipelines (GL, current context).
+// Draws a frame plan into a framebuffer with the shared scene pipelines, or with programs the caller linked
+// itself (GL, current context).
 
 #include "platform/GpuTarget.h"
 #include "scenes/FramePlan.h"
 #include "scenes/SceneShaders.h"
 
 #include <array>
+#include <functional>
 
 namespace nb {
 
 class SceneExecutor {
 public:
-    explicit SceneExecutor(const ScenePipelines& pipelines) : pipelines_(pipelines) {}
+    // The program of each pass; one with program 0 draws nothing.
+    using ProgramLookup = std::function<const EntryProgram&(const PipelineRef&)>;
+
+    explicit SceneExecutor(ProgramLookup lookup) : programFor_(std::move(lookup)) {}
+    explicit SceneExecutor(const ScenePipelines& pipelines)
+        : programFor_([&pipelines](const PipelineRef& ref) -> const EntryProgram& { return pipelines.program(ref); }) {}
 
     // Clears the target (opaque black for a wallpaper view), then draws every pass with the blending of
     // every pipeline.
@@ -26,8 +33,7 @@ public:
     static bool onlyClockDiffers(const FramePlan& earlier, const FramePlan& next);
 
 private:
-    const EntryProgram& programFor(const PipelineRef& ref) const;
-    const ScenePipelines& pipelines_;
+    ProgramLookup programFor_;
 };
 
 }  // namespace nb

@@ -153,6 +153,7 @@ void SceneRenderer::planScenes(FramePlan& plan) {
         const double fadeFrom = holdSeconds - fadeSeconds;
         fade = local > fadeFrom ? (local - fadeFrom) / fadeSeconds : 0;
     }
+    upcoming_ = next != current ? std::optional(sceneRef(next)) : std::nullopt;
     uniforms_.alpha = 1;
     applySceneControls(current);
     plan.passes.push_back({sceneRef(current), uniforms_, questWordsFor(current)});
@@ -275,12 +276,15 @@ FramePlan SceneRenderer::planFrame(int width, int height) {
 
 void SceneRenderer::draw(const gpu::FramebufferRef& target) {
     if (!executor_ || target.width < 1 || target.height < 1) return;
-    executor_->draw(planFrame(target.width, target.height), target);
+    draw(planFrame(target.width, target.height), target);
 }
 
 void SceneRenderer::draw(const FramePlan& plan, const gpu::FramebufferRef& target) {
     if (!executor_ || target.width < 1 || target.height < 1) return;
     executor_->draw(plan, target);
+    // The next scene of the cycle is linked while this one shows, so its first frame does not wait for it.
+    if (upcoming_) pipelines_->prepare(*upcoming_);
+    pipelines_->dropUnused();
 }
 
 }  // namespace nb

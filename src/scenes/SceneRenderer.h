@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -39,9 +40,10 @@ public:
     // The clock is rebased after this long, at the next slot boundary (see clockSeconds()).
     static constexpr double rebaseAfterSeconds = 6 * 3600;
 
-    // A renderer with every pipeline: all 125 scenes and the 8 overlays, or none at all. Needs the GPU
-    // share group (a context of it current, or none current: then the group's own is made current).
-    // Logs "Nimbrelune: shader library failed to compile: …" when the library or a pipeline fails.
+    // A renderer with the compiled scene library, or none at all; each program is linked when first drawn,
+    // and the next scene of the auto-cycle ahead of time. Needs the GPU share group (a context of it current,
+    // or none current: then the group's own is made current). Logs "Nimbrelune: shader library failed to
+    // compile: …" when the library fails.
     static std::unique_ptr<SceneRenderer> create(TimeSource now = {});
     // A renderer without GPU resources: it plans frames exactly as a real one (tests, tools).
     explicit SceneRenderer(TimeSource now = {});
@@ -113,6 +115,7 @@ private:
     TimeSource now_;
     const ScenePipelines* pipelines_ = nullptr;
     std::unique_ptr<SceneExecutor> executor_;
+    std::optional<PipelineRef> upcoming_;  // the auto-cycle's next scene, from the last plan
 
     double startTime_ = 0;
     double clockOffset_ = 0;  // whole cycles taken off the clock so far

@@ -1,6 +1,8 @@
 #include "scenes/SceneShaders.h"
 
+#include "platform/GpuContext.h"
 #include "platform/GpuProgram.h"
+#include "platform/GpuTarget.h"
 #include "platform/Log.h"
 #include "scenes/SceneLibrary.h"
 #include "scenes/SceneShaderText.h"
@@ -8,9 +10,14 @@
 #include <QElapsedTimer>
 #include <QStringList>
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <atomic>
+#include <deque>
 #include <map>
 #include <mutex>
+#include <thread>
 
 namespace nb {
 namespace {
@@ -205,7 +212,9 @@ std::vector<EntryProgram> SceneShaderLibrary::link(std::span<const QString> entr
         const unsigned vertexMain = stage == frameStages_.end() ? vertexMain_ : stage->second;
         jobs.push_back({{vertex_, vertexMain, library_}, stubSource(entry, form)});
     }
+    std::unique_lock lock(linkMutex_);
     std::vector<gpu::LinkResult> results = gpu::linkBatch(jobs);
+    lock.unlock();
     std::vector<EntryProgram> programs;
     QString firstFailure;
     for (size_t i = 0; i < results.size(); ++i) {
@@ -221,6 +230,69 @@ std::vector<EntryProgram> SceneShaderLibrary::link(std::span<const QString> entr
     return programs;
 }
 
+// Links programs ahead of time on a worker context of the share group, one at a time, in the order asked.
+class ScenePipelines::AheadLinker {
+public:
+    // Null when the platform gives no worker context.
+    static std::unique_ptr<AheadLinker> start(const ScenePipelines& owner) {
+        gpu::ShareGroup* group = gpu::ShareGroup::instance();
+        std::unique_ptr<gpu::Context> context = group ? group->createWorkerContext(nullptr) : nullptr;
+        if (!context) return nullptr;
+        return std::unique_ptr<AheadLinker>(new AheadLinker(owner, std::move(context)));
+    }
+    ~AheadLinker() {
+        {
+            std::lock_guard lock(mutex_);
+            stopped_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    // False once the worker found it cannot use its context.
+    bool usable() const { return usable_; }
+    void queue(const Entry& entry) {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(entry);
+        wake_.notify_one();
+    }
+
+private:
+    AheadLinker(const ScenePipelines& owner, std::unique_ptr<gpu::Context> context)
+        : owner_(owner), context_(std::move(context)), thread_([this] { run(); }) {}
+
+    void run() {
+        const bool current = context_->makeCurrent();
+        usable_ = current;
+        for (std::optional<Entry> entry; (entry = next());) {
+            // Without a current context the entry is left to be linked when it is first drawn.
+            std::optional<EntryProgram> program;
+            if (current) {
+                program = owner_.linkNow(*entry);
+                gpu::finish();  // complete before another context of the group uses it
+            }
+            owner_.finishAhead(*entry, program);
+        }
+        if (current) context_->doneCurrent();
+    }
+    std::optional<Entry> next() {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [&] { return stopped_ || !queue_.empty(); });
+        if (stopped_) return std::nullopt;
+        Entry entry = queue_.front();
+        queue_.pop_front();
+        return entry;
+    }
+
+    const ScenePipelines& owner_;
+    std::unique_ptr<gpu::Context> context_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Entry> queue_;
+    bool stopped_ = false;
+    std::atomic<bool> usable_{true};
+    std::thread thread_;  // last: starts once the rest is set up
+};
+
 const ScenePipelines* ScenePipelines::shared(const SceneLibraryOptions& options, QString* error) {
     static std::mutex mutex;
     static auto& cache = *new std::vector<std::pair<SceneLibraryOptions, std::unique_ptr<ScenePipelines>>>;
@@ -229,29 +301,95 @@ const ScenePipelines* ScenePipelines::shared(const SceneLibraryOptions& options,
         if (key == options) return set.get();
     SceneShaderLibrary* lib = SceneShaderLibrary::shared(options, error);
     if (!lib) return nullptr;
-    std::vector<QString> names;
-    for (const auto& scene : SceneLibrary::scenes()) names.push_back(scene.fragment);
-    for (const auto& overlay : SceneLibrary::overlayFragments()) names.push_back(overlay);
-    std::vector<EntryProgram> programs = lib->link(names, error);
-    if (programs.empty()) return nullptr;
-    auto set = std::make_unique<ScenePipelines>();
-    set->scenes.assign(programs.begin(), programs.begin() + catalogue::sceneCount);
-    set->overlays.assign(programs.begin() + catalogue::sceneCount, programs.end());
-    set->library = lib;
-    cache.emplace_back(options, std::move(set));
+    cache.emplace_back(options, std::unique_ptr<ScenePipelines>(new ScenePipelines(*lib)));
     return cache.back().second.get();
 }
 
-const EntryProgram& ScenePipelines::poster(int scene) const {
-    if (auto it = posters_.find(scene); it != posters_.end()) return it->second;
-    const EntryProgram& full = scenes.at(scene);
-    if (!library) return full;
-    const QString entry[] = {SceneLibrary::scenes()[scene].fragment};
+ScenePipelines::ScenePipelines(const SceneShaderLibrary& library) : library_(library) {}
+ScenePipelines::~ScenePipelines() = default;
+
+ScenePipelines::Entry ScenePipelines::entryOf(const PipelineRef& ref) {
+    const std::vector<QString>& overlays = SceneLibrary::overlayFragments();
+    switch (ref.kind) {
+    case PipelineRef::Kind::Scene:
+        return {SceneLibrary::scenes().at(ref.index).fragment, ref.poster ? EntryForm::Poster : EntryForm::Full};
+    case PipelineRef::Kind::LightNetworkLook: return {overlays.at(ref.index - 1), EntryForm::Full};
+    case PipelineRef::Kind::PortalBlip: return {overlays.at(6), EntryForm::Full};
+    case PipelineRef::Kind::CornerLightning: break;
+    }
+    return {overlays.at(7), EntryForm::Full};
+}
+
+EntryProgram ScenePipelines::linkNow(const Entry& entry) const {
+    const QString names[] = {entry.name};
     QString error;
-    std::vector<EntryProgram> linked = library->link(entry, &error, EntryForm::Poster);
-    if (linked.empty())
-        logLine(QStringLiteral("Nimbrelune: a poster form did not link, the full program draws it: ") + error);
-    return posters_.emplace(scene, linked.empty() ? full : linked.front()).first->second;
+    const std::vector<EntryProgram> linked = library_.link(names, &error, entry.form);
+    if (!linked.empty()) return linked.front();
+    logLine(entry.form == EntryForm::Poster
+                ? QStringLiteral("Nimbrelune: a poster form did not link, the full program draws it: ") + error
+                : QStringLiteral("Nimbrelune: a scene program did not link and is not drawn: ") + error);
+    return {};
+}
+
+void ScenePipelines::finishAhead(const Entry& entry, const std::optional<EntryProgram>& program) const {
+    {
+        std::lock_guard lock(mutex_);
+        if (program) programs_.emplace(entry, Linked{*program, std::chrono::steady_clock::now()});
+        pending_.erase(entry);
+    }
+    done_.notify_all();
+}
+
+const EntryProgram& ScenePipelines::linked(const Entry& entry, std::unique_lock<std::mutex>& lock) const {
+    done_.wait(lock, [&] { return !pending_.contains(entry); });
+    const auto now = std::chrono::steady_clock::now();
+    if (auto it = programs_.find(entry); it != programs_.end()) {
+        it->second.lastUse = now;
+        return it->second.program;
+    }
+    // Only this (main) thread adds entries, so none appears while it links.
+    lock.unlock();
+    const EntryProgram program = linkNow(entry);
+    lock.lock();
+    return programs_.emplace(entry, Linked{program, now}).first->second.program;
+}
+
+const EntryProgram& ScenePipelines::program(const PipelineRef& ref) const {
+    const Entry entry = entryOf(ref);
+    std::unique_lock lock(mutex_);
+    const EntryProgram& program = linked(entry, lock);
+    if (program.program || entry.form == EntryForm::Full) return program;
+    return linked({entry.name, EntryForm::Full}, lock);  // a poster form that failed: the full program
+}
+
+void ScenePipelines::dropUnused() const {
+    using namespace std::chrono_literals;
+    const auto now = std::chrono::steady_clock::now();
+    std::lock_guard lock(mutex_);
+    if (now - lastSweep_ < 15s) return;
+    lastSweep_ = now;
+    // A failed entry (program 0) is kept, so its failure is logged only once.
+    const size_t dropped = std::erase_if(programs_, [&](const auto& item) {
+        const Linked& linked = item.second;
+        if (!linked.program.program || now - linked.lastUse < 60s) return false;
+        gpu::deleteProgram(linked.program.program);
+        return true;
+    });
+    // The allocator keeps what a deleted program held (about 3 MiB each) unless asked to return it.
+    if (dropped) malloc_trim(0);
+}
+
+void ScenePipelines::prepare(const PipelineRef& ref) const {
+    const Entry entry = entryOf(ref);
+    std::lock_guard lock(mutex_);
+    if (programs_.contains(entry) || pending_.contains(entry)) return;
+    if (!aheadTried_) {
+        aheadTried_ = true;
+        ahead_ = AheadLinker::start(*this);
+    }
+    if (!ahead_ || !ahead_->usable()) return;
+    pending_.insert(entry);
+    ahead_->queue(entry);
 }
 
 }  // namespace nb

@@ -4,15 +4,21 @@
 // entry, linked with the library and with the library's vertex stage and a vertex stub that calls v_main and
 // the entry's frame stage, if it has one).
 
+#include "scenes/FramePlan.h"
 #include "scenes/SceneUniforms.h"
 
 #include <QString>
 
+#include <condition_variable>
+#include <chrono>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace nb {
@@ -53,7 +59,8 @@ public:
     ~SceneShaderLibrary();
 
     // Links the named entries in one form (all or nothing): the programs in order, or an empty list with the
-    // first failure's log in *error (a missing entry fails its link).
+    // first failure's log in *error (a missing entry fails its link). Any thread with a context of the group
+    // current; one call links at a time, since the links share the library's objects.
     std::vector<EntryProgram> link(std::span<const QString> entries, QString* error,
                                    EntryForm form = EntryForm::Full) const;
     const SceneLibraryOptions& options() const { return options_; }
@@ -67,28 +74,62 @@ private:
     std::map<std::string, unsigned> frameStages_;  // entry name -> its vertex stub calling its frame stage
     unsigned library_ = 0;
     double compileSeconds_ = 0;
+    mutable std::mutex linkMutex_;
 };
 
-// Every pipeline of a scene renderer: the 125 scenes in catalogue order, the 8 overlays (light-network looks
-// 1..6, portal blip, corner lightning) and the poster forms of the quest scenes. Built once per process and
-// macro setting, shared by every renderer (all views draw in one GPU share group, on the main thread).
-struct ScenePipelines {
-    std::vector<EntryProgram> scenes;    // index = scene index
-    std::vector<EntryProgram> overlays;  // SceneLibrary::overlayFragments() order
-    const SceneShaderLibrary* library = nullptr;  // links the poster forms
-
-    // The poster form of a quest scene, linked the first time it is asked for (a program holds about 2 MiB,
-    // and a quest scene that is never shown as a poster needs none); its full program when there is no
-    // library or the link fails (logged once), which draws the same poster view at the full cost.
-    const EntryProgram& poster(int scene) const;
-    const EntryProgram& lightNetworkLook(int design) const { return overlays[design - 1]; }
-    const EntryProgram& portalBlip() const { return overlays[6]; }
-    const EntryProgram& cornerLightning() const { return overlays[7]; }
-
+// The pipelines of the scene renderers: the 125 scenes in catalogue order, the 8 overlays (light-network looks
+// 1..6, portal blip, corner lightning) and the poster forms of the quest scenes. Each program is linked the
+// first time it is drawn (a linked program holds about 3 MiB, and a view shows one scene at a time), or ahead
+// of time on a worker context of the share group when the renderer knows what it shows next. One set per
+// process and macro setting, shared by every renderer (all views draw in one GPU share group, on the main
+// thread); it is never destroyed.
+class ScenePipelines {
+public:
     static const ScenePipelines* shared(const SceneLibraryOptions& options, QString* error);
 
+    // The program of a pass, linked now when it is not yet (waiting for a link ahead of time that is under
+    // way). A program that fails to link is logged once; it is then a poster form's full program, or no
+    // program (0) for any other entry, which draws nothing.
+    const EntryProgram& program(const PipelineRef& ref) const;
+    // Links the program of a pass ahead of time, off the calling thread, when the platform gives the share
+    // group a worker context; nothing otherwise (it is then linked when first drawn). Main thread.
+    void prepare(const PipelineRef& ref) const;
+    // Deletes the programs no pass has drawn with for a minute (a scene the auto-cycle moved on from) and
+    // hands the memory back to the system; looks at most every 15 s. Current context of the group.
+    void dropUnused() const;
+
+    ~ScenePipelines();
+
 private:
-    mutable std::map<int, EntryProgram> posters_;  // by scene index
+    struct Entry {
+        QString name;
+        EntryForm form;
+        bool operator<(const Entry& other) const { return std::tie(name, form) < std::tie(other.name, other.form); }
+    };
+    struct Linked {
+        EntryProgram program;
+        std::chrono::steady_clock::time_point lastUse;
+    };
+    class AheadLinker;
+
+    static Entry entryOf(const PipelineRef& ref);
+    // Links one entry: its program, or one with program 0 after logging the failure.
+    EntryProgram linkNow(const Entry& entry) const;
+    // The entry's program (linked now unless it is); called with mutex_ held in `lock`.
+    const EntryProgram& linked(const Entry& entry, std::unique_lock<std::mutex>& lock) const;
+    // From the worker: the entry's program, or nothing when it was left to be linked on first use.
+    void finishAhead(const Entry& entry, const std::optional<EntryProgram>& program) const;
+
+    explicit ScenePipelines(const SceneShaderLibrary& library);
+
+    const SceneShaderLibrary& library_;
+    mutable std::mutex mutex_;  // guards programs_ and pending_
+    mutable std::condition_variable done_;
+    mutable std::map<Entry, Linked> programs_;
+    mutable std::set<Entry> pending_;  // being linked ahead of time
+    mutable std::unique_ptr<AheadLinker> ahead_;
+    mutable bool aheadTried_ = false;
+    mutable std::chrono::steady_clock::time_point lastSweep_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace nb

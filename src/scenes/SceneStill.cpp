@@ -41,11 +41,9 @@ std::optional<QImage> renderSceneStill(const SceneStillRequest& request, QString
         buffer[1] = u.res[1];
         buffer[2] = u.time;
     }
-    ScenePipelines single;
-    single.scenes = programs;
     FramePlan plan;
-    plan.passes.push_back({{PipelineRef::Kind::Scene, 0}, u, std::move(buffer)});
-    SceneExecutor(single).draw(plan, target->ref());
+    plan.passes.push_back({{PipelineRef::Kind::Scene, request.sceneIndex}, u, std::move(buffer)});
+    SceneExecutor([&](const PipelineRef&) -> const EntryProgram& { return programs.front(); }).draw(plan, target->ref());
     QImage image = target->readImage();
     for (const EntryProgram& p : programs) gpu::deleteProgram(p.program);
     if (image.isNull()) {

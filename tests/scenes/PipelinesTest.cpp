@@ -29,7 +29,7 @@ gpu::ShareGroup& gpuGroup() {
     return *group;
 }
 
-Image drawWith(const ScenePipelines& pipelines, int scene, int w, int h, float time) {
+Image drawWith(const ScenePipelines& pipelines, int scene, int w, int h, float time, bool poster = false) {
     auto target = gpu::RenderTarget::create(w, h, gpu::RenderTarget::Format::RGBA32F, nullptr);
     FramePlan plan;
     std::vector<float> quest;
@@ -39,7 +39,7 @@ Image drawWith(const ScenePipelines& pipelines, int scene, int w, int h, float t
         quest[1] = float(h);
         quest[2] = time;
     }
-    plan.passes.push_back({{PipelineRef::Kind::Scene, scene}, uniformsFor(w, h, time, {}), quest});
+    plan.passes.push_back({{PipelineRef::Kind::Scene, scene, poster}, uniformsFor(w, h, time, {}), quest});
     SceneExecutor(pipelines).draw(plan, target->ref(), {0, 0, 0, 0});
     Image image;
     image.width = w;
@@ -48,7 +48,7 @@ Image drawWith(const ScenePipelines& pipelines, int scene, int w, int h, float t
     return image;
 }
 
-TEST(ScenePipelines, RendererCreationBuildsEveryPipeline) {
+TEST(ScenePipelines, RendererCreationCompilesTheLibraryAndDrawsAnyScene) {
     gpu::ShareGroup& group = gpuGroup();
     LogCapture log;
     auto renderer = SceneRenderer::create();
@@ -74,13 +74,11 @@ TEST(ScenePipelines, RendererCreationBuildsEveryPipeline) {
     EXPECT_EQ(qAlpha(image.pixel(10, 10)), 255);
 }
 
-TEST(ScenePipelines, ThreadedLinksDrawWhatSingleLinksDraw) {
+TEST(ScenePipelines, ProgramsLinkedOnFirstUseDrawWhatSingleLinksDraw) {
     gpuGroup();
     QString error;
     const ScenePipelines* pipelines = ScenePipelines::shared({}, &error);
     ASSERT_TRUE(pipelines) << error.toStdString();
-    ASSERT_EQ(pipelines->scenes.size(), 125u);
-    ASSERT_EQ(pipelines->overlays.size(), 8u);
     // Every fifth scene (each first draw costs a shader build in a software rasterizer).
     for (int s = 0; s < catalogue::sceneCount; s += 5) {
         const Image batch = drawWith(*pipelines, s, 24, 16, 7.5f);
@@ -88,6 +86,57 @@ TEST(ScenePipelines, ThreadedLinksDrawWhatSingleLinksDraw) {
         ASSERT_FALSE(single.empty());
         EXPECT_EQ(maxAbsDiff(batch, single), 0.0f) << SceneLibrary::scenes()[s].name.toStdString();
     }
+}
+
+// A program linked ahead of time on the worker context draws what one linked on first use draws, for every
+// kind of pass; asking twice, or for one already linked, changes nothing.
+TEST(ScenePipelines, ProgramsLinkedAheadDrawWhatProgramsLinkedOnFirstUseDraw) {
+    gpuGroup();
+    QString error;
+    const ScenePipelines* pipelines = ScenePipelines::shared({}, &error);
+    ASSERT_TRUE(pipelines) << error.toStdString();
+    const int questScene = realmScenes::maps.lower;
+    const PipelineRef refs[] = {{PipelineRef::Kind::Scene, 3},
+                                {PipelineRef::Kind::Scene, questScene, true},
+                                {PipelineRef::Kind::LightNetworkLook, 4},
+                                {PipelineRef::Kind::CornerLightning, 0}};
+    for (const PipelineRef& ref : refs) {
+        pipelines->prepare(ref);
+        pipelines->prepare(ref);
+    }
+    for (const PipelineRef& ref : refs) {
+        const EntryProgram& ahead = pipelines->program(ref);
+        EXPECT_NE(ahead.program, 0u);
+        EXPECT_EQ(&pipelines->program(ref), &ahead) << "linked once";
+        pipelines->prepare(ref);
+    }
+    EXPECT_EQ(maxAbsDiff(drawWith(*pipelines, 3, 24, 16, 4.0f), renderScene(3, 24, 16, 4.0f)), 0.0f);
+    EXPECT_EQ(maxAbsDiff(drawWith(*pipelines, questScene, 24, 16, 4.0f, true),
+                         renderScene(questScene, 24, 16, 4.0f, {}, nullptr, EntryForm::Poster)),
+              0.0f);
+}
+
+// A scene whose program does not link (here Rainy Window's, given a frame stage that is declared and never
+// defined) is logged once, by its entry, and draws nothing; the other scenes draw as they do.
+TEST(ScenePipelines, ASceneThatFailsToLinkIsLoggedOnceAndDrawsNothing) {
+    gpuGroup();
+    const QString entry = SceneLibrary::scenes()[1].fragment;
+    SceneLibraryOptions broken;
+    broken.extraSource = "void " + entry.toStdString() + "_frame();\n";
+    QString error;
+    const ScenePipelines* pipelines = ScenePipelines::shared(broken, &error);
+    ASSERT_TRUE(pipelines) << error.toStdString();
+    LogCapture log;
+    for (int frame = 0; frame < 2; ++frame) {
+        const Image image = drawWith(*pipelines, 1, 8, 6, 1.0f);
+        ASSERT_FALSE(image.empty());
+        for (float channel : image.rgba) ASSERT_EQ(channel, 0.0f) << "nothing drawn over the clear colour";
+    }
+    ASSERT_EQ(log.lines.size(), 1);
+    EXPECT_TRUE(log.lines[0].startsWith(QStringLiteral("Nimbrelune: a scene program did not link and is not drawn: ") +
+                                        entry + QStringLiteral(": ")))
+        << log.lines[0].toStdString();
+    EXPECT_EQ(maxAbsDiff(drawWith(*pipelines, 0, 8, 6, 1.0f), renderScene(0, 8, 6, 1.0f)), 0.0f);
 }
 
 TEST(ScenePipelines, LowPowerMacroChangesOnlyTheLazyPotatoPack) {

@@ -60,12 +60,10 @@ Image draw(const EntryProgram& program, int width, int height, const Uniforms& u
         ADD_FAILURE() << error.toStdString();
         return {};
     }
-    // One pipeline set holding just this program, drawn as scene 0.
-    ScenePipelines single;
-    single.scenes = {program};
+    // One pass drawn with just this program.
     FramePlan plan;
     plan.passes.push_back({{PipelineRef::Kind::Scene, 0}, u, std::move(buffer)});
-    SceneExecutor(single).draw(plan, target->ref(), {0, 0, 0, 0});
+    SceneExecutor([&](const PipelineRef&) -> const EntryProgram& { return program; }).draw(plan, target->ref(), {0, 0, 0, 0});
     Image image;
     image.width = width;
     image.height = height;
