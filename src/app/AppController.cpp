@@ -262,8 +262,9 @@ void AppController::wakeNow() {
 // ---- Status item and menu -----------------------------------------------------------------------------
 
 void AppController::buildStatusItem() {
+    // A tray that starts later (a panel still starting with the session) still docks the item.
     if (!s_.statusItem.create(statusTitle(0)))
-        logLine(QStringLiteral("Nimbrelune: no system tray is running; the status menu is unavailable"));
+        logLine(QStringLiteral("Nimbrelune: no system tray is running yet; the status menu shows once one starts"));
     QPointer<AppController> self(this);
     s_.statusItem.setMenuWillOpen([self](const QString& id) {
         if (self) self->menuWillOpen(id);
