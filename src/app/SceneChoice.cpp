@@ -1,6 +1,7 @@
 #include "app/SceneChoice.h"
 
 #include "platform/Defaults.h"
+#include "platform/StoredRecord.h"
 #include "scenes/SceneLibrary.h"
 
 #include <algorithm>
@@ -16,14 +17,20 @@ int toInt(std::int64_t v) {
 
 }  // namespace
 
-SceneChoice SceneChoice::read(const Defaults& defaults) {
+SceneChoice SceneChoice::read(Defaults& defaults) {
     SceneChoice choice;
-    if (auto v = defaults.value(sceneIndexKey); v && v->asInt()) {
-        const std::int64_t index = *v->asInt();
-        choice.sceneIndex = index >= 0 && index < catalogue::sceneCount ? int(index) : 0;
-    }
-    if (auto v = defaults.value(autoCycleKey); v && v->asBool()) choice.autoCycle = *v->asBool();
-    if (auto v = defaults.value(cyclePackKey); v && v->asInt()) choice.cyclePackIndex = toInt(*v->asInt());
+    const auto scene = [](const DefaultsValue& v) -> std::optional<int> {
+        const std::int64_t* index = v.asInt();
+        if (!index || *index < 0 || *index >= catalogue::sceneCount) return std::nullopt;
+        return int(*index);
+    };
+    const auto pack = [](const DefaultsValue& v) -> std::optional<int> {
+        if (!v.asInt()) return std::nullopt;
+        return toInt(*v.asInt());
+    };
+    if (auto index = stored::read(defaults, sceneIndexKey, scene)) choice.sceneIndex = *index;
+    if (auto cycling = stored::boolean(defaults, autoCycleKey)) choice.autoCycle = *cycling;
+    choice.cyclePackIndex = stored::read(defaults, cyclePackKey, pack);
     return choice;
 }
 

@@ -21,8 +21,9 @@ struct SceneChoice {
     std::optional<int> cyclePackIndex;  // none: every scene cycles
 
     // Reads the three keys; a value of another kind reads as its default (0, true, none), and a
-    // scene index outside the catalogue as 0.
-    static SceneChoice read(const Defaults& defaults);
+    // scene index outside the catalogue as 0. A value it cannot take is first kept aside under
+    // key + "_corrupt", since the next write replaces it.
+    static SceneChoice read(Defaults& defaults);
     // Writes the three keys; the cycle pack key is removed when there is none.
     void write(Defaults& defaults) const;
 

@@ -33,6 +33,18 @@ TEST(SceneChoiceStore, ReadsDefaultsAndBadValues) {
     }
 }
 
+TEST(SceneChoiceStore, AValueItCannotTakeIsKeptAsideBeforeTheNextWrite) {
+    auto d = Defaults::inMemory();
+    d->set(SceneChoice::sceneIndexKey, catalogue::sceneCount + 5);
+    d->set(SceneChoice::autoCycleKey, QStringLiteral("yes"));
+    d->set(SceneChoice::cyclePackKey, 99);
+    SceneChoice::read(*d).write(*d);
+    EXPECT_EQ(d->value(SceneChoice::sceneIndexKey + "_corrupt"), DefaultsValue(catalogue::sceneCount + 5));
+    EXPECT_EQ(d->value(SceneChoice::autoCycleKey + "_corrupt"), DefaultsValue(QStringLiteral("yes")));
+    EXPECT_FALSE(d->contains(SceneChoice::cyclePackKey + "_corrupt")) << "a pack outside the packs is kept as it is";
+    EXPECT_EQ(d->value(SceneChoice::cyclePackKey), DefaultsValue(99));
+}
+
 TEST(SceneChoiceStore, WritesAndRemovesThePack) {
     auto d = Defaults::inMemory();
     SceneChoice{17, false, 4}.write(*d);
