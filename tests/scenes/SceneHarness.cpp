@@ -53,18 +53,20 @@ const EntryProgram* entryProgram(const QString& entry, const SceneLibraryOptions
     return &linked->emplace(Key{entry, form}, programs.front()).first->second;
 }
 
-Image draw(const EntryProgram& program, int width, int height, const Uniforms& u, std::vector<float> buffer) {
+Image draw(const EntryProgram& program, int width, int height, std::optional<Uniforms> u, std::vector<float> buffer,
+           PipelineRef::Kind kind = PipelineRef::Kind::Scene) {
     QString error;
     auto target = gpu::RenderTarget::create(width, height, gpu::RenderTarget::Format::RGBA32F, &error);
     if (!target) {
         ADD_FAILURE() << error.toStdString();
         return {};
     }
-    // One pipeline set holding just this program, drawn as scene 0.
+    // One pipeline set holding just this program in every slot, drawn as scene 0 or as look 1.
     ScenePipelines single;
     single.scenes = {program};
+    single.overlays.assign(SceneLibrary::overlayFragments().size(), program);
     FramePlan plan;
-    plan.passes.push_back({{PipelineRef::Kind::Scene, 0}, u, std::move(buffer)});
+    plan.passes.push_back({{kind, kind == PipelineRef::Kind::LightNetworkLook ? 1 : 0}, u, std::move(buffer)});
     SceneExecutor(single).draw(plan, target->ref(), {0, 0, 0, 0});
     Image image;
     image.width = width;
@@ -130,6 +132,14 @@ Image renderEntry(const QString& entry, const SceneLibraryOptions& options, int 
     const EntryProgram* program = entryProgram(entry, options);
     if (!program) return {};
     return draw(*program, width, height, uniformsFor(width, height, time, c), {});
+}
+
+Image renderOverlay(const QString& entry, PipelineRef::Kind kind, int width, int height, std::vector<float> buffer,
+                    std::optional<Uniforms> uniforms) {
+    if (!gpuReady()) return {};
+    const EntryProgram* program = entryProgram(entry, {});
+    if (!program) return {};
+    return draw(*program, width, height, uniforms, std::move(buffer), kind);
 }
 
 bool allFinite(const Image& image) {
