@@ -3,6 +3,7 @@
 #include "platform/GpuContext.h"
 #include "platform/GpuProgram.h"
 #include "platform/GpuTarget.h"
+#include "platform/OutputFile.h"
 #include "scenes/DesktopIconTracker.h"
 #include "scenes/SceneExecutor.h"
 #include "scenes/SceneLibrary.h"
@@ -87,6 +88,10 @@ FramePlan lightNetworkPlan(std::int64_t design, float time, bool portals) {
 }
 
 int renderLightNetwork(std::int64_t design, float time, const QString& to, bool portals) {
+    if (auto refused = OutputFile::refusal(to)) {  // before any GPU work
+        say(QStringLiteral("PNG write failed: ") + *refused);
+        return 1;
+    }
     QString error;
     gpu::ShareGroup* group = gpu::ShareGroup::instance(&error);
     if (!group || !group->makeCurrent()) {
