@@ -6,7 +6,6 @@
 #include "app/RendererModes.h"
 #include "app/SoundModes.h"
 
-#include <cstdio>
 
 namespace nb {
 namespace {
@@ -14,8 +13,7 @@ namespace {
 struct ModeRow {
     Mode mode;
     const char* argument;
-    int (*run)(const QStringList& args);  // nullptr: not available in this build yet
-    const char* usage;                     // for modes not built yet that need an output path
+    int (*run)(const QStringList& args);
 };
 
 int exportAudio(const QStringList& args) { return runExportAudio(args); }
@@ -27,16 +25,16 @@ int exportVideo(const QStringList& args) { return runExport(args); }
 
 // Recognition order: the first row present wins.
 constexpr ModeRow kModes[] = {
-    {Mode::TanpuraWav, "--tanpura-wav", tanpuraWav, nullptr},
-    {Mode::InspectDesktopAx, "--inspect-desktop-ax", runInspectDesktopAx, nullptr},
-    {Mode::InspectLightNetwork, "--inspect-light-network", nullptr, nullptr},
-    {Mode::LnSeedPreview, "--ln-seed-preview", nullptr, nullptr},
-    {Mode::ExportAudio, "--export-audio", exportAudio, nullptr},
-    {Mode::LnPreview, "--ln-preview", nullptr, "usage: --ln-preview <out.png> [--design 1|2] [--time N]"},
-    {Mode::Liquid, "--liquid", liquid, nullptr},
-    {Mode::Cinematic, "--cinematic", cinematic, nullptr},
-    {Mode::CinematicPreview, "--cinematic-preview", cinematicPreview, nullptr},
-    {Mode::Export, "--export", exportVideo, nullptr},
+    {Mode::TanpuraWav, "--tanpura-wav", tanpuraWav},
+    {Mode::InspectDesktopAx, "--inspect-desktop-ax", runInspectDesktopAx},
+    {Mode::InspectLightNetwork, "--inspect-light-network", runInspectLightNetwork},
+    {Mode::LnSeedPreview, "--ln-seed-preview", runLnSeedPreview},
+    {Mode::ExportAudio, "--export-audio", exportAudio},
+    {Mode::LnPreview, "--ln-preview", runLnPreview},
+    {Mode::Liquid, "--liquid", liquid},
+    {Mode::Cinematic, "--cinematic", cinematic},
+    {Mode::CinematicPreview, "--cinematic-preview", cinematicPreview},
+    {Mode::Export, "--export", exportVideo},
 };
 
 const ModeRow& row(Mode mode) {
@@ -55,17 +53,6 @@ std::optional<Mode> findMode(const QStringList& args) {
 
 QString modeArgument(Mode mode) { return QString::fromLatin1(row(mode).argument); }
 
-int runMode(Mode mode, const QStringList& args) {
-    const ModeRow& r = row(mode);
-    if (r.run) return r.run(args);
-    // The dispatch's own rule holds for every mode: a missing output path, or one that looks like an
-    // option, is a usage error.
-    QString problem;
-    if (r.usage && !outputPath(args, QString::fromLatin1(r.argument), &problem)) {
-        return usageError(QString::fromLatin1(r.usage), problem);
-    }
-    std::fprintf(stderr, "nimbrelune: %s is not available in this build yet\n", r.argument);
-    return 1;
-}
+int runMode(Mode mode, const QStringList& args) { return row(mode).run(args); }
 
 }  // namespace nb

@@ -183,26 +183,7 @@ void SceneRenderer::setNetworkEdges(std::vector<std::pair<int, int>> edges) {
     rebuildNetworkBuffer();
 }
 
-void SceneRenderer::rebuildNetworkBuffer() {
-    std::array<float, networkWords> b{};
-    const int n = std::min(int(networkNodes_.size()), networkMax);
-    b[3] = float(n);
-    for (int i = 0; i < n; ++i) {
-        b[5 + i] = float(networkNodes_[i].first);
-        b[69 + i] = float(networkNodes_[i].second);
-    }
-    int m = 0;
-    for (const auto& [a, c] : networkEdges_) {
-        if (m == networkMax) break;
-        if (a < 0 || a >= n || c < 0 || c >= n) continue;
-        b[133 + m] = float(a);
-        b[197 + m] = float(c);
-        ++m;
-    }
-    b[4] = float(m);
-    b[networkAlphaWord] = 1.0f;
-    networkBuffer_ = b;
-}
+void SceneRenderer::rebuildNetworkBuffer() { networkBuffer_ = LightNetwork::packNetwork(networkNodes_, networkEdges_); }
 
 void SceneRenderer::planLightNetwork(FramePlan& plan) {
     if (!lightNetworkEnabled_ || !(networkBuffer_[3] > 0)) return;
@@ -235,15 +216,7 @@ void SceneRenderer::planPortals(FramePlan& plan) {
     const float t = uniforms_.time;
     std::erase_if(portals_, [&](const PortalEvent& p) { return t - p.t0 > float(portalLife); });
     if (portals_.empty()) return;
-    portalBuffer_[0] = uniforms_.res[0];
-    portalBuffer_[1] = uniforms_.res[1];
-    portalBuffer_[2] = t;
-    portalBuffer_[3] = float(portals_.size());
-    for (size_t i = 0; i < portals_.size() && i < size_t(portalMax); ++i) {
-        portalBuffer_[4 + 3 * i] = portals_[i].x;
-        portalBuffer_[5 + 3 * i] = portals_[i].y;
-        portalBuffer_[6 + 3 * i] = portals_[i].t0;
-    }
+    LightNetwork::writePortals(portalBuffer_, uniforms_.res[0], uniforms_.res[1], t, portals_);
     plan.passes.push_back({{PipelineRef::Kind::PortalBlip, 0}, std::nullopt,
                            std::vector<float>(portalBuffer_.begin(), portalBuffer_.end())});
 }

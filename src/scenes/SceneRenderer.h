@@ -6,6 +6,7 @@
 #include "notes/NoteRecords.h"
 #include "platform/GpuTarget.h"
 #include "scenes/FramePlan.h"
+#include "scenes/LightNetwork.h"
 #include "scenes/SceneLibrary.h"
 #include "scenes/SceneUniforms.h"
 
@@ -31,12 +32,12 @@ public:
     static constexpr double holdSeconds = 15;  // one auto-cycle slot
     static constexpr double fadeSeconds = 3;   // crossfade at the end of a slot
     static constexpr double lookFadeSeconds = 0.45;
-    static constexpr double portalLife = 0.85;
-    static constexpr int portalMax = 8;
-    static constexpr int networkMax = 64;
-    static constexpr int networkWords = 262;
-    static constexpr int networkAlphaWord = 261;
-    static constexpr int portalWords = 28;
+    static constexpr double portalLife = LightNetwork::portalLife;
+    static constexpr int portalMax = LightNetwork::portalMax;
+    static constexpr int networkMax = LightNetwork::maxNodes;
+    static constexpr int networkWords = LightNetwork::networkWords;
+    static constexpr int networkAlphaWord = LightNetwork::alphaWord;
+    static constexpr int portalWords = LightNetwork::portalWords;
     // The clock is rebased after this long, at the next slot boundary (see clockSeconds()).
     static constexpr double rebaseAfterSeconds = 6 * 3600;
 
@@ -82,7 +83,7 @@ public:
     // Nodes (0..1, y up) and edges (indices into the nodes); each assignment repacks the network buffer.
     void setNetworkNodes(std::vector<std::pair<double, double>> nodes);
     void setNetworkEdges(std::vector<std::pair<int, int>> edges);
-    const std::array<float, networkWords>& networkBuffer() const { return networkBuffer_; }
+    const LightNetwork::NetworkBuffer& networkBuffer() const { return networkBuffer_; }
     // From the quest director.
     void setQuestBuffer(const QuestBuffer& words) { questBuffer_ = words; }
     void setJourneyMotion(float factor) { journeyMotion_ = factor; }
@@ -94,9 +95,7 @@ public:
     size_t portalCount() const { return portals_.size(); }
 
 private:
-    struct PortalEvent {
-        float x, y, t0;
-    };
+    using PortalEvent = LightNetwork::PortalEvent;
 
     std::vector<int> validPool() const;
     SceneParams paramsFor(int scene) const;
@@ -133,9 +132,9 @@ private:
     bool cornerLightningEnabled_ = false;
     std::vector<std::pair<double, double>> networkNodes_;
     std::vector<std::pair<int, int>> networkEdges_;
-    std::array<float, networkWords> networkBuffer_{};
+    LightNetwork::NetworkBuffer networkBuffer_{};
     std::vector<PortalEvent> portals_;
-    std::array<float, portalWords> portalBuffer_{};
+    LightNetwork::PortalBuffer portalBuffer_{};
     QuestBuffer questBuffer_ = SceneLibrary::posterQuestBuffer();  // no celebration or harvest running
     float journeyMotion_ = 1;
     double questClock_ = 0;

@@ -21,11 +21,9 @@ TEST(ModeDispatch, FirstModeInRecognitionOrderWins) {
     for (const Case& c : cases) EXPECT_EQ(nb::findMode(c.args), c.mode) << c.args.join(' ').toStdString();
 }
 
-TEST(ModeDispatch, ModesNotBuiltYetReportAndFail) {
-    EXPECT_EQ(nb::runMode(Mode::LnPreview, {"nimbrelune", "--ln-preview"}), 2);  // missing path: usage
+TEST(ModeDispatch, AMissingOutputPathIsAUsageError) {
+    EXPECT_EQ(nb::runMode(Mode::LnPreview, {"nimbrelune", "--ln-preview"}), 2);
     EXPECT_EQ(nb::runMode(Mode::Liquid, {"nimbrelune", "--liquid", "--seconds", "2"}), 2);  // no file "--seconds"
-    EXPECT_EQ(nb::runMode(Mode::LnPreview, {"nimbrelune", "--ln-preview", "out.png"}), 1);
-    EXPECT_EQ(nb::runMode(Mode::InspectLightNetwork, {"nimbrelune", "--inspect-light-network"}), 1);
 }
 
 TEST(ModeDispatch, LaunchOptionsNeverReachTheModes) {

@@ -1,5 +1,5 @@
 // The interim file holds only the entry points still to be written, one line each: every scene of
-// the catalogue is defined once, by its own pack file.
+// the catalogue and every overlay is defined once, by its own file.
 #include "scenes/SceneLibrary.h"
 #include "scenes/SceneShaderText.h"
 
@@ -18,9 +18,11 @@ int definitions(std::string_view text, const std::string& fragment) {
     return n;
 }
 
-TEST(SceneLibraryProgress, EverySceneIsDefinedOnceOutsideTheInterimFile) {
-    for (const SceneInfo& scene : SceneLibrary::scenes()) {
-        const std::string fragment = scene.fragment.toStdString();
+TEST(SceneLibraryProgress, EverySceneAndOverlayIsDefinedOnceOutsideTheInterimFile) {
+    std::vector<QString> entries = SceneLibrary::overlayFragments();
+    for (const SceneInfo& scene : SceneLibrary::scenes()) entries.push_back(scene.fragment);
+    for (const QString& entry : entries) {
+        const std::string fragment = entry.toStdString();
         int inPacks = 0, inInterim = 0;
         for (const auto& file : scene_text::libraryFiles())
             (std::string_view(file.name).starts_with("99_") ? inInterim : inPacks) += definitions(file.text, fragment);

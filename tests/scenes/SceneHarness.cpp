@@ -53,16 +53,17 @@ const EntryProgram* entryProgram(const QString& entry, const SceneLibraryOptions
     return &linked->emplace(Key{entry, form}, programs.front()).first->second;
 }
 
-Image draw(const EntryProgram& program, int width, int height, const Uniforms& u, std::vector<float> buffer) {
+Image draw(const EntryProgram& program, int width, int height, std::optional<Uniforms> u, std::vector<float> buffer,
+           PipelineRef::Kind kind = PipelineRef::Kind::Scene) {
     QString error;
     auto target = gpu::RenderTarget::create(width, height, gpu::RenderTarget::Format::RGBA32F, &error);
     if (!target) {
         ADD_FAILURE() << error.toStdString();
         return {};
     }
-    // One pass drawn with just this program.
+    // One pass drawn with just this program, as scene 0 or as look 1.
     FramePlan plan;
-    plan.passes.push_back({{PipelineRef::Kind::Scene, 0}, u, std::move(buffer)});
+    plan.passes.push_back({{kind, kind == PipelineRef::Kind::LightNetworkLook ? 1 : 0}, u, std::move(buffer)});
     SceneExecutor([&](const PipelineRef&) -> const EntryProgram& { return program; }).draw(plan, target->ref(), {0, 0, 0, 0});
     Image image;
     image.width = width;
@@ -128,6 +129,14 @@ Image renderEntry(const QString& entry, const SceneLibraryOptions& options, int 
     const EntryProgram* program = entryProgram(entry, options);
     if (!program) return {};
     return draw(*program, width, height, uniformsFor(width, height, time, c), {});
+}
+
+Image renderOverlay(const QString& entry, PipelineRef::Kind kind, int width, int height, std::vector<float> buffer,
+                    std::optional<Uniforms> uniforms) {
+    if (!gpuReady()) return {};
+    const EntryProgram* program = entryProgram(entry, {});
+    if (!program) return {};
+    return draw(*program, width, height, uniforms, std::move(buffer), kind);
 }
 
 bool allFinite(const Image& image) {

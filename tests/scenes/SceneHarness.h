@@ -1,11 +1,13 @@
 #pragma once
 // Headless rendering of single scene entries for tests.
 
+#include "scenes/FramePlan.h"
 #include "scenes/SceneShaders.h"
 
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace nb::test {
@@ -49,6 +51,11 @@ Image renderScene(int sceneIndex, int width, int height, float time, const Contr
 // options.extraSource). The uniforms are filled from the controls as for a scene.
 Image renderEntry(const QString& entry, const SceneLibraryOptions& options, int width, int height, float time,
                   const Controls& c = {});
+
+// An overlay entry (light-network look, portal blip, corner lightning) drawn as the renderer draws it: its
+// buffer at its own binding, the uniforms only when given, over transparent black.
+Image renderOverlay(const QString& entry, PipelineRef::Kind kind, int width, int height, std::vector<float> buffer,
+                    std::optional<Uniforms> uniforms = std::nullopt);
 
 bool allFinite(const Image&);
 float maxAbsDiff(const Image& a, const Image& b);  // over RGB
