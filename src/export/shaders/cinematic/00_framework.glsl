@@ -216,8 +216,8 @@ vec3 shadeSurface(vec3 n, vec3 rd, Material m, float shadow, float ao) {
     vec3 C = u.sunColorAmbient.xyz * u.sunDirIntensity.w;
     vec3 diffuse = m.albedo * max(dot(n, L), 0.0) * C * shadow;
     vec3 h = normalize(L - rd);
-    float spec = pow(max(dot(n, h), 0.0), mix(8.0, 128.0, 1.0 - m.rough)) * (1.0 - m.rough);
-    vec3 specular = mix(vec3(1.0), m.albedo, m.metallic) * spec * C * shadow;
+    float highlight = pow(max(dot(n, h), 0.0), mix(8.0, 128.0, 1.0 - m.rough)) * (1.0 - m.rough);
+    vec3 specular = mix(vec3(1.0), m.albedo, m.metallic) * highlight * C * shadow;
     float fresnel = pow(1.0 - max(dot(n, -rd), 0.0), m.fresnelPow);
     vec3 rim = fresnel * mix(vec3(0.5, 0.55, 0.65), C, 0.4) * 0.5;
     vec3 ambient = m.albedo * u.sunColorAmbient.w * ao * vec3(0.55, 0.60, 0.78);

@@ -117,8 +117,8 @@ vec4 frag_present() {
     } else if (style == 2) {  // liquid metal
         float lum = (c.r + c.g + c.b) * 0.333;
         float g = pow(max(lum, 0.0), 1.3);
-        float spec = pow(clamp((lum - 0.55) / 0.45, 0.0, 1.0), 6.0);
-        c = vec3(0.04) + vec3(0.90, 0.94, 1.00) * g + vec3(spec * 0.5);
+        float sheen = pow(clamp((lum - 0.55) / 0.45, 0.0, 1.0), 6.0);
+        c = vec3(0.04) + vec3(0.90, 0.94, 1.00) * g + vec3(sheen * 0.5);
     }
     c = c / (1.0 + 0.35 * c);
     c = pow(max(c, 0.0), vec3(0.92));
