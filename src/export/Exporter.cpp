@@ -297,6 +297,12 @@ std::optional<ExportError> encodeFrames(Job& job) {
     return std::nullopt;
 }
 
+// Some platforms destroy their contexts only on the thread that made them. Posted ahead of the
+// completion, so a caller that stops its loop on completion has no context left pending.
+void releaseContextOnMain(Job& job) {
+    MainQueue::shared().post(nullptr, [context = std::shared_ptr<gpu::Context>(std::move(job.gl))] {});
+}
+
 void encodingThread(std::shared_ptr<Job> job, std::thread drawing) {
     std::optional<ExportError> failure;
     try {
@@ -307,10 +313,9 @@ void encodingThread(std::shared_ptr<Job> job, std::thread drawing) {
     job->frames.stop();  // a drawing thread still waiting for room ends now
     drawing.join();
     job->writer.reset();  // an unfinished file is discarded here, leaving an existing one as it was
+    releaseContextOnMain(*job);
     if (failure) job->fail(*failure);
     else job->complete({job->config.url, std::nullopt});
-    // Some platforms destroy their contexts only on the thread that made them.
-    MainQueue::shared().post(nullptr, [context = std::shared_ptr<gpu::Context>(std::move(job->gl))] {});
 }
 
 // ---- Set-up (caller's thread) -----------------------------------------------------------------------
@@ -407,7 +412,7 @@ void Exporter::exportVideo(Config config, QObject* context, std::function<void(d
         drawing.join();
         job->writer.reset();
         releasePrograms(*job);  // left to this thread when the drawing thread had no context
-        MainQueue::shared().post(nullptr, [context = std::shared_ptr<gpu::Context>(std::move(job->gl))] {});
+        releaseContextOnMain(*job);
         return job->fail(*failure);
     }
     std::thread(encodingThread, job, std::move(drawing)).detach();

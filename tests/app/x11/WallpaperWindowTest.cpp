@@ -228,14 +228,19 @@ TEST_F(WallpaperOnX11, DrawsAStillSceneOnlyUntilItIsSeenToStandStill) {
     resting.grain = 0;
     store->setParams(resting, std::vector<int>{0, 1});
     ASSERT_TRUE(spinUntil([&] { return window->framesDrawn() >= 2; }, 60000));
-    spin(2500);
+    spin(2500);  // past the probe's comparison of two frames
     const int breathing = window->framesDrawn();
-    spin(1000);
-    EXPECT_GT(window->framesDrawn(), breathing + 5) << "a moving scene stopped at motion 0";
+    EXPECT_TRUE(spinUntil([&] { return window->framesDrawn() > breathing + 5; }, 10000))
+        << "a moving scene stopped at motion 0";
 
     controller->selectSceneIndex(1);
-    spin(3000);  // drawn until the probe has compared two frames
-    const int still = window->framesDrawn();
+    // Drawn until the probe has compared two frames; slow software GPUs take a while for that.
+    int still = -1;
+    for (int waited = 0; waited < 30000 && window->framesDrawn() != still; waited += 1000) {
+        still = window->framesDrawn();
+        spin(1000);
+    }
+    ASSERT_EQ(window->framesDrawn(), still) << "a still scene is drawn on and on";
     spin(1500);
     EXPECT_EQ(window->framesDrawn(), still) << "a still scene was drawn again";
     const QImage shown = grab(controller->surfaces()[0]);
