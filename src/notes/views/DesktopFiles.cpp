@@ -115,11 +115,6 @@ DesktopFiles::Locations DesktopFiles::systemLocations() {
     return where;
 }
 
-DesktopFiles& DesktopFiles::shared() {
-    static DesktopFiles files(NotificationHub::shared(), systemLocations());
-    return files;
-}
-
 DesktopFiles::DesktopFiles(NotificationHub& hub, Locations where)
     : hub_(hub), where_(std::move(where)), mainContext_(std::make_unique<QObject>()) {
     pool_.setMaxThreadCount(1);  // one decode at a time keeps memory bounded

@@ -42,8 +42,6 @@ public:
 
     // The user's Desktop folder and $XDG_CACHE_HOME/thumbnails.
     static Locations systemLocations();
-    // The process's instance on the system locations and the shared hub.
-    static DesktopFiles& shared();
 
     DesktopFiles(NotificationHub& hub, Locations where);
     // Waits for thumbnail work under way; results not yet delivered are dropped.

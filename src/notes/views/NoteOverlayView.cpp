@@ -11,9 +11,6 @@ namespace nb {
 NoteOverlayView::NoteOverlayView(CustomizationStore& store, DesktopFiles& files, qreal devicePixelRatio)
     : store_(store), files_(files), dpr_(devicePixelRatio > 0 && std::isfinite(devicePixelRatio) ? devicePixelRatio : 1) {}
 
-NoteOverlayView::NoteOverlayView(qreal devicePixelRatio)
-    : NoteOverlayView(CustomizationStore::shared(), DesktopFiles::shared(), devicePixelRatio) {}
-
 NoteOverlayView::~NoteOverlayView() = default;
 
 void NoteOverlayView::setDisplayedScene(std::function<int()> displayedScene) {

@@ -36,8 +36,6 @@ public:
     // Shows the notes of `store` with the file icons of `files`, labels rendered at the given
     // device pixel ratio. Shows nothing until reload().
     NoteOverlayView(CustomizationStore& store, DesktopFiles& files, qreal devicePixelRatio = 1);
-    // The same on the process's shared store and Desktop files.
-    explicit NoteOverlayView(qreal devicePixelRatio = 1);
     ~NoteOverlayView();
 
     // The scene now displayed (−1 for none), asked at every reload; a quest's note is not
