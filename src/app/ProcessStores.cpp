@@ -52,9 +52,15 @@ SystemServices::SystemServices()
     : calendar_(VdirCalendarStore::defaultRoot(), Clock::system(), DateContext::system()) {}
 
 ProcessStores::Services SystemServices::services() {
-    return ProcessStores::Services{Defaults::shared(),   Clock::system(),        DateContext::system(),
-                                   NotificationHub::shared(), MainQueue::shared(), calendar_,
-                                   Clipboard::system(),  bell_,                  DesktopFiles::systemLocations(),
+    return ProcessStores::Services{Defaults::shared(),
+                                   Clock::system(),
+                                   DateContext::system(),
+                                   NotificationHub::shared(),
+                                   MainQueue::shared(),
+                                   calendar_,
+                                   Clipboard::system(),
+                                   bell_,
+                                   DesktopFiles::systemLocations(),
                                    {}};
 }
 
