@@ -1,7 +1,7 @@
 // The studio window's shell: its top bar over each screen, the screens not built yet as their panel.
 
 #include "notes/CustomizationStore.h"
-#include "studio/views/StudioView.h"
+#include "studio/StudioView.h"
 #include "ui/ScreenRegistry.h"
 
 namespace {
