@@ -15,7 +15,6 @@
 #include <functional>
 #include <optional>
 
-class QShortcut;
 class QVBoxLayout;
 
 namespace nb {
