@@ -83,28 +83,24 @@ TEST(StudioShellModel, SendToVideoAttachesTheSessionAndReplacesAnEarlierTrack) {
     BinauralConfig session;
     session.ambiences = {"rain", "ocean"};
     session.layers = {"gong"};
-    generator.setSession(session);
-
-    shell.sendToVideo();
-    EXPECT_EQ(rig.router.stack(), (Stack{S::binaural, S::videoExport}));
-    const auto& first = rig.router.exportModel().pendingAudio();
-    ASSERT_TRUE(first);
-    EXPECT_EQ(first->summary, QStringLiteral("Delta · 2.5 Hz beat · 180 Hz carrier · ocean, rain + gong"));
-    EXPECT_EQ(first->config.ambiences, session.ambiences);
-    EXPECT_EQ(first->config.mode, ToneMode::binaural);
+    // Sends the generator's session as it stands and reads what the export model holds then.
+    auto sendExpecting = [&](const char* summary, ToneMode mode) {
+        generator.setSession(session);
+        shell.sendToVideo();
+        EXPECT_EQ(rig.router.stack(), (Stack{S::binaural, S::videoExport}));
+        const auto& track = rig.router.exportModel().pendingAudio();
+        ASSERT_TRUE(track);
+        EXPECT_EQ(track->summary, QString::fromUtf8(summary));
+        EXPECT_EQ(track->config.mode, mode);
+        EXPECT_EQ(track->config.ambiences, session.ambiences);
+    };
+    sendExpecting("Delta · 2.5 Hz beat · 180 Hz carrier · ocean, rain + gong", ToneMode::binaural);
 
     shell.back();
-    generator.setGenMode(M::producer);
+    generator.setGenMode(M::producer);  // producer mode plays the isochronic pulse
     session.beatFreq = 10;
     session.ambiences.clear();
-    generator.setSession(session);
-    shell.sendToVideo();
-    EXPECT_EQ(rig.router.stack(), (Stack{S::binaural, S::videoExport}));
-    const auto& second = rig.router.exportModel().pendingAudio();
-    ASSERT_TRUE(second);
-    EXPECT_EQ(second->summary, QStringLiteral("Alpha · 10 Hz isochronic pulse · 180 Hz tone + gong"));
-    EXPECT_EQ(second->config.mode, ToneMode::isochronic);  // producer mode plays the isochronic pulse
-    EXPECT_TRUE(second->config.ambiences.empty());
+    sendExpecting("Alpha · 10 Hz isochronic pulse · 180 Hz tone + gong", ToneMode::isochronic);
 }
 
 TEST(StudioShellModel, FrequenciesAsShown) {
