@@ -180,6 +180,7 @@ void SettingsView::addProductivity(QVBoxLayout* column) {
     cardText->addWidget(ui::makeLabel(QStringLiteral("Needs the accessibility bus to see your desktop icons."),
                                       ui::text::caption));
     ui::Chip* grant = plainButton(QStringLiteral("Grant Accessibility Access…"));
+    grant->setObjectName(QStringLiteral("grantAccess"));
     connect(grant, &ui::Chip::clicked, this, [m] { m->requestAccess(); });
     cardText->addWidget(grant, 0, Qt::AlignLeft);
     cardRow->addLayout(cardText);
