@@ -83,6 +83,15 @@ ui::Chip* plainButton(const QString& title) {
 
 void addLeft(QVBoxLayout* column, QWidget* widget) { column->addWidget(widget, 0, Qt::AlignLeft); }
 
+// Names the button, runs the action on each click, and places it at the column's leading edge.
+template <class Action>
+ui::Chip* place(QVBoxLayout* column, ui::Chip* button, const char* name, Action action) {
+    button->setObjectName(QString::fromLatin1(name));
+    QObject::connect(button, &ui::Chip::clicked, button, std::move(action));
+    addLeft(column, button);
+    return button;
+}
+
 }  // namespace
 
 SettingsView::SettingsView(CustomizationStore& customization, AccessibilityTrust& trust, NotificationHub& hub,
@@ -131,14 +140,10 @@ void SettingsView::addProductivity(QVBoxLayout* column) {
         "Pin notes onto your wallpaper and tune each scene's motion, grain, and warmth — build a background that "
         "directs your attention.")));
 
-    ui::Chip* notesStudio = defaultButton(QStringLiteral("Notes & Scene Studio…"), QStringLiteral("note.text"));
-    connect(notesStudio, &ui::Chip::clicked, this, [m] { m->openNotesStudio(); });
-    addLeft(column, notesStudio);
-
-    ui::Chip* noteEdit = modeButton(QStringLiteral("square.and.pencil"));
-    noteEdit->setObjectName(QStringLiteral("noteEditMode"));
-    connect(noteEdit, &ui::Chip::clicked, this, [m] { m->toggleNoteEditMode(); });
-    addLeft(column, noteEdit);
+    place(column, defaultButton(QStringLiteral("Notes & Scene Studio…"), QStringLiteral("note.text")), "notesStudio",
+          [m] { m->openNotesStudio(); });
+    ui::Chip* noteEdit =
+        place(column, modeButton(QStringLiteral("square.and.pencil")), "noteEditMode", [m] { m->toggleNoteEditMode(); });
     column->addWidget(explanation(QStringLiteral(
         "Drag notes anywhere on screen, double-click to rewrite them in place, and right-click a note for fonts, "
         "colors, and quick routes back here.")));
@@ -187,18 +192,14 @@ void SettingsView::addProductivity(QVBoxLayout* column) {
     card->column()->addLayout(cardRow);
     addLeft(column, card);
 
-    ui::Chip* nodeEdit = modeButton(QStringLiteral("hand.draw"));
-    nodeEdit->setObjectName(QStringLiteral("lightNodeEditMode"));
-    connect(nodeEdit, &ui::Chip::clicked, this, [m] { m->toggleLightNodeEditMode(); });
-    addLeft(column, nodeEdit);
+    ui::Chip* nodeEdit = place(column, modeButton(QStringLiteral("hand.draw")), "lightNodeEditMode",
+                               [m] { m->toggleLightNodeEditMode(); });
     column->addWidget(explanation(QStringLiteral(
         "Click and drag between items on your desktop to draw your own connections — and drag between the same two "
         "connected dots again to toggle that connection off. Replaces the automatic routing.")));
 
-    ui::Chip* reset = plainButton(QStringLiteral("Reset to Automatic Routing"));
-    reset->setObjectName(QStringLiteral("resetRouting"));
-    connect(reset, &ui::Chip::clicked, this, [m] { m->resetToAutomaticRouting(); });
-    addLeft(column, reset);
+    ui::Chip* reset = place(column, plainButton(QStringLiteral("Reset to Automatic Routing")), "resetRouting",
+                            [m] { m->resetToAutomaticRouting(); });
 
     model_.state().bind(this, [=](const State& s) {
         noteEdit->setTitle(s.noteEditModeOn ? QStringLiteral("Editing Notes on Desktop…  (click again to stop)")
@@ -249,10 +250,8 @@ void SettingsView::addQuickKeysAndAbout(QVBoxLayout* column) {
     column->addWidget(introduction(QStringLiteral(
         "Set your own global key combos to trigger Nimbrelune functions from anywhere — start a session, swap "
         "scenes, drop a note — without opening the app.")));
-    ui::Chip* quickKeys = defaultButton(QStringLiteral("Quick Keys…"), QStringLiteral("keyboard"));
-    quickKeys->setObjectName(QStringLiteral("quickKeys"));
-    connect(quickKeys, &ui::Chip::clicked, this, [m] { m->openQuickKeys(); });
-    addLeft(column, quickKeys);
+    place(column, defaultButton(QStringLiteral("Quick Keys…"), QStringLiteral("keyboard")), "quickKeys",
+          [m] { m->openQuickKeys(); });
 
     addSection(column, QStringLiteral("About"));
     column->addWidget(introduction(QStringLiteral(

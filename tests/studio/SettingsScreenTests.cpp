@@ -3,6 +3,8 @@
 #include "SettingsRig.h"
 #include "studio/SettingsScreen.h"
 
+#include <QGuiApplication>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -185,6 +187,21 @@ TEST_F(SettingsScreenTest, GainingTrustPostsTheChangeOnceAndLosingItPostsNothing
     rig.services.queue.advance(1);
     EXPECT_TRUE(state().showsAccessibilityCard);
     EXPECT_EQ(rig.posts.names().size(), 1) << "losing trust posts nothing";
+}
+
+TEST_F(SettingsScreenTest, BecomingActiveAsksForTrustOnlyWhileDisplayed) {
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    ASSERT_NE(app, nullptr);
+    emit app->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_EQ(rig.trust.checks, 0);
+    display(false);
+    emit app->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_EQ(rig.trust.checks, 2);
+    emit app->applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_EQ(rig.trust.checks, 2);
+    model->setDisplayed(false);
+    emit app->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_EQ(rig.trust.checks, 2);
 }
 
 TEST_F(SettingsScreenTest, TheFirstAnswerIsNotAChange) {
