@@ -31,13 +31,12 @@ QWidget* divider() {
     return line;
 }
 
-void addSection(QVBoxLayout* column, const QString& heading) {
+// A section opens with a divider and its heading, then its introduction when it has one.
+void addSection(QVBoxLayout* column, const QString& heading, const QString& introduction = {}) {
     column->addWidget(divider());
     column->addWidget(ui::makeLabel(heading, ui::text::title3.weighted(QFont::Bold)));
-}
-
-QLabel* introduction(const QString& text) {
-    return ui::makeWrappingLabel(text, ui::text::callout, ui::palette::secondary);
+    if (!introduction.isEmpty())
+        column->addWidget(ui::makeWrappingLabel(introduction, ui::text::callout, ui::palette::secondary));
 }
 QLabel* explanation(const QString& text) {
     return ui::makeWrappingLabel(text, ui::text::caption, ui::palette::secondary);
@@ -135,15 +134,14 @@ QWidget* SettingsView::buildColumn() {
 
 void SettingsView::addProductivity(QVBoxLayout* column) {
     SettingsScreen* m = &model_;
-    addSection(column, QStringLiteral("Productivity"));
-    column->addWidget(introduction(QStringLiteral(
-        "Pin notes onto your wallpaper and tune each scene's motion, grain, and warmth — build a background that "
-        "directs your attention.")));
+    addSection(column, QStringLiteral("Productivity"),
+               QStringLiteral("Pin notes onto your wallpaper and tune each scene's motion, grain, and warmth — build a "
+                              "background that directs your attention."));
 
     place(column, defaultButton(QStringLiteral("Notes & Scene Studio…"), QStringLiteral("note.text")), "notesStudio",
           [m] { m->openNotesStudio(); });
-    ui::Chip* noteEdit =
-        place(column, modeButton(QStringLiteral("square.and.pencil")), "noteEditMode", [m] { m->toggleNoteEditMode(); });
+    ui::Chip* noteEdit = place(column, modeButton(QStringLiteral("square.and.pencil")), "noteEditMode",
+                               [m] { m->toggleNoteEditMode(); });
     column->addWidget(explanation(QStringLiteral(
         "Drag notes anywhere on screen, double-click to rewrite them in place, and right-click a note for fonts, "
         "colors, and quick routes back here.")));
@@ -246,17 +244,15 @@ void SettingsView::addAudioReactive(QVBoxLayout* column) {
 
 void SettingsView::addQuickKeysAndAbout(QVBoxLayout* column) {
     SettingsScreen* m = &model_;
-    addSection(column, QStringLiteral("Quick Keys"));
-    column->addWidget(introduction(QStringLiteral(
-        "Set your own global key combos to trigger Nimbrelune functions from anywhere — start a session, swap "
-        "scenes, drop a note — without opening the app.")));
+    addSection(column, QStringLiteral("Quick Keys"),
+               QStringLiteral("Set your own global key combos to trigger Nimbrelune functions from anywhere — start a "
+                              "session, swap scenes, drop a note — without opening the app."));
     place(column, defaultButton(QStringLiteral("Quick Keys…"), QStringLiteral("keyboard")), "quickKeys",
           [m] { m->openQuickKeys(); });
 
-    addSection(column, QStringLiteral("About"));
-    column->addWidget(introduction(QStringLiteral(
-        "Nimbrelune 2.0 — animated wallpapers, a video export studio, and a true dichotic binaural beat generator, "
-        "all in one lightweight menu-bar app.")));
+    addSection(column, QStringLiteral("About"),
+               QStringLiteral("Nimbrelune 2.0 — animated wallpapers, a video export studio, and a true dichotic "
+                              "binaural beat generator, all in one lightweight menu-bar app."));
 }
 
 // The Notes and Scene Studio sheet is not built yet: the request shows a plain panel saying so.
@@ -270,13 +266,14 @@ QWidget* SettingsView::buildNotesSheet() {
     auto* centre = new QVBoxLayout(shade);
     auto* card = new ui::Card(nullptr, 20, 12);
     card->setFrame(ui::Frame{ui::palette::raised, ui::palette::separator, 12});
-    card->column()->addWidget(ui::makeLabel(QStringLiteral("Notes & Scene Studio"), ui::text::title3.weighted(QFont::Bold)));
-    card->column()->addWidget(ui::makeLabel(QStringLiteral("Not built yet."), ui::text::callout, ui::palette::secondary));
+    QVBoxLayout* column = card->column();
+    column->addWidget(ui::makeLabel(QStringLiteral("Notes & Scene Studio"), ui::text::title3.weighted(QFont::Bold)));
+    column->addWidget(ui::makeLabel(QStringLiteral("Not built yet."), ui::text::callout, ui::palette::secondary));
     ui::Chip* done = defaultButton(QStringLiteral("Done"), {});
     done->setObjectName(QStringLiteral("notesStudioDone"));
     SettingsScreen* m = &model_;
     connect(done, &ui::Chip::clicked, this, [m] { m->notesStudioDismissed(); });
-    card->column()->addWidget(done, 0, Qt::AlignRight);
+    column->addWidget(done, 0, Qt::AlignRight);
     centre->addWidget(card, 0, Qt::AlignCenter);
     shade->hide();
     return shade;
