@@ -1,7 +1,11 @@
 // The trust answer of a desktop-icon source, read off the main thread.
+#include "platform/Log.h"
 #include "studio/SettingsTrust.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusReply>
 #include <QElapsedTimer>
 
 #include <gtest/gtest.h>
@@ -57,6 +61,29 @@ TEST(DesktopIconTrust, DropsTheAnswerOfAGoneContext) {
     turnLoopUntil([&] { return kept.has_value(); });
     EXPECT_EQ(kept, std::optional<bool>(false));
     EXPECT_EQ(called, 0);
+}
+
+// Runs on a private session bus (see CMakeLists.txt): nothing of the user's session is changed.
+TEST(DesktopIconTrust, AskingForAccessTurnsTheAccessibilityBusOnAndLogsIt) {
+    if (qEnvironmentVariable("NB_PRIVATE_SESSION_BUS") != QLatin1String("1"))
+        GTEST_SKIP() << "needs a private session bus";
+    QStringList lines;
+    nb::setLogSink([&](const QString& line) { lines << line; });
+    std::atomic<int> reads = 0;
+    nb::DesktopIconTrust trust(std::make_unique<CountingDesktop>(false, reads));
+    trust.requestAccess();
+    turnLoopUntil([&] { return !lines.isEmpty(); });
+    nb::setLogSink(nullptr);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Accessibility: turned the accessibility bus on"))) << lines[0].toStdString();
+
+    QDBusInterface status(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                          QStringLiteral("org.freedesktop.DBus.Properties"), QDBusConnection::sessionBus());
+    QDBusReply<QVariant> enabled = status.call(QStringLiteral("Get"), QStringLiteral("org.a11y.Status"),
+                                               QStringLiteral("IsEnabled"));
+    ASSERT_TRUE(enabled.isValid()) << enabled.error().message().toStdString();
+    EXPECT_TRUE(enabled.value().toBool());
+    EXPECT_EQ(reads, 0) << "asking reads nothing";
 }
 
 }  // namespace
