@@ -62,7 +62,7 @@ class NoteOverlayViewTest : public ::testing::Test {
 protected:
     test::StoreRig rig;
     FakeQuests quests;
-    DesktopFiles files{rig.hub, {QString(), QString()}};
+    DesktopFiles files{{QString(), QString()}};
 
     CustomizationStore& store() {
         if (!rig.store) {
@@ -286,7 +286,7 @@ TEST_F(NoteOverlayViewTest, RenderForLooking) {
     mono.textColorIndex = 7;
     // A checklist with a file line: a photo (thumbnail) and a document (file-type icon).
     TempDir desktop;
-    DesktopFiles withFiles(rig.hub, {desktop.dir.path(), QString()});
+    DesktopFiles withFiles({desktop.dir.path(), QString()});
     QImage photo(400, 240, QImage::Format_RGB32);
     photo.fill(QColor(60, 160, 90));
     ASSERT_TRUE(photo.save(desktop.file("holiday.png")));
