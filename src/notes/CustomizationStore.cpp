@@ -170,7 +170,8 @@ void CustomizationStore::announceRows(const std::vector<WallNote>& before) {
     // Worked out before anything is announced: an observer may assign the notes again.
     std::vector<std::pair<QUuid, RowChanges<QUuid>>> lines;
     for (const QUuid& id : rows.changed) {
-        RowChanges<QUuid> items = rowChanges(firstNote(before, id)->items, firstNote(notes_, id)->items, &ChecklistItem::id);
+        RowChanges<QUuid> items =
+            rowChanges(firstNote(before, id)->items, firstNote(notes_, id)->items, &ChecklistItem::id);
         if (!items.empty()) lines.emplace_back(id, std::move(items));
     }
     emit noteRowsChanged(rows);

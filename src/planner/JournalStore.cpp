@@ -149,7 +149,8 @@ void JournalStore::setDays(std::map<QString, JournalDay> days) {
 void JournalStore::setGoals(std::vector<JournalGoal> goals) {
     const std::vector<JournalGoal> before = std::exchange(goals_, std::move(goals));
     emit goalsChanged();
-    if (RowChanges<QUuid> rows = rowChanges(before, goals_, &JournalGoal::id); !rows.empty()) emit goalRowsChanged(rows);
+    if (RowChanges<QUuid> rows = rowChanges(before, goals_, &JournalGoal::id); !rows.empty())
+        emit goalRowsChanged(rows);
     save();
 }
 

@@ -80,7 +80,8 @@ void PlannerStore::deleteEvent(QString id) {
         QUuid itemId = items_[i].id;
         // Each entry by position, since two entries may share an id.
         changeItemAt(i, [](DumpItem& item) { item.scheduledEventID.reset(); });
-        if (i < items_.size() && items_[i].id == itemId) changeItemAt(i, [](DumpItem& item) { item.scheduledAt.reset(); });
+        if (i < items_.size() && items_[i].id == itemId)
+            changeItemAt(i, [](DumpItem& item) { item.scheduledAt.reset(); });
     }
     refreshTodayPin();
 }

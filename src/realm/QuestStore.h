@@ -3,8 +3,9 @@
 // deadlines, rewards, progress marks, latest ticks and the running task time-boxes.
 //
 // Every change of the quest list saves the list and the time-boxes, posts
-// nimbreluneQuestsChanged and announces the quests it added, changed or removed; every change of the time-boxes alone writes them and posts the same.
-// Recording a tick writes only the tick dictionary and posts nothing. Main thread only.
+// nimbreluneQuestsChanged and announces the quests it added, changed or removed; every change
+// of the time-boxes alone writes them and posts the same. Recording a tick writes only the
+// tick dictionary and posts nothing. Main thread only.
 
 #include <QObject>
 

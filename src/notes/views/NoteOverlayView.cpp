@@ -10,7 +10,8 @@ namespace nb {
 
 NoteOverlayView::NoteOverlayView(CustomizationStore& store, DesktopFiles& files, qreal devicePixelRatio)
     : store_(store), files_(files), dpr_(devicePixelRatio > 0 && std::isfinite(devicePixelRatio) ? devicePixelRatio : 1) {
-    thumbnails_ = QObject::connect(&files_, &DesktopFiles::thumbnailArrived, [this](const QString& path) { redrawFile(path); });
+    thumbnails_ = QObject::connect(&files_, &DesktopFiles::thumbnailArrived,
+                                   [this](const QString& path) { redrawFile(path); });
 }
 
 NoteOverlayView::NoteOverlayView(qreal devicePixelRatio)

@@ -306,7 +306,7 @@ TEST_F(NoteOverlayViewTest, AnArrivingThumbnailRedrawsOnlyTheNotesShowingTheFile
     EXPECT_EQ(redraws, 1);
     const std::vector<qint64> after = keys();
     EXPECT_NE(after[0], before[0]);
-    EXPECT_EQ(std::vector<qint64>(after.begin() + 1, after.end()), std::vector<qint64>(before.begin() + 1, before.end()));
+    for (std::size_t i = 1; i < after.size(); ++i) EXPECT_EQ(after[i], before[i]) << "label " << i << " was drawn again";
     // The photo's label now draws the thumbnail (a wider icon, so a wider label), as a new
     // label would.
     NoteLabel fresh(v->shownNotes()[0], withFiles);
