@@ -10,7 +10,7 @@ namespace nb {
 
 ProcessStores::ProcessStores(Services s)
     : notes(s.defaults, s.clock, s.hub),
-      files(s.hub, s.desktop),
+      files(s.desktop),
       noteList_(notes),
       manna(s.defaults, s.dates, s.hub),
       campaigns(s.defaults, s.clock, s.hub, manna),
