@@ -7,6 +7,7 @@
 // Everything it talks to is injected (ShellServices.h), so the launch order, the pause rule's
 // glue and the menu can be tested with fakes. Neighbours that are absent are skipped.
 
+#include "app/LightNetworkUpkeep.h"
 #include "app/SceneChoice.h"
 #include "app/ShellServices.h"
 #include "app/StatusMenuModel.h"
@@ -61,6 +62,7 @@ public:
         SpeakHook speak;  // the realm's banner
         RealmWindows* realm = nullptr;
         SoundSignal* sound = nullptr;
+        LightNetworkDesktop lightNetwork;  // no icon source: the desktop shows no icons
     };
 
     // Reads the stored wallpaper choice; `arguments` are the raw process arguments; `noPause` is
@@ -153,6 +155,7 @@ private:
     bool noPause_ = false;
 
     std::vector<Wallpaper> wallpapers_;
+    std::unique_ptr<LightNetworkUpkeep> lightNetwork_;  // before the wallpapers it draws on go
     SceneChoice choice_;
     bool userPaused_ = false;
     bool displaysAsleep_ = false;
