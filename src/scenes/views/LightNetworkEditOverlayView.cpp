@@ -54,7 +54,7 @@ void LightNetworkEditOverlayView::changed() {
     update();
     if (seeThrough_ || !windowHandle()) return;
     QRegion region;
-    for (const QPolygonF& polygon : drawing().toFillPolygons()) region += QRegion(polygon.toPolygon());
+    for (const QPolygonF& polygon : drawing().toFillPolygons()) region += QRegion(polygon.toPolygon(), Qt::WindingFill);
     x11::shapeWindow(windowHandle(), region);
 }
 
