@@ -1,8 +1,9 @@
 #pragma once
 // The agent's application controller: it starts the agent in a fixed order, owns one wallpaper
 // per screen and decides through one pause rule which of them animate, keeps the status item
-// and its menu, the wallpaper choice (scene, auto-cycle, cycle pack), the reminder sweep and the
-// glue through which the quest realm drives the wallpaper. Main thread only.
+// and its menu, the wallpaper choice (scene, auto-cycle, cycle pack), the reminder sweep, the
+// light network's upkeep (LightNetworkUpkeep) and the glue through which the quest realm drives
+// the wallpaper. Main thread only.
 //
 // Everything it talks to is injected (ShellServices.h), so the launch order, the pause rule's
 // glue and the menu can be tested with fakes. Neighbours that are absent are skipped.
