@@ -4,9 +4,9 @@
 #include "AppFakes.h"
 
 #include "app/LightNetworkUpkeep.h"
+#include "support/MainLoop.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QThread>
 
 #include <atomic>
@@ -332,15 +332,10 @@ TEST(LightNetworkUpkeep, AHungFileManagerNeverHoldsTheMainThread) {
                                [&] { return std::vector<SceneRenderer*>{&renderer}; }, [] {}},
                               desktop);
     upkeep.update();  // returns while the read hangs
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 100) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    turnLoopFor(100);
     EXPECT_FALSE(renderer.lightNetworkEnabled());
     source->release();
-    waited.restart();
-    while (!renderer.lightNetworkEnabled() && waited.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    EXPECT_TRUE(renderer.lightNetworkEnabled());
+    EXPECT_TRUE(turnLoopUntil([&] { return renderer.lightNetworkEnabled(); }, 5000));
     EXPECT_EQ(nodeCount(renderer), 5);
     EXPECT_FALSE(source->readOnMainThread);
 }

@@ -4,23 +4,17 @@
 #include "platform/X11Desktop.h"
 #include "scenes/views/LightNetworkEditOverlayView.h"
 
+#include "support/MainLoop.h"
+
 #include <QApplication>
-#include <QEventLoop>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 namespace nb {
 namespace {
-
-void spin(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 // A window painted one colour over the whole screen: what the overlay lies on.
 class Backdrop : public QWidget {
@@ -40,7 +34,7 @@ TEST(EditOverlayShape, OnlyWhatTheOverlayDrawsCoversTheScreen) {
     Backdrop backdrop;
     backdrop.setGeometry(geometry);
     backdrop.show();
-    spin(300);
+    turnLoopFor(300);
 
     // Icons at (100, 100) and (400, 100) from the top-left, given y-up.
     const double h = geometry.height();
@@ -48,7 +42,7 @@ TEST(EditOverlayShape, OnlyWhatTheOverlayDrawsCoversTheScreen) {
     std::unique_ptr<QWidget> overlay = openLightNetworkEditOverlay(
         geometry, {{"A", {100, h - 100}}, {"B", {400, h - 100}}},
         [&](const LightNetworkEditor::Link& l) { links.push_back(l); });
-    spin(300);
+    turnLoopFor(300);
     QImage shot = screen->grabWindow(0).toImage();
     EXPECT_TRUE(isDot(shot.pixelColor(100, 100))) << "a dot on A";
     EXPECT_TRUE(isDot(shot.pixelColor(400, 100))) << "a dot on B";
@@ -63,12 +57,12 @@ TEST(EditOverlayShape, OnlyWhatTheOverlayDrawsCoversTheScreen) {
     };
     send(QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton);
     send(QEvent::MouseMove, {395, 102}, Qt::LeftButton);
-    spin(300);
+    turnLoopFor(300);
     shot = screen->grabWindow(0).toImage();
     EXPECT_TRUE(isDot(shot.pixelColor(250, 100))) << "the line from A to B";
     EXPECT_TRUE(isBackdrop(shot.pixelColor(250, 110)));
     send(QEvent::MouseButtonRelease, {395, 102}, Qt::NoButton);
-    spin(300);
+    turnLoopFor(300);
     shot = screen->grabWindow(0).toImage();
     EXPECT_TRUE(isBackdrop(shot.pixelColor(250, 100))) << "the line goes with the drag";
     ASSERT_EQ(links.size(), 1u);
