@@ -3,6 +3,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QWindow>
+#include <QtMath>
 
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
@@ -216,6 +217,22 @@ void makeClickThrough(QWindow* window) {
     const xcb_window_t w = windowOf(window);
     ClickThroughFrames::shared().add(w);
     emptyInputShapes(w);
+}
+
+void shapeWindow(QWindow* window, const QRegion& region) {
+    if (!available()) return;
+    const qreal scale = window->devicePixelRatio();
+    std::vector<xcb_rectangle_t> rects;
+    for (const QRect& r : region) {
+        const QRect device(QPoint(qFloor(r.left() * scale), qFloor(r.top() * scale)),
+                           QPoint(qCeil((r.right() + 1) * scale) - 1, qCeil((r.bottom() + 1) * scale) - 1));
+        rects.push_back({int16_t(device.x()), int16_t(device.y()), uint16_t(device.width()), uint16_t(device.height())});
+    }
+    const xcb_window_t w = windowOf(window);
+    for (xcb_shape_kind_t kind : {XCB_SHAPE_SK_BOUNDING, XCB_SHAPE_SK_INPUT})
+        xcb_shape_rectangles(connection(), XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_UNSORTED, w, 0, 0,
+                             uint32_t(rects.size()), rects.data());
+    xcb_flush(connection());
 }
 
 bool raiseIconLayersAbove(QWindow* wallpaper) {
