@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <limits>
 
 namespace nb {
@@ -39,6 +40,21 @@ constexpr std::array<ActionInfo, 13> actionTable{{
 }};
 
 const ActionInfo& info(QuickAction action) { return actionTable[std::size_t(action)]; }
+
+struct Modifier {
+    Qt::KeyboardModifier qt;
+    std::uint32_t storedBit;
+    std::uint32_t grabFlag;
+    const char* name;
+};
+
+// The modifiers in the order the display names them.
+constexpr Modifier modifierTable[] = {
+    {Qt::MetaModifier, QuickKey::superBit, hotkey::super, "Super"},
+    {Qt::AltModifier, QuickKey::altBit, hotkey::alt, "Alt"},
+    {Qt::ShiftModifier, QuickKey::shiftBit, hotkey::shift, "Shift"},
+    {Qt::ControlModifier, QuickKey::ctrlBit, hotkey::ctrl, "Ctrl"},
+};
 
 std::uint32_t unsigned32(const json::Json& object, const char* key) {
     const std::int64_t value = json::required<std::int64_t>(object, key);
@@ -113,40 +129,30 @@ QString QuickKey::keyName(const KeyPress& press) {
 }
 
 std::optional<QuickKey> QuickKey::from(const KeyPress& press) {
-    const Qt::KeyboardModifiers m = press.modifiers;
-    const bool modified = m & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool modified = std::any_of(std::begin(modifierTable), std::end(modifierTable),
+                                      [&](const Modifier& m) { return press.modifiers.testFlag(m.qt); });
     if (!modified && !isFunctionKey(press.key)) return std::nullopt;
     QuickKey key;
     key.keyCode = press.keyCode;
-    // Always in this order, whatever order the keys were pressed in.
-    if (m & Qt::MetaModifier) {
-        key.carbonMods |= superBit;
-        key.display += QStringLiteral("Super+");
-    }
-    if (m & Qt::AltModifier) {
-        key.carbonMods |= altBit;
-        key.display += QStringLiteral("Alt+");
-    }
-    if (m & Qt::ShiftModifier) {
-        key.carbonMods |= shiftBit;
-        key.display += QStringLiteral("Shift+");
-    }
-    if (m & Qt::ControlModifier) {
-        key.carbonMods |= ctrlBit;
-        key.display += QStringLiteral("Ctrl+");
+    // Always in the table's order, whatever order the keys were pressed in.
+    for (const Modifier& m : modifierTable) {
+        if (!press.modifiers.testFlag(m.qt)) continue;
+        key.carbonMods |= m.storedBit;
+        key.display += QLatin1String(m.name) + QLatin1Char('+');
     }
     key.display += keyName(press);
     return key;
 }
 
 std::optional<HotKeyCombo> QuickKey::combo() const {
-    if ((carbonMods & ~(ctrlBit | shiftBit | altBit | superBit)) != 0) return std::nullopt;
-    std::uint32_t modifiers = 0;
-    if (carbonMods & ctrlBit) modifiers |= hotkey::ctrl;
-    if (carbonMods & shiftBit) modifiers |= hotkey::shift;
-    if (carbonMods & altBit) modifiers |= hotkey::alt;
-    if (carbonMods & superBit) modifiers |= hotkey::super;
-    return HotKeyCombo{keyCode, modifiers};
+    HotKeyCombo combo{keyCode, 0};
+    std::uint32_t known = 0;
+    for (const Modifier& m : modifierTable) {
+        known |= m.storedBit;
+        if (carbonMods & m.storedBit) combo.modifiers |= m.grabFlag;
+    }
+    if ((carbonMods & ~known) != 0) return std::nullopt;
+    return combo;
 }
 
 // --- HotKeyManager ---
