@@ -17,7 +17,8 @@ namespace nb {
 
 class X11HotKeys : public HotKeys, private QAbstractNativeEventFilter {
 public:
-    // Without an X11 session (no Qt application on xcb) every grab is refused.
+    // Made after the application object, whose event loop delivers the presses. Without an X11
+    // session (no Qt application on xcb) every grab is refused.
     X11HotKeys();
     ~X11HotKeys() override;
     X11HotKeys(const X11HotKeys&) = delete;
