@@ -24,12 +24,15 @@ struct ActionInfo {
 constexpr std::array<ActionInfo, 13> actionTable{{
     {QuickAction::playStopSession, "playStopSession", "Play / Stop Binaural Session",
      "Start or stop the current session with your saved mix"},
-    {QuickAction::pauseWallpaper, "pauseWallpaper", "Pause / Resume Wallpaper", "Freeze or resume the animated wallpaper"},
+    {QuickAction::pauseWallpaper, "pauseWallpaper", "Pause / Resume Wallpaper",
+     "Freeze or resume the animated wallpaper"},
     {QuickAction::nextScene, "nextScene", "Next Scene", "Jump to the next wallpaper scene"},
     {QuickAction::toggleAutoCycle, "toggleAutoCycle", "Auto-Cycle On / Off", "Resume or stop drifting between scenes"},
     {QuickAction::addNote, "addNote", "Add a Note", "Pin a fresh note onto your wallpaper"},
-    {QuickAction::clipboardToNote, "clipboardToNote", "Paste Clipboard as Note", "Pin whatever you just copied as a note"},
-    {QuickAction::toggleNoteEdit, "toggleNoteEdit", "Move & Edit Notes On / Off", "Enter or leave desktop note editing"},
+    {QuickAction::clipboardToNote, "clipboardToNote", "Paste Clipboard as Note",
+     "Pin whatever you just copied as a note"},
+    {QuickAction::toggleNoteEdit, "toggleNoteEdit", "Move & Edit Notes On / Off",
+     "Enter or leave desktop note editing"},
     {QuickAction::toggleOverlay, "toggleOverlay", "Desktop Light Network On / Off", "Show or hide the icon light web"},
     {QuickAction::toggleAudioReact, "toggleAudioReact", "Audio-Reactive Wallpaper On / Off",
      "Scenes breathe with the beat while playing"},
@@ -124,7 +127,8 @@ QString QuickKey::keyName(const KeyPress& press) {
         if (character.at(0).isPrint()) return character.toUpper();
     }
     const QString typed = press.text.trimmed();
-    const bool printable = !typed.isEmpty() && std::all_of(typed.begin(), typed.end(), [](QChar c) { return c.isPrint(); });
+    const bool printable =
+        !typed.isEmpty() && std::all_of(typed.begin(), typed.end(), [](QChar c) { return c.isPrint(); });
     return printable ? typed.toUpper() : QStringLiteral("?");
 }
 

@@ -131,6 +131,7 @@ void X11HotKeys::ungrab(std::uint32_t id) {
     if (it == grabbed_.end()) return;
     const Grab held = it->second;
     grabbed_.erase(it);
+    held_.erase(held.combo.keyCode);
     if (xcb_connection_t* c = x11::connection()) {
         ungrabVariants(c, xcb_keycode_t(held.combo.keyCode), held.masks);
         xcb_flush(c);
@@ -140,13 +141,27 @@ void X11HotKeys::ungrab(std::uint32_t id) {
 bool X11HotKeys::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
     if (type != "xcb_generic_event_t" || grabbed_.empty()) return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7f) != XCB_KEY_PRESS) return false;
-    const auto* press = reinterpret_cast<const xcb_key_press_event_t*>(event);
-    if (press->event != x11::rootWindow()) return false;
-    const HotKeyCombo combo{press->detail, comboModifiers(press->state & comboMask)};
+    const auto kind = event->response_type & 0x7f;
+    if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
+    // Presses and releases share one layout.
+    const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
+    if (key->event != x11::rootWindow()) return false;
+    if (kind == XCB_KEY_RELEASE) {
+        if (held_.erase(key->detail) == 0) return false;
+        releasedAt_[key->detail] = key->time;
+        return true;
+    }
+
+    const HotKeyCombo combo{key->detail, comboModifiers(key->state & comboMask)};
     for (const auto& [id, held] : grabbed_) {
         if (held.combo != combo) continue;
-        if (handler_) handler_(id);
+        // The keyboard repeats a held key either as presses without releases or as a release and a
+        // press at the same server time.
+        auto released = releasedAt_.find(key->detail);
+        const bool repeat =
+            held_.count(key->detail) || (released != releasedAt_.end() && released->second == key->time);
+        held_.insert(key->detail);
+        if (!repeat && handler_) handler_(id);
         return true;
     }
     return false;

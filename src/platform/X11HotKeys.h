@@ -4,13 +4,15 @@
 //
 // Each combination is grabbed once for every lock state (none, Caps Lock, Num Lock, both), so a
 // lit lock key does not stop it. A combination another client already grabbed (BadAccess) is
-// refused whole: the lock variants that were taken before the refusal are released again.
+// refused whole: the lock variants that were taken before the refusal are released again. A held
+// combination is one press: the keyboard's repeats of it are swallowed until the key is released.
 
 #include "platform/HotKeys.h"
 
 #include <QAbstractNativeEventFilter>
 
 #include <map>
+#include <set>
 #include <vector>
 
 namespace nb {
@@ -36,6 +38,8 @@ private:
         std::vector<std::uint16_t> masks;  // the X modifier masks grabbed, one per lock state
     };
     std::map<std::uint32_t, Grab> grabbed_;
+    std::set<std::uint32_t> held_;                         // key codes of grabbed combinations that are down
+    std::map<std::uint32_t, std::uint32_t> releasedAt_;  // key code: the server time it was last let go
     PressHandler handler_;
 };
 

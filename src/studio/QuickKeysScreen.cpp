@@ -132,7 +132,8 @@ public:
         keyChip_ = new ui::Capsule({}, chipText, primary, ui::Frame{ui::withAlpha(primary, 0.08), {}, 7}, chipPadding);
         keyChip_->setObjectName(QStringLiteral("keyChip"));
         remove_ = symbolButton(QStringLiteral("minus.circle"), red, QStringLiteral("Remove this quick key"));
-        notSet_ = ui::makeLabel(QStringLiteral("not set"), ui::text::caption, ui::withAlpha(secondary, 0.7 * secondary.alphaF()));
+        notSet_ = ui::makeLabel(QStringLiteral("not set"), ui::text::caption,
+                                ui::withAlpha(secondary, 0.7 * secondary.alphaF()));
         notSet_->setContentsMargins(chipPadding);
         for (QWidget* w : std::initializer_list<QWidget*>{captureChip_, saveHint_, cancel_, keyChip_, remove_, notSet_})
             trailing->addWidget(w, 0, Qt::AlignVCenter);

@@ -152,7 +152,8 @@ TEST_F(HotKeyManagerTest, AClashChangesNothingAndNamesTheOtherAction) {
 
     EXPECT_EQ(manager->set(ctrlAltN(), QuickAction::addNote), std::nullopt) << "its own key is no clash";
     EXPECT_EQ(rig.defaults->writeCount(), writes + 2);
-    EXPECT_EQ(keys.grabbed().at(quickAction::hotKeyId(QuickAction::addNote)), (HotKeyCombo{keyN, hotkey::ctrl | hotkey::alt}));
+    EXPECT_EQ(keys.grabbed().at(quickAction::hotKeyId(QuickAction::addNote)),
+              (HotKeyCombo{keyN, hotkey::ctrl | hotkey::alt}));
 }
 
 TEST_F(HotKeyManagerTest, APressPerformsItsActionOnTheNextTurn) {
@@ -195,9 +196,10 @@ TEST_F(HotKeyManagerTest, ARefusedCombinationIsLoggedAndStaysBound) {
               "openPlanner":{"keyCode":38,"carbonMods":1,"display":"odd A"},
               "openBinaural":{"keyCode":0,"carbonMods":256,"display":"Ctrl+?"}})");
     auto manager = makeManager();
-    EXPECT_EQ(log, (QStringList{"Nimbrelune: hotkey Alt+Ctrl+N for addNote failed to register (taken by the system?)",
-                                "Nimbrelune: hotkey odd A for openPlanner failed to register (taken by the system?)",
-                                "Nimbrelune: hotkey Ctrl+? for openBinaural failed to register (taken by the system?)"}));
+    const QString failed = QStringLiteral(" failed to register (taken by the system?)");
+    EXPECT_EQ(log, (QStringList{"Nimbrelune: hotkey Alt+Ctrl+N for addNote" + failed,
+                                "Nimbrelune: hotkey odd A for openPlanner" + failed,
+                                "Nimbrelune: hotkey Ctrl+? for openBinaural" + failed}));
     EXPECT_EQ(manager->bindings().size(), 4u);
     EXPECT_EQ(keys.grabbed(), (std::map<std::uint32_t, HotKeyCombo>{{3, {keyF5, 0}}}));
 }

@@ -33,7 +33,8 @@ inline bool typeKey(const QString& keys) {
 // The first key code that types the key symbol in the server's keymap; 0 when none does.
 inline std::uint32_t keyCodeOf(std::uint32_t keysym) {
     xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(nb::x11::connection());
-    std::unique_ptr<xcb_keycode_t, decltype(&std::free)> codes(xcb_key_symbols_get_keycode(symbols, keysym), &std::free);
+    std::unique_ptr<xcb_keycode_t, decltype(&std::free)> codes(xcb_key_symbols_get_keycode(symbols, keysym),
+                                                               &std::free);
     xcb_key_symbols_free(symbols);
     return codes ? *codes : 0;
 }

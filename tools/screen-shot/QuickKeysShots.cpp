@@ -44,7 +44,8 @@ nb::ui::Shot build(const QString& state, nb::ui::ShotContext& context) {
     nb::QuickKeysModel& model = shot->screen->model();
 
     if (state != QLatin1String("default") && state != QLatin1String("empty")) model.toggleEditing();
-    if (state == QLatin1String("capturing") || state == QLatin1String("pending")) model.clickRow(QuickAction::toggleAutoCycle);
+    if (state == QLatin1String("capturing") || state == QLatin1String("pending"))
+        model.clickRow(QuickAction::toggleAutoCycle);
     if (state == QLatin1String("pending")) model.handleKey(key(Qt::Key_A, ctrlAlt, keyA));
     if (state == QLatin1String("clash")) {
         model.clickRow(QuickAction::nextScene);

@@ -65,7 +65,8 @@ TEST_F(QuickKeysOnX11, ACombinationAnotherProgramHoldsFailsToRegister) {
     free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));  // the grab is in place
 
     EXPECT_EQ(manager->set(taken, QuickAction::nextScene), std::nullopt) << "stored all the same";
-    EXPECT_EQ(log, QStringList{"Nimbrelune: hotkey Alt+Ctrl+M for nextScene failed to register (taken by the system?)"});
+    EXPECT_EQ(log,
+              QStringList{"Nimbrelune: hotkey Alt+Ctrl+M for nextScene failed to register (taken by the system?)"});
     EXPECT_EQ(manager->bindings().count("nextScene"), 1u);
     xcb_disconnect(other);
 

@@ -1,5 +1,6 @@
 // Global key grabs on a real X server: presses typed with xdotool reach the grab in every lock
-// state, and a combination another client holds is refused whole. Skipped without a display.
+// state, a held combination is one press, and a combination another client holds is refused
+// whole. Skipped without a display.
 #include "platform/X11HotKeys.h"
 
 #include "support/X11Keyboard.h"
@@ -80,7 +81,7 @@ TEST_F(X11HotKeysTest, ACombinationAnotherClientHoldsIsRefusedWhole) {
     EXPECT_TRUE(next.grab(m, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_LOCK));
 }
 
-TEST_F(X11HotKeysTest, UnknownKeysModifiersAndRepeatsAreRefused) {
+TEST_F(X11HotKeysTest, UnknownKeysModifiersAndSecondGrabsAreRefused) {
     const std::uint32_t n = test::keyCodeOf(symN);
     EXPECT_FALSE(keys.grab(1, {0, hotkey::ctrl}));
     EXPECT_FALSE(keys.grab(1, {n + 256, hotkey::ctrl})) << "beyond the key codes, never cut to a byte";
@@ -89,6 +90,20 @@ TEST_F(X11HotKeysTest, UnknownKeysModifiersAndRepeatsAreRefused) {
     EXPECT_FALSE(keys.grab(2, {n, hotkey::super})) << "one combination, one id";
     keys.ungrab(2);
     EXPECT_TRUE(pressedNow("super+n", 1));
+}
+
+TEST_F(X11HotKeysTest, AHeldCombinationIsOnePress) {
+    const std::uint32_t n = test::keyCodeOf(symN);
+    ASSERT_TRUE(keys.grab(7, {n, hotkey::ctrl | hotkey::alt}));
+    for (int round = 0; round < 2; ++round) {
+        pressed.clear();
+        QProcess hold;
+        const QString script = QStringLiteral("xdotool keydown ctrl+alt+n; sleep 1; xdotool keyup ctrl+alt+n");
+        hold.start(QStringLiteral("sh"), {QStringLiteral("-c"), script});
+        ASSERT_TRUE(test::turnUntil([&] { return hold.state() == QProcess::NotRunning; }, 5000));
+        test::turnUntil([] { return false; }, 200);
+        EXPECT_EQ(pressed, std::vector<std::uint32_t>{7}) << "the keyboard repeats a held key";
+    }
 }
 
 }  // namespace
