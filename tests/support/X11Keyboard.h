@@ -5,7 +5,7 @@
 
 #include "platform/X11Desktop.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStringList>
@@ -51,7 +51,7 @@ bool turnUntil(Condition condition, int ms = 3000) {
 // The entry point: the xcb platform when the display opens, offscreen (and every test skipped) otherwise.
 inline int runOnX11(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", nb::x11::displayOpens() ? "xcb" : "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,11 +1,12 @@
-// Quick keys end to end on a real X server: a bound combination typed with xdotool performs its
-// action, and one that another program holds fails its registration with the log line, never a
-// crash. Skipped without a display.
+// Quick keys end to end on a real X server: a combination typed into the quick-keys screen and
+// saved, then typed again with xdotool, performs its action; one that another program holds fails
+// its registration with the log line, never a crash. Skipped without a display.
 #include "app/QuickKeys.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
 #include "platform/X11HotKeys.h"
+#include "studio/QuickKeysScreen.h"
 
 #include "support/X11Keyboard.h"
 
@@ -54,6 +55,34 @@ TEST_F(QuickKeysOnX11, ABoundKeyPerformsItsAction) {
     test::turnUntil([] { return false; }, 400);
     EXPECT_EQ(performed.size(), 1u) << "removed";
     EXPECT_TRUE(log.isEmpty()) << log.join('\n').toStdString();
+}
+
+TEST_F(QuickKeysOnX11, ACombinationCapturedOnTheScreenIsSavedAndGrabbed) {
+    manager->set(ctrlAlt('n'), QuickAction::addNote);
+    QuickKeysScreen screen(*manager, MainQueue::shared());
+    screen.resize(640, 480);
+    screen.show();
+    screen.activateWindow();
+    ASSERT_TRUE(test::turnUntil([&] { return screen.isActiveWindow(); })) << "the screen has the keyboard";
+    screen.model().toggleEditing();
+    screen.model().clickRow(QuickAction::nextScene);
+    ASSERT_TRUE(test::turnUntil([&] { return screen.focusWidget() == screen.captureField(); }));
+
+    const auto pending = [&] { return screen.model().state().current().pending; };
+    ASSERT_TRUE(test::typeKey("ctrl+alt+n"));
+    ASSERT_TRUE(test::turnUntil([&] { return pending().has_value(); }));
+    EXPECT_EQ(pending()->display, "Alt+Ctrl+N") << "a bound combination reaches the screen while capturing";
+    EXPECT_TRUE(performed.empty());
+
+    ASSERT_TRUE(test::typeKey("ctrl+alt+k"));
+    ASSERT_TRUE(test::turnUntil([&] { return pending() && pending()->display == QLatin1String("Alt+Ctrl+K"); }));
+    EXPECT_EQ(pending()->keyCode, test::keyCodeOf('k')) << "the X key code of the press";
+    ASSERT_TRUE(test::typeKey("Return"));
+    ASSERT_TRUE(test::turnUntil([&] { return manager->bindings().count("nextScene") == 1; }));
+
+    ASSERT_TRUE(test::typeKey("ctrl+alt+k"));
+    EXPECT_TRUE(test::turnUntil([&] { return !performed.empty(); }));
+    EXPECT_EQ(performed, std::vector<QuickAction>{QuickAction::nextScene});
 }
 
 TEST_F(QuickKeysOnX11, ACombinationAnotherProgramHoldsFailsToRegister) {
