@@ -19,12 +19,18 @@
 #include <unistd.h>
 
 namespace nb::x11 {
-namespace {
 
 xcb_connection_t* connection() {
     auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
 }
+
+xcb_window_t rootWindow() {
+    const xcb_setup_t* setup = xcb_get_setup(connection());
+    return xcb_setup_roots_iterator(setup).data->root;
+}
+
+namespace {
 
 template <class T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;
@@ -44,11 +50,6 @@ xcb_atom_t atom(const char* name) {
     if (!reply) return XCB_ATOM_NONE;
     known.emplace(name, reply->atom);
     return reply->atom;
-}
-
-xcb_window_t rootWindow() {
-    const xcb_setup_t* setup = xcb_get_setup(connection());
-    return xcb_setup_roots_iterator(setup).data->root;
 }
 
 std::vector<std::uint32_t> cardinals(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {

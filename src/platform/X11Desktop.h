@@ -12,9 +12,14 @@
 
 class QWindow;
 
+struct xcb_connection_t;
+
 namespace nb::x11 {
 
 bool available();
+// The Qt application's X connection (null without an X11 session) and its screen's root window.
+xcb_connection_t* connection();
+std::uint32_t rootWindow();
 // Whether the X display that DISPLAY names accepts a connection; asked before Qt opens it, which
 // aborts the process when it cannot.
 bool displayOpens();
