@@ -139,19 +139,19 @@ TEST_F(HotKeyManagerTest, AValueOfAnotherKindIsKeptAside) {
 TEST_F(HotKeyManagerTest, AClashChangesNothingAndNamesTheOtherAction) {
     auto manager = makeManager();
     manager->set(ctrlAltN(), QuickAction::addNote);
-    const int writes = rig.defaults->writeCount();
+    const test::DefaultsWrites writes(*rig.defaults);
     QuickKey same = ctrlAltN();
     same.display = QStringLiteral("shown differently");
     EXPECT_EQ(manager->set(same, QuickAction::nextScene), QStringLiteral("Add a Note"));
     EXPECT_EQ(manager->bindings().size(), 1u);
-    EXPECT_EQ(rig.defaults->writeCount(), writes) << "nothing saved";
+    EXPECT_EQ(writes.count(), 0) << "nothing saved";
 
     QuickKey otherModifiers = ctrlAltN();
     otherModifiers.carbonMods |= QuickKey::shiftBit;
     EXPECT_EQ(manager->set(otherModifiers, QuickAction::nextScene), std::nullopt) << "modifiers tell keys apart";
 
     EXPECT_EQ(manager->set(ctrlAltN(), QuickAction::addNote), std::nullopt) << "its own key is no clash";
-    EXPECT_EQ(rig.defaults->writeCount(), writes + 2);
+    EXPECT_EQ(writes.count(), 2);
     EXPECT_EQ(keys.grabbed().at(quickAction::hotKeyId(QuickAction::addNote)),
               (HotKeyCombo{keyN, hotkey::ctrl | hotkey::alt}));
 }

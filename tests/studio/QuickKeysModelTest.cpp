@@ -85,12 +85,12 @@ TEST_F(QuickKeysModelTest, EveryEndOfACaptureTurnsTheKeysOnAgain) {
         capture(QuickAction::nextScene);
         EXPECT_TRUE(keys.grabbed().empty()) << name << ": every quick key off while capturing";
         model->handleKey(ctrlAltA);
-        const int writes = rig.defaults->writeCount();
+        const test::DefaultsWrites writes(*rig.defaults);
         end(*model);
         EXPECT_EQ(state().capturing, std::nullopt) << name;
         EXPECT_EQ(state().pending, std::nullopt) << name;
         EXPECT_TRUE(keysOn()) << name;
-        EXPECT_EQ(rig.defaults->writeCount(), writes) << name << ": nothing saved";
+        EXPECT_EQ(writes.count(), 0) << name << ": nothing saved";
         EXPECT_EQ(manager.bindings().count("nextScene"), 0u) << name;
     }
 }
@@ -139,13 +139,13 @@ TEST_F(QuickKeysModelTest, TheCaptureRules) {
 TEST_F(QuickKeysModelTest, AClashKeepsTheCaptureGoing) {
     capture(QuickAction::nextScene);
     model->handleKey(ctrlAltN);
-    const int writes = rig.defaults->writeCount();
+    const test::DefaultsWrites writes(*rig.defaults);
     model->handleKey(returnKey);
     EXPECT_EQ(state().message, "Alt+Ctrl+N is already used by Add a Note — pick another combo.");
     EXPECT_EQ(state().pending, std::nullopt);
     EXPECT_EQ(state().capturing, QuickAction::nextScene);
     EXPECT_TRUE(keys.grabbed().empty()) << "still off";
-    EXPECT_EQ(rig.defaults->writeCount(), writes);
+    EXPECT_EQ(writes.count(), 0);
 
     model->handleKey(ctrlAltA);
     EXPECT_TRUE(state().message.isEmpty()) << "the user types another at once";
@@ -154,10 +154,10 @@ TEST_F(QuickKeysModelTest, AClashKeepsTheCaptureGoing) {
 TEST_F(QuickKeysModelTest, AnActionsOwnCombinationIsNoClash) {
     capture(QuickAction::addNote);
     model->handleKey(ctrlAltN);
-    const int writes = rig.defaults->writeCount();
+    const test::DefaultsWrites writes(*rig.defaults);
     model->handleKey(returnKey);
     EXPECT_TRUE(state().message.isEmpty());
-    EXPECT_EQ(rig.defaults->writeCount(), writes + 1) << "saved again";
+    EXPECT_EQ(writes.count(), 1) << "saved again";
 }
 
 TEST_F(QuickKeysModelTest, EscKeepsTheMessageUntilTheNextClick) {
