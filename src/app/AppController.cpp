@@ -42,7 +42,12 @@ AppController::AppController(Services services, Neighbours neighbours, QStringLi
       noPause_(noPause),
       choice_(SceneChoice::read(s_.defaults)),
       pauseWhenAppActive_(!noPause),
-      lastPinDay_(s_.dates.startOfDay(s_.clock.now())) {}
+      lastPinDay_(s_.dates.startOfDay(s_.clock.now())) {
+    lightNetwork_ = std::make_unique<LightNetworkUpkeep>(
+        LightNetworkUpkeep::Services{s_.store, s_.queue, [this] { return s_.wallpaper.screens(); },
+                                     [this] { return renderers(); }, [this] { applyPauseState(); }},
+        n_.lightNetwork);
+}
 
 AppController::~AppController() = default;
 
@@ -61,16 +66,22 @@ void AppController::launch() {
     buildStatusItem();
     buildWallpaperWindows();
 
-    // Observers. The light-network and note edit modes and the notes studio route wait for their
-    // overlays and the studio; window occlusion and the front application are polled below.
+    // Observers. The note edit mode and the notes studio route wait for their overlays and the
+    // studio; window occlusion and the front application are polled below.
     s_.events.onScreensChanged(this, weakly(&AppController::screensChanged));
     s_.hub.observe(notify::customizationChanged, this, [self](const QVariant&) {
         if (self) self->customizationChanged();
+    });
+    s_.hub.observe(notify::editModeChanged, this, [self](const QVariant&) {
+        if (self) self->lightNetwork_->editModeChanged();
     });
     s_.events.onScreensSleep(this, weakly(&AppController::sleepNow));
     s_.events.onScreensWake(this, weakly(&AppController::wakeNow));
 
     s_.timers.every(pausePollSeconds, this, weakly(&AppController::applyPauseState));
+    s_.timers.every(LightNetworkUpkeep::pollSeconds, this, [self] {
+        if (self) self->lightNetwork_->update();
+    });
     s_.timers.every(reminderPollSeconds, this, weakly(&AppController::reminderSweep));
     reminderSweep();
 
@@ -246,7 +257,8 @@ void AppController::applyPauseState() {
 
 void AppController::screensChanged() {
     buildWallpaperWindows();
-    // The edge tab and the edit overlays follow the screens once they are part of the program.
+    lightNetwork_->screensChanged();
+    // The edge tab and the note edit overlays follow the screens once they are part of the program.
 }
 
 void AppController::sleepNow() {
@@ -548,6 +560,7 @@ void AppController::customizationChanged() {
         r->setCornerLightningEnabled(store.cornerLightningEnabled());
         r->setLightNetworkDesign(store.lightNetworkDesign());  // a new look crossfades
     }
+    lightNetwork_->customizationChanged();
     refreshStatusTitle();
     applyPauseState();
 }

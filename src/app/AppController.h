@@ -1,12 +1,14 @@
 #pragma once
 // The agent's application controller: it starts the agent in a fixed order, owns one wallpaper
 // per screen and decides through one pause rule which of them animate, keeps the status item
-// and its menu, the wallpaper choice (scene, auto-cycle, cycle pack), the reminder sweep and the
-// glue through which the quest realm drives the wallpaper. Main thread only.
+// and its menu, the wallpaper choice (scene, auto-cycle, cycle pack), the reminder sweep, the
+// light network's upkeep (LightNetworkUpkeep) and the glue through which the quest realm drives
+// the wallpaper. Main thread only.
 //
 // Everything it talks to is injected (ShellServices.h), so the launch order, the pause rule's
 // glue and the menu can be tested with fakes. Neighbours that are absent are skipped.
 
+#include "app/LightNetworkUpkeep.h"
 #include "app/SceneChoice.h"
 #include "app/ShellServices.h"
 #include "app/StatusMenuModel.h"
@@ -61,6 +63,7 @@ public:
         SpeakHook speak;  // the realm's banner
         RealmWindows* realm = nullptr;
         SoundSignal* sound = nullptr;
+        LightNetworkDesktop lightNetwork;  // no icon source: the desktop shows no icons
     };
 
     // Reads the stored wallpaper choice; `arguments` are the raw process arguments; `noPause` is
@@ -153,6 +156,7 @@ private:
     bool noPause_ = false;
 
     std::vector<Wallpaper> wallpapers_;
+    std::unique_ptr<LightNetworkUpkeep> lightNetwork_;  // before the wallpapers it draws on go
     SceneChoice choice_;
     bool userPaused_ = false;
     bool displaysAsleep_ = false;

@@ -3,6 +3,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QWindow>
+#include <QtMath>
 
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
@@ -18,12 +19,18 @@
 #include <unistd.h>
 
 namespace nb::x11 {
-namespace {
 
 xcb_connection_t* connection() {
     auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
 }
+
+xcb_window_t rootWindow() {
+    const xcb_setup_t* setup = xcb_get_setup(connection());
+    return xcb_setup_roots_iterator(setup).data->root;
+}
+
+namespace {
 
 template <class T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;
@@ -43,11 +50,6 @@ xcb_atom_t atom(const char* name) {
     if (!reply) return XCB_ATOM_NONE;
     known.emplace(name, reply->atom);
     return reply->atom;
-}
-
-xcb_window_t rootWindow() {
-    const xcb_setup_t* setup = xcb_get_setup(connection());
-    return xcb_setup_roots_iterator(setup).data->root;
 }
 
 std::vector<std::uint32_t> cardinals(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
@@ -216,6 +218,22 @@ void makeClickThrough(QWindow* window) {
     const xcb_window_t w = windowOf(window);
     ClickThroughFrames::shared().add(w);
     emptyInputShapes(w);
+}
+
+void shapeWindow(QWindow* window, const QRegion& region) {
+    if (!available()) return;
+    const qreal scale = window->devicePixelRatio();
+    std::vector<xcb_rectangle_t> rects;
+    for (const QRect& r : region) {
+        const QRect device(QPoint(qFloor(r.left() * scale), qFloor(r.top() * scale)),
+                           QPoint(qCeil((r.right() + 1) * scale) - 1, qCeil((r.bottom() + 1) * scale) - 1));
+        rects.push_back({int16_t(device.x()), int16_t(device.y()), uint16_t(device.width()), uint16_t(device.height())});
+    }
+    const xcb_window_t w = windowOf(window);
+    for (xcb_shape_kind_t kind : {XCB_SHAPE_SK_BOUNDING, XCB_SHAPE_SK_INPUT})
+        xcb_shape_rectangles(connection(), XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_UNSORTED, w, 0, 0,
+                             uint32_t(rects.size()), rects.data());
+    xcb_flush(connection());
 }
 
 bool raiseIconLayersAbove(QWindow* wallpaper) {

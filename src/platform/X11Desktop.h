@@ -4,6 +4,7 @@
 // Every function is a no-op (or answers "nothing known") when the session is not X11.
 
 #include <QRect>
+#include <QRegion>
 #include <QString>
 
 #include <cstdint>
@@ -11,9 +12,14 @@
 
 class QWindow;
 
+struct xcb_connection_t;
+
 namespace nb::x11 {
 
 bool available();
+// The Qt application's X connection (null without an X11 session) and its screen's root window.
+xcb_connection_t* connection();
+std::uint32_t rootWindow();
 // Whether the X display that DISPLAY names accepts a connection; asked before Qt opens it, which
 // aborts the process when it cannot.
 bool displayOpens();
@@ -29,6 +35,11 @@ void makeBelowOverlay(QWindow* window);
 // desktop windows, and a frame's full input shape would take the clicks meant for the
 // desktop). Frames made later (a window manager starting or restarting) are emptied too.
 void makeClickThrough(QWindow* window);
+
+// Cuts the window to the region (window coordinates, logical pixels): it is seen and takes the
+// mouse only there, and not at all with an empty region. How a window without an alpha channel
+// shows only what it draws when no compositing manager runs.
+void shapeWindow(QWindow* window, const QRegion& region);
 
 // After the wallpaper is mapped: another desktop-type window on the same screen with an
 // alpha channel (a transparent icon layer) is restacked above ours so its icons stay on top.

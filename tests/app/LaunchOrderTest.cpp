@@ -39,6 +39,7 @@ TEST(LaunchOrder, StepsRunInOrder) {
         "make renderer", "present A", "make renderer", "present B",    // 2
         "observe screens", "observe sleep", "observe wake",            // 3
         "timer 1.5",                                                   // 4
+        "timer 2",                                                     // 5
         "timer 30", "title 🌙",                                         // 7, 8
         "director hooks", "director start",                            // 10
         "realm focus",                                                 // 11
@@ -58,7 +59,7 @@ TEST(LaunchOrder, AbsentNeighboursAreSkipped) {
     rig.queue.advance(1);
     const std::vector<std::string> expected = {"status item", "status menu", "make renderer", "present A",
                                                "observe screens", "observe sleep", "observe wake", "timer 1.5",
-                                               "timer 30", "title 🌙", "timer 60"};
+                                               "timer 2", "timer 30", "title 🌙", "timer 60"};
     EXPECT_EQ(rig.steps.list, expected);
 }
 

@@ -2,6 +2,7 @@
 // Turning the main event loop in a test while work on other threads posts back to it.
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QString>
@@ -17,4 +18,20 @@ inline bool turnLoopUntilWritten(const QString& path, int timeoutMs = 120000) {
     settle.start();
     while (settle.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return QFileInfo::exists(path);
+}
+
+// Turns the loop for a while: timers and work posted from other threads that fall due meanwhile run.
+inline void turnLoopFor(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// Turns the loop until the condition holds or the time is up; whether it holds.
+template <class Condition>
+bool turnLoopUntil(Condition condition, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < timeoutMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return condition();
 }

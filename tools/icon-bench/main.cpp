@@ -4,9 +4,18 @@
 // Reads the desktop's icon source N times (default 10) on a worker thread, as the light network's
 // poll does, and prints the file manager, the icons found and the wall time of one read (median and
 // slowest). Then the screen grouping and the spanning web for 64 icons on one screen, the work done
-// per screen on every poll, as the median of 1,000 runs.
+// per screen on every poll, as the median of 1,000 runs. Last, what one upkeep costs the main thread
+// with 64 icons (the reading applied: nodes, edges, buffers, the vanished-icon check), with the
+// automatic web and with 63 manual links, an icon vanishing and coming back every other poll.
 
+#include "app/LightNetworkUpkeep.h"
+#include "notes/CustomizationStore.h"
+#include "platform/Clock.h"
+#include "platform/Defaults.h"
+#include "platform/MainQueue.h"
+#include "platform/Notifications.h"
 #include "platform/Screens.h"
+#include "scenes/SceneRenderer.h"
 #include "scenes/DesktopIconSources.h"
 #include "scenes/DesktopIconTracker.h"
 
@@ -31,6 +40,44 @@ double median(std::vector<double> v) {
 
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The main thread's share of one upkeep: the reading arrives and is applied. The read itself (the
+// worker's share) runs before the clock starts.
+double upkeepMilliseconds(const std::vector<nb::DesktopIcon>& icons, bool manualLinks) {
+    auto defaults = nb::Defaults::inMemory();
+    nb::FixedClock clock;
+    nb::NotificationHub hub;
+    nb::CustomizationStore store(*defaults, clock, hub);
+    store.setLightNetworkEnabled(true);
+    if (manualLinks) {
+        std::vector<nb::ManualEdge> links;
+        for (size_t i = 1; i < icons.size(); ++i) links.push_back({icons[i - 1].title, icons[i].title});
+        store.setManualNetworkEdges(links);
+    }
+    nb::VirtualMainQueue queue;
+    nb::SceneRenderer renderer;
+    nb::ScreenInfo screen;
+    screen.geometry = QRect(0, 0, 1920, 1080);
+    screen.frame = QRectF(0, 0, 1920, 1080);
+    auto source = std::make_shared<nb::FakeDesktopIconSource>();
+    source->reading.trusted = true;
+    nb::LightNetworkDesktop desktop;
+    desktop.icons = source;
+    desktop.runOffMain = [](std::function<void()> job) { job(); };
+    nb::LightNetworkUpkeep upkeep({store, queue, [&] { return std::vector<nb::ScreenInfo>{screen}; },
+                                   [&] { return std::vector<nb::SceneRenderer*>{&renderer}; }, [] {}},
+                                  desktop);
+    std::vector<double> times;
+    for (int run = 0; run < 1000; ++run) {
+        source->reading.icons = icons;
+        if (run % 2) source->reading.icons.pop_back();
+        upkeep.update();
+        const auto start = Clock::now();
+        queue.runPending();
+        times.push_back(millisecondsSince(start));
+    }
+    return median(times);
 }
 
 }  // namespace
@@ -72,5 +119,10 @@ int main(int argc, char** argv) {
         perScreen.push_back(millisecondsSince(start));
     }
     std::printf("grouping and web, 64 icons: median %.3f ms (%zu edges per run)\n", median(perScreen), edges / 1000);
+
+    std::vector<nb::DesktopIcon> rootIcons;  // the same grid as the file manager gives it (y down)
+    for (const nb::DesktopIcon& icon : icons) rootIcons.push_back({icon.title, {icon.point.x(), 1080 - icon.point.y()}});
+    std::printf("one upkeep on the main thread, 64 icons: median %.3f ms (automatic web), %.3f ms (63 manual links)\n",
+                upkeepMilliseconds(rootIcons, false), upkeepMilliseconds(rootIcons, true));
     return 0;
 }

@@ -5,7 +5,7 @@ execute_process(COMMAND ${TOOL} --list OUTPUT_VARIABLE listed RESULT_VARIABLE st
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "screen-shot --list failed: ${status}")
 endif()
-foreach(expected banner@line banner@question statusMenu@default kit@controls)
+foreach(expected banner@line banner@question statusMenu@default kit@controls studio.quickKeys@capturing)
   string(FIND "${listed}" "${expected}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "screen-shot --list does not name ${expected}")

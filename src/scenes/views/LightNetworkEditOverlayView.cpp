@@ -1,0 +1,109 @@
+#include "scenes/views/LightNetworkEditOverlayView.h"
+
+#include "platform/X11Desktop.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPathStroker>
+#include <QRegion>
+#include <QWindow>
+
+namespace nb {
+namespace {
+
+QPainterPath stroked(const QPainterPath& path, double width) {
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    return stroker.createStroke(path);
+}
+
+QPainterPath circle(QPointF centre, double diameter) {
+    QPainterPath path;
+    path.addEllipse(centre, diameter / 2, diameter / 2);
+    return path;
+}
+
+}  // namespace
+
+LightNetworkEditOverlayView::LightNetworkEditOverlayView(LinkHandler onLink, QWidget* parent)
+    : QWidget(parent), onLink_(std::move(onLink)), seeThrough_(x11::compositorRunning()) {
+    if (seeThrough_) setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void LightNetworkEditOverlayView::setNodes(std::vector<DesktopIcon> icons) {
+    editor_.setNodes(std::move(icons));
+    changed();
+}
+
+QPainterPath LightNetworkEditOverlayView::drawing() const {
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    for (const DesktopIcon& node : editor_.nodes()) path.addPath(circle(widgetPoint(node.point), dotDiameter));
+    if (!editor_.dragging()) return path;
+    const QPointF start = widgetPoint(editor_.dragStart()->point);
+    const std::optional<DesktopIcon>& snap = editor_.snapTarget();
+    QPainterPath line(start);
+    line.lineTo(snap ? widgetPoint(snap->point) : widgetPoint(*editor_.dragCurrent()));
+    path.addPath(stroked(line, snap ? 3 : 2));
+    path.addPath(stroked(circle(start, ringDiameter), 2));
+    if (snap) path.addPath(stroked(circle(widgetPoint(snap->point), ringDiameter), 2));
+    return path;
+}
+
+void LightNetworkEditOverlayView::changed() {
+    update();
+    if (seeThrough_ || !windowHandle()) return;
+    QRegion region;
+    for (const QPolygonF& polygon : drawing().toFillPolygons()) region += QRegion(polygon.toPolygon(), Qt::WindingFill);
+    x11::shapeWindow(windowHandle(), region);
+}
+
+void LightNetworkEditOverlayView::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(event->rect(), Qt::transparent);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillPath(drawing(), dotColor());
+}
+
+void LightNetworkEditOverlayView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    editor_.press(yUp(event->position()));
+    changed();
+}
+
+void LightNetworkEditOverlayView::mouseMoveEvent(QMouseEvent* event) {
+    if (!(event->buttons() & Qt::LeftButton) || !editor_.dragStart()) return QWidget::mouseMoveEvent(event);
+    editor_.drag(yUp(event->position()));
+    changed();
+}
+
+void LightNetworkEditOverlayView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+    const std::optional<LightNetworkEditor::Link> link = editor_.release(yUp(event->position()));
+    changed();
+    if (link && onLink_) onLink_(*link);
+}
+
+void LightNetworkEditOverlayView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    changed();  // y-up points sit at new places
+}
+
+std::unique_ptr<QWidget> openLightNetworkEditOverlay(const QRect& screenGeometry, std::vector<DesktopIcon> icons,
+                                                     LightNetworkEditOverlayView::LinkHandler onLink) {
+    auto view = std::make_unique<LightNetworkEditOverlayView>(std::move(onLink));
+    view->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
+                         Qt::NoDropShadowWindowHint);
+    view->setAttribute(Qt::WA_ShowWithoutActivating);
+    view->setWindowTitle(QStringLiteral("Nimbrelune light network editor"));
+    view->setGeometry(screenGeometry);
+    view->winId();  // the X window exists from here, so its hints and shape go in before it is mapped
+    x11::makeBelowOverlay(view->windowHandle());
+    view->setNodes(std::move(icons));
+    view->show();
+    return view;
+}
+
+}  // namespace nb

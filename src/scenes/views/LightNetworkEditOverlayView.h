@@ -1,0 +1,64 @@
+#pragma once
+// The light-network edit overlay: a window over one screen, just above the desktop icons, that marks
+// every icon with a magenta dot and links two icons when the user drags from one to the other (the
+// rules are LightNetworkEditor's). It stores nothing itself: a finished drag goes to its link handler.
+//
+// With a compositing manager the window is transparent and takes every click on its screen. Without
+// one a window cannot be see-through, so it is cut to what it draws (the dots, and the line and rings
+// of a drag under way): the wallpaper shows around them, and only a press on a dot reaches it. During
+// a drag the pointer stays with the window, so the 30-point snap works anywhere.
+
+#include "scenes/LightNetworkEditor.h"
+
+#include <QColor>
+#include <QPainterPath>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace nb {
+
+class LightNetworkEditOverlayView : public QWidget {
+    Q_OBJECT
+public:
+    using LinkHandler = std::function<void(const LightNetworkEditor::Link& link)>;
+
+    static constexpr double dotDiameter = 10;
+    static constexpr double ringDiameter = 18;
+    static QColor dotColor() { return QColor::fromRgbF(1.0f, 0.15f, 0.8f, 0.9f); }
+
+    explicit LightNetworkEditOverlayView(LinkHandler onLink, QWidget* parent = nullptr);
+
+    // The screen's icons (screen-local points, y up), kept in order; redraws.
+    void setNodes(std::vector<DesktopIcon> icons);
+    const LightNetworkEditor& editor() const { return editor_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Screen-local y-up points and this widget's y-down ones.
+    QPointF yUp(QPointF widgetPoint) const { return {widgetPoint.x(), height() - widgetPoint.y()}; }
+    QPointF widgetPoint(QPointF yUpPoint) const { return {yUpPoint.x(), height() - yUpPoint.y()}; }
+    // Everything drawn, as one outline filled in the dot colour.
+    QPainterPath drawing() const;
+    void changed();
+
+    LightNetworkEditor editor_;
+    LinkHandler onLink_;
+    bool seeThrough_ = false;  // a compositing manager draws the window's transparency
+};
+
+// Opens the overlay window over a screen (its geometry in Qt's space) with the screen's icons: above
+// the desktop icons, below every other window, on every desktop, never focused. It closes when
+// destroyed.
+std::unique_ptr<QWidget> openLightNetworkEditOverlay(const QRect& screenGeometry, std::vector<DesktopIcon> icons,
+                                                     LightNetworkEditOverlayView::LinkHandler onLink);
+
+}  // namespace nb

@@ -1,0 +1,93 @@
+// The edit overlay as the user meets it: dots where the icons are (their y-up points turned into the
+// window's y-down space), and a drag with the mouse from one icon to another that hands over the link.
+#include "scenes/views/LightNetworkEditOverlayView.h"
+
+#include "support/ScreenRig.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+namespace nb {
+namespace {
+
+using Link = LightNetworkEditor::Link;
+
+// A 400 × 300 overlay; icons A top-left, B top-right and C bottom-right as drawn (y-up points).
+struct OverlayRig {
+    std::vector<Link> links;
+    LightNetworkEditOverlayView view{[this](const Link& l) { links.push_back(l); }};
+    OverlayRig() {
+        view.setNodes({{"A", {50, 250}}, {"B", {300, 250}}, {"C", {300, 50}}});
+        test::showAt(view, {400, 300});
+    }
+    void send(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, view.mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(&view, &event);
+    }
+    // Press, a few moves along the way, release: as a hand drags.
+    void drag(QPointF from, QPointF to, Qt::MouseButton button = Qt::LeftButton) {
+        send(QEvent::MouseButtonPress, from, button, button);
+        for (int step = 1; step <= 4; ++step) send(QEvent::MouseMove, from + (to - from) * step / 4.0, Qt::NoButton, button);
+        send(QEvent::MouseButtonRelease, to, button, Qt::NoButton);
+    }
+};
+
+bool isDot(const QColor& c) {
+    const QColor dot = LightNetworkEditOverlayView::dotColor();
+    return std::abs(c.red() - dot.red()) < 8 && std::abs(c.green() - dot.green()) < 8 &&
+           std::abs(c.blue() - dot.blue()) < 8 && c.alpha() > 200;
+}
+
+TEST(LightNetworkEditOverlayView, DotsSitOnTheIconsWithTheWindowsYAxisDown) {
+    OverlayRig rig;
+    const QImage image = test::snapshot(rig.view);
+    EXPECT_TRUE(isDot(test::pixelAt(image, {50, 50}))) << "A";
+    EXPECT_TRUE(isDot(test::pixelAt(image, {300, 50}))) << "B";
+    EXPECT_TRUE(isDot(test::pixelAt(image, {300, 250}))) << "C";
+    EXPECT_EQ(test::pixelAt(image, {50, 250}).alpha(), 0) << "nothing where the y-up point would be unturned";
+    EXPECT_EQ(test::pixelAt(image, {57, 50}).alpha(), 0) << "a dot is 10 points wide";
+    EXPECT_EQ(test::pixelAt(image, {175, 50}).alpha(), 0) << "no line without a drag";
+}
+
+TEST(LightNetworkEditOverlayView, DraggingFromOneIconToAnotherHandsOverTheLink) {
+    struct Case {
+        const char* what;
+        QPointF from, to;
+        Qt::MouseButton button;
+        std::vector<Link> links;
+    };
+    const Case cases[] = {
+        {"A onto B", {52, 52}, {300, 50}, Qt::LeftButton, {{"A", "B"}}},
+        {"A to within the snap radius of C", {48, 55}, {280, 240}, Qt::LeftButton, {{"A", "C"}}},
+        {"C back onto itself", {300, 250}, {305, 245}, Qt::LeftButton, {}},
+        {"A into the open", {50, 50}, {200, 150}, Qt::LeftButton, {}},
+        {"from the open onto B", {150, 150}, {300, 50}, Qt::LeftButton, {}},
+        {"the right button", {50, 50}, {300, 50}, Qt::RightButton, {}},
+    };
+    for (const Case& c : cases) {
+        OverlayRig rig;
+        rig.drag(c.from, c.to, c.button);
+        EXPECT_EQ(rig.links, c.links) << c.what;
+        EXPECT_FALSE(rig.view.editor().dragStart()) << c.what << ": idle after the release";
+    }
+}
+
+TEST(LightNetworkEditOverlayView, ADragUnderWayDrawsItsLineToTheSnapTarget) {
+    OverlayRig rig;
+    rig.send(QEvent::MouseButtonPress, {50, 50}, Qt::LeftButton, Qt::LeftButton);
+    rig.send(QEvent::MouseMove, {280, 60}, Qt::NoButton, Qt::LeftButton);
+    ASSERT_TRUE(rig.view.editor().snapTarget());
+    EXPECT_EQ(rig.view.editor().snapTarget()->title, "B");
+    test::settle();
+    const QImage image = test::snapshot(rig.view);
+    EXPECT_TRUE(isDot(test::pixelAt(image, {175, 50}))) << "the line runs from A to B, not to the pointer";
+    EXPECT_EQ(test::pixelAt(image, {175, 55}).alpha(), 0);
+    EXPECT_TRUE(isDot(test::pixelAt(image, {300, 41}))) << "the ring around the snap target";
+    rig.send(QEvent::MouseButtonRelease, {280, 60}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(rig.links, (std::vector<Link>{{"A", "B"}}));
+}
+
+}  // namespace
+}  // namespace nb
