@@ -17,8 +17,10 @@ std::unique_ptr<QMessageBox> makeQuitAlert(const QuitQuestion& question) {
     alert->setTextFormat(Qt::PlainText);
     alert->setText(question.message);
     alert->setInformativeText(question.informative);
-    QPushButton* keep = alert->addButton(question.keepTitle, QMessageBox::RejectRole);
-    QPushButton* discard = alert->addButton(question.discardTitle, QMessageBox::DestructiveRole);
+    // A button reads "&" as the mark of its shortcut key: the titles are shown as written.
+    auto asWritten = [](QString title) { return title.replace(QLatin1Char('&'), QStringLiteral("&&")); };
+    QPushButton* keep = alert->addButton(asWritten(question.keepTitle), QMessageBox::RejectRole);
+    QPushButton* discard = alert->addButton(asWritten(question.discardTitle), QMessageBox::DestructiveRole);
     keep->setObjectName(QStringLiteral("keepExporting"));
     discard->setObjectName(QStringLiteral("discard"));
     discard->setProperty(discardProperty, true);
