@@ -3,6 +3,7 @@
 #include "app/AppController.h"
 #include "app/DesktopBell.h"
 #include "app/DesktopServices.h"
+#include "app/EdgeTab.h"
 #include "app/StatusMenu.h"
 #include "app/WallpaperWindow.h"
 #include "notes/CustomizationStore.h"
@@ -80,6 +81,9 @@ int runAgent(int argc, char** argv) {
     AppController::Neighbours neighbours;
     neighbours.todayPin = &PlannerStore::shared();
     neighbours.questDirector = &director;
+    // The tab's window buttons act on the studio window once the studio is part of the program.
+    EdgeTabs edgeTabs(MainQueue::shared(), {[&statusItem] { return statusItem.statusMenu().menu(); }, {}, {}, {}});
+    neighbours.edge = &edgeTabs;
     neighbours.speak = [](const QString& speaker, const QString& text, const BannerActions& actions) {
         ZizadoruvBanner::shared().show(text, actions, speaker);
     };
