@@ -278,7 +278,7 @@ private:
 class FakeStudio : public StudioService {
 public:
     explicit FakeStudio(Steps& steps) : steps_(steps) {}
-    bool showsSettings() const override { return onSettings; }
+    bool showsSettings() const override { return onSettings || screen == StudioScreen::settings; }
     void show(StudioScreen s) override {
         steps_.add("studio " + std::to_string(int(s)));
         screen = s;
