@@ -40,10 +40,24 @@ void StudioWindow::present() {
     else show();
     raise();
     activateWindow();
-    // On the next turn, once the window has taken the focus and given it to its first field.
+    // Activation gives the focus to a field: take it away on the turn after, also when the window
+    // system activates the window later.
+    clearFocusOnActivation_ = true;
+    clearFocusSoon();
+}
+
+void StudioWindow::clearFocusSoon() {
     QTimer::singleShot(0, this, [this] {
         if (QWidget* focused = focusWidget()) focused->clearFocus();
     });
+}
+
+bool StudioWindow::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate && clearFocusOnActivation_) {
+        clearFocusOnActivation_ = false;
+        clearFocusSoon();
+    }
+    return QWidget::event(e);
 }
 
 QRect StudioWindow::usableArea() const {

@@ -49,13 +49,16 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     QRect usableArea() const;
     void animateTo(const QRect& geometry);
+    void clearFocusSoon();
 
     std::function<bool()> mayClose_;
     std::optional<QRect> preLibraryGeometry_;
+    bool clearFocusOnActivation_ = false;
 };
 
 }  // namespace nb
