@@ -1,5 +1,6 @@
 // The studio window as the controller opens it: one window, made on first use and kept; the quit
 // guard before it closes while exports run; the library's notice; the edge tab's window buttons.
+#include "AppFakes.h"
 #include "app/StudioHost.h"
 #include "platform/Log.h"
 #include "platform/Notifications.h"
@@ -128,6 +129,21 @@ TEST(StudioHost, TheLibraryNoticeTakesANumberOnly) {
     animating.start();
     while (rig.host.window()->size() == before && animating.elapsed() < 2000) QCoreApplication::processEvents();
     EXPECT_NE(rig.host.window()->size(), before);
+}
+
+TEST(StudioRoutes, TheNotesStudioNoticeOpensSettingsThenAsksForTheNotesStudio) {
+    test::ControllerRig rig;
+    test::FakeStudio studio(rig.steps);
+    AppController::Neighbours n;
+    n.studio = &studio;
+    auto c = rig.make(n);
+    c->launch();
+    rig.hub.post(notify::openNotesStudio);
+    EXPECT_EQ(rig.steps.list.back(), "studio 3");
+    rig.queue.advance(0.29);
+    EXPECT_EQ(rig.store->openNotesStudioRequest(), 0);
+    rig.queue.advance(0.01);
+    EXPECT_EQ(rig.store->openNotesStudioRequest(), 1);
 }
 
 }  // namespace
