@@ -286,14 +286,9 @@ void AppController::buildStatusItem() {
 }
 
 StatusMenuState AppController::menuState() const {
-    StatusMenuState st;
-    st.sceneIndex = choice_.sceneIndex;
-    st.autoCycle = choice_.autoCycle;
-    st.cyclePackIndex = choice_.cyclePackIndex;
+    StatusMenuState st = statusMenuState(choice_, s_.store);
     st.userPaused = userPaused_;
     st.pauseWhenAppActive = pauseWhenAppActive_;
-    st.excludedScenes = s_.store.excludedScenes();
-    st.hiddenPacks = s_.store.hiddenPacks();
     st.nowShowingTitle = nowShowingTitle_;
     st.hasStudio = n_.studio != nullptr;
     st.hasQuestLedger = n_.realm != nullptr;

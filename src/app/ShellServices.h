@@ -5,6 +5,7 @@
 // the controller then skips what it would have asked of them.
 
 #include "platform/Screens.h"
+#include "studio/StudioScreen.h"
 
 #include <QObject>
 #include <QRect>
@@ -115,8 +116,7 @@ public:
 
 // --- Neighbours that later parts of the program provide ---
 
-// The studio window and its navigation. Screens by their raw values.
-enum class StudioScreen { binaural = 0, videoExport = 1, planner = 2, settings = 3, quickKeys = 4 };
+// The studio window and its navigation.
 
 class StudioService {
 public:

@@ -1,6 +1,7 @@
 #include "app/StatusMenuModel.h"
 
 #include "app/SceneChoice.h"
+#include "notes/CustomizationStore.h"
 #include "scenes/SceneLibrary.h"
 
 namespace nb {
@@ -208,6 +209,16 @@ std::vector<MenuRow> buildStatusMenuModel(const StatusMenuState& s, const Status
     }
     rows.push_back(action(menuId::quit, QStringLiteral("Quit Nimbrelune"), a.quit, QStringLiteral("Ctrl+Q")));
     return rows;
+}
+
+StatusMenuState statusMenuState(const SceneChoice& choice, const CustomizationStore& store) {
+    StatusMenuState st;
+    st.sceneIndex = choice.sceneIndex;
+    st.autoCycle = choice.autoCycle;
+    st.cyclePackIndex = choice.cyclePackIndex;
+    st.excludedScenes = store.excludedScenes();
+    st.hiddenPacks = store.hiddenPacks();
+    return st;
 }
 
 std::optional<QString> nowShowingTitle(int s, bool userPaused, bool autoCycle) {

@@ -11,6 +11,9 @@
 
 namespace nb {
 
+class CustomizationStore;
+struct SceneChoice;
+
 // A scene or pack row with a box at its right end: a click on the row performs its primary
 // action, a click on the box leaves the scene or pack out (or hides the pack).
 struct ExcludableRow {
@@ -92,6 +95,11 @@ QString sceneRow(int scene);  // "scene:<scene>"
 }  // namespace menuId
 
 std::vector<MenuRow> buildStatusMenuModel(const StatusMenuState& state, const StatusMenuActions& actions);
+
+// The menu's state from what is stored: the wallpaper choice and the store's left-out scenes and
+// hidden packs. What only the controller knows (pausing, the title, which windows exist) keeps the
+// state's defaults for the caller to set.
+StatusMenuState statusMenuState(const SceneChoice& choice, const CustomizationStore& store);
 
 // The "Now Showing" title for the scene shown now; nothing (leave the title) outside the catalogue.
 std::optional<QString> nowShowingTitle(int displayedScene, bool userPaused, bool autoCycle);

@@ -40,6 +40,10 @@ WallpaperWindow::WallpaperWindow(const ScreenInfo& screen, SceneRenderer& render
                       std::max(1, int(std::lround(screen.geometry.height() * renderScale))));
     if (overlays) notes_ = overlays(devicePixelRatio());
     if (notes_) notes_->resize(screen.geometry.size());
+    if (notes_) notes_->setLabelsRedrawn([this] {
+        notesChanged_ = true;
+        update();
+    });
     noteBuilder_.setInterval(0);
     connect(&noteBuilder_, &QTimer::timeout, this, &WallpaperWindow::buildNotes);
     frameTimer_.setInterval(1000 / framesPerSecond);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace nb {
 
@@ -91,9 +92,13 @@ ChecklistItem* findItem(WallNote& note, QUuid id) {
     return it == note.items.end() ? nullptr : &*it;
 }
 
-bool hasNote(const std::vector<WallNote>& notes, QUuid id) {
-    return std::any_of(notes.begin(), notes.end(), [&](const WallNote& n) { return n.id == id; });
+// The note with the id as lists show it: the first one.
+const WallNote* firstNote(const std::vector<WallNote>& notes, QUuid id) {
+    auto it = std::find_if(notes.begin(), notes.end(), [&](const WallNote& n) { return n.id == id; });
+    return it == notes.end() ? nullptr : &*it;
 }
+
+bool hasNote(const std::vector<WallNote>& notes, QUuid id) { return firstNote(notes, id) != nullptr; }
 
 }  // namespace
 
@@ -153,9 +158,24 @@ std::vector<ActiveQuestNote> CustomizationStore::activeQuests() const {
 
 void CustomizationStore::setNotes(std::vector<WallNote> notes) {
     for (WallNote& note : notes) dropNonFinite(note);
-    notes_ = std::move(notes);
+    const std::vector<WallNote> before = std::exchange(notes_, std::move(notes));
     emit notesChanged();
+    announceRows(before);
     save();
+}
+
+void CustomizationStore::announceRows(const std::vector<WallNote>& before) {
+    const RowChanges<QUuid> rows = rowChanges(before, notes_, &WallNote::id);
+    if (rows.empty()) return;
+    // Worked out before anything is announced: an observer may assign the notes again.
+    std::vector<std::pair<QUuid, RowChanges<QUuid>>> lines;
+    for (const QUuid& id : rows.changed) {
+        RowChanges<QUuid> items =
+            rowChanges(firstNote(before, id)->items, firstNote(notes_, id)->items, &ChecklistItem::id);
+        if (!items.empty()) lines.emplace_back(id, std::move(items));
+    }
+    emit noteRowsChanged(rows);
+    for (const auto& [id, items] : lines) emit checklistRowsChanged(id, items);
 }
 
 void CustomizationStore::setSceneParams(std::map<int, SceneParams> params) {

@@ -6,13 +6,17 @@
 // Every assignment of a saved field writes all ten keys at once (in the order of the key
 // constants below) and then posts nimbreluneCustomizationChanged synchronously; other
 // modules change notes and settings only through this store. Each field has a change
-// signal, emitted on every assignment, before the save. Main thread only.
+// signal, emitted on every assignment, before the save. An assignment of the notes also
+// announces the notes it added, changed or removed (noteRowsChanged) and, for each note that
+// stayed, the checklist lines it changed (checklistRowsChanged); nothing when no row changed.
+// Main thread only.
 
 #include "notes/NoteRecords.h"
 #include "notes/NoteServices.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/Notifications.h"
+#include "platform/RowChanges.h"
 
 #include <QObject>
 #include <QString>
@@ -222,6 +226,10 @@ public:
 
 signals:
     void notesChanged();
+    // After notesChanged, before the save: the notes that changed, by id.
+    void noteRowsChanged(const nb::RowChanges<QUuid>& notes);
+    // Then, for each note that stayed, the changes of its checklist lines.
+    void checklistRowsChanged(QUuid note, const nb::RowChanges<QUuid>& items);
     void sceneParamsChanged();
     void lightNetworkEnabledChanged();
     void lightNetworkDesignChanged();
@@ -237,6 +245,8 @@ signals:
 
 private:
     void load();
+    // Announces the rows that the last assignment of the notes changed against `before`.
+    void announceRows(const std::vector<WallNote>& before);
     WallNote* findNote(std::vector<WallNote>& notes, QUuid id);
     // Applies `change` to a copy of the first note with the id and assigns the list; false
     // (nothing assigned) when there is no such note.

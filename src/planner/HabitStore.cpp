@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace nb {
 namespace {
@@ -111,19 +112,21 @@ void HabitStore::save() {
     defaults_.set(checksKey, json::dump(json::encode(checks_)));
 }
 
+// Every change of the habits comes through here.
 void HabitStore::setHabits(std::vector<Habit> habits) {
-    habits_ = std::move(habits);
+    const std::vector<Habit> before = std::exchange(habits_, std::move(habits));
     emit habitsChanged();
+    if (RowChanges<QUuid> rows = rowChanges(before, habits_, &Habit::id); !rows.empty()) emit habitRowsChanged(rows);
     save();
 }
 
 template <class Change>
 void HabitStore::changeHabit(QUuid id, Change change) {
-    auto it = std::find_if(habits_.begin(), habits_.end(), [&](const Habit& h) { return h.id == id; });
-    if (it == habits_.end()) return;
+    std::vector<Habit> habits = habits_;
+    auto it = std::find_if(habits.begin(), habits.end(), [&](const Habit& h) { return h.id == id; });
+    if (it == habits.end()) return;
     change(*it);
-    emit habitsChanged();
-    save();
+    setHabits(std::move(habits));
 }
 
 QUuid HabitStore::addHabit(HabitKind kind, const QString& name) {
@@ -132,9 +135,9 @@ QUuid HabitStore::addHabit(HabitKind kind, const QString& name) {
     h.kind = kind;
     h.createdAt = clock_.now();
     QUuid id = h.id;
-    habits_.push_back(std::move(h));
-    emit habitsChanged();
-    save();
+    std::vector<Habit> habits = habits_;
+    habits.push_back(std::move(h));
+    setHabits(std::move(habits));
     return id;
 }
 
@@ -166,9 +169,9 @@ void HabitStore::toggleProgress(QUuid id) {
 }
 
 void HabitStore::removeHabit(QUuid id) {
-    std::erase_if(habits_, [&](const Habit& h) { return h.id == id; });
-    emit habitsChanged();
-    save();
+    std::vector<Habit> habits = habits_;
+    std::erase_if(habits, [&](const Habit& h) { return h.id == id; });
+    setHabits(std::move(habits));
     QString text = idText(id);
     for (auto& [day, ids] : checks_) {
         if (std::find(ids.begin(), ids.end(), text) == ids.end()) continue;

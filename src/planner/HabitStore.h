@@ -2,7 +2,8 @@
 // Habits to build and habits to stop, each with a weekly quota or pinned weekdays, and a check
 // mark per habit and day. Answers: checked, due, week count, streak and completion.
 //
-// Main thread only; every change saves both records. Observers follow the change signals.
+// Main thread only; every change saves both records. Observers follow the change signals; a
+// change of the habits also announces the habits it added, changed or removed.
 
 #include <QObject>
 #include <QString>
@@ -12,6 +13,7 @@
 #include "platform/DateContext.h"
 #include "platform/Defaults.h"
 #include "platform/Json.h"
+#include "platform/RowChanges.h"
 
 #include <map>
 #include <optional>
@@ -79,6 +81,9 @@ public:
 
 signals:
     void habitsChanged();
+    // After habitsChanged, before the save: the habits that changed, by id; not sent when none
+    // did. A check mark is a change of the checks, not of its habit.
+    void habitRowsChanged(const nb::RowChanges<QUuid>& habits);
     void checksChanged();
 
 private:

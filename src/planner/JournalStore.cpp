@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace nb {
 
@@ -136,15 +137,20 @@ void JournalStore::save() {
     defaults_.set(offsetsKey, json::dump(json::encode(offsets_)));
 }
 
+// Every change of the pages and the goals comes through these two.
 void JournalStore::setDays(std::map<QString, JournalDay> days) {
-    days_ = std::move(days);
+    const std::map<QString, JournalDay> before = std::exchange(days_, std::move(days));
     emit daysChanged();
+    const auto dayKey = [](const std::pair<const QString, JournalDay>& entry) { return entry.first; };
+    if (RowChanges<QString> rows = rowChanges(before, days_, dayKey); !rows.empty()) emit dayRowsChanged(rows);
     save();
 }
 
 void JournalStore::setGoals(std::vector<JournalGoal> goals) {
-    goals_ = std::move(goals);
+    const std::vector<JournalGoal> before = std::exchange(goals_, std::move(goals));
     emit goalsChanged();
+    if (RowChanges<QUuid> rows = rowChanges(before, goals_, &JournalGoal::id); !rows.empty())
+        emit goalRowsChanged(rows);
     save();
 }
 
@@ -182,7 +188,8 @@ void JournalStore::shuffleMorningSpark() { addOffset(QStringLiteral("morningSpar
 void JournalStore::setText(JournalPeriod period, const QString& text, Date date) {
     if (!std::isfinite(date.sinceReference)) return;
     QString key = context_.dayKey(date);
-    JournalDay day = days_.count(key) ? days_[key] : JournalDay{};
+    std::map<QString, JournalDay> days = days_;
+    JournalDay& day = days[key];
     if (period == JournalPeriod::Morning) {
         day.morning = text;
         day.morningPrompt = currentPrompt(JournalPeriod::Morning);
@@ -190,9 +197,7 @@ void JournalStore::setText(JournalPeriod period, const QString& text, Date date)
         day.night = text;
         day.nightPrompt = currentPrompt(JournalPeriod::Night);
     }
-    days_[key] = std::move(day);
-    emit daysChanged();
-    save();
+    setDays(std::move(days));
 }
 
 QString JournalStore::text(JournalPeriod period, Date date) const {
@@ -229,11 +234,11 @@ int JournalStore::streak() const {
 
 template <class Change>
 bool JournalStore::changeGoal(QUuid id, Change change) {
-    auto it = std::find_if(goals_.begin(), goals_.end(), [&](const JournalGoal& g) { return g.id == id; });
-    if (it == goals_.end()) return false;
+    std::vector<JournalGoal> goals = goals_;
+    auto it = std::find_if(goals.begin(), goals.end(), [&](const JournalGoal& g) { return g.id == id; });
+    if (it == goals.end()) return false;
     change(*it);
-    emit goalsChanged();
-    save();
+    setGoals(std::move(goals));
     return true;
 }
 
@@ -249,9 +254,9 @@ QUuid JournalStore::addGoal(GoalHorizon horizon, const QString& text) {
     g.text = text;
     g.horizon = horizon;
     QUuid id = g.id;
-    goals_.push_back(std::move(g));
-    emit goalsChanged();
-    save();
+    std::vector<JournalGoal> goals = goals_;
+    goals.push_back(std::move(g));
+    setGoals(std::move(goals));
     return id;
 }
 
@@ -264,9 +269,9 @@ void JournalStore::toggleGoalDone(QUuid id) {
 }
 
 void JournalStore::removeGoal(QUuid id) {
-    std::erase_if(goals_, [&](const JournalGoal& g) { return g.id == id; });
-    emit goalsChanged();
-    save();
+    std::vector<JournalGoal> goals = goals_;
+    std::erase_if(goals, [&](const JournalGoal& g) { return g.id == id; });
+    setGoals(std::move(goals));
 }
 
 void JournalStore::scheduleGoal(QUuid id, Date date) {

@@ -3,7 +3,8 @@
 // screen when it was written), goals with a short or long horizon that can be put on the
 // calendar, and the offsets that let the user cycle the daily prompts.
 //
-// Main thread only; every change saves the three records. Observers follow the change signals.
+// Main thread only; every change saves the three records. Observers follow the change signals;
+// a change of the days or the goals also announces the entries it added, changed or removed.
 
 #include <QObject>
 #include <QString>
@@ -12,6 +13,7 @@
 
 #include "planner/PlannerStore.h"
 #include "planner/PlannerTypes.h"
+#include "platform/RowChanges.h"
 
 #include <map>
 #include <optional>
@@ -99,6 +101,10 @@ public:
 signals:
     void daysChanged();
     void goalsChanged();
+    // After daysChanged or goalsChanged, before the save: the entries that changed, days by their
+    // day key, goals by id; not sent when none did.
+    void dayRowsChanged(const nb::RowChanges<QString>& days);
+    void goalRowsChanged(const nb::RowChanges<QUuid>& goals);
     void promptOffsetsChanged();
 
 private:
@@ -107,6 +113,7 @@ private:
     bool written(Date day) const;
     int offset(const QString& key) const;
     void addOffset(const QString& key);
+    // Changes a copy of the first goal with the id and assigns the list; false when there is none.
     template <class Change>
     bool changeGoal(QUuid id, Change change);
 

@@ -79,14 +79,9 @@ void PlannerStore::deleteEvent(QString id) {
         if (items_[i].scheduledEventID != id) continue;
         QUuid itemId = items_[i].id;
         // Each entry by position, since two entries may share an id.
-        items_[i].scheduledEventID.reset();
-        emit itemsChanged();
-        save();
-        if (i < items_.size() && items_[i].id == itemId) {
-            items_[i].scheduledAt.reset();
-            emit itemsChanged();
-            save();
-        }
+        changeItemAt(i, [](DumpItem& item) { item.scheduledEventID.reset(); });
+        if (i < items_.size() && items_[i].id == itemId)
+            changeItemAt(i, [](DumpItem& item) { item.scheduledAt.reset(); });
     }
     refreshTodayPin();
 }

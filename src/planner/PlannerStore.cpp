@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace nb {
 namespace {
@@ -159,19 +160,25 @@ DumpItem* PlannerStore::find(QUuid id) {
     return it == items_.end() ? nullptr : &*it;
 }
 
+void PlannerStore::changeItemAt(std::size_t index, const std::function<void(DumpItem&)>& change) {
+    std::vector<DumpItem> items = items_;
+    change(items[index]);
+    setItems(std::move(items));
+}
+
 template <class Change>
 bool PlannerStore::changeItem(QUuid id, Change change) {
     DumpItem* item = find(id);
     if (!item) return false;
-    change(*item);
-    emit itemsChanged();
-    save();
+    changeItemAt(std::size_t(item - items_.data()), change);
     return true;
 }
 
+// Every change of the brain dump comes through here.
 void PlannerStore::setItems(std::vector<DumpItem> items) {
-    items_ = std::move(items);
+    const std::vector<DumpItem> before = std::exchange(items_, std::move(items));
     emit itemsChanged();
+    if (RowChanges<QUuid> rows = rowChanges(before, items_, &DumpItem::id); !rows.empty()) emit itemRowsChanged(rows);
     save();
 }
 
@@ -188,9 +195,9 @@ QUuid PlannerStore::addItem(DumpHorizon horizon, const QString& text) {
     item.horizon = horizon;
     item.createdAt = s_.clock.now();
     QUuid id = item.id;
-    items_.push_back(std::move(item));
-    emit itemsChanged();
-    save();
+    std::vector<DumpItem> items = items_;
+    items.push_back(std::move(item));
+    setItems(std::move(items));
     return id;
 }
 
@@ -207,15 +214,15 @@ void PlannerStore::move(QUuid id, DumpHorizon horizon) {
 }
 
 void PlannerStore::remove(QUuid id) {
-    std::erase_if(items_, [&](const DumpItem& i) { return i.id == id; });
-    emit itemsChanged();
-    save();
+    std::vector<DumpItem> items = items_;
+    std::erase_if(items, [&](const DumpItem& i) { return i.id == id; });
+    setItems(std::move(items));
 }
 
 void PlannerStore::pruneEmpty() {
-    std::erase_if(items_, [](const DumpItem& i) { return isBlank(i.text); });
-    emit itemsChanged();
-    save();
+    std::vector<DumpItem> items = items_;
+    std::erase_if(items, [](const DumpItem& i) { return isBlank(i.text); });
+    setItems(std::move(items));
 }
 
 void PlannerStore::schedule(QUuid id, Date at, bool allDay) {

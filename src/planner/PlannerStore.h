@@ -3,8 +3,9 @@
 // the today-schedule note on the wallpaper, and the view state of the planner screens.
 //
 // Main thread only. The brain dump and the today-pin switch are saved after every change, each
-// save posts nimbrelunePlannerChanged; calendar events are read from the calendar store each
-// time they are asked for.
+// save posts nimbrelunePlannerChanged; every change of the brain dump also announces the entries
+// it added, changed or removed (itemRowsChanged). Calendar events are read from the calendar
+// store each time they are asked for.
 
 #include "notes/CustomizationStore.h"
 #include "notes/NoteServices.h"
@@ -14,6 +15,7 @@
 #include "platform/Defaults.h"
 #include "platform/MainQueue.h"
 #include "platform/Notifications.h"
+#include "platform/RowChanges.h"
 
 #include <QObject>
 #include <QUuid>
@@ -147,6 +149,8 @@ public:
 
 signals:
     void itemsChanged();
+    // After itemsChanged, before the save: the entries that changed, by id; not sent when none did.
+    void itemRowsChanged(const nb::RowChanges<QUuid>& items);
     void autoPinTodayChanged();
     void calendarAccessChanged();
     // The calendar's events changed: views that list events read them again.
@@ -157,6 +161,8 @@ private:
     void load();
     void save();
     DumpItem* find(QUuid id);
+    // Each change of one entry assigns a changed copy of the list (setItems).
+    void changeItemAt(std::size_t index, const std::function<void(DumpItem&)>& change);
     template <class Change>
     bool changeItem(QUuid id, Change change);
     void storeAccessAnswer(bool granted);

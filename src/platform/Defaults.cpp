@@ -262,14 +262,12 @@ std::optional<bool> Defaults::boolean(const QString& key) const {
 
 void Defaults::set(const QString& key, DefaultsValue value) {
     values_.insert_or_assign(key, std::move(value));
-    ++writeCount_;
     scheduleWrite();
     emit changed(key);
 }
 
 void Defaults::remove(const QString& key) {
     if (values_.erase(key) == 0) return;
-    ++writeCount_;
     scheduleWrite();
     emit changed(key);
 }
@@ -305,7 +303,6 @@ bool Defaults::writeFile() {
         logLine(QStringLiteral("Nimbrelune: cannot write settings file %1: %2").arg(path_, file.errorString()));
         return false;
     }
-    ++fileWriteCount_;
     return true;
 }
 

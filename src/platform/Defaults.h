@@ -92,9 +92,6 @@ public:
     // Writes pending changes to the file now (no-op in memory or when nothing changed).
     void flush();
 
-    // How many set/remove calls were made, and how many times the file was written.
-    int writeCount() const { return writeCount_; }
-    int fileWriteCount() const { return fileWriteCount_; }
     QString path() const { return path_; }
     // The path an unreadable file was moved to at load, if any.
     QString quarantinedFilePath() const { return quarantinedPath_; }
@@ -117,8 +114,6 @@ private:
     bool writable_ = true;  // false while the file on disk could not be read or set aside
     bool dirty_ = false;
     bool writeScheduled_ = false;
-    int writeCount_ = 0;
-    int fileWriteCount_ = 0;
 };
 
 // The tagged JSON form of the defaults file, exposed for tests and tools.

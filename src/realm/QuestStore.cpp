@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <utility>
 
 namespace nb {
 namespace {
@@ -34,9 +35,10 @@ QuestStore::QuestStore(Defaults& defaults, const Clock& clock, const DateContext
 // --- Saving ---
 
 void QuestStore::setQuests(std::vector<Quest> quests) {
-    quests_ = std::move(quests);
+    const std::vector<Quest> before = std::exchange(quests_, std::move(quests));
     save();
     emit questsChanged();
+    if (RowChanges<QUuid> rows = rowChanges(before, quests_, &Quest::id); !rows.empty()) emit questRowsChanged(rows);
 }
 
 void QuestStore::setRunningTimers(TaskTimers timers) {

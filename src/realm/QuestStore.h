@@ -2,9 +2,10 @@
 // The one store of quests: checklist notes bound to realm maps or campaign stages, with their
 // deadlines, rewards, progress marks, latest ticks and the running task time-boxes.
 //
-// Every change of the quest list saves the list and the time-boxes and posts
-// nimbreluneQuestsChanged; every change of the time-boxes alone writes them and posts the same.
-// Recording a tick writes only the tick dictionary and posts nothing. Main thread only.
+// Every change of the quest list saves the list and the time-boxes, posts
+// nimbreluneQuestsChanged and announces the quests it added, changed or removed; every change
+// of the time-boxes alone writes them and posts the same. Recording a tick writes only the
+// tick dictionary and posts nothing. Main thread only.
 
 #include <QObject>
 
@@ -14,6 +15,7 @@
 #include "platform/DateContext.h"
 #include "platform/Defaults.h"
 #include "platform/Notifications.h"
+#include "platform/RowChanges.h"
 #include "realm/Quest.h"
 #include "realm/RealmServices.h"
 
@@ -138,6 +140,8 @@ public:
 
 signals:
     void questsChanged();
+    // After questsChanged: the quests that changed, by id; not sent when none did.
+    void questRowsChanged(const nb::RowChanges<QUuid>& quests);
     void runningTimersChanged();
 
 private:

@@ -93,6 +93,16 @@ void FramedField::paintEvent(QPaintEvent* event) {
     QLineEdit::paintEvent(event);
 }
 
+Divider::Divider(QWidget* parent) : QWidget(parent) {
+    setFixedHeight(1);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void Divider::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), palette::separator);
+}
+
 Chip::Chip(const QString& title, const QString& symbol, const TextStyle& style, QWidget* parent)
     : QAbstractButton(parent), style_(style) {
     setTitle(title);
@@ -111,6 +121,11 @@ std::pair<ChipLook, ChipLook> Chip::goldLooks() {
     return {ChipLook{Frame{withAlpha(palette::gold, 0.18), withAlpha(palette::gold, 0.6), capsule, 1}, palette::gold,
                      QFont::DemiBold},
             ChipLook{Frame{rgb(1, 1, 1, 0.05), rgb(1, 1, 1, 0.12), capsule, 1}, rgb(1, 1, 1, 0.75), QFont::Normal}};
+}
+
+std::pair<ChipLook, ChipLook> Chip::plainLooks(const QColor& text) {
+    const ChipLook plain{Frame{QColor(), QColor(), 6, 1}, text, QFont::Normal};
+    return {plain, plain};
 }
 
 void Chip::setTitle(const QString& title) {

@@ -74,6 +74,16 @@ protected:
     void paintEvent(QPaintEvent*) override;
 };
 
+// A one-point line across a screen between its parts, in the separator colour.
+class Divider : public QWidget {
+    Q_OBJECT
+public:
+    explicit Divider(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
 // How a chip looks in one of its two states.
 struct ChipLook {
     Frame frame;
@@ -101,6 +111,8 @@ public:
     static std::pair<ChipLook, ChipLook> accentLooks(const QColor& accent = palette::accent);
     // The guide's pill: gold when selected, white at 5 % when not.
     static std::pair<ChipLook, ChipLook> goldLooks();
+    // A borderless button: no frame in either state, the text in one colour.
+    static std::pair<ChipLook, ChipLook> plainLooks(const QColor& text = palette::primary);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

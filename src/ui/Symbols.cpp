@@ -236,6 +236,26 @@ const std::map<QString, Entry>& table() {
                 p.drawLine(QPointF(x, 8 - heights[i] / 2), QPointF(x, 8 + heights[i] / 2));
             }
         });
+        shape("waveform", [](QPainter& p, const QColor& c) {
+            p.setPen(line(c, 1.5));
+            const double heights[] = {3, 7, 12, 6, 9, 4, 2};
+            for (int i = 0; i < 7; ++i) {
+                const double x = 2.2 + i * 1.95;
+                p.drawLine(QPointF(x, 8 - heights[i] / 2), QPointF(x, 8 + heights[i] / 2));
+            }
+        });
+        shape("film", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawRoundedRect(QRectF(2.5, 1.5, 11, 13), 1.5, 1.5);
+            p.drawLine(QPointF(5.5, 1.5), QPointF(5.5, 14.5));
+            p.drawLine(QPointF(10.5, 1.5), QPointF(10.5, 14.5));
+            p.drawLine(QPointF(5.5, 8), QPointF(10.5, 8));
+            fill(p, c);  // the sprocket holes
+            for (double y : {3.5, 6.5, 9.5, 12.5}) {
+                p.drawRect(QRectF(3.3, y - 0.6, 1.4, 1.2));
+                p.drawRect(QRectF(11.3, y - 0.6, 1.4, 1.2));
+            }
+        });
         shape("metronome", [](QPainter& p, const QColor& c) {
             outline(p, c);
             p.drawPolygon(QPolygonF({QPointF(5.5, 2), QPointF(10.5, 2), QPointF(13.5, 14), QPointF(2.5, 14)}));
@@ -361,6 +381,23 @@ const std::map<QString, Entry>& table() {
             outline(p, c);
             p.drawRoundedRect(QRectF(2.5, 2, 11, 12), 1.5, 1.5);
             for (double y : {5.5, 8.0, 10.5}) p.drawLine(QPointF(5, y), QPointF(11, y));
+        });
+        shape("hand.draw", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            // A hand-drawn squiggle ending in a pointer dot.
+            QPainterPath squiggle(QPointF(2, 12));
+            squiggle.cubicTo(QPointF(4, 6), QPointF(7, 14), QPointF(9, 8));
+            squiggle.cubicTo(QPointF(10, 5), QPointF(12, 4), QPointF(13, 3));
+            p.drawPath(squiggle);
+            fill(p, c);
+            p.drawEllipse(QPointF(13, 3), 1.6, 1.6);
+        });
+        icon("keyboard", "input-keyboard", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawRoundedRect(QRectF(1.5, 4, 13, 8.5), 1.5, 1.5);
+            fill(p, c);
+            for (double x : {4.0, 6.7, 9.3, 12.0}) p.drawRect(QRectF(x - 0.7, 6, 1.4, 1.4));
+            p.drawRect(QRectF(4.5, 9.5, 7, 1.3));
         });
         icon("list.bullet", "view-list", [](QPainter& p, const QColor& c) {
             for (double y : {4.0, 8.0, 12.0}) {

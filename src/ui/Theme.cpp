@@ -1,6 +1,7 @@
 #include "ui/Theme.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -90,6 +91,30 @@ QLabel* makeWrappingLabel(const QString& text, const TextStyle& style, const QCo
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
+}
+
+TruncatingLabel::TruncatingLabel(const QString& text, const TextStyle& style, const QColor& colour, QWidget* parent)
+    : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setText(text);
+    setFont(style.font());
+    setTextColour(this, colour);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QSize TruncatingLabel::minimumSizeHint() const {
+    // Room for the ellipsis alone; the whole text is the size hint.
+    const QFontMetrics m(font());
+    return {m.horizontalAdvance(QStringLiteral("…")) + 1, QLabel::minimumSizeHint().height()};
+}
+
+void TruncatingLabel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setFont(font());
+    p.setPen(palette().color(foregroundRole()));
+    const QRect box = contentsRect();
+    const QString shown = QFontMetrics(font()).elidedText(text(), Qt::ElideRight, box.width());
+    p.drawText(box, int(alignment()) | Qt::TextSingleLine, shown);
 }
 
 }  // namespace nb::ui

@@ -8,10 +8,10 @@
 
 #include <QColor>
 #include <QFont>
+#include <QLabel>
 #include <QPalette>
 #include <QString>
 
-class QLabel;
 class QWidget;
 
 namespace nb::ui {
@@ -90,5 +90,18 @@ QLabel* makeLabel(const QString& text, const TextStyle& style, const QColor& col
 // The same, wrapping onto as many lines as it needs.
 QLabel* makeWrappingLabel(const QString& text, const TextStyle& style, const QColor& colour = palette::primary,
                           QWidget* parent = nullptr);
+
+// A label of one line that cuts its text at the tail with an ellipsis when it is narrower than the
+// text; text() keeps the whole text. Plain text only.
+class TruncatingLabel : public QLabel {
+    Q_OBJECT
+public:
+    TruncatingLabel(const QString& text, const TextStyle& style, const QColor& colour = palette::primary,
+                    QWidget* parent = nullptr);
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
 
 }  // namespace nb::ui

@@ -17,6 +17,7 @@ using Kind = DefaultsValue::Kind;
 
 TEST(CustomizationStoreLoadTest, FirstRunStartsFromDefaultsAndWritesNothing) {
     StoreRig rig;
+    test::DefaultsWrites writes(*rig.defaults);
     CustomizationStore& store = rig.make();
     EXPECT_TRUE(store.notes().empty());
     EXPECT_TRUE(store.sceneParams().empty());
@@ -32,7 +33,7 @@ TEST(CustomizationStoreLoadTest, FirstRunStartsFromDefaultsAndWritesNothing) {
     EXPECT_TRUE(store.hiddenPacks().empty());
     EXPECT_EQ(store.openNotesStudioRequest(), 0);
     EXPECT_FALSE(store.isLoading());
-    EXPECT_EQ(rig.defaults->writeCount(), 0);
+    EXPECT_EQ(writes.count(), 0);
     EXPECT_TRUE(rig.posted().empty());
 }
 
@@ -77,14 +78,14 @@ TEST(CustomizationStoreLoadTest, ScalarKeysFollowTheirReadingRules) {
     for (const Case& c : cases) {
         StoreRig rig;
         rig.defaults->set(c.key, c.stored);
-        const int writesBefore = rig.defaults->writeCount();
+        test::DefaultsWrites writes(*rig.defaults);
         CustomizationStore& store = rig.make();
         EXPECT_TRUE(c.check(store)) << c.name;
         if (c.setAside) {
             EXPECT_EQ(rig.defaults->value(c.key + "_corrupt"), c.stored) << c.name;
             EXPECT_EQ(rig.defaults->value(c.key), c.stored) << c.name << ": the key itself waits for the next save";
         } else {
-            EXPECT_EQ(rig.defaults->writeCount(), writesBefore) << c.name << ": loading writes nothing back";
+            EXPECT_EQ(writes.count(), 0) << c.name << ": loading writes nothing back";
         }
     }
 }
@@ -152,9 +153,9 @@ TEST(CustomizationStoreLoadTest, ARecordStoredAsAnotherKindIsSetAsideBeforeTheFi
 TEST(CustomizationStoreLoadTest, NotesStoredWithoutIdsGetTheirNewIdsSavedOnce) {
     StoreRig rig;
     rig.seed(CustomizationStore::notesKey, R"([{"text":"quest list","items":[{"text":"step"}]}])");
-    const int writesBefore = rig.defaults->writeCount();
+    test::DefaultsWrites writes(*rig.defaults);
     CustomizationStore& store = rig.make();
-    EXPECT_EQ(rig.defaults->writeCount(), writesBefore + 1);
+    EXPECT_EQ(writes.count(), 1);
     EXPECT_TRUE(rig.posted().empty());
     ASSERT_EQ(store.notes().size(), 1u);
     std::vector<WallNote> stored = rig.storedNotes();
@@ -165,10 +166,10 @@ TEST(CustomizationStoreLoadTest, NotesStoredWithoutIdsGetTheirNewIdsSavedOnce) {
     // The next start-up finds the same ids and writes nothing.
     StoreRig again;
     again.defaults->set(CustomizationStore::notesKey, *rig.defaults->data(CustomizationStore::notesKey));
-    const int writes = again.defaults->writeCount();
+    test::DefaultsWrites reloadWrites(*again.defaults);
     CustomizationStore& reloaded = again.make();
     EXPECT_EQ(reloaded.notes()[0].id, store.notes()[0].id);
-    EXPECT_EQ(again.defaults->writeCount(), writes);
+    EXPECT_EQ(reloadWrites.count(), 0);
 }
 
 TEST(CustomizationStoreSaveTest, EverySaveWritesAllTenKeysInOrderThenAnnouncesOnce) {

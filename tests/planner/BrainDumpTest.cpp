@@ -100,7 +100,7 @@ TEST(BrainDumpTest, EntryOperations) {
     EXPECT_EQ(week[1].id, b);
     EXPECT_EQ(week[2].text, QStringLiteral("c2"));
 
-    int writes = rig.defaults->writeCount();
+    test::DefaultsWrites writes(*rig.defaults);
     QUuid unknown = json::newUuid();
     planner.setText(unknown, QStringLiteral("x"));
     planner.toggleDone(unknown);
@@ -108,9 +108,9 @@ TEST(BrainDumpTest, EntryOperations) {
     planner.schedule(unknown, rig.today(15), false);
     planner.unschedule(unknown);
     planner.pinToWallpaper(unknown);
-    EXPECT_EQ(rig.defaults->writeCount(), writes);
+    EXPECT_EQ(writes.count(), 0);
     planner.remove(unknown);  // saves the unchanged list
-    EXPECT_GT(rig.defaults->writeCount(), writes);
+    EXPECT_GT(writes.count(), 0);
     EXPECT_EQ(planner.items().size(), 3u);
 }
 

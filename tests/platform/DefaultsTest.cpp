@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <linux/capability.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -35,6 +36,37 @@ void writeAll(const QString& path, const QByteArray& bytes) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
 }
+
+// Counts the times a file is put in place in its folder (created there, or renamed over what was
+// there), as the kernel reports them: each is one write of the whole file.
+class FileReplacements {
+public:
+    explicit FileReplacements(const QString& path)
+        : name_(QFile::encodeName(QFileInfo(path).fileName())), fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        EXPECT_GE(fd_, 0);
+        EXPECT_GE(::inotify_add_watch(fd_, QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                                      IN_CREATE | IN_MOVED_TO),
+                  0);
+    }
+    ~FileReplacements() { ::close(fd_); }
+
+    int count() {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (char* at = buffer; at < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->len > 0 && name_ == event->name) ++count_;
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return count_;
+    }
+
+private:
+    QByteArray name_;
+    int fd_;
+    int count_ = 0;
+};
 
 }  // namespace
 
@@ -101,13 +133,25 @@ TEST(Defaults, FileIsPrivateAndTaggedByKind) {
 
 TEST(Defaults, WritesInOneTurnCoalesce) {
     TempDir tmp;
-    auto d = Defaults::atFile(tmp.file("defaults.json"));
+    const QString path = tmp.file("defaults.json");
+    FileReplacements written(path);
+    auto d = Defaults::atFile(path);
     for (int i = 0; i < 50; ++i) d->set("k", i);
-    EXPECT_EQ(d->writeCount(), 50);
-    EXPECT_EQ(d->fileWriteCount(), 0);
+    EXPECT_EQ(written.count(), 0) << "nothing is written before the turn ends";
     QCoreApplication::processEvents();
-    EXPECT_EQ(d->fileWriteCount(), 1);
-    EXPECT_EQ(Defaults::atFile(d->path())->integer("k"), 49);
+    EXPECT_EQ(written.count(), 1);
+    EXPECT_EQ(Defaults::atFile(path)->integer("k"), 49);
+
+    // Nothing is left pending: neither another turn nor a flush writes the file again.
+    QCoreApplication::processEvents();
+    d->flush();
+    EXPECT_EQ(written.count(), 1);
+    d->remove("k");
+    d->set("j", 1);
+    d->flush();
+    EXPECT_EQ(written.count(), 2) << "a flush writes the turn's changes at once";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(written.count(), 2) << "and the turn's scheduled write finds nothing left";
 }
 
 TEST(Defaults, UnreadableFileIsSetAsideNotOverwritten) {
@@ -160,7 +204,6 @@ TEST(Defaults, RemoveAndChangeSignal) {
     d->remove("a");  // nothing to remove: no write, no signal
     EXPECT_FALSE(d->contains("a"));
     EXPECT_EQ(seen, QStringList({"a", "a"}));
-    EXPECT_EQ(d->writeCount(), 2);
 }
 
 namespace {

@@ -2,6 +2,8 @@
 // can take, or what is absent, writes nothing.
 #include "platform/StoredRecord.h"
 
+#include "support/ServiceRig.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -39,10 +41,10 @@ TEST(StoredRecord, RefusedValuesAreSetAsideAndTakenOnesWriteNothing) {
     for (const Case& c : cases) {
         auto d = Defaults::inMemory();
         d->set(key, c.stored);
-        const int writes = d->writeCount();
+        test::DefaultsWrites writes(*d);
         EXPECT_EQ(c.read(*d), c.taken) << c.name;
         EXPECT_EQ(d->value(key), c.stored) << c.name << ": the key itself is left for the store's save";
-        if (c.taken) EXPECT_EQ(d->writeCount(), writes) << c.name;
+        if (c.taken) EXPECT_EQ(writes.count(), 0) << c.name;
         else EXPECT_EQ(d->value(corrupt), c.stored) << c.name;
     }
 }
@@ -56,11 +58,12 @@ TEST(StoredRecord, TextNestedPastTheBoundIsDamaged) {
 
 TEST(StoredRecord, AbsentValuesWriteNothing) {
     auto d = Defaults::inMemory();
+    test::DefaultsWrites writes(*d);
     EXPECT_FALSE(stored::record<std::vector<int>>(*d, key));
     EXPECT_FALSE(stored::boolean(*d, key));
     EXPECT_FALSE(stored::number(*d, key));
     EXPECT_FALSE(stored::read(*d, key, &DefaultsValue::toBool));
-    EXPECT_EQ(d->writeCount(), 0);
+    EXPECT_EQ(writes.count(), 0);
 }
 
 }  // namespace

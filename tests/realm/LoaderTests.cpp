@@ -19,19 +19,20 @@ std::optional<std::vector<Quest>> load(Defaults& d) { return stored::loadOrQuara
 
 TEST(Loader, AbsentValueGivesNothingAndWritesNothing) {
     auto d = Defaults::inMemory();
+    test::DefaultsWrites writes(*d);
     EXPECT_FALSE(load(*d));
     EXPECT_FALSE(d->contains(corrupt));
-    EXPECT_EQ(d->writeCount(), 0);
+    EXPECT_EQ(writes.count(), 0);
 }
 
 TEST(Loader, ValueOfAnotherKindCountsAsAbsent) {
     for (DefaultsValue v : {DefaultsValue(QStringLiteral("[]")), DefaultsValue(3), DefaultsValue(1.5)}) {
         auto d = Defaults::inMemory();
         d->set(key, v);
-        const int writes = d->writeCount();
+        test::DefaultsWrites writes(*d);
         EXPECT_FALSE(load(*d));
         EXPECT_FALSE(d->contains(corrupt));
-        EXPECT_EQ(d->writeCount(), writes);
+        EXPECT_EQ(writes.count(), 0);
     }
 }
 

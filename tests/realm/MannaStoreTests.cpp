@@ -164,10 +164,10 @@ TEST_F(MannaTest, AtMostThreeRestWeekdays) {
     setRest({1, 2, 5, 7});
     EXPECT_EQ(store->rest().weekdays, (std::set<int>{1, 2, 5}));
     defaults->set(MannaStore::restKey, QByteArray(R"({"weekdays":[7,6,5,4]})"));
-    const int writes = defaults->writeCount();
+    test::DefaultsWrites writes(*defaults);
     store = make();
     EXPECT_EQ(store->rest().weekdays, (std::set<int>{4, 5, 6}));
-    EXPECT_EQ(defaults->writeCount(), writes) << "clamped at load without writing";
+    EXPECT_EQ(writes.count(), 0) << "clamped at load without writing";
 }
 
 TEST_F(MannaTest, RestPeriodNeedsBothEnds) {
@@ -206,9 +206,9 @@ TEST_F(MannaTest, SeenDays) {
 
 TEST_F(MannaTest, NoteSeenTodayWritesOnceADayAndKeeps400) {
     store->noteSeenToday(monday);
-    const int writes = defaults->writeCount();
+    test::DefaultsWrites writes(*defaults);
     store->noteSeenToday(monday + 3600);
-    EXPECT_EQ(defaults->writeCount(), writes);
+    EXPECT_EQ(writes.count(), 0);
 
     DefaultsValue::Array keys;
     Date day = at(dates, 2022, 1, 1);

@@ -13,9 +13,11 @@ namespace {
 using test::QuestStoreTest;
 
 TEST_F(QuestStoreTest, StartsEmptyAndWritesNothing) {
+    test::DefaultsWrites writes(*defaults);
+    store = make();
     EXPECT_TRUE(store->quests().empty());
     EXPECT_TRUE(store->runningTimers().empty());
-    EXPECT_EQ(defaults->writeCount(), 0);
+    EXPECT_EQ(writes.count(), 0);
     EXPECT_TRUE(posts.names().empty());
 }
 
@@ -105,7 +107,7 @@ TEST_F(QuestStoreTest, BindNeverPicksMapsThirteenOrFourteen) {
 TEST_F(QuestStoreTest, UnknownIdsChangeNothing) {
     bindNew();
     posts.clear();
-    const int writes = defaults->writeCount();
+    test::DefaultsWrites writes(*defaults);
     const QUuid nobody = json::newUuid();
     store->retire(nobody, true);
     store->setDeadline(nobody, clock.now());
@@ -114,7 +116,7 @@ TEST_F(QuestStoreTest, UnknownIdsChangeNothing) {
     store->markOutcomeRecorded(nobody);
     store->noteWasDeleted(nobody);
     EXPECT_TRUE(posts.names().empty());
-    EXPECT_EQ(defaults->writeCount(), writes);
+    EXPECT_EQ(writes.count(), 0);
 }
 
 TEST_F(QuestStoreTest, RetireKeepsTheQuestAndStopsOnlyItsNotesTimeBoxes) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -103,6 +104,17 @@ Uniforms uniformsFor(int width, int height, float time, const Controls& c) {
     return u;
 }
 
+// A quest scene reads its buffer: without one bound it would draw from whatever memory is there.
+static std::vector<float> questWords(int sceneIndex, const std::array<float, 96>* quest, int width, int height, float time) {
+    if (sceneIndex < 0 || !SceneLibrary::isQuestScene(sceneIndex)) return {};
+    const auto& words = quest ? *quest : SceneLibrary::posterQuestBuffer();
+    std::vector<float> buffer(words.begin(), words.end());
+    buffer[0] = float(width);
+    buffer[1] = float(height);
+    buffer[2] = time;
+    return buffer;
+}
+
 Image renderScene(int sceneIndex, int width, int height, float time, const Controls& c,
                   const std::array<float, 96>* quest, EntryForm form) {
     if (sceneIndex < 0 || sceneIndex >= catalogue::sceneCount) {
@@ -112,15 +124,8 @@ Image renderScene(int sceneIndex, int width, int height, float time, const Contr
     if (!gpuReady()) return {};
     const EntryProgram* program = entryProgram(SceneLibrary::scenes()[sceneIndex].fragment, {}, form);
     if (!program) return {};
-    std::vector<float> buffer;
-    if (SceneLibrary::isQuestScene(sceneIndex)) {
-        const auto& words = quest ? *quest : SceneLibrary::posterQuestBuffer();
-        buffer.assign(words.begin(), words.end());
-        buffer[0] = float(width);
-        buffer[1] = float(height);
-        buffer[2] = time;
-    }
-    return draw(*program, width, height, uniformsFor(width, height, time, c), std::move(buffer));
+    return draw(*program, width, height, uniformsFor(width, height, time, c),
+                questWords(sceneIndex, quest, width, height, time));
 }
 
 Image renderEntry(const QString& entry, const SceneLibraryOptions& options, int width, int height, float time,
@@ -128,7 +133,11 @@ Image renderEntry(const QString& entry, const SceneLibraryOptions& options, int 
     if (!gpuReady()) return {};
     const EntryProgram* program = entryProgram(entry, options);
     if (!program) return {};
-    return draw(*program, width, height, uniformsFor(width, height, time, c), {});
+    const auto& scenes = SceneLibrary::scenes();
+    const auto scene = std::find_if(scenes.begin(), scenes.end(), [&](const auto& s) { return s.fragment == entry; });
+    const int sceneIndex = scene == scenes.end() ? -1 : int(scene - scenes.begin());
+    return draw(*program, width, height, uniformsFor(width, height, time, c),
+                questWords(sceneIndex, nullptr, width, height, time));
 }
 
 Image renderOverlay(const QString& entry, PipelineRef::Kind kind, int width, int height, std::vector<float> buffer,

@@ -33,6 +33,20 @@ struct ServiceRig {
     }
 };
 
+// Counts the writes a defaults domain takes (each set, and each remove of a present key), through
+// its change signal.
+class DefaultsWrites {
+public:
+    explicit DefaultsWrites(Defaults& defaults) {
+        QObject::connect(&defaults, &Defaults::changed, &context_, [this] { ++count_; });
+    }
+    int count() const { return count_; }
+
+private:
+    QObject context_;
+    int count_ = 0;
+};
+
 // Records the posts of the named notices on a hub, in order, through ordinary observers.
 class HubRecorder {
 public:

@@ -15,6 +15,7 @@
 #include <QTextDocument>
 #include <QPainter>
 #include <QCalendarWidget>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -109,6 +110,21 @@ TEST(Theme, TextStylesAreWholePixelSizesAndLabelsArePlainText) {
     setPlainToolTip(label, QStringLiteral("Use 432 Hz as the carrier"));
     EXPECT_EQ(label->toolTip(), QStringLiteral("Use 432 Hz as the carrier"));
     delete label;
+}
+
+TEST(TruncatingLabel, GivesWayInANarrowRowAndKeepsItsWholeText) {
+    const QString title = QStringLiteral("Brain Dump & Schedule, with a tail long enough to be cut");
+    QWidget row;
+    auto* layout = new QHBoxLayout(&row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* label = new TruncatingLabel(title, text::headline);
+    layout->addWidget(label);
+    nb::test::showAt(row, {120, 30});
+    EXPECT_GT(label->sizeHint().width(), 240);  // the whole text is far wider than the row
+    EXPECT_LE(label->width(), 120);
+    EXPECT_EQ(label->text(), title);
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    EXPECT_EQ(label->height(), label->sizeHint().height());  // one line
 }
 
 TEST(FlowLayout, WrapsOntoRowsWithinItsWidth) {

@@ -31,3 +31,21 @@ foreach(case "2;kit@cards;--dpr;3" "2;kit@cards;--size;0x10" "2;kit@cards;--now;
     message(FATAL_ERROR "screen-shot ${case} gave ${status}, not ${expected}, or wrote a file")
   endif()
 endforeach()
+
+# A seeded settings folder drives the state: a hidden pack stored there shows in the menu.
+file(MAKE_DIRECTORY ${OUT}/seeded/nimbrelune)
+file(WRITE ${OUT}/seeded/nimbrelune/defaults.json "{\"nimbrelune_hidden_packs\": {\"array\": [{\"int\": 0}, {\"int\": 2}]}}")
+foreach(case "seeded;Show Hidden Packs (2)" "unseeded;Show Hidden Packs")
+  list(POP_FRONT case folder)
+  set(config)
+  if(folder STREQUAL "seeded")
+    set(config --config ${OUT}/seeded)
+  endif()
+  execute_process(COMMAND ${TOOL} statusMenu@wallpaper ${config} --tree ${OUT}/${folder}.txt RESULT_VARIABLE status
+                  ERROR_QUIET)
+  file(READ ${OUT}/${folder}.txt tree)
+  string(FIND "${tree}" "${case}" at)
+  if(NOT status EQUAL 0 OR (folder STREQUAL "seeded" AND at EQUAL -1) OR (folder STREQUAL "unseeded" AND NOT at EQUAL -1))
+    message(FATAL_ERROR "statusMenu@wallpaper ${folder} (${status}) does not follow its settings folder:\n${tree}")
+  endif()
+endforeach()

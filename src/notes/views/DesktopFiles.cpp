@@ -14,6 +14,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <memory>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -116,12 +118,11 @@ DesktopFiles::Locations DesktopFiles::systemLocations() {
 }
 
 DesktopFiles& DesktopFiles::shared() {
-    static DesktopFiles files(NotificationHub::shared(), systemLocations());
+    static DesktopFiles files(systemLocations());
     return files;
 }
 
-DesktopFiles::DesktopFiles(NotificationHub& hub, Locations where)
-    : hub_(hub), where_(std::move(where)), mainContext_(std::make_unique<QObject>()) {
+DesktopFiles::DesktopFiles(Locations where, QObject* parent) : QObject(parent), where_(std::move(where)) {
     pool_.setMaxThreadCount(1);  // one decode at a time keeps memory bounded
 }
 
@@ -183,20 +184,19 @@ QImage DesktopFiles::loadThumbnail(const QString& cacheRoot, const QString& path
 
 void DesktopFiles::requestThumbnail(const QString& path) {
     if (!thumbRequested_.insert(path).second) return;
-    QObject* context = mainContext_.get();
     const QString cacheRoot = where_.thumbnailCache;
-    pool_.start([this, context, cacheRoot, path] {
+    pool_.start([this, cacheRoot, path] {
         QImage image = loadThumbnail(cacheRoot, path);
         if (image.isNull()) return;  // the file-type icon stays; not asked again this run
-        // Delivered on the main thread; dropped when this object (and so the context) is gone.
+        // Delivered on the main thread; dropped with the events of this object when it is gone.
         QMetaObject::invokeMethod(
-            context, [this, path, image] { acceptThumbnail(path, image); }, Qt::QueuedConnection);
+            this, [this, path, image] { acceptThumbnail(path, image); }, Qt::QueuedConnection);
     });
 }
 
 void DesktopFiles::acceptThumbnail(const QString& path, const QImage& image) {
     iconCache_[path] = image;
-    hub_.post(notify::customizationChanged);
+    emit thumbnailArrived(path);
 }
 
 void DesktopFiles::waitForThumbnails() { pool_.waitForDone(); }

@@ -6,28 +6,25 @@
 // regular files are handled (a symlink counts when it leads to one). Icons come from the
 // file name's extension alone; thumbnails from the freedesktop thumbnail cache, else, for
 // image files, from the image itself, decoded off the main thread under an allocation
-// limit. A thumbnail that arrives posts nimbreluneCustomizationChanged (no save), which
-// observers take as a request to redraw.
+// limit. A thumbnail that arrives is announced for its path alone (thumbnailArrived): only what
+// shows that file redraws; nothing about the notes or settings changed.
 //
 // Icons are kept for the life of the object and never evicted: a path goes from no icon, to
 // the file-type icon, to the thumbnail. Main thread only, except the thumbnail work inside.
 
-#include "platform/Notifications.h"
-
 #include <QImage>
+#include <QObject>
 #include <QString>
 #include <QThreadPool>
 
 #include <map>
-#include <memory>
 #include <optional>
 #include <set>
 
-class QObject;
-
 namespace nb {
 
-class DesktopFiles {
+class DesktopFiles : public QObject {
+    Q_OBJECT
 public:
     struct Locations {
         QString desktopFolder;   // empty: there is no Desktop folder
@@ -42,14 +39,12 @@ public:
 
     // The user's Desktop folder and $XDG_CACHE_HOME/thumbnails.
     static Locations systemLocations();
-    // The process's instance on the system locations and the shared hub.
+    // The process's instance on the system locations.
     static DesktopFiles& shared();
 
-    DesktopFiles(NotificationHub& hub, Locations where);
+    explicit DesktopFiles(Locations where, QObject* parent = nullptr);
     // Waits for thumbnail work under way; results not yet delivered are dropped.
-    ~DesktopFiles();
-    DesktopFiles(const DesktopFiles&) = delete;
-    DesktopFiles& operator=(const DesktopFiles&) = delete;
+    ~DesktopFiles() override;
 
     // The best icon known for the path. A cached icon is returned even when the file has
     // gone since. Otherwise none unless the path names a regular file, whose file-type icon
@@ -77,15 +72,17 @@ public:
     // event loop afterwards (tests, shut-down).
     void waitForThumbnails();
 
+signals:
+    // The file's thumbnail is now its icon (on the main thread, once per path).
+    void thumbnailArrived(const QString& path);
+
 private:
     void requestThumbnail(const QString& path);
     void acceptThumbnail(const QString& path, const QImage& image);
 
-    NotificationHub& hub_;
     Locations where_;
     std::map<QString, QImage> iconCache_;
     std::set<QString> thumbRequested_;
-    std::unique_ptr<QObject> mainContext_;  // receives finished thumbnails on the main thread
     QThreadPool pool_;
 };
 

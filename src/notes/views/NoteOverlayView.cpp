@@ -9,12 +9,15 @@
 namespace nb {
 
 NoteOverlayView::NoteOverlayView(CustomizationStore& store, DesktopFiles& files, qreal devicePixelRatio)
-    : store_(store), files_(files), dpr_(devicePixelRatio > 0 && std::isfinite(devicePixelRatio) ? devicePixelRatio : 1) {}
+    : store_(store), files_(files), dpr_(devicePixelRatio > 0 && std::isfinite(devicePixelRatio) ? devicePixelRatio : 1) {
+    thumbnails_ = QObject::connect(&files_, &DesktopFiles::thumbnailArrived,
+                                   [this](const QString& path) { redrawFile(path); });
+}
 
 NoteOverlayView::NoteOverlayView(qreal devicePixelRatio)
     : NoteOverlayView(CustomizationStore::shared(), DesktopFiles::shared(), devicePixelRatio) {}
 
-NoteOverlayView::~NoteOverlayView() = default;
+NoteOverlayView::~NoteOverlayView() { QObject::disconnect(thumbnails_); }
 
 void NoteOverlayView::setDisplayedScene(std::function<int()> displayedScene) {
     displayedScene_ = std::move(displayedScene);
@@ -32,12 +35,32 @@ void NoteOverlayView::reload() {
     placedFor_.reset();
 }
 
-void NoteOverlayView::buildLabel() const {
-    const WallNote& note = shownNotes_[labels_.size()];
+NoteOverlayView::Shown NoteOverlayView::render(const WallNote& note) const {
     NoteLabel label(note, files_);
     label.setReminderBorder(note.reminderDue);
-    labels_.push_back({label.render(dpr_), label.size(), QPointF()});
+    return {label.render(dpr_), label.size(), QPointF()};
+}
+
+void NoteOverlayView::buildLabel() const {
+    labels_.push_back(render(shownNotes_[labels_.size()]));
     placedFor_.reset();
+}
+
+void NoteOverlayView::setLabelsRedrawn(std::function<void()> redrawn) { labelsRedrawn_ = std::move(redrawn); }
+
+void NoteOverlayView::redrawFile(const QString& path) {
+    // Labels not built yet take the new icon when they are.
+    bool redrawn = false;
+    for (std::size_t i = 0; i < labels_.size(); ++i) {
+        if (!NoteStyle::showsFile(shownNotes_[i], path)) continue;
+        Shown label = render(shownNotes_[i]);
+        // A thumbnail of another shape than the file-type icon may change the label's size.
+        if (label.size != labels_[i].size) placedFor_.reset();
+        label.origin = labels_[i].origin;
+        labels_[i] = std::move(label);
+        redrawn = true;
+    }
+    if (redrawn && labelsRedrawn_) labelsRedrawn_();
 }
 
 bool NoteOverlayView::build(std::chrono::milliseconds budget) {

@@ -9,12 +9,15 @@
 // them. Building takes a moment per label, so the wallpaper builds them in slices (build())
 // between events: with thousands of notes the program stays responsive. The application
 // controller reloads on every nimbreluneCustomizationChanged and hides the notes while note
-// edit mode is on. The rules work y-up; this view turns their origins into its own y-down space.
+// edit mode is on. A thumbnail that arrives is no reload: only the built labels of the notes
+// that show its file are drawn again, in place. The rules work y-up; this view turns their
+// origins into its own y-down space.
 
 #include "notes/NoteRecords.h"
 #include "notes/views/NoteStyle.h"
 
 #include <QImage>
+#include <QMetaObject>
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
@@ -39,6 +42,8 @@ public:
     // The same on the process's shared store and Desktop files.
     explicit NoteOverlayView(qreal devicePixelRatio = 1);
     ~NoteOverlayView();
+    NoteOverlayView(const NoteOverlayView&) = delete;
+    NoteOverlayView& operator=(const NoteOverlayView&) = delete;
 
     // The scene now displayed (−1 for none), asked at every reload; a quest's note is not
     // shown while its own scene is. Until one is set, no scene is known.
@@ -49,6 +54,9 @@ public:
     void reload();
     // Builds labels for about `budget`; true once every shown note has its label.
     bool build(std::chrono::milliseconds budget);
+    // Called after labels were drawn again in place (a thumbnail arrived for a file they show):
+    // placedImages() then holds new images for them.
+    void setLabelsRedrawn(std::function<void()> redrawn);
 
     // The area the notes stand in, in points (the screen's size).
     void resize(QSize size);
@@ -76,7 +84,10 @@ private:
         QSizeF size;     // the label's frame size
         QPointF origin;  // the frame's top-left corner, y down
     };
+    Shown render(const WallNote& note) const;
     void buildLabel() const;
+    // Draws again the built labels of the shown notes that show the file.
+    void redrawFile(const QString& path);
     // Builds what is missing, then places the labels for the current size when they were
     // placed for another one.
     void place() const;
@@ -86,6 +97,8 @@ private:
     qreal dpr_;
     QSize size_;
     std::function<int()> displayedScene_;
+    std::function<void()> labelsRedrawn_;
+    QMetaObject::Connection thumbnails_;
     std::vector<WallNote> shownNotes_;
     mutable std::vector<Shown> labels_;
     mutable std::optional<QSize> placedFor_;

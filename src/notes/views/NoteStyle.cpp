@@ -147,6 +147,11 @@ int shownCharacterLimit(const WallNote& note) {
     return std::min(maxLines(note), fitting) * charactersPerLineBound;
 }
 
+bool showsFile(const WallNote& note, const QString& path) {
+    return note.isChecklist && std::any_of(note.items.begin(), note.items.end(),
+                                           [&](const ChecklistItem& item) { return item.iconPath == path; });
+}
+
 std::unique_ptr<QTextDocument> document(const WallNote& note, DesktopFiles& files) {
     auto doc = std::make_unique<QTextDocument>();
     doc->setUndoRedoEnabled(false);

@@ -90,6 +90,8 @@ double iconAspect(QSizeF imageSize);
 // tallest rendered image), each at most charactersPerLineBound long. The rest could never show.
 int shownCharacterLimit(const WallNote& note);
 
+// The note's label draws the file's icon: a checklist with a line for the path.
+bool showsFile(const WallNote& note, const QString& path);
 // The note's content with its fonts, colours, alignment and file icons (from `files`), laid out
 // for the maximum width; each piece of text cut at shownCharacterLimit. The caller owns the
 // document.

@@ -1,14 +1,14 @@
 #include "realm/views/ZizadoruvBanner.h"
 
-#include <QFont>
+#include "ui/Surfaces.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
+
 #include <QGraphicsDropShadowEffect>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPropertyAnimation>
-#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -19,77 +19,52 @@
 namespace nb {
 namespace {
 
-QColor rgb(double r, double g, double b, double a = 1.0) { return QColor::fromRgbF(float(r), float(g), float(b), float(a)); }
+using ui::rgb;
+using ui::withAlpha;
 
-QString cssColor(const QColor& c) {
-    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF(), 0, 'f', 2);
-}
-
-QFont pixelFont(int pixels, QFont::Weight weight, bool serif = false, bool italic = false) {
-    QFont f = serif ? QFont(QStringLiteral("serif")) : QFont();
-    if (serif) f.setStyleHint(QFont::Serif);
-    f.setPixelSize(pixels);
-    f.setWeight(weight);
-    f.setItalic(italic);
-    return f;
-}
+// The banner's own warm tones, beside the kit's golds.
+const QColor plateFill = rgb(0.11, 0.09, 0.07, 0.92);
+const QColor amber = rgb(1.0, 0.82, 0.5);      // the mark's disc and the buttons' fill
+const QColor markInk = rgb(1.0, 0.85, 0.6);
+const QColor buttonInk = rgb(1.0, 0.88, 0.68);
+constexpr int markSide = 34;
+constexpr double markPoints = 15;
 
 // The round mark beside the speaker's name: a folded map for the Zizadoruv, a hammer for anyone else.
-class BannerMark : public QWidget {
-public:
-    explicit BannerMark(const QString& symbol, QWidget* parent) : QWidget(parent) {
-        setFixedSize(34, 34);
-        setProperty("symbol", symbol);
-    }
+QWidget* makeMark(const QString& speaker, QWidget* parent) {
+    auto* disc = new ui::Card(parent, 0, 0);
+    disc->setFrame(ui::Frame{withAlpha(amber, 0.22), {}, ui::capsule, 0});
+    disc->setFixedSize(markSide, markSide);
+    const QString symbol = speaker == zizadoruvSpeaker ? QStringLiteral("map.fill") : QStringLiteral("hammer.fill");
+    disc->column()->addWidget(new ui::SymbolView(symbol, markPoints, markInk, disc), 0, Qt::AlignCenter);
+    return disc;
+}
 
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(rgb(1.0, 0.82, 0.5, 0.22));
-        p.drawEllipse(rect());
-        p.setBrush(rgb(1.0, 0.85, 0.6));
-        p.translate(width() / 2.0, height() / 2.0);
-        if (property("symbol").toString() == QStringLiteral("map.fill")) {
-            // Three panels of a folded map.
-            for (int i = 0; i < 3; ++i) {
-                const double x0 = -7.5 + i * 5.0;
-                const double lift = (i % 2) ? 1.5 : -1.5;
-                QPolygonF panel({QPointF(x0, -5 + lift), QPointF(x0 + 5, -5 - lift), QPointF(x0 + 5, 6 - lift),
-                                 QPointF(x0, 6 + lift)});
-                p.drawPolygon(panel);
-            }
-        } else {
-            p.rotate(-40);
-            p.drawRoundedRect(QRectF(-1.2, -3, 2.4, 11), 1, 1);  // handle
-            p.drawRoundedRect(QRectF(-6, -7, 12, 4.5), 1, 1);    // head
-        }
-    }
-};
+// An answer button: its label on an amber capsule. Pressing it never takes the focus.
+ui::Chip* makeAnswer(const BannerAction& action, QWidget* parent) {
+    auto* button = new ui::Chip(action.label, {}, ui::text::callout, parent);
+    const ui::ChipLook look{ui::Frame{withAlpha(amber, 0.18), withAlpha(ui::palette::gold, 0.5), ui::capsule, 1},
+                            buttonInk, QFont::DemiBold};
+    button->setLooks(look, look);
+    button->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(button, &QAbstractButton::clicked, button, [fn = action.fn] {
+        if (fn) fn();
+    });
+    return button;
+}
 
-// The rounded plate the line sits on.
-class BannerPlate : public QWidget {
-public:
-    explicit BannerPlate(QWidget* parent) : QWidget(parent) {
-        auto* shadow = new QGraphicsDropShadowEffect(this);
-        shadow->setColor(rgb(0, 0, 0, 0.5));
-        shadow->setBlurRadius(18);
-        shadow->setOffset(0, 6);
-        setGraphicsEffect(shadow);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath plate;
-        plate.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-        p.fillPath(plate, rgb(0.11, 0.09, 0.07, 0.92));
-        p.setPen(QPen(rgb(0.85, 0.68, 0.42, 0.35), 1));
-        p.drawPath(plate);
-    }
-};
+// The rounded plate the line sits on, casting its shadow.
+ui::Card* makePlate(QWidget* parent) {
+    auto* plate = new ui::Card(parent, 0, 10);
+    plate->column()->setContentsMargins(18, 14, 18, 14);
+    plate->setFrame(ui::Frame{plateFill, withAlpha(ui::palette::goldDim, 0.35), 14, 1});
+    auto* shadow = new QGraphicsDropShadowEffect(plate);
+    shadow->setColor(rgb(0, 0, 0, 0.5));
+    shadow->setBlurRadius(18);
+    shadow->setOffset(0, 6);
+    plate->setGraphicsEffect(shadow);
+    return plate;
+}
 
 // One banner: a frameless, non-focusing window holding the plate, which types its line out.
 class BannerCard : public QWidget {
@@ -106,75 +81,38 @@ public:
 
         auto* outer = new QVBoxLayout(this);
         outer->setContentsMargins(6, 6, 6, 6);
-        auto* plate = new BannerPlate(this);
+        ui::Card* plate = makePlate(this);
         outer->addWidget(plate);
-
-        auto* column = new QVBoxLayout(plate);
-        column->setContentsMargins(18, 14, 18, 14);
-        column->setSpacing(10);
 
         auto* head = new QHBoxLayout;
         head->setSpacing(12);
         head->setAlignment(Qt::AlignTop);
-        const bool isGuide = line.speaker == zizadoruvSpeaker;
-        head->addWidget(new BannerMark(isGuide ? QStringLiteral("map.fill") : QStringLiteral("hammer.fill"), plate), 0,
-                        Qt::AlignTop);
+        head->addWidget(makeMark(line.speaker, plate), 0, Qt::AlignTop);
 
         auto* words = new QVBoxLayout;
         words->setSpacing(3);
-        auto* speaker = new QLabel(plate);
+        QLabel* speaker = ui::makeLabel(line.speaker.toUpper(), ui::text::sectionLabel,
+                                        withAlpha(ui::palette::gold, 0.85), plate);
         speaker->setObjectName(QStringLiteral("speaker"));
-        speaker->setTextFormat(Qt::PlainText);
-        speaker->setText(line.speaker.toUpper());
-        QFont speakerFont = pixelFont(11, QFont::DemiBold);
-        speakerFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.4);
-        speaker->setFont(speakerFont);
-        speaker->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(rgb(1.0, 0.84, 0.58, 0.85))));
         words->addWidget(speaker);
 
-        text_ = new QLabel(plate);
+        // Measured with the whole line, so the card is tall enough before the typing starts.
+        text_ = ui::makeWrappingLabel(line.text, ui::text::speech, rgb(1, 1, 1, 0.95), plate);
         text_->setObjectName(QStringLiteral("line"));
-        text_->setTextFormat(Qt::PlainText);
-        text_->setWordWrap(true);
-        text_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        text_->setFont(pixelFont(14, QFont::Normal, true, true));
-        text_->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(rgb(1, 1, 1, 0.95))));
         text_->setProperty("fullText", line.text);
         words->addWidget(text_);
         head->addLayout(words, 1);
-        column->addLayout(head);
+        plate->column()->addLayout(head);
 
         if (line.isQuestion()) {
             auto* buttons = new QHBoxLayout;
             buttons->setSpacing(8);
             buttons->addStretch(1);
-            const QString style = QStringLiteral(
-                                      "QPushButton { color: %1; background: %2; border: 1px solid %3; "
-                                      "border-radius: 11px; padding: 5px 12px; }")
-                                      .arg(cssColor(rgb(1.0, 0.88, 0.68)), cssColor(rgb(1.0, 0.82, 0.5, 0.18)),
-                                           cssColor(rgb(1.0, 0.84, 0.58, 0.5)));
-            for (const BannerAction& action : line.actions) {
-                QString label = action.label;
-                auto* button = new QPushButton(label.replace(QLatin1Char('&'), QStringLiteral("&&")), plate);
-                button->setProperty("label", action.label);
-                button->setFocusPolicy(Qt::NoFocus);
-                button->setFlat(true);
-                button->setCursor(Qt::PointingHandCursor);
-                button->setFont(pixelFont(12, QFont::DemiBold));
-                button->setStyleSheet(style);
-                QObject::connect(button, &QPushButton::clicked, button, [fn = action.fn] {
-                    if (fn) fn();
-                });
-                buttons->addWidget(button);
-            }
-            column->addLayout(buttons);
+            for (const BannerAction& action : line.actions) buttons->addWidget(makeAnswer(action, plate));
+            plate->column()->addLayout(buttons);
         }
-        column->addStretch(1);
-
-        // Measured with the whole line, so the card is tall enough before the typing starts.
-        text_->setText(line.text);
+        plate->column()->addStretch(1);
     }
-
     // The height the whole line needs at this width.
     int neededHeight(int width) {
         layout()->activate();

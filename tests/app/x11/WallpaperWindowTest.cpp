@@ -131,7 +131,7 @@ protected:
     FixedClock clock{Date{800000000}};
     NotificationHub hub;
     std::unique_ptr<CustomizationStore> store;
-    DesktopFiles files{hub, DesktopFiles::Locations{}};
+    DesktopFiles files{DesktopFiles::Locations{}};
     QtRepeatingTimers timers;
     X11WallpaperHost host;
     ManualEvents events;

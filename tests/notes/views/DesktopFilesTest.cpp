@@ -43,20 +43,27 @@ void writeCacheEntry(const QString& entry, QImage image, bool stamped, qint64 mt
     ASSERT_TRUE(image.save(entry, "png"));
 }
 
+// The paths whose thumbnails arrived, in order.
+struct Arrivals {
+    QStringList paths;
+    explicit Arrivals(DesktopFiles& files) {
+        QObject::connect(&files, &DesktopFiles::thumbnailArrived, [this](const QString& path) { paths << path; });
+    }
+};
+
 class DesktopFilesTest : public ::testing::Test {
 protected:
     TempDir desktop;
     TempDir cache;
-    NotificationHub hub;
-    test::HubRecorder posts{hub, {notify::customizationChanged}};
-    DesktopFiles files{hub, {desktop.dir.path(), cache.dir.path()}};
+    DesktopFiles files{{desktop.dir.path(), cache.dir.path()}};
+    Arrivals arrivals{files};
 
     // Lets thumbnail work finish and deliver its results.
     void settle() {
         files.waitForThumbnails();
         QCoreApplication::sendPostedEvents();
     }
-    int redraws() const { return int(posts.names().size()); }
+    int redraws() const { return int(arrivals.paths.size()); }
 };
 
 TEST_F(DesktopFilesTest, OnlyRegularFilesCount) {
@@ -121,11 +128,10 @@ TEST_F(DesktopFilesTest, NamesMapToPaths) {
 }
 
 TEST(DesktopFilesLocationTest, NoFolderGivesNoNames) {
-    NotificationHub hub;
     TempDir temp;
-    DesktopFiles none(hub, {QString(), QString()});
+    DesktopFiles none({QString(), QString()});
     EXPECT_TRUE(none.byDisplayName().empty());
-    DesktopFiles missing(hub, {temp.file("no-such-folder"), QString()});
+    DesktopFiles missing({temp.file("no-such-folder"), QString()});
     EXPECT_TRUE(missing.byDisplayName().empty());
 }
 
@@ -164,7 +170,7 @@ TEST_F(DesktopFilesTest, ThumbnailFromTheCacheReplacesTheIconOnce) {
     ASSERT_TRUE(first.has_value());
     EXPECT_EQ(*first, DesktopFiles::fileTypeIcon(QStringLiteral("x.pdf")));
     settle();
-    EXPECT_EQ(redraws(), 1);
+    EXPECT_EQ(arrivals.paths, QStringList{pdf});
 
     auto thumb = files.icon(pdf);
     ASSERT_TRUE(thumb.has_value());
@@ -268,18 +274,18 @@ TEST_F(DesktopFilesTest, NoThumbnailLeavesTheIconAndIsNotRetried) {
 }
 
 TEST(DesktopFilesLifetimeTest, ResultsArrivingAfterDestructionAreDropped) {
-    NotificationHub hub;
-    test::HubRecorder redraws(hub, {notify::customizationChanged});
     TempDir temp;
     const QString pic = temp.file("pic.png");
     ASSERT_TRUE(solid({300, 300}, Qt::red).save(pic));
+    int delivered = 0;
     {
-        DesktopFiles files(hub, {temp.dir.path(), QString()});
+        DesktopFiles files({temp.dir.path(), QString()});
+        QObject::connect(&files, &DesktopFiles::thumbnailArrived, [&] { ++delivered; });
         ASSERT_TRUE(files.icon(pic).has_value());
         files.waitForThumbnails();
     }
     QCoreApplication::sendPostedEvents();
-    EXPECT_TRUE(redraws.names().empty());
+    EXPECT_EQ(delivered, 0);
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ class NoteOverlayViewTest : public ::testing::Test {
 protected:
     test::StoreRig rig;
     FakeQuests quests;
-    DesktopFiles files{rig.hub, {QString(), QString()}};
+    DesktopFiles files{{QString(), QString()}};
 
     CustomizationStore& store() {
         if (!rig.store) {
@@ -263,6 +263,61 @@ TEST_F(NoteOverlayViewTest, TwoScreensShowTheSameNotesEachWithinItsBounds) {
 }
 
 // Saves a render over a dark gradient when NB_NOTE_SHOTS names a folder, for looking at.
+TEST_F(NoteOverlayViewTest, AnArrivingThumbnailRedrawsOnlyTheNotesShowingTheFile) {
+    TempDir desktop;
+    DesktopFiles withFiles({desktop.dir.path(), QString()});
+    QImage photo(400, 240, QImage::Format_RGB32);
+    photo.fill(QColor(60, 160, 90));
+    const QString photoPath = desktop.file("holiday.png");
+    ASSERT_TRUE(photo.save(photoPath));
+    const QString docPath = desktop.file("budget.ods");
+    QFile doc(docPath);
+    ASSERT_TRUE(doc.open(QIODevice::WriteOnly));
+    doc.close();
+
+    auto withLine = [](const QString& title, const QString& path, bool checklist) {
+        WallNote n = note(title);
+        n.isChecklist = checklist;
+        n.items = {ChecklistItem(title, false, path)};
+        return n;
+    };
+    // The photo in a checklist, the document in a checklist, plain text, and the photo's line
+    // kept in a note shown in text form (which draws no icon).
+    store().setNotes({withLine("photo", photoPath, true), withLine("doc", docPath, true), note("plain", 0),
+                      withLine("text form", photoPath, false)});
+    auto v = std::make_unique<NoteOverlayView>(store(), withFiles);
+    int redraws = 0;
+    v->setLabelsRedrawn([&] { ++redraws; });
+    int storeChanges = 0;
+    QObject::connect(&store(), &CustomizationStore::notesChanged, [&] { ++storeChanges; });
+    v->reload();
+    v->resize({1280, 720});
+    auto keys = [&] {
+        std::vector<qint64> out;
+        for (const auto& placed : v->placedImages()) out.push_back(placed.image->cacheKey());
+        return out;
+    };
+    const std::vector<qint64> before = keys();  // building asks for the thumbnails
+    ASSERT_EQ(before.size(), 4u);
+    rig.clearRecords();
+
+    withFiles.waitForThumbnails();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(redraws, 1);
+    const std::vector<qint64> after = keys();
+    EXPECT_NE(after[0], before[0]);
+    for (std::size_t i = 1; i < after.size(); ++i) EXPECT_EQ(after[i], before[i]) << "label " << i << " was drawn again";
+    // The photo's label now draws the thumbnail (a wider icon, so a wider label), as a new
+    // label would.
+    NoteLabel fresh(v->shownNotes()[0], withFiles);
+    EXPECT_EQ(v->labelFrames()[0].size(), fresh.size());
+    QImage redrawn = *v->placedImages()[0].image;
+    EXPECT_EQ(redrawn, fresh.render(1));
+    // Nothing about the notes or settings changed.
+    EXPECT_EQ(rig.saves(), 0);
+    EXPECT_EQ(storeChanges, 0);
+}
+
 TEST_F(NoteOverlayViewTest, RenderForLooking) {
     const QString folder = qEnvironmentVariable("NB_NOTE_SHOTS");
     if (folder.isEmpty()) GTEST_SKIP() << "set NB_NOTE_SHOTS to a folder to save a render";
@@ -286,7 +341,7 @@ TEST_F(NoteOverlayViewTest, RenderForLooking) {
     mono.textColorIndex = 7;
     // A checklist with a file line: a photo (thumbnail) and a document (file-type icon).
     TempDir desktop;
-    DesktopFiles withFiles(rig.hub, {desktop.dir.path(), QString()});
+    DesktopFiles withFiles({desktop.dir.path(), QString()});
     QImage photo(400, 240, QImage::Format_RGB32);
     photo.fill(QColor(60, 160, 90));
     ASSERT_TRUE(photo.save(desktop.file("holiday.png")));

@@ -55,9 +55,8 @@ WallNote checklist(const QString& title, std::vector<ChecklistItem> items) {
 
 class NoteStyleTest : public ::testing::Test {
 protected:
-    NotificationHub hub;
     TempDir temp;
-    DesktopFiles files{hub, {temp.dir.path(), QString()}};
+    DesktopFiles files{{temp.dir.path(), QString()}};
 };
 
 TEST_F(NoteStyleTest, IndicesClampToTheNearestRow) {

@@ -2,9 +2,9 @@
 // card's width.
 
 #include "realm/views/ZizadoruvBanner.h"
+#include "ui/Surfaces.h"
 
 #include <QLabel>
-#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ TEST_F(BannerWindowTest, APlainCardHangsBelowTheTopAndLetsClicksThrough) {
     ASSERT_TRUE(line);
     EXPECT_EQ(line->textFormat(), Qt::PlainText);
     EXPECT_EQ(line->property("fullText").toString(), QStringLiteral("<b>not bold</b>"));
-    EXPECT_TRUE(card->findChildren<QPushButton*>().isEmpty());
+    EXPECT_TRUE(card->findChildren<QAbstractButton*>().isEmpty());
 }
 
 TEST_F(BannerWindowTest, AQuestionTakesClicksAndItsButtonsEndIt) {
@@ -55,10 +55,11 @@ TEST_F(BannerWindowTest, AQuestionTakesClicksAndItsButtonsEndIt) {
     ASSERT_TRUE(card);
     EXPECT_FALSE(card->windowFlags().testFlag(Qt::WindowTransparentForInput));
     EXPECT_GE(card->height(), ZizadoruvBanner::questionHeight);
-    const QList<QPushButton*> buttons = card->findChildren<QPushButton*>();
+    const QList<ui::Chip*> buttons = card->findChildren<ui::Chip*>();
     ASSERT_EQ(buttons.size(), 1);
-    EXPECT_EQ(buttons[0]->property("label").toString(), QStringLiteral("Save & go"));
-    EXPECT_EQ(buttons[0]->text(), QStringLiteral("Save && go")) << "no mnemonic is made of the ampersand";
+    EXPECT_EQ(buttons[0]->title(), QStringLiteral("Save & go"));
+    EXPECT_TRUE(buttons[0]->shortcut().isEmpty()) << "no mnemonic is made of the ampersand";
+    EXPECT_EQ(buttons[0]->focusPolicy(), Qt::NoFocus);
     buttons[0]->click();
     EXPECT_EQ(answered, 1);
     EXPECT_FALSE(banner.card());

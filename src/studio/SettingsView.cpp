@@ -1,0 +1,297 @@
+#include "studio/SettingsView.h"
+
+#include "ui/Binder.h"
+#include "ui/Controls.h"
+#include "ui/Surfaces.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace nb {
+namespace {
+
+using State = SettingsState;
+
+// The generator's accent: an edit mode's button is tinted with it while the mode is on.
+const QColor volColor = ui::rgb(1.0, 0.15, 0.8);
+const QColor orange = ui::rgb(1.0, 0.62, 0.04);
+
+QWidget* divider() {
+    auto* line = new QWidget;
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette p = line->palette();
+    p.setColor(QPalette::Window, ui::palette::separator);
+    line->setPalette(p);
+    return line;
+}
+
+// A section opens with a divider and its heading, then its introduction when it has one.
+void addSection(QVBoxLayout* column, const QString& heading, const QString& introduction = {}) {
+    column->addWidget(divider());
+    column->addWidget(ui::makeLabel(heading, ui::text::title3.weighted(QFont::Bold)));
+    if (!introduction.isEmpty())
+        column->addWidget(ui::makeWrappingLabel(introduction, ui::text::callout, ui::palette::secondary));
+}
+QLabel* explanation(const QString& text) {
+    return ui::makeWrappingLabel(text, ui::text::caption, ui::palette::secondary);
+}
+
+// An on/off setting: a check box whose label is a text with a symbol.
+QCheckBox* symbolCheckBox(const QString& label, const QString& symbol) {
+    auto* box = new QCheckBox;
+    box->setText(QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    box->setIcon(ui::symbols::icon(symbol, ui::palette::primary));
+    box->setIconSize(QSize(ui::text::body.pixelSize(), ui::text::body.pixelSize()));
+    box->setFont(ui::text::body.font());
+    box->setProperty(ui::symbolProperty, symbol);
+    return box;
+}
+
+// A button in the default style: a quiet raised capsule of rounded corners.
+ui::Chip* defaultButton(const QString& title, const QString& symbol) {
+    auto* button = new ui::Chip(title, symbol, ui::text::body);
+    const ui::ChipLook look{ui::Frame{ui::rgb(1, 1, 1, 0.14), ui::rgb(1, 1, 1, 0.08), 6}, ui::palette::primary};
+    button->setLooks(look, look);
+    button->setPadding(QMargins(10, 4, 10, 4));
+    return button;
+}
+
+// An edit mode's button (bordered prominent): the accent while the mode is on, else the secondary colour.
+ui::Chip* modeButton(const QString& symbol) {
+    auto* button = new ui::Chip({}, symbol, ui::text::body);
+    button->setLooks(ui::ChipLook{ui::Frame{volColor, {}, 6}, Qt::white},
+                     ui::ChipLook{ui::Frame{ui::withAlpha(ui::palette::secondary, 0.4), {}, 6}, Qt::white});
+    button->setPadding(QMargins(10, 4, 10, 4));
+    return button;
+}
+
+// A plain button in the caption font: its text alone.
+ui::Chip* plainButton(const QString& title) {
+    auto* button = new ui::Chip(title, {}, ui::text::caption);
+    const ui::ChipLook look{ui::Frame{}, ui::palette::primary};
+    button->setLooks(look, look);
+    button->setPadding(QMargins(0, 1, 0, 1));
+    return button;
+}
+
+void addLeft(QVBoxLayout* column, QWidget* widget) { column->addWidget(widget, 0, Qt::AlignLeft); }
+
+// Names the button, runs the action on each click, and places it at the column's leading edge.
+template <class Action>
+ui::Chip* place(QVBoxLayout* column, ui::Chip* button, const char* name, Action action) {
+    button->setObjectName(QString::fromLatin1(name));
+    QObject::connect(button, &ui::Chip::clicked, button, std::move(action));
+    addLeft(column, button);
+    return button;
+}
+
+}  // namespace
+
+SettingsView::SettingsView(CustomizationStore& customization, AccessibilityTrust& trust, NotificationHub& hub,
+                           MainQueue& queue, std::function<void()> openQuickKeys, QWidget* parent)
+    : QWidget(parent), model_(customization, trust, hub, queue, std::move(openQuickKeys)) {
+    setPalette(ui::darkPalette());
+    setAutoFillBackground(true);
+
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("settingsScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(buildColumn());
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->addWidget(scroll);
+
+    notesSheet_ = buildNotesSheet();
+    model_.state().bind(this, [this](const State& s) {
+        notesSheet_->setVisible(s.showNotesStudio);
+        if (s.showNotesStudio) notesSheet_->raise();
+    });
+}
+
+SettingsView::~SettingsView() = default;
+
+QWidget* SettingsView::buildColumn() {
+    auto* content = new QWidget;
+    content->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(16);
+    addProductivity(column);
+    addAudioReactive(column);
+    addQuickKeysAndAbout(column);
+    column->addStretch(1);
+    return content;
+}
+
+void SettingsView::addProductivity(QVBoxLayout* column) {
+    SettingsScreen* m = &model_;
+    addSection(column, QStringLiteral("Productivity"),
+               QStringLiteral("Pin notes onto your wallpaper and tune each scene's motion, grain, and warmth — build a "
+                              "background that directs your attention."));
+
+    place(column, defaultButton(QStringLiteral("Notes & Scene Studio…"), QStringLiteral("note.text")), "notesStudio",
+          [m] { m->openNotesStudio(); });
+    ui::Chip* noteEdit = place(column, modeButton(QStringLiteral("square.and.pencil")), "noteEditMode",
+                               [m] { m->toggleNoteEditMode(); });
+    column->addWidget(explanation(QStringLiteral(
+        "Drag notes anywhere on screen, double-click to rewrite them in place, and right-click a note for fonts, "
+        "colors, and quick routes back here.")));
+
+    QCheckBox* network = symbolCheckBox(QStringLiteral("Desktop Light Network"), QStringLiteral("sparkles"));
+    network->setObjectName(QStringLiteral("lightNetwork"));
+    ui::bind(network, model_.state(), [](const State& s) { return s.lightNetworkEnabled; },
+             [m](bool on) { m->setLightNetworkEnabled(on); });
+    addLeft(column, network);
+    column->addWidget(explanation(QStringLiteral(
+        "Connects every icon on your real desktop with a flowing web of light, so they pop off the wallpaper. "
+        "Auto-routes the shortest connections — updates live as you add or move files.")));
+
+    column->addSpacing(2);
+    column->addWidget(ui::makeLabel(QStringLiteral("Design"), ui::text::headline));
+    std::vector<ui::SegmentedPicker::Segment> segments;
+    for (const QString& label : SettingsScreen::designLabels) segments.push_back({label, {}});
+    auto* design = new ui::SegmentedPicker(std::move(segments));
+    design->setObjectName(QStringLiteral("design"));
+    design->setMaximumWidth(640);
+    // Designs are numbered from 1; a stored number outside 1 … 6 selects no segment.
+    ui::bind(design, model_.state(), [](const State& s) { return s.lightNetworkDesign - 1; },
+             [m](int index) { m->setLightNetworkDesign(index + 1); });
+    column->addWidget(design);
+    QLabel* blurb = explanation({});
+    blurb->setObjectName(QStringLiteral("designBlurb"));
+    model_.state().bind(blurb, [blurb](const State& s) { blurb->setText(s.designBlurb); });
+    column->addWidget(blurb);
+
+    auto* card = new ui::Card(nullptr, 10, 0);
+    card->setObjectName(QStringLiteral("accessibilityCard"));
+    card->setFrame(ui::Frame{ui::withAlpha(orange, 0.08), {}, 8});
+    auto* cardRow = new QHBoxLayout;
+    cardRow->setSpacing(8);
+    cardRow->addWidget(new ui::SymbolView(QStringLiteral("exclamationmark.triangle.fill"), 13, orange), 0,
+                       Qt::AlignVCenter);
+    auto* cardText = new QVBoxLayout;
+    cardText->setSpacing(2);
+    cardText->addWidget(ui::makeLabel(QStringLiteral("Needs the accessibility bus to see your desktop icons."),
+                                      ui::text::caption));
+    ui::Chip* grant = plainButton(QStringLiteral("Grant Accessibility Access…"));
+    grant->setObjectName(QStringLiteral("grantAccess"));
+    connect(grant, &ui::Chip::clicked, this, [m] { m->requestAccess(); });
+    cardText->addWidget(grant, 0, Qt::AlignLeft);
+    cardRow->addLayout(cardText);
+    card->column()->addLayout(cardRow);
+    addLeft(column, card);
+
+    ui::Chip* nodeEdit = place(column, modeButton(QStringLiteral("hand.draw")), "lightNodeEditMode",
+                               [m] { m->toggleLightNodeEditMode(); });
+    column->addWidget(explanation(QStringLiteral(
+        "Click and drag between items on your desktop to draw your own connections — and drag between the same two "
+        "connected dots again to toggle that connection off. Replaces the automatic routing.")));
+
+    ui::Chip* reset = place(column, plainButton(QStringLiteral("Reset to Automatic Routing")), "resetRouting",
+                            [m] { m->resetToAutomaticRouting(); });
+
+    model_.state().bind(this, [=](const State& s) {
+        noteEdit->setTitle(s.noteEditModeOn ? QStringLiteral("Editing Notes on Desktop…  (click again to stop)")
+                                            : QStringLiteral("Move & Edit Notes on Desktop"));
+        noteEdit->setSelected(s.noteEditModeOn);
+        nodeEdit->setTitle(s.editModeOn ? QStringLiteral("Editing Light Nodes…  (click again to stop)")
+                                        : QStringLiteral("Edit Light Nodes"));
+        nodeEdit->setSelected(s.editModeOn);
+        card->setVisible(s.showsAccessibilityCard);
+        reset->setVisible(s.showsResetRouting);
+    });
+}
+
+void SettingsView::addAudioReactive(QVBoxLayout* column) {
+    SettingsScreen* m = &model_;
+    addSection(column, QStringLiteral("Audio-Reactive Wallpaper"));
+    QCheckBox* react = symbolCheckBox(QStringLiteral("Scenes react to your session"), QStringLiteral("waveform.path"));
+    react->setObjectName(QStringLiteral("audioReact"));
+    ui::bind(react, model_.state(), [](const State& s) { return s.audioReactEnabled; },
+             [m](bool on) { m->setAudioReactEnabled(on); });
+    addLeft(column, react);
+    column->addWidget(explanation(QStringLiteral(
+        "While a binaural session plays, every scene breathes in time with the beat and flares softly when a gong "
+        "or bell strikes. Fast beats fold down to a calm pace — never a strobe.")));
+
+    auto* depthRow = new QWidget;
+    depthRow->setObjectName(QStringLiteral("depthRow"));
+    auto* row = new QHBoxLayout(depthRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(ui::makeLabel(QStringLiteral("Subtle"), ui::text::caption, ui::palette::secondary));
+    auto* depth = new ui::Slider(SettingsScreen::minDepth, SettingsScreen::maxDepth);
+    depth->setObjectName(QStringLiteral("depth"));
+    depth->setMaximumWidth(260);
+    depth->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // The slider shows a stored depth outside its range at its end, and writes only what the user drags to.
+    ui::bind(depth, model_.state(), [](const State& s) { return s.audioReactDepth; },
+             [m](double value) { m->setAudioReactDepth(value); });
+    row->addWidget(depth);
+    row->addWidget(ui::makeLabel(QStringLiteral("Deep"), ui::text::caption, ui::palette::secondary));
+    row->addStretch(1);
+    column->addWidget(depthRow);
+    model_.state().bind(depthRow, [depthRow](const State& s) { depthRow->setVisible(s.showsDepthRow); });
+}
+
+void SettingsView::addQuickKeysAndAbout(QVBoxLayout* column) {
+    SettingsScreen* m = &model_;
+    addSection(column, QStringLiteral("Quick Keys"),
+               QStringLiteral("Set your own global key combos to trigger Nimbrelune functions from anywhere — start a "
+                              "session, swap scenes, drop a note — without opening the app."));
+    place(column, defaultButton(QStringLiteral("Quick Keys…"), QStringLiteral("keyboard")), "quickKeys",
+          [m] { m->openQuickKeys(); });
+
+    addSection(column, QStringLiteral("About"),
+               QStringLiteral("Nimbrelune 2.0 — animated wallpapers, a video export studio, and a true dichotic "
+                              "binaural beat generator, all in one lightweight menu-bar app."));
+}
+
+// The Notes and Scene Studio sheet is not built yet: the request shows a plain panel saying so.
+QWidget* SettingsView::buildNotesSheet() {
+    auto* shade = new QWidget(this);
+    shade->setObjectName(QStringLiteral("notesStudioSheet"));
+    shade->setAutoFillBackground(true);
+    QPalette p = shade->palette();
+    p.setColor(QPalette::Window, ui::rgb(0, 0, 0, 0.45));
+    shade->setPalette(p);
+    auto* centre = new QVBoxLayout(shade);
+    auto* card = new ui::Card(nullptr, 20, 12);
+    card->setFrame(ui::Frame{ui::palette::raised, ui::palette::separator, 12});
+    QVBoxLayout* column = card->column();
+    column->addWidget(ui::makeLabel(QStringLiteral("Notes & Scene Studio"), ui::text::title3.weighted(QFont::Bold)));
+    column->addWidget(ui::makeLabel(QStringLiteral("Not built yet."), ui::text::callout, ui::palette::secondary));
+    ui::Chip* done = defaultButton(QStringLiteral("Done"), {});
+    done->setObjectName(QStringLiteral("notesStudioDone"));
+    SettingsScreen* m = &model_;
+    connect(done, &ui::Chip::clicked, this, [m] { m->notesStudioDismissed(); });
+    column->addWidget(done, 0, Qt::AlignRight);
+    centre->addWidget(card, 0, Qt::AlignCenter);
+    shade->hide();
+    return shade;
+}
+
+void SettingsView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    model_.setDisplayed(true);
+}
+
+void SettingsView::hideEvent(QHideEvent* event) {
+    model_.setDisplayed(false);
+    QWidget::hideEvent(event);
+}
+
+void SettingsView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    notesSheet_->setGeometry(rect());
+}
+
+}  // namespace nb

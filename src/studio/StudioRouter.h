@@ -1,0 +1,51 @@
+#pragma once
+// The studio window's navigation: a stack of screens, bottom first, the last one on display, and the
+// two models that must outlive any one screen (the generator's and the export screen's), so a
+// configured session and an attached soundtrack survive leaving a screen and closing the window.
+//
+// One router per application, made by the composition root and kept until the process ends; the
+// stack lives in memory only. Its bottom element stays the generator: show() only cuts back to a
+// screen it finds, and pop() never removes the last element. Main thread only.
+
+#include "studio/BinauralModel.h"
+#include "studio/ExportModel.h"
+#include "studio/StudioScreen.h"
+
+#include <QObject>
+
+#include <vector>
+
+namespace nb {
+
+class StudioRouter : public QObject {
+    Q_OBJECT
+public:
+    explicit StudioRouter(QObject* parent = nullptr);
+
+    const std::vector<StudioScreen>& stack() const { return stack_; }
+    // The screen on display: the top of the stack (the generator for an empty stack).
+    StudioScreen current() const;
+
+    // Goes to the screen: cuts the stack back to it when it is stacked, else puts it on top.
+    // The screen already on display changes nothing.
+    void show(StudioScreen screen);
+    // Puts the screen on top unless it is already on display; never cuts back.
+    void push(StudioScreen screen);
+    // Removes the top screen while two or more are stacked.
+    void pop();
+
+    BinauralModel& binaural() { return binaural_; }
+    // The export model (the spelling "export" is taken by the language).
+    ExportModel& exportModel() { return export_; }
+
+signals:
+    // The stack was written.
+    void stackChanged();
+
+private:
+    std::vector<StudioScreen> stack_{StudioScreen::binaural};
+    BinauralModel binaural_;
+    ExportModel export_;
+};
+
+}  // namespace nb

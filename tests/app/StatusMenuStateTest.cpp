@@ -1,0 +1,38 @@
+// The status menu's state as the agent computes it: from the stored wallpaper choice and the
+// customization store's left-out scenes and hidden packs.
+#include "AppFakes.h"
+#include "app/AppController.h"
+#include "app/SceneChoice.h"
+#include "app/StatusMenuModel.h"
+#include "notes/CustomizationStore.h"
+
+#include <gtest/gtest.h>
+
+namespace nb {
+namespace {
+
+TEST(StatusMenuState, TheAgentsMenuFollowsWhatIsStored) {
+    test::ControllerRig rig;
+    SceneChoice{12, false, std::nullopt}.write(*rig.defaults);
+    rig.defaults->set(CustomizationStore::excludedScenesKey, DefaultsValue::Array{DefaultsValue(3)});
+    rig.defaults->set(CustomizationStore::hiddenPacksKey, DefaultsValue::Array{DefaultsValue(4)});
+    std::unique_ptr<AppController> controller = rig.make();
+    const std::vector<MenuRow> rows = controller->statusMenuModel();
+
+    const MenuRow* chosen = findRow(rows, menuId::sceneRow(12));
+    ASSERT_TRUE(chosen);
+    EXPECT_TRUE(chosen->checked);
+    const MenuRow* left = findRow(rows, menuId::sceneRow(3));
+    ASSERT_TRUE(left && left->row);
+    EXPECT_TRUE(left->row->excluded);
+    EXPECT_FALSE(findRow(rows, menuId::packRow(4))) << "a hidden pack is not listed";
+    const MenuRow* showHidden = findRow(rows, menuId::showHidden);
+    ASSERT_TRUE(showHidden);
+    EXPECT_EQ(showHidden->title, QStringLiteral("Show Hidden Packs (1)"));
+    const MenuRow* off = findRow(rows, menuId::cycleMode(-2));
+    ASSERT_TRUE(off);
+    EXPECT_TRUE(off->checked) << "auto-cycle is stored off";
+}
+
+}  // namespace
+}  // namespace nb

@@ -1,0 +1,168 @@
+// The settings screen as drawn, driven by the user's clicks offscreen: each edit writes the store
+// once, the store's values never echo back as writes, and the poll lives with the shown widget.
+#include "SettingsRig.h"
+#include "studio/SettingsView.h"
+#include "support/ScreenRig.h"
+#include "ui/Controls.h"
+#include "ui/Surfaces.h"
+
+#include <QCheckBox>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using nb::test::click;
+using nb::test::SettingsRig;
+
+class SettingsViewTest : public ::testing::Test {
+protected:
+    SettingsRig rig;
+    std::unique_ptr<nb::SettingsView> view;
+
+    nb::SettingsView& show(bool trusted = true) {
+        rig.trust.answer = trusted;
+        view = std::make_unique<nb::SettingsView>(rig.store, rig.trust, rig.services.hub, rig.services.queue,
+                                                  rig.openQuickKeys);
+        nb::test::showAt(*view, {720, 1100});
+        rig.posts.clear();
+        return *view;
+    }
+    template <class W>
+    W* find(const char* name) {
+        W* widget = view->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    bool shown(const char* name) { return find<QWidget>(name)->isVisible(); }
+};
+
+TEST_F(SettingsViewTest, TheNetworkSwitchWritesOnceOnAClickAndNeverEchoes) {
+    show();
+    auto* network = find<QCheckBox>("lightNetwork");
+    click(network);
+    EXPECT_TRUE(rig.store.lightNetworkEnabled());
+    EXPECT_EQ(rig.saves(), 1);
+
+    rig.posts.clear();
+    rig.store.setLightNetworkEnabled(false);  // from elsewhere: the box follows without writing
+    EXPECT_FALSE(network->isChecked());
+    EXPECT_EQ(rig.saves(), 1) << "only the store's own save";
+}
+
+TEST_F(SettingsViewTest, AnOutOfRangeDepthIsShownClampedAndNeverWrittenBack) {
+    rig.store.setAudioReactEnabled(true);
+    rig.store.setAudioReactDepth(3.5);
+    show();
+    auto* depth = find<nb::ui::Slider>("depth");
+    EXPECT_DOUBLE_EQ(depth->value(), 2.0);
+    rig.store.setAudioReactEnabled(true);  // any change redraws the screen
+    EXPECT_DOUBLE_EQ(rig.store.audioReactDepth(), 3.5);
+    EXPECT_DOUBLE_EQ(rig.services.defaults->realOr(nb::CustomizationStore::audioReactDepthKey, 0), 3.5);
+
+    rig.posts.clear();
+    click(depth, QPoint(0, depth->height() / 2));
+    EXPECT_EQ(rig.saves(), 1);
+    EXPECT_DOUBLE_EQ(rig.store.audioReactDepth(), 0.2);
+}
+
+TEST_F(SettingsViewTest, TheDepthRowGoesWithTheSwitch) {
+    rig.store.setAudioReactEnabled(true);
+    show();
+    EXPECT_TRUE(shown("depthRow"));
+    click(find<QCheckBox>("audioReact"));
+    EXPECT_FALSE(rig.store.audioReactEnabled());
+    EXPECT_FALSE(shown("depthRow"));
+    EXPECT_EQ(rig.saves(), 1);
+}
+
+TEST_F(SettingsViewTest, TheDesignPickerWritesTheDesignNumber) {
+    rig.store.setLightNetworkDesign(9);
+    show();
+    auto* design = find<nb::ui::SegmentedPicker>("design");
+    EXPECT_EQ(design->value(), 8) << "no segment for design 9";
+    EXPECT_EQ(rig.store.lightNetworkDesign(), 9) << "shown, not written";
+    EXPECT_EQ(rig.saves(), 0);
+
+    const int segment = design->width() / design->count();
+    click(design, QPoint(segment * 2 + segment / 2, design->height() / 2));
+    EXPECT_EQ(rig.store.lightNetworkDesign(), 3);
+    EXPECT_EQ(rig.saves(), 1);
+    EXPECT_TRUE(find<QLabel>("designBlurb")->text().startsWith(QStringLiteral("Mercury-like")));
+}
+
+TEST_F(SettingsViewTest, TheNoteEditButtonFlipsItsLabelAndSavesNothing) {
+    show();
+    auto* button = find<nb::ui::Chip>("noteEditMode");
+    EXPECT_EQ(button->title(), QStringLiteral("Move & Edit Notes on Desktop"));
+    click(button);
+    EXPECT_EQ(button->title(), QStringLiteral("Editing Notes on Desktop…  (click again to stop)"));
+    EXPECT_TRUE(button->selected()) << "tinted with the accent while on";
+    click(button);
+    EXPECT_EQ(button->title(), QStringLiteral("Move & Edit Notes on Desktop"));
+    EXPECT_FALSE(button->selected());
+    EXPECT_EQ(rig.saves(), 0);
+
+    auto* nodes = find<nb::ui::Chip>("lightNodeEditMode");
+    click(nodes);
+    EXPECT_EQ(nodes->title(), QStringLiteral("Editing Light Nodes…  (click again to stop)"));
+    EXPECT_TRUE(rig.store.lightNetworkEnabled()) << "the store turns the network on with the editor";
+}
+
+TEST_F(SettingsViewTest, TheAccessibilityCardAsksAndLeavesWhenTrustIsGained) {
+    rig.store.setLightNetworkEnabled(true);
+    show(false);
+    ASSERT_TRUE(shown("accessibilityCard"));
+    click(find<nb::ui::Chip>("grantAccess"));
+    EXPECT_EQ(rig.trust.requests, 1);
+
+    rig.trust.answer = true;
+    rig.services.queue.advance(1);
+    EXPECT_FALSE(shown("accessibilityCard"));
+    EXPECT_EQ(rig.posts.names(), QStringList{nb::notify::customizationChanged});
+}
+
+TEST_F(SettingsViewTest, ThePollStopsWhenTheViewIsHiddenOrDestroyed) {
+    show();
+    const int first = rig.trust.checks;
+    rig.services.queue.advance(2);
+    EXPECT_EQ(rig.trust.checks, first + 2);
+    view->hide();
+    rig.services.queue.advance(5);
+    EXPECT_EQ(rig.trust.checks, first + 2);
+    view->show();
+    EXPECT_EQ(rig.trust.checks, first + 3);
+    view.reset();
+    rig.services.queue.advance(5);
+    EXPECT_EQ(rig.trust.checks, first + 3);
+}
+
+TEST_F(SettingsViewTest, ResetRoutingIsShownOnlyWithHandDrawnLinks) {
+    show();
+    EXPECT_FALSE(shown("resetRouting"));
+    rig.store.setManualNetworkEdges({nb::ManualEdge{QStringLiteral("a"), QStringLiteral("b")}});
+    ASSERT_TRUE(shown("resetRouting"));
+    rig.posts.clear();
+    click(find<nb::ui::Chip>("resetRouting"));
+    EXPECT_TRUE(rig.store.manualNetworkEdges().empty());
+    EXPECT_EQ(rig.saves(), 1);
+    EXPECT_FALSE(shown("resetRouting"));
+}
+
+TEST_F(SettingsViewTest, ANotesRequestShowsTheNotYetBuiltSheetUntilDone) {
+    show();
+    EXPECT_FALSE(shown("notesStudioSheet"));
+    rig.store.setOpenNotesStudioRequest(rig.store.openNotesStudioRequest() + 1);
+    EXPECT_TRUE(shown("notesStudioSheet"));
+    EXPECT_TRUE(nb::test::treeOf(*view).contains(QStringLiteral("Not built yet.")));
+    click(find<nb::ui::Chip>("notesStudioDone"));
+    EXPECT_FALSE(shown("notesStudioSheet"));
+}
+
+TEST_F(SettingsViewTest, QuickKeysOpensThroughTheCallback) {
+    show();
+    click(find<nb::ui::Chip>("quickKeys"));
+    EXPECT_EQ(rig.quickKeysOpened, 1);
+}
+
+}  // namespace
