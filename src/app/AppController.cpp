@@ -47,7 +47,7 @@ AppController::AppController(Services services, Neighbours neighbours, QStringLi
       pauseWhenAppActive_(!noPause),
       lastPinDay_(s_.dates.startOfDay(s_.clock.now())) {}
 
-AppController::~AppController() = default;  // after Diagnostics is complete
+AppController::~AppController() = default;  // here, where Diagnostics is a complete type
 
 // ---- Launch -------------------------------------------------------------------------------------------
 

@@ -116,7 +116,8 @@ void Diagnostics::begin(std::function<void()> firstStep) {
 QString Diagnostics::snap(const QString& label, const QString& middle) {
     controller_.applyPauseState();
     QString digits;
-    for (const WallpaperSurface* s : controller_.surfaces()) digits += s->paused() ? QLatin1Char('1') : QLatin1Char('0');
+    for (const WallpaperSurface* s : controller_.surfaces())
+        digits += s->paused() ? QLatin1Char('1') : QLatin1Char('0');
     QString front = frontApplication_();
     if (front.isEmpty()) front = QStringLiteral("nil");
     return label + QStringLiteral(": front=") + front + middle + QStringLiteral(" paused=[") + digits +

@@ -27,7 +27,8 @@ std::optional<QuitQuestion> quitQuestion(const std::vector<RunningExport>& jobs,
     const std::vector<QString> lines = runningExportLines(jobs);
     if (lines.empty()) return std::nullopt;
     QuitQuestion q;
-    q.message = lines.size() == 1 ? QStringLiteral("Export still in progress") : QStringLiteral("Exports still in progress");
+    q.message = lines.size() == 1 ? QStringLiteral("Export still in progress")
+                                  : QStringLiteral("Exports still in progress");
     QStringList joined(lines.begin(), lines.end());
     q.informative = joined.join(QLatin1Char('\n')) +
                     QStringLiteral("\n\nStopping now deletes the unfinished file. You can keep exporting and the app "

@@ -190,38 +190,35 @@ bool displayOpens() {
     return opened;
 }
 
-void makeDesktopWindow(QWindow* window) {
+namespace {
+
+// Gives a window its EWMH type and states: a stacking layer, sticky, skipped by taskbar and pager,
+// and, when asked, a place on every desktop.
+void markWindow(QWindow* window, const char* type, const char* layer, bool everyDesktop) {
     if (!available()) return;
-    xcb_window_t w = windowOf(window);
-    setAtoms(w, "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_DESKTOP"});
-    setAtoms(w, "_NET_WM_STATE", {"_NET_WM_STATE_BELOW", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR",
-                                  "_NET_WM_STATE_SKIP_PAGER"});
-    std::uint32_t allDesktops = 0xFFFFFFFF;
-    xcb_change_property(connection(), XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 32, 1,
-                        &allDesktops);
+    const xcb_window_t w = windowOf(window);
+    setAtoms(w, "_NET_WM_WINDOW_TYPE", {type});
+    setAtoms(w, "_NET_WM_STATE",
+             {layer, "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
+    if (everyDesktop) {
+        std::uint32_t allDesktops = 0xFFFFFFFF;
+        xcb_change_property(connection(), XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 32, 1,
+                            &allDesktops);
+    }
     xcb_flush(connection());
+}
+
+}  // namespace
+
+void makeDesktopWindow(QWindow* window) {
+    markWindow(window, "_NET_WM_WINDOW_TYPE_DESKTOP", "_NET_WM_STATE_BELOW", true);
 }
 
 void makeBelowOverlay(QWindow* window) {
-    if (!available()) return;
-    xcb_window_t w = windowOf(window);
-    setAtoms(w, "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_UTILITY"});
-    setAtoms(w, "_NET_WM_STATE", {"_NET_WM_STATE_BELOW", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR",
-                                  "_NET_WM_STATE_SKIP_PAGER"});
-    xcb_flush(connection());
+    markWindow(window, "_NET_WM_WINDOW_TYPE_UTILITY", "_NET_WM_STATE_BELOW", false);
 }
 
-void makeEdgePanel(QWindow* window) {
-    if (!available()) return;
-    xcb_window_t w = windowOf(window);
-    setAtoms(w, "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_DOCK"});
-    setAtoms(w, "_NET_WM_STATE", {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR",
-                                  "_NET_WM_STATE_SKIP_PAGER"});
-    std::uint32_t allDesktops = 0xFFFFFFFF;
-    xcb_change_property(connection(), XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 32, 1,
-                        &allDesktops);
-    xcb_flush(connection());
-}
+void makeEdgePanel(QWindow* window) { markWindow(window, "_NET_WM_WINDOW_TYPE_DOCK", "_NET_WM_STATE_ABOVE", true); }
 
 void makeClickThrough(QWindow* window) {
     if (!available()) return;
