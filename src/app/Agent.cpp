@@ -3,6 +3,9 @@
 #include "app/AppController.h"
 #include "app/DesktopBell.h"
 #include "app/DesktopServices.h"
+#include "app/EdgeTab.h"
+#include "app/QuitGuardAlert.h"
+#include "app/RouterStudio.h"
 #include "app/StatusMenu.h"
 #include "app/WallpaperWindow.h"
 #include "notes/CustomizationStore.h"
@@ -13,6 +16,8 @@
 #include "realm/QuestDirector.h"
 #include "realm/QuestStore.h"
 #include "realm/views/ZizadoruvBanner.h"
+#include "scenes/DesktopIconSources.h"
+#include "studio/SettingsTrust.h"
 #include "platform/Clock.h"
 #include "platform/DateContext.h"
 #include "platform/Defaults.h"
@@ -80,6 +85,18 @@ int runAgent(int argc, char** argv) {
     AppController::Neighbours neighbours;
     neighbours.todayPin = &PlannerStore::shared();
     neighbours.questDirector = &director;
+    // The studio window, made on first use; the router keeps its navigation for the whole process.
+    StudioRouter router;
+    DesktopIconTrust trust(systemDesktopIconSource());
+    RouterStudioContent studioContent(router, {store, NotificationHub::shared(), MainQueue::shared()},
+                                      builtStudioScreens(store, trust, NotificationHub::shared(), MainQueue::shared()));
+    StudioHost studio(studioContent, NotificationHub::shared(), arguments, [] { PlannerStore::shared().pruneEmpty(); },
+                      askQuitQuestion);
+    neighbours.studio = &studio;
+    EdgeTabs edgeTabs(MainQueue::shared(), {[&statusItem] { return statusItem.statusMenu().menu(); },
+                                            [&studio] { studio.closeWindow(); }, [&studio] { studio.minimizeWindow(); },
+                                            [&studio] { studio.zoomWindow(); }});
+    neighbours.edge = &edgeTabs;
     neighbours.speak = [](const QString& speaker, const QString& text, const BannerActions& actions) {
         ZizadoruvBanner::shared().show(text, actions, speaker);
     };
