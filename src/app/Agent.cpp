@@ -3,6 +3,7 @@
 #include "app/AppController.h"
 #include "app/DesktopBell.h"
 #include "app/DesktopServices.h"
+#include "app/QuickKeys.h"
 #include "app/EdgeTab.h"
 #include "app/QuitGuardAlert.h"
 #include "app/RouterStudio.h"
@@ -25,6 +26,7 @@
 #include "platform/MainQueue.h"
 #include "platform/Notifications.h"
 #include "platform/Termination.h"
+#include "platform/X11HotKeys.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -80,6 +82,10 @@ int runAgent(int argc, char** argv) {
     TrayStatusItem statusItem;
     DesktopReminderNotifier notifier(MainQueue::shared());
 
+    // The global quick keys: stored bindings are grabbed now, presses reach the controller below.
+    X11HotKeys globalKeys;
+    HotKeyManager hotKeys(defaults, MainQueue::shared(), globalKeys);
+
     QuestStore::shared();  // binds quest notes to the visibility rules before any overlay is built
     RealmQuestDirector director;
     AppController::Neighbours neighbours;
@@ -89,7 +95,7 @@ int runAgent(int argc, char** argv) {
     StudioRouter router;
     DesktopIconTrust trust(systemDesktopIconSource());
     RouterStudioContent studioContent(router, {store, NotificationHub::shared(), MainQueue::shared()},
-                                      builtStudioScreens(store, trust, NotificationHub::shared(), MainQueue::shared()));
+                                      builtStudioScreens(store, trust, hotKeys, NotificationHub::shared(), MainQueue::shared()));
     StudioHost studio(studioContent, NotificationHub::shared(), arguments, [] { PlannerStore::shared().pruneEmpty(); },
                       askQuitQuestion);
     neighbours.studio = &studio;
@@ -97,6 +103,7 @@ int runAgent(int argc, char** argv) {
                                             [&studio] { studio.closeWindow(); }, [&studio] { studio.minimizeWindow(); },
                                             [&studio] { studio.zoomWindow(); }});
     neighbours.edge = &edgeTabs;
+    neighbours.lightNetwork = systemLightNetworkDesktop();
     neighbours.speak = [](const QString& speaker, const QString& text, const BannerActions& actions) {
         ZizadoruvBanner::shared().show(text, actions, speaker);
     };
@@ -107,6 +114,9 @@ int runAgent(int argc, char** argv) {
                                 [] { QCoreApplication::quit(); }},
         neighbours, arguments, qgetenv("NB_NO_PAUSE") == "1");
     QPointer<AppController> weak(&controller);
+    hotKeys.setOnAction([weak](QuickAction action) {
+        if (weak) weak->performQuickAction(action);
+    });
     wallpaper.setOverlayFactory(noteOverlayViews(store, DesktopFiles::shared(), [weak] {
         return weak ? weak->firstRendererScene() : -1;
     }));

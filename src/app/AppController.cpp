@@ -323,9 +323,7 @@ StatusMenuActions AppController::menuActions() {
         };
     };
     auto studio = [call](StudioScreen screen) {
-        return call([screen](AppController& c) {
-            if (c.n_.studio) c.n_.studio->show(screen);
-        });
+        return call([screen](AppController& c) { c.showStudio(screen); });
     };
     StatusMenuActions a;
     a.openBinaural = studio(StudioScreen::binaural);
@@ -478,6 +476,43 @@ void AppController::nextScene() {
     }
     refreshMenuStates();
     applyPauseState();
+}
+
+void AppController::showStudio(StudioScreen screen) {
+    if (n_.studio) n_.studio->show(screen);
+}
+
+void AppController::performQuickAction(QuickAction action) {
+    CustomizationStore& store = s_.store;
+    switch (action) {
+    case QuickAction::playStopSession:
+        if (n_.studio) n_.studio->playStopSession();
+        break;
+    case QuickAction::pauseWallpaper: togglePause(); break;
+    case QuickAction::nextScene: nextScene(); break;
+    case QuickAction::toggleAutoCycle:  // not stored
+        choice_.autoCycle = !choice_.autoCycle;
+        for (SceneRenderer* r : renderers()) r->setAutoCycle(choice_.autoCycle);
+        pushCycleScenes();
+        refreshMenuStates();
+        applyPauseState();
+        break;
+    case QuickAction::addNote: store.addNote(); break;
+    case QuickAction::clipboardToNote: store.addNoteFromClipboard(); break;
+    case QuickAction::toggleNoteEdit: store.setNoteEditModeOn(!store.noteEditModeOn()); break;
+    case QuickAction::toggleOverlay:
+        store.setLightNetworkEnabled(!store.lightNetworkEnabled());
+        store.save();
+        break;
+    case QuickAction::toggleAudioReact:
+        store.setAudioReactEnabled(!store.audioReactEnabled());
+        store.save();
+        break;
+    case QuickAction::openPlanner: showStudio(StudioScreen::planner); break;
+    case QuickAction::openBinaural: showStudio(StudioScreen::binaural); break;
+    case QuickAction::openVideoExport: showStudio(StudioScreen::videoExport); break;
+    case QuickAction::openSettings: showStudio(StudioScreen::settings); break;
+    }
 }
 
 // ---- Realm --------------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 
 #include "app/LightNetworkUpkeep.h"
 #include "app/SceneChoice.h"
+#include "app/QuickKeys.h"
 #include "app/ShellServices.h"
 #include "app/StatusMenuModel.h"
 #include "platform/Clock.h"
@@ -121,6 +122,9 @@ public:
     void quit();
     // The next scene in catalogue order with auto-cycle off (not stored).
     void nextScene();
+    // What a pressed global quick key does.
+    void performQuickAction(QuickAction action);
+    void showStudio(StudioScreen screen);
 
     // --- Edge control tab ---
     bool edgeHUDEnabled() const;

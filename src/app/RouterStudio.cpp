@@ -1,5 +1,6 @@
 #include "app/RouterStudio.h"
 
+#include "studio/QuickKeysScreen.h"
 #include "studio/SettingsView.h"
 
 namespace nb {
@@ -18,10 +19,14 @@ void RouterStudioContent::setIsochronic(bool tempo) {
 }
 
 StudioContentFactory builtStudioScreens(CustomizationStore& customization, AccessibilityTrust& trust,
-                                        NotificationHub& hub, MainQueue& queue) {
-    return [&customization, &trust, &hub, &queue](StudioScreen screen, StudioShellModel& shell) -> QWidget* {
-        if (screen != StudioScreen::settings) return nullptr;
-        return new SettingsView(customization, trust, hub, queue, [&shell] { shell.openQuickKeys(); });
+                                        HotKeyManager& hotKeys, NotificationHub& hub, MainQueue& queue) {
+    return [&customization, &trust, &hotKeys, &hub, &queue](StudioScreen screen, StudioShellModel& shell) -> QWidget* {
+        switch (screen) {
+        case StudioScreen::settings:
+            return new SettingsView(customization, trust, hub, queue, [&shell] { shell.openQuickKeys(); });
+        case StudioScreen::quickKeys: return new QuickKeysScreen(hotKeys, queue);
+        default: return nullptr;
+        }
     };
 }
 

@@ -8,6 +8,7 @@
 namespace nb {
 
 class AccessibilityTrust;
+class HotKeyManager;
 
 class RouterStudioContent : public StudioContent {
 public:
@@ -23,6 +24,8 @@ public:
     // The frequency library comes with the generator screen.
     void openLibraryIfClosed() override {}
     void setIsochronic(bool tempo) override;
+    // The generator model plays no session yet.
+    void playStopSession() override {}
 
 private:
     StudioRouter& router_;
@@ -30,8 +33,8 @@ private:
     StudioContentFactory screens_;
 };
 
-// The studio's screens that are built: the settings screen.
+// The studio's screens that are built: the settings and quick-keys screens.
 StudioContentFactory builtStudioScreens(CustomizationStore& customization, AccessibilityTrust& trust,
-                                        NotificationHub& hub, MainQueue& queue);
+                                        HotKeyManager& hotKeys, NotificationHub& hub, MainQueue& queue);
 
 }  // namespace nb

@@ -137,6 +137,8 @@ public:
     virtual std::vector<QString> runningExports() const = 0;
     // Asks whether to discard running exports; true = go ahead.
     virtual bool confirmDiscardExports(const QString& actionTitle) = 0;
+    // Stops the generator's session with a short fade when it plays, else starts it with the current settings.
+    virtual void playStopSession() = 0;
 };
 
 // The quest director: the hooks it is handed (the realm's own hook record) and what the

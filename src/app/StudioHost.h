@@ -35,6 +35,7 @@ public:
     virtual void cancelExports() = 0;
     virtual void openLibraryIfClosed() = 0;
     virtual void setIsochronic(bool tempo) = 0;
+    virtual void playStopSession() = 0;
 };
 
 class StudioHost : public QObject, public StudioService {
@@ -54,6 +55,7 @@ public:
     void navigate(StudioScreen screen) override { content_.navigate(screen); }
     void openLibraryIfClosed() override { content_.openLibraryIfClosed(); }
     void setIsochronic(bool tempo) override { content_.setIsochronic(tempo); }
+    void playStopSession() override { content_.playStopSession(); }
     void setContentSize(const QSize& size) override;
     std::vector<QString> runningExports() const override { return guard_.runningLines(); }
     bool confirmDiscardExports(const QString& actionTitle) override { return guard_.confirmDiscard(actionTitle); }

@@ -287,6 +287,7 @@ public:
     void navigate(StudioScreen s) override { screen = s; }
     void openLibraryIfClosed() override { steps_.add("library"); }
     void setIsochronic(bool tempo) override { steps_.add(tempo ? "iso tempo" : "iso"); }
+    void playStopSession() override { steps_.add("play/stop"); }
     void setContentSize(const QSize& s) override {
         steps_.add("size " + std::to_string(s.width()) + "x" + std::to_string(s.height()));
     }

@@ -30,6 +30,7 @@ public:
     void cancelExports() override { ++cancels; }
     void openLibraryIfClosed() override {}
     void setIsochronic(bool) override {}
+    void playStopSession() override {}
 
     int views = 0, cancels = 0;
     StudioScreen screen = StudioScreen::binaural;
