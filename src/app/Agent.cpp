@@ -2,12 +2,19 @@
 
 #include "app/AppController.h"
 #include "app/DesktopServices.h"
+#include "app/EdgeTab.h"
 #include "app/ProcessStores.h"
+#include "app/QuickKeys.h"
+#include "app/QuitGuardAlert.h"
+#include "app/RouterStudio.h"
 #include "app/StatusMenu.h"
 #include "app/WallpaperWindow.h"
+#include "scenes/DesktopIconSources.h"
+#include "studio/SettingsTrust.h"
 #include "platform/Defaults.h"
 #include "platform/GpuContext.h"
 #include "platform/Termination.h"
+#include "platform/X11HotKeys.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -32,9 +39,26 @@ int runWithStores(const QStringList& arguments) {
     TrayStatusItem statusItem;
     DesktopReminderNotifier notifier(services.queue);
 
+    // The global quick keys: stored bindings are grabbed now, presses reach the controller below.
+    X11HotKeys globalKeys;
+    HotKeyManager hotKeys(services.defaults, services.queue, globalKeys);
+
     AppController::Neighbours neighbours;
     neighbours.todayPin = &stores.planner;
     neighbours.questDirector = &stores.questDirector();
+    // The studio window, made on first use; the router keeps its navigation for the whole process.
+    StudioRouter router;
+    DesktopIconTrust trust(systemDesktopIconSource());
+    RouterStudioContent studioContent(router, {stores.notes, services.hub, services.queue},
+                                      builtStudioScreens(stores.notes, trust, hotKeys, services.hub, services.queue));
+    StudioHost studio(studioContent, services.hub, arguments, [&stores] { stores.planner.pruneEmpty(); },
+                      askQuitQuestion);
+    neighbours.studio = &studio;
+    EdgeTabs edgeTabs(services.queue, {[&statusItem] { return statusItem.statusMenu().menu(); },
+                                       [&studio] { studio.closeWindow(); }, [&studio] { studio.minimizeWindow(); },
+                                       [&studio] { studio.zoomWindow(); }});
+    neighbours.edge = &edgeTabs;
+    neighbours.lightNetwork = systemLightNetworkDesktop();
     neighbours.speak = [&stores](const QString& speaker, const QString& text, const BannerActions& actions) {
         stores.banner.show(text, actions, speaker);
     };
@@ -45,6 +69,9 @@ int runWithStores(const QStringList& arguments) {
                                 [] { QCoreApplication::quit(); }},
         neighbours, arguments, qgetenv("NB_NO_PAUSE") == "1");
     QPointer<AppController> weak(&controller);
+    hotKeys.setOnAction([weak](QuickAction action) {
+        if (weak) weak->performQuickAction(action);
+    });
     wallpaper.setOverlayFactory(noteOverlayViews(stores.notes, stores.files, [weak] {
         return weak ? weak->firstRendererScene() : -1;
     }));
