@@ -331,6 +331,7 @@ void NoteRowView::update(const NoteRowState& s) {
     state_ = s;
     setFrame(ui::Frame{s.due ? ui::withAlpha(accent, 0.10) : ui::withAlpha(ui::palette::primary, 0.05), {}, 8});
     ui::show(text_, s.text);
+    if (!text_->hasFocus()) text_->setCursorPosition(0);  // a long text shows its start
     text_->setPlaceholderText(s.placeholder);
     checklistSwitch_->setSelected(s.isChecklist);
     checklist_->setVisible(s.isChecklist);

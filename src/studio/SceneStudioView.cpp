@@ -172,7 +172,9 @@ QWidget* SceneStudioView::buildControl(int control) {
         slider->setEnabled(on);
         value->setText(SceneStudio::valueText(v));
         ui::setTextColour(value, on ? accent : ui::palette::secondary);
-        dim->setOpacity(on ? 1.0 : 0.6);
+        // Full opacity is drawn without the effect, which would only cost an offscreen pass.
+        dim->setOpacity(0.6);
+        dim->setEnabled(!on);
     });
     return unit;
 }

@@ -116,7 +116,13 @@ SettingsView::SettingsView(CustomizationStore& customization, AccessibilityTrust
     model_.state().bind(this, [this](const State& s) { presentNotesSheet(s.showNotesStudio); });
 }
 
-SettingsView::~SettingsView() = default;
+// The sheet goes first, quietly: its closing must not reach the model, which is destroyed before the widget.
+SettingsView::~SettingsView() {
+    if (notesSheet_) {
+        notesSheet_->disconnect(this);
+        delete notesSheet_;
+    }
+}
 
 QWidget* SettingsView::buildColumn() {
     auto* content = new QWidget;
