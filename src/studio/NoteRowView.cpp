@@ -44,6 +44,24 @@ ui::Chip* swatch(const QColor& colour, int side, const QColor& edge, double edge
     return button;
 }
 
+// One swatch per colour of the table, 5 apart; each named and helped by the colour's name and the
+// group's word ("Ember capsule"), and picking its position in the table.
+template <std::size_t N>
+QHBoxLayout* swatchRow(const std::array<NoteColor, N>& table, const QString& word, int side, const QColor& edge,
+                       double edgeWidth, std::vector<ui::Chip*>& swatches, const std::function<void(int)>& pick) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(5);
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        ui::Chip* s = swatch(colourOf(table[i]), side, edge, edgeWidth);
+        s->setObjectName(word + QString::number(i));
+        ui::setPlainToolTip(s, QString::fromUtf8(table[i].name) + QLatin1Char(' ') + word);
+        QObject::connect(s, &ui::Chip::clicked, s, [pick, i] { pick(int(i)); });
+        row->addWidget(s);
+        swatches.push_back(s);
+    }
+    return row;
+}
+
 QLabel* accentCaption(const QString& text) { return ui::makeLabel(text, ui::text::caption2, accent); }
 
 QHBoxLayout* row(QWidget* owner, int spacing) {
@@ -241,18 +259,9 @@ QWidget* NoteRowView::buildPlacementRow() {
     ui::onUserEdit(size_, [this](int size) { actions_.setSize(note_, size); });
     layout->addWidget(size_);
 
-    auto* swatches = new QHBoxLayout;
-    swatches->setSpacing(5);
-    for (std::size_t i = 0; i < CustomizationStore::noteColors.size(); ++i) {
-        const NoteColor& c = CustomizationStore::noteColors[i];
-        ui::Chip* s = swatch(colourOf(c), 16, QColor(Qt::transparent), 0);
-        s->setObjectName(QStringLiteral("capsule%1").arg(i));
-        ui::setPlainToolTip(s, QString::fromUtf8(c.name) + QStringLiteral(" capsule"));
-        connect(s, &ui::Chip::clicked, this, [this, i] { actions_.setColor(note_, int(i)); });
-        swatches->addWidget(s);
-        capsuleSwatches_.push_back(s);
-    }
-    layout->addLayout(swatches);
+    layout->addLayout(swatchRow(CustomizationStore::noteColors, QStringLiteral("capsule"), 16,
+                                QColor(Qt::transparent), 0, capsuleSwatches_,
+                                [this](int i) { actions_.setColor(note_, i); }));
     layout->addWidget(accentCaption(QStringLiteral("capsule")));
     layout->addStretch(1);
     return box;
@@ -274,18 +283,9 @@ QWidget* NoteRowView::buildLetteringRow() {
     layout->addWidget(font_);
     layout->addWidget(accentCaption(QStringLiteral("font")));
 
-    auto* swatches = new QHBoxLayout;
-    swatches->setSpacing(5);
-    for (std::size_t i = 0; i < CustomizationStore::noteTextColors.size(); ++i) {
-        const NoteColor& c = CustomizationStore::noteTextColors[i];
-        ui::Chip* s = swatch(colourOf(c), 14, ui::withAlpha(ui::palette::primary, 0.3), 0.5);
-        s->setObjectName(QStringLiteral("letters%1").arg(i));
-        ui::setPlainToolTip(s, QString::fromUtf8(c.name) + QStringLiteral(" letters"));
-        connect(s, &ui::Chip::clicked, this, [this, i] { actions_.setTextColor(note_, int(i)); });
-        swatches->addWidget(s);
-        letterSwatches_.push_back(s);
-    }
-    layout->addLayout(swatches);
+    layout->addLayout(swatchRow(CustomizationStore::noteTextColors, QStringLiteral("letters"), 14,
+                                ui::withAlpha(ui::palette::primary, 0.3), 0.5, letterSwatches_,
+                                [this](int i) { actions_.setTextColor(note_, i); }));
     layout->addWidget(accentCaption(QStringLiteral("letters")));
     outline_ = checkBox(QStringLiteral("Outline"));
     outline_->setObjectName(QStringLiteral("outline"));

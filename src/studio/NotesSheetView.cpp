@@ -135,12 +135,6 @@ QWidget* NotesSheetView::buildNotesTab() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
 
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("notesScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget;
     content->setAutoFillBackground(false);
     auto* list = new QVBoxLayout(content);
@@ -156,7 +150,8 @@ QWidget* NotesSheetView::buildNotesTab() {
     list->addWidget(empty);
     list->addStretch(1);
     model_.state().bind(empty, [empty](const State& s) { empty->setVisible(s.showsEmptyText); });
-    scroll->setWidget(content);
+    QScrollArea* scroll = ui::verticalScroll(content);
+    scroll->setObjectName(QStringLiteral("notesScroll"));
 
     rows_ = std::make_unique<ui::KeyedRows<WallNote, NoteRowView, QUuid>>(
         list, ui::KeyedRows<WallNote, NoteRowView, QUuid>::Hooks{

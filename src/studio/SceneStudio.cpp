@@ -97,23 +97,18 @@ void SceneStudio::setEnabled(int control, bool on) {
     refresh();
 }
 
-void SceneStudio::setApplyToPack(bool on) {
-    applyToPack_ = on;
+// The two scopes exclude each other; turning one on copies the selected scene's controls over it.
+void SceneStudio::setScope(bool& scope, bool& other, bool on) {
+    scope = on;
     if (on) {
-        applyToAll_ = false;
+        other = false;
         writeScope(store_.params(selectedScene()));
     }
     refresh();
 }
 
-void SceneStudio::setApplyToAll(bool on) {
-    applyToAll_ = on;
-    if (on) {
-        applyToPack_ = false;
-        writeScope(store_.params(selectedScene()));
-    }
-    refresh();
-}
+void SceneStudio::setApplyToPack(bool on) { setScope(applyToPack_, applyToAll_, on); }
+void SceneStudio::setApplyToAll(bool on) { setScope(applyToAll_, applyToPack_, on); }
 
 void SceneStudio::resetScene() {
     store_.setParams(SceneParams{}, selectedScene());

@@ -78,6 +78,7 @@ private:
     const ScenePack& pack() const;
     // The selected scene's controls with one field set, written over the scope.
     void writeScope(SceneParams params);
+    void setScope(bool& scope, bool& other, bool on);
 
     CustomizationStore& store_;
     int packIndex_ = 0;

@@ -102,13 +102,8 @@ SettingsView::SettingsView(CustomizationStore& customization, AccessibilityTrust
     setPalette(ui::darkPalette());
     setAutoFillBackground(true);
 
-    auto* scroll = new QScrollArea;
+    QScrollArea* scroll = ui::verticalScroll(buildColumn());
     scroll->setObjectName(QStringLiteral("settingsScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(buildColumn());
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->addWidget(scroll);

@@ -101,6 +101,15 @@ void calendarBody(QPainter& p, const QColor& c) {
     p.drawLine(QPointF(10.5, 1.5), QPointF(10.5, 4));
 }
 
+QPainterPath bellPath() {
+    QPainterPath bell;
+    bell.moveTo(2.5, 12);
+    bell.cubicTo(4, 10, 3.5, 3, 8, 3);
+    bell.cubicTo(12.5, 3, 12, 10, 13.5, 12);
+    bell.closeSubpath();
+    return bell;
+}
+
 QPainterPath star(QPointF centre, double outer, double inner, int points = 5) {
     QPainterPath path;
     for (int i = 0; i < points * 2; ++i) {
@@ -285,12 +294,7 @@ const std::map<QString, Entry>& table() {
         });
         shape("bell.fill", [](QPainter& p, const QColor& c) {
             fill(p, c);
-            QPainterPath bell;
-            bell.moveTo(2.5, 12);
-            bell.cubicTo(4, 10, 3.5, 3, 8, 3);
-            bell.cubicTo(12.5, 3, 12, 10, 13.5, 12);
-            bell.closeSubpath();
-            p.drawPath(bell);
+            p.drawPath(bellPath());
             p.drawEllipse(QPointF(8, 13.5), 1.6, 1.4);
         });
         shape("flame.fill", [](QPainter& p, const QColor& c) {
@@ -334,12 +338,7 @@ const std::map<QString, Entry>& table() {
         });
         shape("bell", [](QPainter& p, const QColor& c) {
             outline(p, c);
-            QPainterPath bell;
-            bell.moveTo(2.5, 12);
-            bell.cubicTo(4, 10, 3.5, 3, 8, 3);
-            bell.cubicTo(12.5, 3, 12, 10, 13.5, 12);
-            bell.closeSubpath();
-            p.drawPath(bell);
+            p.drawPath(bellPath());
             p.drawLine(QPointF(6.5, 14), QPointF(9.5, 14));
         });
         shape("archivebox", [](QPainter& p, const QColor& c) {
