@@ -50,7 +50,7 @@ int runWithStores(const QStringList& arguments) {
     StudioRouter router;
     DesktopIconTrust trust(systemDesktopIconSource());
     RouterStudioContent studioContent(router, {stores.notes, services.hub, services.queue},
-                                      builtStudioScreens(stores.notes, trust, hotKeys, services.hub, services.queue));
+                                      builtStudioScreens(stores, services, trust, hotKeys));
     StudioHost studio(studioContent, services.hub, arguments, [&stores] { stores.planner.pruneEmpty(); },
                       askQuitQuestion);
     neighbours.studio = &studio;

@@ -1,5 +1,6 @@
 #include "app/RouterStudio.h"
 
+#include "studio/NotesSheetView.h"
 #include "studio/QuickKeysScreen.h"
 #include "studio/SettingsView.h"
 
@@ -18,13 +19,29 @@ void RouterStudioContent::setIsochronic(bool tempo) {
     router_.binaural().setGenMode(tempo ? GeneratorMode::producer : GeneratorMode::isochronic);
 }
 
-StudioContentFactory builtStudioScreens(CustomizationStore& customization, AccessibilityTrust& trust,
-                                        HotKeyManager& hotKeys, NotificationHub& hub, MainQueue& queue) {
-    return [&customization, &trust, &hotKeys, &hub, &queue](StudioScreen screen, StudioShellModel& shell) -> QWidget* {
+namespace {
+
+NotesSheetMaker notesStudio(ProcessStores& stores, const ProcessStores::Services& services) {
+    // The Quest Ledger is not part of the program yet.
+    NoteQuestLinks realm;
+    realm.place = [&stores](const Quest& quest) { return stores.director.specFor(quest); };
+    realm.speak = [&stores](const QString& line) { stores.banner.show(line); };
+    return notesSheetMaker(
+        NotesSheetServices{stores.notes, stores.quests, stores.suggest, services.hub, services.clock, services.dates,
+                           std::move(realm)},
+        [&stores](const QString& path) { return stores.files.icon(path); });
+}
+
+}  // namespace
+
+StudioContentFactory builtStudioScreens(ProcessStores& stores, const ProcessStores::Services& services,
+                                        AccessibilityTrust& trust, HotKeyManager& hotKeys) {
+    return [&stores, services, &trust, &hotKeys](StudioScreen screen, StudioShellModel& shell) -> QWidget* {
         switch (screen) {
         case StudioScreen::settings:
-            return new SettingsView(customization, trust, hub, queue, [&shell] { shell.openQuickKeys(); });
-        case StudioScreen::quickKeys: return new QuickKeysScreen(hotKeys, queue);
+            return new SettingsView(stores.notes, trust, services.hub, services.queue,
+                                    [&shell] { shell.openQuickKeys(); }, notesStudio(stores, services));
+        case StudioScreen::quickKeys: return new QuickKeysScreen(hotKeys, services.queue);
         default: return nullptr;
         }
     };

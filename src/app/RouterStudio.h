@@ -2,6 +2,7 @@
 // The studio router and the studio's root view behind the studio window, and the screens that are
 // part of the program so far.
 
+#include "app/ProcessStores.h"
 #include "app/StudioHost.h"
 #include "studio/StudioView.h"
 
@@ -33,8 +34,9 @@ private:
     StudioContentFactory screens_;
 };
 
-// The studio's screens that are built: the settings and quick-keys screens.
-StudioContentFactory builtStudioScreens(CustomizationStore& customization, AccessibilityTrust& trust,
-                                        HotKeyManager& hotKeys, NotificationHub& hub, MainQueue& queue);
+// The studio's screens that are built: the settings screen with its notes and scene studio, and the
+// quick-keys screen.
+StudioContentFactory builtStudioScreens(ProcessStores& stores, const ProcessStores::Services& services,
+                                        AccessibilityTrust& trust, HotKeyManager& hotKeys);
 
 }  // namespace nb

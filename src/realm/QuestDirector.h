@@ -92,6 +92,11 @@ public:
     // Hands the renderers the quest buffer of the scene on display (nothing for any other scene).
     void refreshBuffers();
 
+    // The map record a scene draws (scenes outside the realm clamp to the nearest map).
+    static const WakeMapSpec& specForScene(int scene);
+    // The map record of the quest's place and the scene that shows it (the studio's note rows name it).
+    std::pair<const WakeMapSpec*, int> specFor(const Quest& quest) const;
+
 private:
     // A banner waiting for the realm to be in view.
     struct PendingBanner {
@@ -103,10 +108,6 @@ private:
     void showWhenLooking(const QString& text, BannerActions actions = {});
     // The rain moment for a missed quest, naming how many other lists were missed with it.
     void rainMoment(const Quest& quest, int alsoCount);
-    // The map record a scene draws (scenes outside the realm clamp to the nearest map).
-    static const WakeMapSpec& specForScene(int scene);
-    // The map record of the quest's place and the scene that shows it.
-    std::pair<const WakeMapSpec*, int> specFor(const Quest& quest) const;
     QString campaignSummary() const;
 
     // --- The 1 s tick: the clock and greetings ---

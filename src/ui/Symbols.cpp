@@ -101,6 +101,15 @@ void calendarBody(QPainter& p, const QColor& c) {
     p.drawLine(QPointF(10.5, 1.5), QPointF(10.5, 4));
 }
 
+QPainterPath bellPath() {
+    QPainterPath bell;
+    bell.moveTo(2.5, 12);
+    bell.cubicTo(4, 10, 3.5, 3, 8, 3);
+    bell.cubicTo(12.5, 3, 12, 10, 13.5, 12);
+    bell.closeSubpath();
+    return bell;
+}
+
 QPainterPath star(QPointF centre, double outer, double inner, int points = 5) {
     QPainterPath path;
     for (int i = 0; i < points * 2; ++i) {
@@ -285,12 +294,7 @@ const std::map<QString, Entry>& table() {
         });
         shape("bell.fill", [](QPainter& p, const QColor& c) {
             fill(p, c);
-            QPainterPath bell;
-            bell.moveTo(2.5, 12);
-            bell.cubicTo(4, 10, 3.5, 3, 8, 3);
-            bell.cubicTo(12.5, 3, 12, 10, 13.5, 12);
-            bell.closeSubpath();
-            p.drawPath(bell);
+            p.drawPath(bellPath());
             p.drawEllipse(QPointF(8, 13.5), 1.6, 1.4);
         });
         shape("flame.fill", [](QPainter& p, const QColor& c) {
@@ -322,6 +326,96 @@ const std::map<QString, Entry>& table() {
         shape("stop.fill", [](QPainter& p, const QColor& c) {
             fill(p, c);
             p.drawRoundedRect(QRectF(3, 3, 10, 10), 1.5, 1.5);
+        });
+
+        // The notes sheet's symbols: its checklist switch, quest line, reminder and scene controls.
+        shape("checklist", [](QPainter& p, const QColor& c) {
+            p.setPen(line(c, 1.4));
+            for (double y : {4.0, 8.0, 12.0}) {
+                p.drawPolyline(QPolygonF({QPointF(1.8, y), QPointF(2.9, y + 1.1), QPointF(4.8, y - 1.2)}));
+                p.drawLine(QPointF(7, y), QPointF(14.5, y));
+            }
+        });
+        shape("bell", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawPath(bellPath());
+            p.drawLine(QPointF(6.5, 14), QPointF(9.5, 14));
+        });
+        shape("archivebox", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawRect(QRectF(1.5, 2.5, 13, 3.5));
+            p.drawRect(QRectF(2.5, 6, 11, 7.5));
+            p.drawLine(QPointF(6.5, 8.5), QPointF(9.5, 8.5));
+        });
+        shape("map", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawPolygon(QPolygonF({QPointF(1.5, 3.5), QPointF(5.8, 2.2), QPointF(10.2, 3.8), QPointF(14.5, 2.5),
+                                     QPointF(14.5, 12.5), QPointF(10.2, 13.8), QPointF(5.8, 12.2), QPointF(1.5, 13.5)}));
+            p.drawLine(QPointF(5.8, 2.2), QPointF(5.8, 12.2));
+            p.drawLine(QPointF(10.2, 3.8), QPointF(10.2, 13.8));
+        });
+        shape("arrow.forward.circle", outlinedWithMark(disc(), [] {
+                  QPainterPath mark = polyline({QPointF(4.5, 8), QPointF(11, 8)});
+                  mark.addPath(polyline({QPointF(8.3, 5.3), QPointF(11, 8), QPointF(8.3, 10.7)}));
+                  return mark;
+              }()));
+        shape("wind", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            QPainterPath gusts;
+            gusts.moveTo(1.5, 6);
+            gusts.lineTo(10, 6);
+            gusts.cubicTo(13, 6, 13, 2.5, 10.5, 2.8);
+            gusts.moveTo(1.5, 10);
+            gusts.lineTo(12, 10);
+            gusts.cubicTo(15, 10, 15, 13.8, 12.5, 13.5);
+            p.drawPath(gusts);
+        });
+        shape("circle.dotted", [](QPainter& p, const QColor& c) {
+            fill(p, c);
+            for (int i = 0; i < 12; ++i) {
+                const double a = i * std::numbers::pi / 6;
+                p.drawEllipse(QPointF(8 + 6.2 * std::cos(a), 8 + 6.2 * std::sin(a)), 0.8, 0.8);
+            }
+        });
+        shape("sun.max", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawEllipse(QPointF(8, 8), 3, 3);
+            for (int i = 0; i < 8; ++i) {
+                const double a = i * std::numbers::pi / 4;
+                p.drawLine(QPointF(8 + 5 * std::cos(a), 8 + 5 * std::sin(a)),
+                           QPointF(8 + 6.8 * std::cos(a), 8 + 6.8 * std::sin(a)));
+            }
+        });
+        shape("lightbulb", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawEllipse(QRectF(3.5, 1.5, 9, 9));
+            p.drawLine(QPointF(6, 12), QPointF(10, 12));
+            p.drawLine(QPointF(6.5, 14), QPointF(9.5, 14));
+        });
+        shape("circle.lefthalf.filled", [](QPainter& p, const QColor& c) {
+            stroke(p, c, disc(), 1.5);
+            fill(p, c);
+            p.drawPie(QRectF(2, 2, 12, 12), 90 * 16, 180 * 16);
+        });
+        shape("paintpalette", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            QPainterPath palette;
+            palette.moveTo(8, 1.8);
+            palette.cubicTo(13, 1.8, 15, 5.5, 14.2, 8.5);
+            palette.cubicTo(13.5, 11, 10, 9, 9.8, 11.5);
+            palette.cubicTo(9.6, 14, 7, 14.5, 5, 13.5);
+            palette.cubicTo(1, 11.5, 1.2, 1.8, 8, 1.8);
+            p.drawPath(palette);
+            fill(p, c);
+            for (QPointF dot : {QPointF(5.2, 6.5), QPointF(8, 4.5), QPointF(11, 5.8)}) p.drawEllipse(dot, 1, 1);
+        });
+        shape("arrow.triangle.2.circlepath", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawArc(QRectF(2.5, 2.5, 11, 11), 20 * 16, 150 * 16);
+            p.drawArc(QRectF(2.5, 2.5, 11, 11), 200 * 16, 150 * 16);
+            fill(p, c);
+            p.drawPolygon(QPolygonF({QPointF(12, 3.5), QPointF(14.8, 7.2), QPointF(10.8, 7.4)}));
+            p.drawPolygon(QPolygonF({QPointF(4, 12.5), QPointF(1.2, 8.8), QPointF(5.2, 8.6)}));
         });
 
         // Icon-theme symbols, each with a drawn fallback for sessions whose theme lacks it.
