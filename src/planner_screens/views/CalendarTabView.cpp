@@ -3,6 +3,7 @@
 #include "planner_screens/views/DayPanelView.h"
 #include "planner_screens/views/MonthGridView.h"
 #include "ui/Surfaces.h"
+#include "ui/Theme.h"
 
 #include <QHBoxLayout>
 
@@ -24,6 +25,8 @@ QWidget* verticalDivider() {
 CalendarTabView::CalendarTabView(PlannerStore& planner, HabitStore& habits, const Clock& clock,
                                  const DateContext& context, const CalendarTabCards& cards, QWidget* parent)
     : QWidget(parent), model_(new CalendarTabModel(planner, habits, clock, context, this)) {
+    setPalette(ui::darkPalette());
+    setAutoFillBackground(true);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);

@@ -114,12 +114,13 @@ DayPanelHabitRow::DayPanelHabitRow(QWidget* parent) : QAbstractButton(parent) {
     row->setContentsMargins(8, 4, 8, 4);
     row->setSpacing(6);
     tick_ = new ui::SymbolView(QStringLiteral("square"), ui::text::caption.points);
-    name_ = ui::makeLabel({}, ui::text::caption);
-    name_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    name_ = new ui::TruncatingLabel({}, ui::text::caption);
+    name_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);  // a long name is cut at the panel's edge
     quit_ = new ui::SymbolView(QStringLiteral("hand.raised.fill"), 8, ui::palette::secondary);
     row->addWidget(tick_);
-    row->addWidget(name_, 1);
+    row->addWidget(name_);
     row->addWidget(quit_);
+    row->addStretch(1);
     for (QWidget* child : findChildren<QWidget*>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
@@ -150,7 +151,7 @@ DayPanelView::DayPanelView(CalendarTabModel& model, QWidget* parent) : QWidget(p
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget;
-    content->setAutoFillBackground(false);
+    content->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // as wide as the panel, long texts cut
     auto* list = new QVBoxLayout(content);
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(6);
