@@ -15,6 +15,9 @@ constexpr int chipsPerCell = 2;
 CalendarTabModel::CalendarTabModel(PlannerStore& planner, HabitStore& habits, const Clock& clock,
                                    const DateContext& context, QObject* parent)
     : ScreenModel(parent), planner_(planner), habits_(habits), clock_(clock), context_(context) {
+    // Connected before the recomputations, so they see the new version.
+    connect(&planner_, &PlannerStore::calendarChanged, this, [this] { calendarChanged(); });
+    connect(&planner_, &PlannerStore::calendarAccessChanged, this, [this] { calendarChanged(); });
     recomputeOn(&planner_, &PlannerStore::uiChanged);
     recomputeOn(&planner_, &PlannerStore::calendarChanged);
     recomputeOn(&planner_, &PlannerStore::calendarAccessChanged);
@@ -37,6 +40,17 @@ void CalendarTabModel::computeMonth(CalendarTabState& state, Date now) const {
     state.canGoBack = shown > reach.floor;
     state.canGoForward = shown < reach.ceiling;
     state.weekdays = month::shortWeekdays(context_);
+    const GridInputs inputs{shown, context_.startOfDay(planner_.uiSelectedDay()), context_.startOfDay(now),
+                            calendarVersion_};
+    if (gridInputs_ != inputs) {
+        gridCells_ = computeCells(shown, now);
+        gridInputs_ = inputs;
+    }
+    state.cells = gridCells_;
+}
+
+std::vector<CalendarTabState::Cell> CalendarTabModel::computeCells(Date shown, Date now) const {
+    std::vector<CalendarTabState::Cell> cells;
     const int shownMonth = context_.parts(shown).month;
     for (Date day : month::gridDays(context_, shown)) {
         CalendarTabState::Cell cell;
@@ -50,8 +64,9 @@ void CalendarTabModel::computeMonth(CalendarTabState& state, Date now) const {
         for (std::size_t i = 0; i < std::min<std::size_t>(events.size(), chipsPerCell); ++i)
             cell.chips.push_back({events[i].title, events[i].calendarColor});
         cell.more = std::max(0, int(events.size()) - chipsPerCell);
-        state.cells.push_back(std::move(cell));
+        cells.push_back(std::move(cell));
     }
+    return cells;
 }
 
 void CalendarTabModel::computeDay(CalendarTabState& state, Date now) const {
@@ -97,8 +112,9 @@ void CalendarTabModel::addEvent() {
     const QuickAdd at = planner_.detector().resolveQuickAdd(line, planner_.uiSelectedDay(), clock_.now());
     const bool created = planner_.createEvent(line, at.start, at.allDay, at.durationMinutes).has_value();
     notice_ = created ? QString() : notAddedNotice;
+    calendarChanged();  // the calendar's own change notice comes later
     if (created) planner_.setUiNewEventDraft(QString());
-    refresh();  // the calendar's own change notice comes later
+    refresh();
 }
 
 void CalendarTabModel::startEditing(const QString& eventId) {
@@ -116,13 +132,15 @@ void CalendarTabModel::commitEdit() {
     const std::optional<QString> id = planner_.uiEditingEvent();
     if (!id) return;
     planner_.updateEvent(*id, planner_.uiEditText(), std::nullopt, std::nullopt);
+    calendarChanged();  // the calendar's own change notice comes later
     planner_.setUiEditingEvent(std::nullopt);
-    refresh();  // the calendar's own change notice comes later
+    refresh();
 }
 
 void CalendarTabModel::deleteEvent(const QString& eventId) {
     planner_.deleteEvent(eventId);
-    refresh();  // the calendar's own change notice comes later
+    calendarChanged();  // the calendar's own change notice comes later
+    refresh();
 }
 
 void CalendarTabModel::toggleHabit(QUuid habitId) { habits_.toggleCheck(habitId, planner_.uiSelectedDay()); }

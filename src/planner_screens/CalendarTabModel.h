@@ -107,13 +107,28 @@ protected:
 
 private:
     void computeMonth(CalendarTabState& state, Date now) const;
+    std::vector<CalendarTabState::Cell> computeCells(Date shown, Date now) const;
     void computeDay(CalendarTabState& state, Date now) const;
+    // The calendar's events may have changed: the grid reads them again.
+    void calendarChanged() { ++calendarVersion_; }
 
     PlannerStore& planner_;
     HabitStore& habits_;
     const Clock& clock_;
     const DateContext& context_;
     QString notice_;
+
+    // The grid asks the calendar once per cell; typing in the panel's fields changes nothing the
+    // grid shows, so its cells are kept until the month, the selection, today or the calendar
+    // changes.
+    struct GridInputs {
+        Date shown, selected, today;
+        int calendarVersion = 0;
+        bool operator==(const GridInputs&) const = default;
+    };
+    int calendarVersion_ = 0;
+    mutable std::optional<GridInputs> gridInputs_;
+    mutable std::vector<CalendarTabState::Cell> gridCells_;
 };
 
 }  // namespace nb

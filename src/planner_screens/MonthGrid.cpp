@@ -1,18 +1,19 @@
 #include "planner_screens/MonthGrid.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace nb::month {
 
 namespace {
 
-// A month start from a year and a month that may run past 1…12.
+// A month start from a year and a month that may run past 1…12 either way.
 Date firstOf(const DateContext& context, int year, int month) {
-    const int index = year * 12 + (month - 1);
-    const int y = index >= 0 ? index / 12 : -((-index + 11) / 12);
+    std::div_t carry = std::div(month - 1, 12);
+    if (carry.rem < 0) carry.rem += 12, --carry.quot;
     DateParts parts;
-    parts.year = y;
-    parts.month = index - y * 12 + 1;
+    parts.year = year + carry.quot;
+    parts.month = carry.rem + 1;
     parts.day = 1;
     return context.date(parts);
 }

@@ -80,7 +80,7 @@ TEST_F(CalendarTabModelTest, ADayShowsTwoChipsAndCountsTheRest) {
     rig.makeTab();
     for (int hour : {9, 11, 14}) rig.planner->createEvent(QStringLiteral("at %1").arg(hour), rig.at(2026, 3, 10, hour), false, 30);
     for (int hour : {9, 11}) rig.planner->createEvent(QStringLiteral("at %1").arg(hour), rig.at(2026, 3, 11, hour), false, 30);
-    rig.model->refresh();
+    rig.calendarSaysChanged();
     const CalendarTabState::Cell& three = cellOf(rig.at(2026, 3, 10));
     ASSERT_EQ(three.chips.size(), 2u);
     EXPECT_EQ(three.chips[0].title, QStringLiteral("at 9"));
@@ -206,7 +206,7 @@ TEST_F(CalendarTabModelTest, EditingMovesToAnotherEventAndDropsTheTypedText) {
     CalendarTabModel& tab = rig.makeTab();
     rig.planner->createEvent(QStringLiteral("first"), rig.at(2026, 3, 4, 9), false, 60);
     rig.planner->createEvent(QStringLiteral("second"), rig.at(2026, 3, 4, 10), false, 60);
-    tab.refresh();
+    rig.calendarSaysChanged();
     const QString first = rig.state().events[0].id, second = rig.state().events[1].id;
     tab.startEditing(first);
     tab.setEditText(QStringLiteral("changed"));

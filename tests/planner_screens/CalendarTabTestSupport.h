@@ -24,6 +24,11 @@ struct CalendarTabRig : PlannerRig {
         return *model;
     }
     const CalendarTabState& state() const { return model->state().current(); }
+    // The calendar reports a change, as its folder watcher does after a write from elsewhere.
+    void calendarSaysChanged() {
+        planner->eventStoreChanged();
+        queue.runPending();
+    }
 
     // The event file behind a planner event identifier ("<calendar>/<name>").
     QString fileOf(const QString& id) const { return root() + QLatin1Char('/') + id + QStringLiteral(".ics"); }

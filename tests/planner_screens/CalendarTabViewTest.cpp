@@ -95,7 +95,7 @@ TEST_F(CalendarTabViewTest, TheRenameFieldKeepsItsTextCursorAndFocusWhileTheStor
     open();
     rig.habits->setHabits({stretch});
     rig.planner->createEvent(QStringLiteral("standup"), rig.at(2026, 3, 4, 9), false, 15);
-    view->model().refresh();
+    rig.calendarSaysChanged();
     settle();
     const QString id = state().events[0].id;
     DayPanelEventRow* row = view->dayPanel()->eventRow(id);
@@ -108,12 +108,13 @@ TEST_F(CalendarTabViewTest, TheRenameFieldKeepsItsTextCursorAndFocusWhileTheStor
     // The habit store saves a tick, the calendar gains an event before this one, the day is re-read.
     click(view->dayPanel()->habitRow(stretch.id));
     rig.planner->createEvent(QStringLiteral("early"), rig.at(2026, 3, 4, 7), false, 15);
-    view->model().refresh();
+    rig.calendarSaysChanged();
     typeText(edit, QStringLiteral("!"));
     settle();
 
     EXPECT_TRUE(state().habits[0].checked);
     ASSERT_EQ(state().events.size(), 2u);
+    EXPECT_EQ(cellTexts(rig.at(2026, 3, 4)), (QStringList{"4", "early", "standup"}));
     EXPECT_EQ(view->dayPanel()->eventRow(id), row) << "the row is kept, not rebuilt";
     EXPECT_EQ(row->editField(), edit);
     EXPECT_EQ(edit->text(), QStringLiteral("stand-!up"));
