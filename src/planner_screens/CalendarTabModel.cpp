@@ -6,12 +6,6 @@
 
 namespace nb {
 
-namespace {
-
-constexpr int chipsPerCell = 2;
-
-}  // namespace
-
 CalendarTabModel::CalendarTabModel(PlannerStore& planner, HabitStore& habits, const Clock& clock,
                                    const DateContext& context, QObject* parent)
     : ScreenModel(parent), planner_(planner), habits_(habits), clock_(clock), context_(context) {
@@ -61,9 +55,9 @@ std::vector<CalendarTabState::Cell> CalendarTabModel::computeCells(Date shown, D
         cell.isSelected = context_.sameDay(day, planner_.uiSelectedDay());
         cell.inMonth = parts.month == shownMonth;
         const std::vector<PlannerEvent> events = planner_.events(day);
-        for (std::size_t i = 0; i < std::min<std::size_t>(events.size(), chipsPerCell); ++i)
+        for (std::size_t i = 0; i < std::min<std::size_t>(events.size(), CalendarTabState::chipsPerCell); ++i)
             cell.chips.push_back({events[i].title, events[i].calendarColor});
-        cell.more = std::max(0, int(events.size()) - chipsPerCell);
+        cell.more = std::max(0, int(events.size()) - CalendarTabState::chipsPerCell);
         cells.push_back(std::move(cell));
     }
     return cells;

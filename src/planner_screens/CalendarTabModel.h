@@ -23,6 +23,9 @@
 namespace nb {
 
 struct CalendarTabState {
+    // A day cell shows the titles of its first events, then how many more there are.
+    static constexpr int chipsPerCell = 2;
+
     // An event title shown in a day cell.
     struct Chip {
         QString title;
@@ -35,8 +38,8 @@ struct CalendarTabState {
         bool isToday = false;
         bool isSelected = false;
         bool inMonth = true;
-        std::vector<Chip> chips;  // the first two events of the day
-        int more = 0;             // events beyond those two
+        std::vector<Chip> chips;  // the day's first events, at most chipsPerCell
+        int more = 0;             // events beyond those
         bool operator==(const Cell&) const = default;
     };
     struct EventRow {

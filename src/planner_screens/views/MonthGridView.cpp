@@ -14,7 +14,6 @@ namespace nb {
 namespace {
 
 constexpr int maxCells = 42;
-constexpr int chipsPerCell = 2;
 constexpr int cellMinimumHeight = 58;
 const ui::TextStyle chipStyle{8};
 
@@ -63,7 +62,7 @@ MonthDayCell::MonthDayCell(QWidget* parent) : QAbstractButton(parent) {
     column->setSpacing(2);
     number_ = ui::makeLabel({}, ui::text::caption);
     column->addWidget(number_);
-    for (int i = 0; i < chipsPerCell; ++i) {
+    for (int i = 0; i < CalendarTabState::chipsPerCell; ++i) {
         chips_.push_back(new MonthChip(this));
         column->addWidget(chips_.back());
     }
