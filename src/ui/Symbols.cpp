@@ -327,6 +327,36 @@ const std::map<QString, Entry>& table() {
             fill(p, c);
             p.drawRoundedRect(QRectF(3, 3, 10, 10), 1.5, 1.5);
         });
+        shape("pencil", [](QPainter& p, const QColor& c) {
+            fill(p, c);
+            p.drawPolygon(QPolygonF({QPointF(11, 2), QPointF(14, 5), QPointF(5.5, 13.5), QPointF(2.5, 10.5)}));
+            p.drawPolygon(QPolygonF({QPointF(2, 11.5), QPointF(4.5, 14), QPointF(1.5, 14.5)}));
+        });
+        shape("lock", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawArc(QRectF(4.5, 1.5, 7, 9), 0, 180 * 16);
+            p.drawLine(QPointF(4.5, 6), QPointF(4.5, 7.5));
+            p.drawLine(QPointF(11.5, 6), QPointF(11.5, 7.5));
+            p.drawRoundedRect(QRectF(3, 7.5, 10, 7), 1.5, 1.5);
+        });
+        shape("repeat", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawPolyline(QPolygonF({QPointF(2.5, 9), QPointF(2.5, 5), QPointF(12, 5)}));
+            p.drawPolyline(QPolygonF({QPointF(13.5, 7), QPointF(13.5, 11), QPointF(4, 11)}));
+            fill(p, c);
+            p.drawPolygon(QPolygonF({QPointF(11, 2.5), QPointF(14.5, 5), QPointF(11, 7.5)}));
+            p.drawPolygon(QPolygonF({QPointF(5, 8.5), QPointF(1.5, 11), QPointF(5, 13.5)}));
+        });
+        shape("hand.raised.fill", [](QPainter& p, const QColor& c) {
+            fill(p, c);
+            for (double x : {4.0, 6.3, 8.6, 10.9}) p.drawRoundedRect(QRectF(x, 2, 1.9, 8), 0.95, 0.95);
+            p.drawRoundedRect(QRectF(4, 7, 8.8, 7.5), 2.5, 2.5);
+            p.save();
+            p.translate(4.5, 10);
+            p.rotate(-35);
+            p.drawRoundedRect(QRectF(-4, -1, 4.5, 2), 1, 1);
+            p.restore();
+        });
 
         // The notes sheet's symbols: its checklist switch, quest line, reminder and scene controls.
         shape("checklist", [](QPainter& p, const QColor& c) {
