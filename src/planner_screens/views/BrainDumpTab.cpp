@@ -117,6 +117,8 @@ void DumpLineView::paintEvent(QPaintEvent*) {
 }
 
 BrainDumpTab::BrainDumpTab(PlannerStores stores, QWidget* parent) : QWidget(parent), stores_(stores), model_(stores) {
+    setPalette(ui::darkPalette());
+    setAutoFillBackground(true);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea;

@@ -47,6 +47,8 @@ void explain(QWidget* anchor, int width, const QString& title, const QString& bo
 PlannerScreen::PlannerScreen(PlannerStores stores, std::function<void()> pinToWallpaper,
                              std::function<QWidget*()> calendarTab, QWidget* parent)
     : QWidget(parent), model_(stores) {
+    setPalette(ui::darkPalette());
+    setAutoFillBackground(true);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -58,6 +58,7 @@ QWidget* row(const QString& bullet, const UpdateRow& r) {
 TodaysUpdateView::TodaysUpdateView(const SuggestEngine& engine, const Clock& clock, QWidget* parent)
     : QWidget(parent), model_(engine, clock) {
     setFixedSize(340, 380);
+    setPalette(ui::darkPalette());
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea;
