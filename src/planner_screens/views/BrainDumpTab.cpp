@@ -121,11 +121,6 @@ BrainDumpTab::BrainDumpTab(PlannerStores stores, QWidget* parent) : QWidget(pare
     setAutoFillBackground(true);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 20);
@@ -151,8 +146,7 @@ BrainDumpTab::BrainDumpTab(PlannerStores stores, QWidget* parent) : QWidget(pare
     column->addWidget(makeBlock(DumpHorizon::Beyond));
     column->addWidget(makeKeystoneSection(stores_));
     column->addStretch();
-    scroll->setWidget(page);
-    outer->addWidget(scroll);
+    outer->addWidget(plannerScrollArea(page));
 
     makePopover();
     model_.state().bind(this, [this](const BrainDumpState& s) { showState(s); });

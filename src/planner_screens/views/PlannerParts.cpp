@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace nb {
@@ -50,6 +51,16 @@ QLineEdit* plannerRoundedField(const QString& placeholder, const ui::TextStyle& 
     field->setPlaceholderText(placeholder);
     field->setFont(style.font());
     return field;
+}
+
+QScrollArea* plannerScrollArea(QWidget* page) {
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->setWidget(page);
+    return scroll;
 }
 
 void showWhen(QWidget* widget, bool shown) {

@@ -10,7 +10,7 @@
 #include <QWidget>
 
 class QLabel;
-class QPushButton;
+class QScrollArea;
 
 namespace nb {
 
@@ -30,6 +30,9 @@ ui::Chip* plannerButton(const QString& title, const QString& symbol = {}, const 
 QLineEdit* plannerPlainField(const QString& placeholder, const ui::TextStyle& style);
 // A one-line field in the rounded-border style.
 QLineEdit* plannerRoundedField(const QString& placeholder, const ui::TextStyle& style);
+
+// A vertical scroll area around a page, its indicator always shown, no frame.
+QScrollArea* plannerScrollArea(QWidget* page);
 
 // Shows or hides a widget of a panel; a widget not placed yet is only kept hidden.
 void showWhen(QWidget* widget, bool shown);

@@ -61,14 +61,7 @@ TodaysUpdateView::TodaysUpdateView(const SuggestEngine& engine, const Clock& clo
     setPalette(ui::darkPalette());
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    scroll->viewport()->setAutoFillBackground(false);
     auto* page = new QWidget;
-    page->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
@@ -85,8 +78,7 @@ TodaysUpdateView::TodaysUpdateView(const SuggestEngine& engine, const Clock& clo
     column_->setSpacing(12);
     column->addLayout(column_);
     column->addStretch();
-    scroll->setWidget(page);
-    outer->addWidget(scroll);
+    outer->addWidget(plannerScrollArea(page));
 
     connect(refresh, &QAbstractButton::clicked, this, [this] { model_.refreshDigest(); });
     model_.state().bind(this, [this](const TodaysUpdateState& s) { showState(s); });
