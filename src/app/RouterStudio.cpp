@@ -1,5 +1,7 @@
 #include "app/RouterStudio.h"
 
+#include "planner_screens/views/CalendarTabView.h"
+#include "planner_screens/views/PlannerScreen.h"
 #include "studio/NotesSheetView.h"
 #include "studio/QuickKeysScreen.h"
 #include "studio/SettingsView.h"
@@ -32,16 +34,25 @@ NotesSheetMaker notesStudio(ProcessStores& stores, const ProcessStores::Services
         [&stores](const QString& path) { return stores.files.icon(path); });
 }
 
+QWidget* plannerScreen(ProcessStores& stores, const ProcessStores::Services& services, StudioShellModel& shell) {
+    const PlannerStores planner{stores.planner, stores.suggest, stores.scheduleSuggest, stores.habits,
+                                stores.prompts, services.defaults, services.queue};
+    return makePlannerScreen(planner, [&shell] { shell.pinToWallpaper(); }, [&stores, &services] {
+        return makeCalendarTab(stores.planner, stores.habits, services.clock, services.dates, nullptr);
+    });
+}
+
 }  // namespace
 
 StudioContentFactory builtStudioScreens(ProcessStores& stores, const ProcessStores::Services& services,
                                         AccessibilityTrust& trust, HotKeyManager& hotKeys) {
-    return [&stores, services, &trust, &hotKeys](StudioScreen screen, StudioShellModel& shell) -> QWidget* {
+    return [&stores, &services, &trust, &hotKeys](StudioScreen screen, StudioShellModel& shell) -> QWidget* {
         switch (screen) {
         case StudioScreen::settings:
             return new SettingsView(stores.notes, trust, services.hub, services.queue,
                                     [&shell] { shell.openQuickKeys(); }, notesStudio(stores, services));
         case StudioScreen::quickKeys: return new QuickKeysScreen(hotKeys, services.queue);
+        case StudioScreen::planner: return plannerScreen(stores, services, shell);
         default: return nullptr;
         }
     };

@@ -539,6 +539,63 @@ const std::map<QString, Entry>& table() {
             fill(p, c);
             p.drawRoundedRect(QRectF(3, 7, 10, 7.5), 1.5, 1.5);
         });
+        // The planner's symbols.
+        shape("lightbulb.slash", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawEllipse(QRectF(3.5, 1.5, 9, 9));
+            p.drawLine(QPointF(6, 12), QPointF(10, 12));
+            p.drawLine(QPointF(2, 2), QPointF(14, 14));
+        });
+        shape("sparkle", [](QPainter& p, const QColor& c) {
+            fill(p, c);
+            p.drawPath(star(QPointF(8, 8), 6.5, 1.6, 4));
+        });
+        shape("bolt.fill", [](QPainter& p, const QColor& c) {
+            fill(p, c);
+            p.drawPolygon(QPolygonF({QPointF(9.5, 1), QPointF(3.5, 9), QPointF(7.5, 9), QPointF(6.5, 15), QPointF(12.5, 7),
+                                     QPointF(8.5, 7)}));
+        });
+        shape("pin", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawEllipse(QRectF(4.5, 1.5, 7, 7));
+            p.drawLine(QPointF(8, 8.5), QPointF(8, 14.5));
+        });
+        shape("ellipsis", [](QPainter& p, const QColor& c) {
+            fill(p, c);
+            for (double x : {3.5, 8.0, 12.5}) p.drawEllipse(QPointF(x, 8), 1.4, 1.4);
+        });
+        shape("arrow.2.circlepath", [](QPainter& p, const QColor& c) {
+            p.setPen(line(c));
+            p.setBrush(Qt::NoBrush);
+            p.drawArc(QRectF(2.5, 2.5, 11, 11), 30 * 16, 150 * 16);
+            p.drawArc(QRectF(2.5, 2.5, 11, 11), 210 * 16, 150 * 16);
+            p.drawPolyline(QPolygonF({QPointF(1.5, 5.5), QPointF(3, 8.5), QPointF(5.5, 6.5)}));
+            p.drawPolyline(QPolygonF({QPointF(14.5, 10.5), QPointF(13, 7.5), QPointF(10.5, 9.5)}));
+        });
+        shape("arrow.up.heart.fill", [](QPainter& p, const QColor& c) {
+            fill(p, c);
+            QPainterPath heart;
+            heart.moveTo(8, 14.5);
+            heart.cubicTo(1, 10, 0.5, 4, 4.5, 3);
+            heart.cubicTo(6.5, 2.5, 7.5, 4, 8, 5);
+            heart.cubicTo(8.5, 4, 9.5, 2.5, 11.5, 3);
+            heart.cubicTo(15.5, 4, 15, 10, 8, 14.5);
+            p.drawPath(heart);
+        });
+        shape("note.text.badge.plus", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawRoundedRect(QRectF(1.5, 2.5, 10, 11), 1.5, 1.5);
+            p.drawLine(QPointF(4, 6), QPointF(9, 6));
+            p.drawLine(QPointF(4, 9), QPointF(7.5, 9));
+            p.translate(4.5, 3.5);
+            stroke(p, c, plusPath(2.4), 1.4);
+        });
+        shape("calendar.badge.exclamationmark", [](QPainter& p, const QColor& c) {
+            calendarBody(p, c);
+            p.drawLine(QPointF(8, 8.3), QPointF(8, 10.8));
+            fill(p, c);
+            p.drawEllipse(QPointF(8, 12.4), 0.8, 0.8);
+        });
         return m;
     }();
     return entries;

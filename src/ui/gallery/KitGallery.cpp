@@ -222,7 +222,7 @@ void symbolGrid(QWidget* root, ShotContext& context) {
         auto* cell = new QHBoxLayout;
         cell->setSpacing(6);
         cell->addWidget(new SymbolView(names[i], 15, i % 2 ? palette::gold : palette::primary));
-        cell->addWidget(makeLabel(names[i], text::caption, palette::secondary), 1);
+        cell->addWidget(new TruncatingLabel(names[i], text::caption, palette::secondary), 1);
         grid->addLayout(cell, i / columns, i % columns);
     }
     outer->addLayout(grid);
