@@ -41,13 +41,16 @@ public:
         setTextFormat(Qt::PlainText);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     }
-    QSize sizeHint() const override { return {fontMetrics().horizontalAdvance(text()) + 2, QLabel::sizeHint().height()}; }
+    QSize sizeHint() const override {
+        return {fontMetrics().horizontalAdvance(text()) + 2, QLabel::sizeHint().height()};
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setPen(palette().color(QPalette::WindowText));
-        p.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft, fontMetrics().elidedText(text(), Qt::ElideMiddle, width()));
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideMiddle, width());
+        p.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft, shown);
     }
 };
 
@@ -102,6 +105,34 @@ QLabel* valueBox(int width, const ui::TextStyle& style) {
     return label;
 }
 
+// A row of a label, a slider over a setting and the setting's value in a box of its own.
+struct SliderSpec {
+    QString label;
+    ui::TextStyle style;
+    SettingRange range;
+    double step;
+    const char* name;
+    int valueWidth;
+};
+struct SliderRow {
+    ui::Slider* slider;
+    QLabel* value;
+};
+template <class Project, class Write>
+SliderRow addSliderRow(QVBoxLayout* column, const SliderSpec& spec, const ui::Value<State>& state, Project project,
+                       Write write) {
+    auto* line = row(nullptr, 6);
+    line->addWidget(ui::makeLabel(spec.label, spec.style));
+    auto* slider = new ui::Slider(spec.range.lower, spec.range.upper, spec.step);
+    slider->setObjectName(QString::fromLatin1(spec.name));
+    ui::bind(slider, state, project, write);
+    line->addWidget(slider, 1);
+    QLabel* value = valueBox(spec.valueWidth, spec.style);
+    line->addWidget(value);
+    column->addLayout(line);
+    return {slider, value};
+}
+
 QCheckBox* checkBox(const QString& label, const ui::TextStyle& style) {
     auto* box = new QCheckBox(QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")));
     box->setFont(style.font());
@@ -149,7 +180,8 @@ private:
         const QFontMetrics fm = fontMetrics();
         if (fm.horizontalAdvance(text_) <= width) return {text_};
         int cut = int(text_.size());
-        while (cut > 0 && fm.horizontalAdvance(text_.left(cut)) > width) cut = int(text_.lastIndexOf(QLatin1Char(' '), cut - 1));
+        while (cut > 0 && fm.horizontalAdvance(text_.left(cut)) > width)
+            cut = int(text_.lastIndexOf(QLatin1Char(' '), cut - 1));
         if (cut <= 0) return {fm.elidedText(text_, Qt::ElideRight, width)};
         return {text_.left(cut), fm.elidedText(text_.mid(cut + 1), Qt::ElideRight, width)};
     }
@@ -197,7 +229,8 @@ public:
         const ui::ChipLook look{ui::Frame{}, colour};
         icon_->setLooks(look, look);
         count_->setText(pack.count);
-        for (std::size_t i = 0; i < scenes_.size() && i < pack.scenes.size(); ++i) ui::show(scenes_[i], bool(pack.scenes[i]));
+        for (std::size_t i = 0; i < scenes_.size() && i < pack.scenes.size(); ++i)
+            ui::show(scenes_[i], bool(pack.scenes[i]));
     }
 
 private:
@@ -354,15 +387,12 @@ QWidget* ExportScreen::buildSettings() {
     bindPicker(transition, state, [](const State& s) { return s.transitionIndex; },
                [&m](int i) { m.setTransitionIndex(i); });
     labelled(QStringLiteral("Transition"), transition);
-    auto* between = row(nullptr, 6);
-    between->addWidget(ui::makeLabel(QStringLiteral("Between"), ui::text::body));
-    auto* fade = new ui::Slider(ExportModel::fadeRange.lower, ExportModel::fadeRange.upper, 0.5);
-    fade->setObjectName(QStringLiteral("fadeSlider"));
-    ui::bind(fade, state, [](const State& s) { return s.fade; }, [&m](double v) { m.setFade(v); });
-    between->addWidget(fade, 1);
-    fadeValue_ = valueBox(40, ui::text::body);
-    between->addWidget(fadeValue_);
-    column->addLayout(between);
+    const SliderSpec betweenSpec{QStringLiteral("Between"), ui::text::body, ExportModel::fadeRange, 0.5,
+                                 "fadeSlider", 40};
+    const SliderRow between = addSliderRow(column, betweenSpec, state, [](const State& s) { return s.fade; },
+                                           [&m](double v) { m.setFade(v); });
+    ui::Slider* fade = between.slider;
+    fadeValue_ = between.value;
     state.bind(this, [transition, fade](const State& s) {
         transition->setEnabled(s.transitionsEnabled);
         fade->setEnabled(s.transitionsEnabled);
@@ -401,7 +431,8 @@ QWidget* ExportScreen::buildAudioSection() {
     card->setFrame(ui::Frame{ui::withAlpha(ui::palette::accent, 0.08), {}, 6});
     card->setObjectName(QStringLiteral("audioCard"));
     auto* title = row(nullptr, 4);
-    title->addWidget(new ui::SymbolView(QStringLiteral("waveform"), ui::text::subheadline.points, ui::palette::primary));
+    title->addWidget(
+        new ui::SymbolView(QStringLiteral("waveform"), ui::text::subheadline.points, ui::palette::primary));
     title->addWidget(ui::makeLabel(QStringLiteral("Audio"), ui::text::subheadline.weighted(QFont::Bold)));
     title->addStretch(1);
     ui::Chip* remove = button(QStringLiteral("Remove"), ui::text::caption, false, "removeAudio");
@@ -428,21 +459,15 @@ QWidget* ExportScreen::buildEdgeFades() {
     auto* column = new QVBoxLayout(edgeFadeRows_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    auto addRow = [&](const QString& label, const char* name, auto project, auto write, QLabel*& value) {
-        auto* line = row(nullptr, 6);
-        line->addWidget(ui::makeLabel(label, ui::text::caption));
-        auto* slider = new ui::Slider(ExportModel::edgeFadeRange.lower, ExportModel::edgeFadeRange.upper, 0.1);
-        slider->setObjectName(QString::fromLatin1(name));
-        ui::bind(slider, state, project, write);
-        line->addWidget(slider, 1);
-        value = valueBox(36, ui::text::caption);
-        line->addWidget(value);
-        column->addLayout(line);
+    const auto edgeRow = [](const QString& label, const char* name) {
+        return SliderSpec{label, ui::text::caption, ExportModel::edgeFadeRange, 0.1, name, 36};
     };
-    addRow(QStringLiteral("Fade In"), "startFadeSlider", [](const State& s) { return s.startFade; },
-           [&m](double v) { m.setStartFade(v); }, startFadeValue_);
-    addRow(QStringLiteral("Fade Out"), "endFadeSlider", [](const State& s) { return s.endFade; },
-           [&m](double v) { m.setEndFade(v); }, endFadeValue_);
+    startFadeValue_ = addSliderRow(column, edgeRow(QStringLiteral("Fade In"), "startFadeSlider"), state,
+                                   [](const State& s) { return s.startFade; }, [&m](double v) { m.setStartFade(v); })
+                          .value;
+    endFadeValue_ = addSliderRow(column, edgeRow(QStringLiteral("Fade Out"), "endFadeSlider"), state,
+                                 [](const State& s) { return s.endFade; }, [&m](double v) { m.setEndFade(v); })
+                        .value;
     return edgeFadeRows_;
 }
 
@@ -516,7 +541,8 @@ void ExportScreen::render(const State& s) {
 }
 
 void ExportScreen::startExport() {
-    const QString proposed = QDir(ExportModel::moviesFolder()).filePath(ExportModel::proposedFileName(clock_.now(), dates_));
+    const QString name = ExportModel::proposedFileName(clock_.now(), dates_);
+    const QString proposed = QDir(ExportModel::moviesFolder()).filePath(name);
     const std::optional<QString> path = save_(this, proposed);
     if (!path || path->isEmpty()) return;
     screenModel_.model().startExport(*path);
