@@ -17,23 +17,11 @@ namespace {
 
 using State = SettingsState;
 
-// The generator's accent: an edit mode's button is tinted with it while the mode is on.
-const QColor volColor = ui::rgb(1.0, 0.15, 0.8);
 const QColor orange = ui::rgb(1.0, 0.62, 0.04);
-
-QWidget* divider() {
-    auto* line = new QWidget;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette p = line->palette();
-    p.setColor(QPalette::Window, ui::palette::separator);
-    line->setPalette(p);
-    return line;
-}
 
 // A section opens with a divider and its heading, then its introduction when it has one.
 void addSection(QVBoxLayout* column, const QString& heading, const QString& introduction = {}) {
-    column->addWidget(divider());
+    column->addWidget(new ui::Divider);
     column->addWidget(ui::makeLabel(heading, ui::text::title3.weighted(QFont::Bold)));
     if (!introduction.isEmpty())
         column->addWidget(ui::makeWrappingLabel(introduction, ui::text::callout, ui::palette::secondary));
@@ -65,7 +53,7 @@ ui::Chip* defaultButton(const QString& title, const QString& symbol) {
 // An edit mode's button (bordered prominent): the accent while the mode is on, else the secondary colour.
 ui::Chip* modeButton(const QString& symbol) {
     auto* button = new ui::Chip({}, symbol, ui::text::body);
-    button->setLooks(ui::ChipLook{ui::Frame{volColor, {}, 6}, Qt::white},
+    button->setLooks(ui::ChipLook{ui::Frame{ui::palette::accent, {}, 6}, Qt::white},
                      ui::ChipLook{ui::Frame{ui::withAlpha(ui::palette::secondary, 0.4), {}, 6}, Qt::white});
     button->setPadding(QMargins(10, 4, 10, 4));
     return button;
