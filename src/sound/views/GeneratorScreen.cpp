@@ -150,6 +150,7 @@ private:
 class LibraryBubble : public QAbstractButton {
 public:
     explicit LibraryBubble(QWidget* parent = nullptr) : QAbstractButton(parent) {
+        setObjectName(QStringLiteral("bubble"));
         setCursor(Qt::PointingHandCursor);
         auto* r = row(10, this);
         r->setContentsMargins(14, 7, 14, 7);
