@@ -777,7 +777,6 @@ void GeneratorScreen::render(const GeneratorState& s) {
     tempoButton_->setSelected(s.tempoMode);
     setProminent(tempoButton_, s.tempoMode ? volColor : ui::withAlpha(Qt::gray, 0.35), s.tempoMode);
     bpmField_->setEnabled(s.tempoMode);
-    ui::setTextColour(bpmField_, s.tempoMode ? primary : ui::withAlpha(primary, 0.45 * primary.alphaF()));
     setShown(tempoSlider_, s.tempoMode);
     setShown(tempoHint_, !s.tempoMode);
     ui::show(tempoSlider_, s.tempoBPM);
