@@ -465,36 +465,30 @@ QWidget* GeneratorScreen::buildControls() {
     rhythmLine_ = new ui::TruncatingLabel({}, ui::text::caption, secondary);
     column->addWidget(rhythmLine_);
 
-    // Pulse and carrier rows.
-    QHBoxLayout* pulse;
-    pulseRow_ = rowWidget(pulse, 8);
-    pulseLabel_ = fixedLabel({}, 52);
-    pulseSlider_ = new ui::Slider(0.1, 100);
-    pulseSlider_->setObjectName(QStringLiteral("pulseSlider"));
-    pulseField_ = makeNumberField(64, {}, QStringLiteral("pulseField"));
-    pulse->addWidget(pulseLabel_);
-    pulse->addWidget(pulseSlider_, 1);
-    pulse->addWidget(pulseField_);
-    column->addWidget(pulseRow_);
-    connect(pulseSlider_, &ui::Slider::edited, this, [&g](double v) { g.setBeatFreq(v); });
-    bindTypedField(pulseField_, model_->state(), [](const GeneratorState& s) { return s.beatField; },
-                   [&g](const QString& text) {
-                       if (auto v = parseTypedNumber(text)) g.setBeatFreq(*v);
-                   });
-    auto* carrier = row(8);
-    carrierLabel_ = fixedLabel({}, 52);
-    carrierSlider_ = new ui::Slider(30, 900);
-    carrierSlider_->setObjectName(QStringLiteral("carrierSlider"));
-    carrierField_ = makeNumberField(64, {}, QStringLiteral("carrierField"));
-    carrier->addWidget(carrierLabel_);
-    carrier->addWidget(carrierSlider_, 1);
-    carrier->addWidget(carrierField_);
-    column->addLayout(carrier);
-    connect(carrierSlider_, &ui::Slider::edited, this, [&g](double v) { g.setCarrier(v); });
-    bindTypedField(carrierField_, model_->state(), [](const GeneratorState& s) { return s.carrierField; },
-                   [&g](const QString& text) {
-                       if (auto v = parseTypedNumber(text)) g.setCarrier(*v);
-                   });
+    // Pulse and carrier rows: a label, a slider over part of the range and a field over all of it.
+    auto hzRow = [&](QLabel*& name, ui::Slider*& slider, QLineEdit*& field, double lo, double hi, const char* key,
+                     void (BinauralModel::*set)(double), QString GeneratorState::*text) {
+        QHBoxLayout* r;
+        QWidget* w = rowWidget(r, 8);
+        name = fixedLabel({}, 52);
+        slider = new ui::Slider(lo, hi);
+        slider->setObjectName(QLatin1String(key) + QStringLiteral("Slider"));
+        field = makeNumberField(64, {}, QLatin1String(key) + QStringLiteral("Field"));
+        r->addWidget(name);
+        r->addWidget(slider, 1);
+        r->addWidget(field);
+        column->addWidget(w);
+        connect(slider, &ui::Slider::edited, this, [&g, set](double v) { (g.*set)(v); });
+        bindTypedField(field, model_->state(), [text](const GeneratorState& s) { return s.*text; },
+                       [&g, set](const QString& typed) {
+                           if (auto v = parseTypedNumber(typed)) (g.*set)(*v);
+                       });
+        return w;
+    };
+    pulseRow_ = hzRow(pulseLabel_, pulseSlider_, pulseField_, 0.1, 100, "pulse", &BinauralModel::setBeatFreq,
+                      &GeneratorState::beatField);
+    hzRow(carrierLabel_, carrierSlider_, carrierField_, 30, 900, "carrier", &BinauralModel::setCarrier,
+          &GeneratorState::carrierField);
     explanation_ = ui::makeWrappingLabel({}, ui::text::caption, secondary);
     explanation_->setObjectName(QStringLiteral("explanation"));
     column->addWidget(explanation_);
