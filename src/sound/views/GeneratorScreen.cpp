@@ -351,7 +351,8 @@ QWidget* GeneratorScreen::buildControls() {
     banner->setFrame(ui::Frame{ui::withAlpha(volColor, 0.12), {}, 8});
     banner->setObjectName(QStringLiteral("narrationBanner"));
     auto* bannerRow = row(8);
-    bannerRow->addWidget(new ui::SymbolView(QStringLiteral("waveform.and.person.filled"), 13, volColor));
+    // The kit has no voice-over-wave symbol: the plain waveform stands in.
+    bannerRow->addWidget(new ui::SymbolView(QStringLiteral("waveform"), 13, volColor));
     auto* bannerText = new QVBoxLayout;
     bannerText->setSpacing(1);
     bannerText->addWidget(ui::makeLabel(QStringLiteral("Wind-Down narration loaded"),
