@@ -10,6 +10,7 @@
 
 #include "app/LightNetworkUpkeep.h"
 #include "app/SceneChoice.h"
+#include "app/QuickKeys.h"
 #include "app/ShellServices.h"
 #include "app/StatusMenuModel.h"
 #include "platform/Clock.h"
@@ -24,8 +25,11 @@
 
 namespace nb {
 
+class CampaignStore;
 class CustomizationStore;
 class DateContext;
+class Diagnostics;
+class QuestStore;
 class Defaults;
 class MainQueue;
 class NotificationHub;
@@ -64,6 +68,12 @@ public:
         RealmWindows* realm = nullptr;
         SoundSignal* sound = nullptr;
         LightNetworkDesktop lightNetwork;  // no icon source: the desktop shows no icons
+        EdgeControls* edge = nullptr;
+        WizardGateLink* gate = nullptr;
+        const CampaignStore* campaigns = nullptr;  // where the gate opens the realm
+        const QuestStore* quests = nullptr;
+        // The identifier of the application in front, for the diagnostics (X11 by default).
+        std::function<QString()> frontApplication;
     };
 
     // Reads the stored wallpaper choice; `arguments` are the raw process arguments; `noPause` is
@@ -106,10 +116,20 @@ public:
     void enterRealm(int scene);
     void leaveRealm();
     void updateBallVisibility();
+    void openWizardGate();
+    void openNotesStudioRoute();
     void reminderSweep();
     void quit();
     // The next scene in catalogue order with auto-cycle off (not stored).
     void nextScene();
+    // What a pressed global quick key does.
+    void performQuickAction(QuickAction action);
+    void showStudio(StudioScreen screen);
+
+    // --- Edge control tab ---
+    bool edgeHUDEnabled() const;
+    void toggleEdgeHUD();
+    void buildEdgeHUD();
 
     // --- Settings saved ---
     void customizationChanged();
@@ -129,6 +149,7 @@ public:
     // The scene the first wallpaper shows, −1 without one.
     int firstRendererScene() const;
     Date lastPinDay() const { return lastPinDay_; }
+    StudioService* studio() const { return n_.studio; }
     // The hooks handed to the quest director (also when there is none yet).
     QuestDirectorHooks questDirectorHooks();
 
@@ -166,6 +187,7 @@ private:
     QString nowShowingTitle_ = QStringLiteral("Now Showing");
     Date lastPinDay_;
     bool launched_ = false;
+    std::unique_ptr<Diagnostics> diagnostics_;
 };
 
 }  // namespace nb
