@@ -47,7 +47,7 @@ nb::ui::Shot build(const QString& state, nb::ui::ShotContext& context) {
         g.tuneLibraryBeat(*nb::FrequencyLibrary::byId(9));
         g.toggleLibraryCarrier(*nb::FrequencyLibrary::byId(59));
     }
-    shot->screen.reset(nb::makeGeneratorScreen(g, [] {}));
+    shot->screen.reset(nb::makeGeneratorScreen(g, {}));
     auto* screen = static_cast<nb::GeneratorScreen*>(shot->screen.get());
     if (state == QLatin1String("library")) screen->model().hoverRow(9);
     if (state == QLatin1String("playing")) {

@@ -254,9 +254,8 @@ private:
 
 // --- The screen ---
 
-GeneratorScreen::GeneratorScreen(BinauralModel& generator, std::function<void()> onAddToVideo, QWidget* parent)
-    : QWidget(parent), model_(std::make_unique<GeneratorScreenModel>(generator)),
-      onAddToVideo_(std::move(onAddToVideo)) {
+GeneratorScreen::GeneratorScreen(BinauralModel& generator, Actions actions, QWidget* parent)
+    : QWidget(parent), model_(std::make_unique<GeneratorScreenModel>(generator)), actions_(std::move(actions)) {
     setObjectName(QStringLiteral("generator"));
     setPalette(ui::darkPalette());
     setAutoFillBackground(true);
@@ -672,7 +671,7 @@ QWidget* GeneratorScreen::buildExportCard() {
     column->addLayout(buttons);
     connect(exportButton_, &QAbstractButton::clicked, this, [&g] { g.exportAudio(); });
     connect(videoButton_, &QAbstractButton::clicked, this, [this] {
-        if (onAddToVideo_) onAddToVideo_();
+        if (actions_.addToVideo) actions_.addToVideo();
     });
 
     QHBoxLayout* progress;
@@ -692,8 +691,8 @@ QWidget* GeneratorScreen::buildExportCard() {
     result_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     reveal_ = chip(QStringLiteral("Show in Folder"), volColor, ui::text::caption);
     reveal_->setObjectName(QStringLiteral("showInFolder"));
-    connect(reveal_, &QAbstractButton::clicked, this, [&g] {
-        if (g.lastURL()) showInFolder(*g.lastURL());
+    connect(reveal_, &QAbstractButton::clicked, this, [this, &g] {
+        if (g.lastURL() && actions_.showInFolder) actions_.showInFolder(*g.lastURL());
     });
     result->addWidget(result_, 1);
     result->addWidget(reveal_);
@@ -849,8 +848,8 @@ void GeneratorScreen::render(const GeneratorState& s) {
     setShown(status_, !s.statusText.isEmpty());
 }
 
-QWidget* makeGeneratorScreen(BinauralModel& generator, std::function<void()> onAddToVideo) {
-    return new GeneratorScreen(generator, std::move(onAddToVideo));
+QWidget* makeGeneratorScreen(BinauralModel& generator, GeneratorScreen::Actions actions) {
+    return new GeneratorScreen(generator, std::move(actions));
 }
 
 }  // namespace nb

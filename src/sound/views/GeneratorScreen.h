@@ -40,8 +40,13 @@ class WaveformView;
 class GeneratorScreen : public QWidget {
     Q_OBJECT
 public:
-    // onAddToVideo attaches the session to the video export and shows that screen (the studio's part).
-    GeneratorScreen(BinauralModel& generator, std::function<void()> onAddToVideo, QWidget* parent = nullptr);
+    // What the screen asks of the studio: attach the session to the video export and show that screen,
+    // and show a written file in the file manager.
+    struct Actions {
+        std::function<void()> addToVideo;
+        std::function<void(const QString& file)> showInFolder;
+    };
+    GeneratorScreen(BinauralModel& generator, Actions actions, QWidget* parent = nullptr);
     ~GeneratorScreen() override;
 
     GeneratorScreenModel& model() { return *model_; }
@@ -56,7 +61,7 @@ private:
     BinauralModel& gen() { return model_->generator(); }
 
     std::unique_ptr<GeneratorScreenModel> model_;
-    std::function<void()> onAddToVideo_;
+    Actions actions_;
 
     // Controls column.
     ModeChip* isoChip_ = nullptr;
@@ -128,7 +133,7 @@ private:
     ui::TruncatingLabel* status_ = nullptr;
 };
 
-// The generator screen for the studio window: onAddToVideo is the studio's send-to-video step.
-QWidget* makeGeneratorScreen(BinauralModel& generator, std::function<void()> onAddToVideo);
+// The generator screen for the studio window.
+QWidget* makeGeneratorScreen(BinauralModel& generator, GeneratorScreen::Actions actions);
 
 }  // namespace nb

@@ -4,14 +4,9 @@
 #include "ui/Surfaces.h"
 #include "ui/Symbols.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
 #include <QDateTime>
 #include <QTimeZone>
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QPainter>
-#include <QUrl>
 
 #include <cmath>
 
@@ -260,17 +255,6 @@ QLineEdit* makeNumberField(int width, const QString& placeholder, const QString&
     field->setFixedWidth(width);
     field->setFont(ui::text::callout.font());
     return field;
-}
-
-void showInFolder(const QString& path) {
-    // The file manager's own interface selects the file; without one, its folder opens.
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
-        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-    call << QStringList{QUrl::fromLocalFile(path).toString()} << QString();
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 3000);
-    if (reply.type() == QDBusMessage::ReplyMessage) return;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
 }
 
 }  // namespace nb

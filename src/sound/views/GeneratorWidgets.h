@@ -104,7 +104,4 @@ void bindTypedField(QLineEdit* field, const ui::Value<GeneratorState>& state,
 // A rounded-border field of the width, text at the right.
 QLineEdit* makeNumberField(int width, const QString& placeholder, const QString& name);
 
-// Opens the file manager at the file (its folder, with the file selected where it can).
-void showInFolder(const QString& path);
-
 }  // namespace nb

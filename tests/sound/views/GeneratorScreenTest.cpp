@@ -35,7 +35,7 @@ protected:
     ManualAudioOutput* output = new ManualAudioOutput;
     BinauralModel generator{std::unique_ptr<AudioOutput>(output), queue};
     int sentToVideo = 0;
-    GeneratorScreen screen{generator, [this] { ++sentToVideo; }};
+    GeneratorScreen screen{generator, {[this] { ++sentToVideo; }, {}}};
 };
 
 TEST_F(GeneratorScreenTest, AFocusedFieldKeepsItsTextAndCursorWhileTheModelSaves) {
