@@ -117,12 +117,13 @@ void SessionDSP::beginFadeOut(double seconds) {
     masterTargetDB_.store(-80, std::memory_order_relaxed);
 }
 
-void SessionDSP::addSound(const std::string& name) {
+void SessionDSP::addSound(const std::string& name, double gain) {
     collectRetired();
     const std::string* key = recipeName(name);
     if (!key) return;
     auto unit = SessionDSP::buildUnit(name, sr_, kSoundFadeSeconds);
     if (!unit) return;
+    unit->userGain = SessionLimits::level(gain, 1.0);
     std::lock_guard guard(lock_);
     pendingSoundChanges_.push_back({key, std::move(unit)});
 }

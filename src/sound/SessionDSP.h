@@ -59,7 +59,8 @@ public:
     // control tick; removal fades out over 0.7 s; gains apply at the next control tick. Adds and removals
     // are taken in the order they were asked for. A sound added again while it fades out is not doubled:
     // its fading unit turns round and comes back at the gain of the new add (then any gain set since).
-    void addSound(const std::string& name);
+    // The gain is the sound's user gain from its first control tick.
+    void addSound(const std::string& name, double gain = 1.0);
     void removeSound(const std::string& name);
     void setSoundGain(const std::string& name, double gain);
 

@@ -8,7 +8,7 @@
 // screen it finds, and pop() never removes the last element. Main thread only.
 
 #include "export/ExportModel.h"
-#include "studio/BinauralModel.h"
+#include "sound/BinauralModel.h"
 #include "studio/StudioScreen.h"
 
 #include <QObject>

@@ -80,26 +80,25 @@ TEST(StudioShellModel, SendToVideoAttachesTheSessionAndReplacesAnEarlierTrack) {
     StudioRig rig;
     StudioShellModel shell(rig.router, rig.router.binaural(), rig.services());
     BinauralModel& generator = rig.router.binaural();
-    BinauralConfig session;
-    session.ambiences = {"rain", "ocean"};
-    session.layers = {"gong"};
+    generator.toggleAmbience("rain");
+    generator.toggleAmbience("ocean");
+    generator.toggleLayer("gong");
     // Sends the generator's session as it stands and reads what the export model holds then.
     auto sendExpecting = [&](const char* summary, ToneMode mode) {
-        generator.setSession(session);
         shell.sendToVideo();
         EXPECT_EQ(rig.router.stack(), (Stack{S::binaural, S::videoExport}));
         const auto& track = rig.router.exportModel().pendingAudio();
         ASSERT_TRUE(track);
         EXPECT_EQ(track->summary, QString::fromUtf8(summary));
         EXPECT_EQ(track->config.mode, mode);
-        EXPECT_EQ(track->config.ambiences, session.ambiences);
+        EXPECT_EQ(track->config.ambiences, generator.ambiences());
     };
     sendExpecting("Delta · 2.5 Hz beat · 180 Hz carrier · ocean, rain + gong", ToneMode::binaural);
 
     shell.back();
     generator.setGenMode(M::producer);  // producer mode plays the isochronic pulse
-    session.beatFreq = 10;
-    session.ambiences.clear();
+    generator.setBeatFreq(10);
+    generator.clearAmbiences();
     sendExpecting("Alpha · 10 Hz isochronic pulse · 180 Hz tone + gong", ToneMode::isochronic);
 }
 

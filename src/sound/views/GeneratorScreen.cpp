@@ -1,0 +1,855 @@
+#include "sound/views/GeneratorScreen.h"
+
+#include "sound/TypedNumbers.h"
+#include "sound/views/GeneratorWidgets.h"
+#include "ui/Binder.h"
+#include "ui/Controls.h"
+#include "ui/Surfaces.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
+
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace nb {
+namespace {
+
+using ui::palette::primary;
+using ui::palette::secondary;
+
+const QColor layerColour = ui::rgb(0.98, 0.75, 0.14);
+const QColor green = ui::rgb(0.2, 0.78, 0.35);
+const QColor red = ui::rgb(1.0, 0.23, 0.19);
+
+// A bordered chip: lit in the colour (fill at `fillAlpha`, outline), a quiet bezel when not.
+ui::Chip* chip(const QString& title, const QColor& colour, const ui::TextStyle& style = ui::text::caption,
+               double fillAlpha = 0.22, double outline = 1, const QString& symbol = {}) {
+    auto* c = new ui::Chip(title, symbol, style);
+    c->setLooks(ui::ChipLook{ui::Frame{ui::withAlpha(colour, fillAlpha), colour, 6, outline}, primary, QFont::Bold},
+                ui::ChipLook{ui::Frame{ui::withAlpha(primary, 0.07), ui::withAlpha(primary, 0.12), 6, 1}, primary});
+    c->setPadding(QMargins(8, 3, 8, 3));
+    return c;
+}
+
+// A filled ("prominent") button: the colour when lit, grey otherwise.
+void setProminent(ui::Chip* c, const QColor& fill, bool lit) {
+    const ui::ChipLook look{ui::Frame{fill, {}, 6}, lit ? QColor(Qt::white) : primary, QFont::DemiBold};
+    c->setLooks(look, look);
+}
+
+QLabel* fixedLabel(const QString& text, int width, const ui::TextStyle& style = ui::text::callout,
+                   Qt::Alignment align = Qt::AlignLeft) {
+    QLabel* l = ui::makeLabel(text, style);
+    l->setFixedWidth(width);
+    l->setAlignment(align | Qt::AlignVCenter);
+    return l;
+}
+
+QWidget* verticalLine() {
+    auto* line = new QWidget;
+    line->setFixedWidth(1);
+    line->setAutoFillBackground(true);
+    QPalette p = line->palette();
+    p.setColor(QPalette::Window, ui::palette::separator);
+    line->setPalette(p);
+    return line;
+}
+
+QHBoxLayout* row(int spacing, QWidget* parent = nullptr) {
+    auto* r = new QHBoxLayout(parent);
+    r->setContentsMargins(0, 0, 0, 0);
+    r->setSpacing(spacing);
+    return r;
+}
+
+QWidget* rowWidget(QHBoxLayout*& layout, int spacing) {
+    auto* w = new QWidget;
+    layout = row(spacing, w);
+    return w;
+}
+
+QScrollArea* scrolling(QWidget* content) {
+    auto* area = new QScrollArea;
+    area->setWidget(content);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    return area;
+}
+
+void setShown(QWidget* w, bool shown) {
+    if (w->isVisibleTo(w->parentWidget()) != shown) w->setVisible(shown);
+}
+
+}  // namespace
+
+// --- A sound tile between its volume steps, with the "max" badge ---
+
+class SoundTileView : public QWidget {
+public:
+    SoundTileView(BinauralModel& gen, const GeneratorState::SoundTile& tile, bool layer) : id_(tile.id) {
+        setObjectName(QString::fromStdString(tile.id));
+        auto* r = row(3, this);
+        r->setContentsMargins(0, 9, 0, 0);  // room for the "max" badge above the "+"
+        auto* down = new CircleVolButton(QStringLiteral("-"));
+        auto* up = new CircleVolButton(QStringLiteral("+"));
+        const QColor colour = layer ? layerColour : ui::palette::accent;
+        button_ = chip(tile.title, colour, ui::text::caption, layer ? 0.3 : 0.35, 1.5);
+        button_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        button_->setPadding(QMargins(4, 3, 4, 3));
+        r->addWidget(down);
+        r->addWidget(button_, 1);
+        r->addWidget(up);
+        badge_ = new ui::Capsule(QStringLiteral("max"), ui::TextStyle{8}, volColor,
+                                 ui::Frame{ui::withAlpha(volColor, 0.15), {}, ui::capsule}, QMargins(3, 1, 3, 1), this);
+        badge_->setObjectName(QStringLiteral("maxBadge"));
+        badge_->hide();
+        const std::string id = tile.id;
+        QObject::connect(down, &QAbstractButton::clicked, this, [&gen, id] { gen.adjustVolume(id, -1); });
+        QObject::connect(up, &QAbstractButton::clicked, this, [&gen, id] { gen.adjustVolume(id, +1); });
+        QObject::connect(button_, &QAbstractButton::clicked, this, [&gen, id, layer] {
+            if (layer)
+                gen.toggleLayer(id);
+            else
+                gen.toggleAmbience(id);
+        });
+    }
+    const std::string& id() const { return id_; }
+    void present(const GeneratorState::SoundTile& tile) {
+        button_->setSelected(tile.selected);
+        badge_->setVisible(tile.maxBadge);
+        if (tile.maxBadge) placeBadge();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { placeBadge(); }
+
+private:
+    void placeBadge() {
+        badge_->adjustSize();
+        badge_->move(width() - badge_->width(), 0);  // over the "+" button's top trailing corner, raised
+        badge_->raise();
+    }
+    std::string id_;
+    ui::Chip* button_;
+    ui::Capsule* badge_;
+};
+
+// --- A library row: the carrier box and the bubble ---
+
+class LibraryBubble : public QAbstractButton {
+public:
+    explicit LibraryBubble(QWidget* parent = nullptr) : QAbstractButton(parent) {
+        setObjectName(QStringLiteral("bubble"));
+        setCursor(Qt::PointingHandCursor);
+        auto* r = row(10, this);
+        r->setContentsMargins(14, 7, 14, 7);
+        hz_ = ui::makeLabel({}, ui::text::body.weighted(QFont::Bold).weighted(QFont::Bold));
+        hz_->setFont(ui::TextStyle{13, QFont::Bold, ui::Design::Monospaced}.font());
+        hz_->setFixedWidth(96);
+        name_ = ui::makeLabel({}, ui::text::callout);
+        desc_ = new ui::TruncatingLabel({}, ui::text::caption, secondary);
+        desc_->setContentsMargins(6, 0, 0, 0);
+        badge_ = new ui::Capsule({}, ui::TextStyle{9, QFont::Bold}, volColor, ui::Frame{}, QMargins(6, 2, 6, 2));
+        check_ = new ui::SymbolView(QStringLiteral("checkmark.circle.fill"), 13, Qt::white);
+        r->addWidget(hz_);
+        r->addWidget(name_);
+        r->addWidget(desc_, 1);
+        r->addStretch(0);
+        r->addWidget(badge_);
+        r->addWidget(check_);
+        for (QWidget* w : std::initializer_list<QWidget*>{hz_, name_, desc_, badge_, check_})
+            w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    void present(const GeneratorState::LibraryRow& row) {
+        selected_ = row.selected;
+        hovered_ = row.hovered;
+        const QColor ink = row.selected ? QColor(Qt::white) : primary;
+        hz_->setText(row.hzText);
+        ui::setTextColour(hz_, ink);
+        name_->setText(row.name);
+        ui::setTextColour(name_, ink);
+        desc_->setText(row.desc);
+        ui::setTextColour(desc_, row.selected ? ui::withAlpha(Qt::white, 0.85) : secondary);
+        desc_->setVisible(row.hovered);
+        badge_->setText(row.badge);
+        badge_->setFrame(ui::Frame{ui::withAlpha(volColor, row.selected ? 0.35 : 0.18), {}, ui::capsule});
+        badge_->setTextColour(row.selected ? QColor(Qt::white) : volColor);
+        badge_->setVisible(row.pinned);
+        check_->setVisible(row.selected);
+        update();
+    }
+    std::function<void()> onEnter, onLeave;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor fill = selected_ ? volColor : ui::withAlpha(primary, hovered_ ? 0.10 : 0.05);
+        ui::paintFrame(p, rect(), ui::Frame{fill, selected_ ? volColor : ui::withAlpha(primary, 0.18), ui::capsule});
+    }
+    void enterEvent(QEnterEvent*) override {
+        if (onEnter) onEnter();
+    }
+    void leaveEvent(QEvent*) override {
+        if (onLeave) onLeave();
+    }
+
+private:
+    bool selected_ = false, hovered_ = false;
+    QLabel* hz_;
+    QLabel* name_;
+    ui::TruncatingLabel* desc_;
+    ui::Capsule* badge_;
+    ui::SymbolView* check_;
+};
+
+class LibraryRowView : public QWidget {
+public:
+    LibraryRowView(GeneratorScreenModel& model, int id) {
+        setObjectName(QStringLiteral("freq%1").arg(id));
+        auto* r = row(8, this);
+        box_ = new ui::Chip({}, QStringLiteral("square"), ui::TextStyle{15});
+        box_->setObjectName(QStringLiteral("carrierBox"));
+        box_->setPadding(QMargins(3, 3, 3, 3));
+        box_->setFixedSize(22, 22);
+        spacer_ = new QWidget;
+        spacer_->setFixedSize(22, 22);
+        bubble_ = new LibraryBubble;
+        r->addWidget(box_);
+        r->addWidget(spacer_);
+        r->addWidget(bubble_, 1);
+        const auto freq = *FrequencyLibrary::byId(id);
+        BinauralModel& gen = model.generator();
+        QObject::connect(box_, &QAbstractButton::clicked, this, [&gen, freq] { gen.toggleLibraryCarrier(freq); });
+        QObject::connect(bubble_, &QAbstractButton::clicked, this, [&gen, freq] { gen.tuneLibraryBeat(freq); });
+        bubble_->onEnter = [&model, id] { model.hoverRow(id); };
+        bubble_->onLeave = [&model, id] { model.leaveRow(id); };
+    }
+    void present(const GeneratorState::LibraryRow& row) {
+        box_->setVisible(row.hasBox);
+        spacer_->setVisible(!row.hasBox);
+        box_->setSymbol(row.pinned ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square"));
+        const ui::ChipLook look{ui::Frame{}, row.pinned ? volColor : secondary};
+        box_->setLooks(look, look);
+        ui::setPlainToolTip(box_, row.boxHelp);
+        bubble_->present(row);
+    }
+
+private:
+    ui::Chip* box_;
+    QWidget* spacer_;
+    LibraryBubble* bubble_;
+};
+
+// --- The screen ---
+
+GeneratorScreen::GeneratorScreen(BinauralModel& generator, Actions actions, QWidget* parent)
+    : QWidget(parent), model_(std::make_unique<GeneratorScreenModel>(generator)), actions_(std::move(actions)) {
+    setObjectName(QStringLiteral("generator"));
+    setPalette(ui::darkPalette());
+    setAutoFillBackground(true);
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    auto* columns = new QHBoxLayout;
+    columns->setSpacing(0);
+    QScrollArea* controls = scrolling(buildControls());
+    controls->setObjectName(QStringLiteral("controlsColumn"));
+    controls->setMinimumWidth(300);
+    QScrollArea* sounds = scrolling(buildSounds());
+    sounds->setObjectName(QStringLiteral("soundColumn"));
+    sounds->setMinimumWidth(220);
+    sounds->setMaximumWidth(330);
+    sounds->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    columns->addWidget(controls, 1);
+    columns->addWidget(verticalLine());
+    columns->addWidget(sounds);
+    root->addLayout(columns, 1);
+    libraryDivider_ = new ui::Divider;
+    root->addWidget(libraryDivider_);
+    root->addWidget(buildLibrary(), 1);
+    root->addWidget(new ui::Divider);
+    root->addWidget(buildFooter());
+
+    auto* space = new QShortcut(QKeySequence(Qt::Key_Space), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(space, &QShortcut::activated, this, [this] { model_->toggleSession(); });
+
+    // The save dialog belongs to the screen; the model asks for it while the screen lives.
+    generator.setSaveChooser([self = QPointer<GeneratorScreen>(this)](const QString& name, const QString& folder,
+                                                                      AudioFormat format) -> std::optional<QString> {
+        if (!self) return std::nullopt;
+        QFileDialog dialog(self, QStringLiteral("Export Audio"), folder);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilter(format == AudioFormat::wav ? QStringLiteral("WAVE audio (*.wav)")
+                                                        : QStringLiteral("MPEG-4 audio (*.m4a)"));
+        dialog.setDefaultSuffix(fileExtension(format));
+        dialog.selectFile(name);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+        return dialog.selectedFiles().front();
+    });
+
+    model_->state().bind(this, [this](const GeneratorState& s) { render(s); });
+}
+
+GeneratorScreen::~GeneratorScreen() = default;
+
+QWidget* GeneratorScreen::buildControls() {
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(14);
+    BinauralModel& g = gen();
+
+    // Mode bar.
+    auto* modeBar = new QVBoxLayout;
+    modeBar->setSpacing(4);
+    auto* chips = row(8);
+    isoChip_ = new ModeChip(QStringLiteral("Isochronic Tone"), QStringLiteral("waveform.path"));
+    isoChip_->setObjectName(QStringLiteral("isochronicChip"));
+    ui::setPlainToolTip(isoChip_, QStringLiteral("Isochronic Tone"));
+    producerChip_ = new ModeChip(QStringLiteral("Producer Mode"), QStringLiteral("metronome"));
+    producerChip_->setObjectName(QStringLiteral("producerChip"));
+    ui::setPlainToolTip(producerChip_, QStringLiteral("Producer Mode"));
+    libraryButton_ = new ui::Chip(QStringLiteral("Library"), QStringLiteral("books.vertical"),
+                                  ui::TextStyle{9, QFont::Bold});
+    libraryButton_->setObjectName(QStringLiteral("libraryButton"));
+    libraryButton_->setLooks(ui::ChipLook{ui::Frame{volColor, volColor, 8}, Qt::white, QFont::Bold},
+                             ui::ChipLook{ui::Frame{ui::withAlpha(primary, 0.05), ui::withAlpha(primary, 0.25), 8},
+                                          primary, QFont::Bold});
+    libraryButton_->setPadding(QMargins(10, 5, 10, 5));
+    libraryButton_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    ui::setPlainToolTip(libraryButton_, QStringLiteral(
+        "Library of Frequencies — 100 healing frequencies, one click to tune the generator"));
+    chips->addWidget(isoChip_, 1);
+    chips->addWidget(producerChip_, 1);
+    chips->addWidget(libraryButton_);
+    modeBar->addLayout(chips);
+    modeCaption_ = new ui::TruncatingLabel({}, ui::text::caption2, secondary);
+    modeBar->addWidget(modeCaption_);
+    column->addLayout(modeBar);
+    connect(isoChip_, &QAbstractButton::clicked, this, [&g] {
+        g.setGenMode(g.genMode() == GeneratorMode::isochronic ? GeneratorMode::binaural : GeneratorMode::isochronic);
+    });
+    connect(producerChip_, &QAbstractButton::clicked, this, [&g] { g.toggleProducer(); });
+    connect(libraryButton_, &QAbstractButton::clicked, this, [&g] { g.toggleLibrary(); });
+
+    // Narration banner.
+    auto* banner = new ui::Card(nullptr, 9, 8);
+    banner->setFrame(ui::Frame{ui::withAlpha(volColor, 0.12), {}, 8});
+    banner->setObjectName(QStringLiteral("narrationBanner"));
+    auto* bannerRow = row(8);
+    // The kit has no voice-over-wave symbol: the plain waveform stands in.
+    bannerRow->addWidget(new ui::SymbolView(QStringLiteral("waveform"), 13, volColor));
+    auto* bannerText = new QVBoxLayout;
+    bannerText->setSpacing(1);
+    bannerText->addWidget(ui::makeLabel(QStringLiteral("Wind-Down narration loaded"),
+                                        ui::text::caption.weighted(QFont::Bold)));
+    narrationLine_ = ui::makeLabel({}, ui::text::caption2, secondary);
+    bannerText->addWidget(narrationLine_);
+    bannerRow->addLayout(bannerText, 1);
+    auto* remove = new ui::Chip({}, QStringLiteral("xmark.circle.fill"), ui::text::body);
+    remove->setObjectName(QStringLiteral("removeNarration"));
+    remove->setLooks(ui::ChipLook{ui::Frame{}, secondary}, ui::ChipLook{ui::Frame{}, secondary});
+    remove->setPadding(QMargins(2, 2, 2, 2));
+    ui::setPlainToolTip(remove, QStringLiteral("Remove narration"));
+    connect(remove, &QAbstractButton::clicked, this, [&g] { g.setPendingNarration(nullptr); });
+    bannerRow->addWidget(remove);
+    banner->column()->addLayout(bannerRow);
+    narration_ = banner;
+    column->addWidget(banner);
+
+    // Band tabs and card.
+    auto* tabs = row(6);
+    for (const BandInfo& b : Bands::all()) {
+        auto* tab = new BandTabButton(b.key, b.name, b.label);
+        const QString key = b.key;
+        connect(tab, &QAbstractButton::clicked, this, [this, key] { model_->selectBand(key); });
+        tabs->addWidget(tab, 1);
+        bandTabs_.push_back(tab);
+    }
+    column->addLayout(tabs);
+    auto* card = new QVBoxLayout;
+    card->setSpacing(2);
+    auto* cardHead = row(8);
+    bandLabel_ = ui::makeLabel({}, ui::text::headline);
+    beatText_ = ui::makeLabel({}, ui::TextStyle{13, QFont::Bold, ui::Design::Monospaced});
+    cardHead->addWidget(bandLabel_);
+    cardHead->addStretch(1);
+    cardHead->addWidget(beatText_);
+    card->addLayout(cardHead);
+    bandDesc_ = ui::makeWrappingLabel({}, ui::text::caption, secondary);
+    card->addWidget(bandDesc_);
+    column->addLayout(card);
+
+    // Tempo row.
+    QHBoxLayout* tempo;
+    tempoRow_ = rowWidget(tempo, 8);
+    tempoButton_ = new ui::Chip(QStringLiteral("Tempo"), QStringLiteral("metronome"),
+                                ui::text::caption.weighted(QFont::Bold));
+    tempoButton_->setObjectName(QStringLiteral("tempoLock"));
+    tempoButton_->setPadding(QMargins(8, 3, 8, 3));
+    ui::setPlainToolTip(tempoButton_, QStringLiteral(
+        "Lock the pulse to a musical tempo — the Pulse slider becomes a Rhythm slider (40–300 BPM)"));
+    connect(tempoButton_, &QAbstractButton::clicked, this, [&g] { g.toggleTempoMode(); });
+    bpmField_ = makeNumberField(52, QStringLiteral("120"), QStringLiteral("bpmField"));
+    tempoSlider_ = new ui::Slider(40, 300);
+    tempoSlider_->setObjectName(QStringLiteral("tempoSlider"));
+    tempoSlider_->setFixedWidth(140);
+    tempoHint_ = new ui::TruncatingLabel(QStringLiteral("click to sync the pulse to your track's BPM"),
+                                         ui::text::caption2, secondary);
+    tempo->addWidget(tempoButton_);
+    tempo->addWidget(bpmField_);
+    tempo->addWidget(ui::makeLabel(QStringLiteral("BPM"), ui::text::caption, secondary));
+    tempo->addWidget(tempoSlider_);
+    tempo->addWidget(tempoHint_, 1);
+    tempo->addStretch(0);
+    column->addWidget(tempoRow_);
+    bindTypedField(bpmField_, model_->state(), [](const GeneratorState& s) { return s.bpmText; },
+                   [this](const QString& text) {
+                       if (auto v = parseTypedNumber(text)) model_->typeTempo(*v);
+                   });
+    connect(tempoSlider_, &ui::Slider::edited, this, [this](double v) { model_->slideTempo(v); });
+
+    // Wave and metronome rows.
+    QHBoxLayout* wave;
+    waveRow_ = rowWidget(wave, 6);
+    wave->addWidget(fixedLabel(QStringLiteral("Wave"), 52));
+    for (ToneWave w : allToneWaves()) {
+        ui::Chip* c = chip(label(w), volColor);
+        connect(c, &QAbstractButton::clicked, this, [&g, w] { g.setWave(w); });
+        wave->addWidget(c);
+        waveChips_.push_back(c);
+    }
+    wave->addStretch(1);
+    column->addWidget(waveRow_);
+    QHBoxLayout* metro;
+    metroRow_ = rowWidget(metro, 6);
+    metro->addWidget(fixedLabel(QStringLiteral("Metro"), 52));
+    metroSwitch_ = chip(QStringLiteral("Off"), volColor);
+    metroSwitch_->setObjectName(QStringLiteral("metronomeSwitch"));
+    ui::setPlainToolTip(metroSwitch_, QStringLiteral("Quarter-note click at your BPM, over everything else"));
+    connect(metroSwitch_, &QAbstractButton::clicked, this, [&g] { g.toggleMetronome(); });
+    metro->addWidget(metroSwitch_);
+    for (MetroSound m : allMetroSounds()) {
+        ui::Chip* c = chip(label(m), volColor);
+        connect(c, &QAbstractButton::clicked, this, [&g, m] { g.setMetroSound(m); });
+        metro->addWidget(c);
+        metroChips_.push_back(c);
+    }
+    metro->addStretch(1);
+    column->addWidget(metroRow_);
+
+    // Rhythm row and line.
+    QHBoxLayout* rhythm;
+    rhythmRow_ = rowWidget(rhythm, 8);
+    rhythm->addWidget(fixedLabel(QStringLiteral("Rhythm"), 52));
+    rhythmSlider_ = new ui::Slider(0, 17, 1);
+    rhythmSlider_->setObjectName(QStringLiteral("rhythmSlider"));
+    connect(rhythmSlider_, &ui::Slider::edited, this, [&g](double v) { g.setRhythmIndex(int(std::lround(v))); });
+    rhythm->addWidget(rhythmSlider_, 1);
+    rhythmName_ = fixedLabel({}, 64, ui::TextStyle{13, QFont::Bold, ui::Design::Monospaced}, Qt::AlignRight);
+    rhythm->addWidget(rhythmName_);
+    column->addWidget(rhythmRow_);
+    rhythmLine_ = new ui::TruncatingLabel({}, ui::text::caption, secondary);
+    column->addWidget(rhythmLine_);
+
+    // Pulse and carrier rows: a label, a slider over part of the range and a field over all of it.
+    auto hzRow = [&](QLabel*& name, ui::Slider*& slider, QLineEdit*& field, double lo, double hi, const char* key,
+                     void (BinauralModel::*set)(double), QString GeneratorState::*text) {
+        QHBoxLayout* r;
+        QWidget* w = rowWidget(r, 8);
+        name = fixedLabel({}, 52);
+        slider = new ui::Slider(lo, hi);
+        slider->setObjectName(QLatin1String(key) + QStringLiteral("Slider"));
+        field = makeNumberField(64, {}, QLatin1String(key) + QStringLiteral("Field"));
+        r->addWidget(name);
+        r->addWidget(slider, 1);
+        r->addWidget(field);
+        column->addWidget(w);
+        connect(slider, &ui::Slider::edited, this, [&g, set](double v) { (g.*set)(v); });
+        bindTypedField(field, model_->state(), [text](const GeneratorState& s) { return s.*text; },
+                       [&g, set](const QString& typed) {
+                           if (auto v = parseTypedNumber(typed)) (g.*set)(*v);
+                       });
+        return w;
+    };
+    pulseRow_ = hzRow(pulseLabel_, pulseSlider_, pulseField_, 0.1, 100, "pulse", &BinauralModel::setBeatFreq,
+                      &GeneratorState::beatField);
+    hzRow(carrierLabel_, carrierSlider_, carrierField_, 30, 900, "carrier", &BinauralModel::setCarrier,
+          &GeneratorState::carrierField);
+    explanation_ = ui::makeWrappingLabel({}, ui::text::caption, secondary);
+    explanation_->setObjectName(QStringLiteral("explanation"));
+    column->addWidget(explanation_);
+    column->addWidget(new ui::Divider);
+
+    // Volume rows.
+    auto volumeRow = [&](QLabel*& name, ui::Slider*& slider, QLabel*& text, auto set, auto adjust) {
+        auto* r = row(8);
+        name = fixedLabel({}, 60);
+        slider = new ui::Slider(0, 1);
+        text = fixedLabel({}, 36, ui::TextStyle{10, QFont::Normal, ui::Design::Monospaced}, Qt::AlignRight);
+        auto* down = new CircleVolButton(QStringLiteral("-"));
+        auto* up = new CircleVolButton(QStringLiteral("+"));
+        r->addWidget(name);
+        r->addWidget(slider, 1);
+        r->addWidget(down);
+        r->addWidget(up);
+        r->addWidget(text);
+        connect(slider, &ui::Slider::edited, this, [&g, set](double v) { (g.*set)(v); });
+        connect(down, &QAbstractButton::clicked, this, [&g, adjust] { (g.*adjust)(-0.05); });
+        connect(up, &QAbstractButton::clicked, this, [&g, adjust] { (g.*adjust)(0.05); });
+        column->addLayout(r);
+    };
+    QLabel* ambName = nullptr;
+    volumeRow(beatVolLabel_, beatVolSlider_, beatVolText_, &BinauralModel::setBeatVol, &BinauralModel::adjustBeatVol);
+    volumeRow(ambName, ambVolSlider_, ambVolText_, &BinauralModel::setAmbVol, &BinauralModel::adjustAmbVol);
+    beatVolSlider_->setObjectName(QStringLiteral("beatVolSlider"));
+    ambVolSlider_->setObjectName(QStringLiteral("ambVolSlider"));
+    ambName->setText(QStringLiteral("Amb Vol"));
+    column->addWidget(new ui::Divider);
+
+    // Presets.
+    column->addWidget(ui::makeLabel(QStringLiteral("Presets"), ui::text::headline));
+    auto* presets = row(6);
+    for (const BinauralPreset& p : BinauralPresets::all()) {
+        ui::Chip* c = chip(p.name, volColor);
+        c->setObjectName(QStringLiteral("preset.") + p.id);
+        connect(c, &QAbstractButton::clicked, this, [&g, p] { g.applyPreset(p); });
+        presets->addWidget(c);
+    }
+    presets->addStretch(1);
+    column->addLayout(presets);
+
+    // Session length.
+    column->addWidget(ui::makeLabel(QStringLiteral("Session Length"), ui::text::headline));
+    auto* length = row(6);
+    hoursField_ = makeNumberField(40, QStringLiteral("0"), QStringLiteral("sessionHours"));
+    minutesField_ = makeNumberField(40, QStringLiteral("5"), QStringLiteral("sessionMinutes"));
+    length->addWidget(hoursField_);
+    length->addWidget(ui::makeLabel(QStringLiteral("h"), ui::text::caption, secondary));
+    length->addWidget(minutesField_);
+    length->addWidget(ui::makeLabel(QStringLiteral("m"), ui::text::caption, secondary));
+    length->addWidget(ui::makeLabel(QStringLiteral("up to 24 h"), ui::text::caption2, secondary));
+    length->addStretch(1);
+    column->addLayout(length);
+    // Committed when the edit ends, so the clamps do not fight the typing.
+    connect(hoursField_, &QLineEdit::editingFinished, this, [this, &g] {
+        if (auto h = parseTypedWhole(hoursField_->text())) g.applySession(*h, g.sessionMinutes());
+    });
+    connect(minutesField_, &QLineEdit::editingFinished, this, [this, &g] {
+        if (auto m = parseTypedWhole(minutesField_->text())) g.applySession(g.sessionHours(), *m);
+    });
+    bindTypedField(hoursField_, model_->state(), [](const GeneratorState& s) { return s.sessionHoursText; },
+                   [](const QString&) {});
+    bindTypedField(minutesField_, model_->state(), [](const GeneratorState& s) { return s.sessionMinutesText; },
+                   [](const QString&) {});
+    auto* durations = row(6);
+    for (const auto& d : BinauralModel::durationPresets()) {
+        auto* c = new ui::Chip(d.label, {}, ui::text::caption);
+        c->setObjectName(QStringLiteral("duration%1").arg(int(d.seconds)));
+        c->setPadding(QMargins(8, 3, 8, 3));
+        const double seconds = d.seconds;
+        connect(c, &QAbstractButton::clicked, this, [&g, seconds] { g.selectDuration(seconds); });
+        durations->addWidget(c);
+        durationChips_.push_back(c);
+    }
+    durations->addStretch(1);
+    column->addLayout(durations);
+    column->addStretch(1);
+    return content;
+}
+
+QWidget* GeneratorScreen::buildSounds() {
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(12);
+    BinauralModel& g = gen();
+    const GeneratorState& s = model_->state().current();
+
+    auto header = [](const QString& title) {
+        auto* r = row(6);
+        r->addWidget(ui::makeLabel(title, ui::text::headline));
+        r->addWidget(ui::makeLabel(QStringLiteral("(VOL)"), ui::text::caption2, volColor));
+        r->addStretch(1);
+        return r;
+    };
+    // The grid keeps the columns of full rows in a short last row.
+    auto grid = [this, &g](const std::vector<GeneratorState::SoundTile>& tiles, int columns, bool layer) {
+        auto* layout = new QGridLayout;
+        layout->setHorizontalSpacing(4);
+        layout->setVerticalSpacing(6);
+        for (int i = 0; i < int(tiles.size()); ++i) {
+            auto* tile = new SoundTileView(g, tiles[std::size_t(i)], layer);
+            layout->addWidget(tile, i / columns, i % columns);
+            tiles_.push_back(tile);
+        }
+        for (int c = 0; c < columns; ++c) layout->setColumnStretch(c, 1);
+        return layout;
+    };
+    column->addLayout(header(QStringLiteral("Ambience")));
+    column->addLayout(grid(s.ambienceTiles, 3, false));
+    auto* none = row(8);
+    noneButton_ = chip(QStringLiteral("None"), ui::palette::accent, ui::text::caption, 0.35);
+    noneButton_->setObjectName(QStringLiteral("noneButton"));
+    connect(noneButton_, &QAbstractButton::clicked, this, [&g] { g.clearAmbiences(); });
+    noneStatus_ = new ui::TruncatingLabel({}, ui::text::caption2, secondary);
+    none->addWidget(noneButton_);
+    none->addWidget(noneStatus_, 1);
+    column->addLayout(none);
+    column->addWidget(new ui::Divider);
+    column->addLayout(header(QStringLiteral("Meditative Layers")));
+    column->addWidget(ui::makeWrappingLabel(QStringLiteral("Layer freely — each fades in/out live."),
+                                            ui::text::caption, secondary));
+    column->addLayout(grid(s.layerTiles, 2, true));
+    column->addWidget(new ui::Divider);
+    column->addWidget(buildExportCard());
+    column->addStretch(1);
+    return content;
+}
+
+QWidget* GeneratorScreen::buildExportCard() {
+    auto* card = new ui::Card(nullptr, 10, 10);
+    card->setObjectName(QStringLiteral("exportCard"));
+    card->setFrame(ui::Frame{ui::withAlpha(primary, 0.04), {}, 8});
+    QVBoxLayout* column = card->column();
+    BinauralModel& g = gen();
+    column->addWidget(ui::makeLabel(QStringLiteral("Export"), ui::text::headline));
+
+    auto* length = row(6);
+    exportHours_ = makeNumberField(44, QStringLiteral("0"), QStringLiteral("exportHours"));
+    exportMinutes_ = makeNumberField(44, QStringLiteral("1"), QStringLiteral("exportMinutes"));
+    formatPicker_ = new ui::SegmentedPicker({{QStringLiteral("AAC"), {}}, {QStringLiteral("WAV"), {}}});
+    formatPicker_->setObjectName(QStringLiteral("exportFormat"));
+    formatPicker_->setFixedWidth(110);
+    length->addWidget(exportHours_);
+    length->addWidget(ui::makeLabel(QStringLiteral("h"), ui::text::callout, secondary));
+    length->addWidget(exportMinutes_);
+    length->addWidget(ui::makeLabel(QStringLiteral("m"), ui::text::callout, secondary));
+    length->addStretch(1);
+    length->addWidget(formatPicker_);
+    column->addLayout(length);
+    bindTypedField(exportHours_, model_->state(), [](const GeneratorState& s) { return s.exportHoursText; },
+                   [&g](const QString& text) {
+                       if (auto h = parseTypedWhole(text)) g.setExportHours(*h);
+                   });
+    bindTypedField(exportMinutes_, model_->state(), [](const GeneratorState& s) { return s.exportMinutesText; },
+                   [&g](const QString& text) {
+                       if (auto m = parseTypedWhole(text)) g.setExportMinutes(*m);
+                   });
+    connect(formatPicker_, &ui::SegmentedPicker::edited, this, [&g](int index) {
+        if (auto f = audioFormatFromRaw(index)) g.setExportFormat(*f);
+    });
+    overHourNote_ = ui::makeWrappingLabel(QStringLiteral("Over 1 hour exports as AAC (WAV would be enormous)."),
+                                          ui::text::caption2, secondary);
+    column->addWidget(overHourNote_);
+
+    auto* buttons = row(8);
+    exportButton_ = chip(QStringLiteral("Export Audio"), volColor, ui::text::callout);
+    exportButton_->setObjectName(QStringLiteral("exportAudio"));
+    exportButton_->setMinimumWidth(90);
+    videoButton_ = chip(QStringLiteral("Add to Video Export"), volColor, ui::text::callout, 0.22, 1,
+                        QStringLiteral("film"));
+    videoButton_->setObjectName(QStringLiteral("addToVideo"));
+    ui::setPlainToolTip(videoButton_, QStringLiteral(
+        "Attach this session to a video export — the audio length automatically matches the video."));
+    buttons->addWidget(exportButton_);
+    buttons->addWidget(videoButton_);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+    connect(exportButton_, &QAbstractButton::clicked, this, [&g] { g.exportAudio(); });
+    connect(videoButton_, &QAbstractButton::clicked, this, [this] {
+        if (actions_.addToVideo) actions_.addToVideo();
+    });
+
+    QHBoxLayout* progress;
+    progressRow_ = rowWidget(progress, 8);
+    progress_ = new QProgressBar;
+    progress_->setRange(0, 1000);
+    progress_->setTextVisible(false);
+    progress_->setFixedHeight(6);
+    percent_ = ui::makeLabel({}, ui::TextStyle{10, QFont::Normal, ui::Design::Monospaced}, secondary);
+    progress->addWidget(progress_, 1);
+    progress->addWidget(percent_);
+    column->addWidget(progressRow_);
+    QHBoxLayout* result;
+    resultRow_ = rowWidget(result, 8);
+    result_ = ui::makeLabel({}, ui::text::caption);
+    result_->setObjectName(QStringLiteral("exportStatus"));
+    result_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    reveal_ = chip(QStringLiteral("Show in Folder"), volColor, ui::text::caption);
+    reveal_->setObjectName(QStringLiteral("showInFolder"));
+    connect(reveal_, &QAbstractButton::clicked, this, [this, &g] {
+        if (g.lastURL() && actions_.showInFolder) actions_.showInFolder(*g.lastURL());
+    });
+    result->addWidget(result_, 1);
+    result->addWidget(reveal_);
+    column->addWidget(resultRow_);
+    return card;
+}
+
+QWidget* GeneratorScreen::buildLibrary() {
+    library_ = new QWidget;
+    library_->setObjectName(QStringLiteral("library"));
+    auto* column = new QVBoxLayout(library_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto* header = row(8);
+    header->setContentsMargins(16, 10, 16, 0);
+    header->addWidget(new ui::SymbolView(QStringLiteral("books.vertical"), 13, volColor));
+    header->addWidget(ui::makeLabel(QStringLiteral("Library of Frequencies"), ui::text::headline));
+    libraryCaption_ = new ui::TruncatingLabel({}, ui::text::caption, secondary);
+    header->addWidget(libraryCaption_, 1);
+    column->addLayout(header);
+    auto* rows = new QWidget;
+    libraryRowsLayout_ = new QVBoxLayout(rows);
+    libraryRowsLayout_->setContentsMargins(16, 0, 16, 12);
+    libraryRowsLayout_->setSpacing(6);
+    libraryRowsLayout_->addStretch(1);
+    QScrollArea* list = scrolling(rows);
+    list->setMinimumHeight(200);
+    column->addWidget(list, 1);
+    using Rows = ui::KeyedRows<GeneratorState::LibraryRow, LibraryRowView, int>;
+    libraryRows_ = std::make_unique<Rows>(
+        libraryRowsLayout_,
+        Rows::Hooks{[](const GeneratorState::LibraryRow& r) { return r.id; },
+                    [this](const GeneratorState::LibraryRow& r) { return new LibraryRowView(*model_, r.id); },
+                    [](LibraryRowView& view, const GeneratorState::LibraryRow& r) { view.present(r); }});
+    return library_;
+}
+
+QWidget* GeneratorScreen::buildFooter() {
+    auto* footer = new QWidget;
+    footer->setObjectName(QStringLiteral("footer"));
+    auto* r = row(12, footer);
+    r->setContentsMargins(16, 10, 16, 10);
+    sessionButton_ = new ui::Chip({}, {}, ui::text::callout.weighted(QFont::DemiBold));
+    sessionButton_->setObjectName(QStringLiteral("sessionButton"));
+    sessionButton_->setMinimumWidth(110);
+    sessionButton_->setToolTip(QStringLiteral("Space"));
+    connect(sessionButton_, &QAbstractButton::clicked, this, [this] { model_->toggleSession(); });
+    waveform_ = new WaveformView(gen());
+    status_ = new ui::TruncatingLabel({}, ui::text::caption, secondary);
+    status_->setObjectName(QStringLiteral("status"));
+    status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    r->addWidget(sessionButton_);
+    r->addWidget(waveform_, 1);
+    r->addWidget(status_, 1);
+    return footer;
+}
+
+void GeneratorScreen::render(const GeneratorState& s) {
+    // Mode bar and banner.
+    isoChip_->setOn(s.isochronicOn);
+    producerChip_->setOn(s.producerOn);
+    libraryButton_->setSelected(s.libraryOpen);
+    modeCaption_->setText(s.modeCaption);
+    setShown(narration_, s.hasNarration);
+    narrationLine_->setText(s.narrationLine);
+
+    // Band.
+    for (std::size_t i = 0; i < bandTabs_.size() && i < s.bands.size(); ++i) bandTabs_[i]->setActive(s.bands[i].active);
+    bandLabel_->setText(s.bandLabel);
+    ui::setTextColour(bandLabel_, bandColour(s.bandKey));
+    beatText_->setText(s.beatText);
+    bandDesc_->setText(s.bandDesc);
+
+    // Producer sections.
+    setShown(tempoRow_, s.producer);
+    tempoButton_->setSelected(s.tempoMode);
+    setProminent(tempoButton_, s.tempoMode ? volColor : ui::withAlpha(Qt::gray, 0.35), s.tempoMode);
+    bpmField_->setEnabled(s.tempoMode);
+    setShown(tempoSlider_, s.tempoMode);
+    setShown(tempoHint_, !s.tempoMode);
+    ui::show(tempoSlider_, s.tempoBPM);
+    setShown(waveRow_, s.producerTools);
+    for (std::size_t i = 0; i < waveChips_.size(); ++i) waveChips_[i]->setSelected(allToneWaves()[i] == s.wave);
+    setShown(metroRow_, s.producerTools);
+    metroSwitch_->setTitle(s.metronomeOn ? QStringLiteral("On") : QStringLiteral("Off"));
+    metroSwitch_->setSelected(s.metronomeOn);
+    for (std::size_t i = 0; i < metroChips_.size(); ++i) {
+        setShown(metroChips_[i], s.metronomeOn);
+        metroChips_[i]->setSelected(allMetroSounds()[i] == s.metroSound);
+    }
+    setShown(rhythmRow_, s.producerTools);
+    setShown(rhythmLine_, s.producerTools);
+    ui::show(rhythmSlider_, double(s.rhythmIndex));
+    rhythmName_->setText(s.rhythmName);
+    rhythmLine_->setText(s.rhythmLine);
+    setShown(pulseRow_, !s.producerTools);
+
+    // Tuning and volumes.
+    pulseLabel_->setText(s.pulseLabel);
+    carrierLabel_->setText(s.carrierLabel);
+    beatVolLabel_->setText(s.beatVolLabel);
+    ui::show(pulseSlider_, std::clamp(s.beatFreq, 0.1, 100.0));
+    ui::show(carrierSlider_, std::clamp(s.carrier, 30.0, 900.0));
+    explanation_->setText(s.explanation);
+    ui::show(beatVolSlider_, s.beatVol);
+    ui::show(ambVolSlider_, s.ambVol);
+    beatVolText_->setText(s.beatVolText);
+    ambVolText_->setText(s.ambVolText);
+    for (std::size_t i = 0; i < durationChips_.size() && i < s.durations.size(); ++i) {
+        const auto& d = s.durations[i];
+        ui::Chip* c = durationChips_[i];
+        c->setSymbol(d.live ? QStringLiteral("waveform") : QString());
+        setProminent(c, d.live ? volColor : d.selected ? ui::palette::accent : ui::withAlpha(Qt::gray, 0.25),
+                     d.selected);
+    }
+
+    // Sounds.
+    for (SoundTileView* tile : tiles_) {
+        for (const auto* list : {&s.ambienceTiles, &s.layerTiles})
+            for (const auto& t : *list)
+                if (t.id == tile->id()) tile->present(t);
+    }
+    noneButton_->setSelected(s.noneTinted);
+    noneStatus_->setText(s.noneStatus);
+
+    // Export card.
+    formatPicker_->setValue(int(s.exportFormat));
+    formatPicker_->setEnabled(s.formatEnabled);
+    setShown(overHourNote_, s.overHourNote);
+    exportButton_->setEnabled(!s.exporting);
+    videoButton_->setEnabled(!s.exporting);
+    setShown(progressRow_, s.exporting);
+    progress_->setValue(int(s.exportProgress * 1000));
+    percent_->setText(s.exportPercent);
+    setShown(resultRow_, !s.exporting && !s.exportStatus.isEmpty());
+    result_->setText(s.exportStatus);
+    ui::setTextColour(result_, s.exportSucceeded ? green : red);
+    setShown(reveal_, s.exportSucceeded);
+
+    // Library band.
+    setShown(libraryDivider_, s.libraryOpen);
+    setShown(library_, s.libraryOpen);
+    libraryCaption_->setText(s.libraryCaption);
+    if (s.libraryOpen) libraryRows_->apply(s.libraryRows);
+
+    // Footer.
+    sessionButton_->setTitle(s.sessionButton);
+    sessionButton_->setSymbol(s.sessionSymbol);
+    const QColor tint = s.playing ? red : bandColour(s.bandKey);
+    const ui::ChipLook look{ui::Frame{tint, {}, 8}, Qt::white, QFont::DemiBold};
+    sessionButton_->setLooks(look, look);
+    status_->setText(s.statusText);
+    setShown(status_, !s.statusText.isEmpty());
+}
+
+QWidget* makeGeneratorScreen(BinauralModel& generator, GeneratorScreen::Actions actions) {
+    return new GeneratorScreen(generator, std::move(actions));
+}
+
+}  // namespace nb
