@@ -47,7 +47,7 @@ int runWithStores(const QStringList& arguments) {
     neighbours.todayPin = &stores.planner;
     neighbours.questDirector = &stores.questDirector();
     // The studio window, made on first use; the router keeps its navigation for the whole process.
-    StudioRouter router;
+    StudioRouter router(&services.hub);
     DesktopIconTrust trust(systemDesktopIconSource());
     RouterStudioContent studioContent(router, {stores.notes, services.hub, services.queue},
                                       builtStudioScreens(stores, services, trust, hotKeys));

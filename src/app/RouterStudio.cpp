@@ -1,8 +1,10 @@
 #include "app/RouterStudio.h"
 
 #include "export/views/ExportScreen.h"
+#include "export/views/ShowInFolder.h"
 #include "planner_screens/views/CalendarTabView.h"
 #include "planner_screens/views/PlannerScreen.h"
+#include "sound/views/GeneratorScreen.h"
 #include "studio/NotesSheetView.h"
 #include "studio/QuickKeysScreen.h"
 #include "studio/SettingsView.h"
@@ -21,14 +23,36 @@ std::vector<RunningExport> RouterStudioContent::runningExports() const {
     std::vector<RunningExport> running;
     const ExportModel& video = router_.exportModel();
     if (video.isExporting()) running.push_back({RunningExport::Kind::video, video.progress()});
+    const BinauralModel& audio = router_.binaural();
+    if (audio.isExporting()) running.push_back({RunningExport::Kind::audio, audio.exportProgress()});
     return running;
 }
 
-void RouterStudioContent::cancelExports() { router_.exportModel().cancelExport(); }
+void RouterStudioContent::cancelExports() {
+    router_.exportModel().cancelExport();
+    router_.binaural().cancelExport();
+}
+
+void RouterStudioContent::openLibraryIfClosed() {
+    if (!router_.binaural().libraryOpen()) router_.binaural().toggleLibrary();
+}
+
+void RouterStudioContent::playStopSession() {
+    BinauralModel& generator = router_.binaural();
+    if (generator.isPlaying()) generator.stop();
+    else generator.play();
+}
 
 void RouterStudioContent::setIsochronic(bool tempo) {
-    // The tempo preset's beat and rhythm belong to the generator screen; its mode is set here.
-    router_.binaural().setGenMode(tempo ? GeneratorMode::producer : GeneratorMode::isochronic);
+    BinauralModel& generator = router_.binaural();
+    generator.setGenMode(GeneratorMode::isochronic);
+    if (!tempo) return;
+    // The tempo preset: producer mode at 128 beats per minute on rhythm 11, a triangle wave.
+    generator.setGenMode(GeneratorMode::producer);
+    if (!generator.tempoMode()) generator.toggleTempoMode();
+    generator.setTempo(128);
+    generator.setRhythmIndex(11);
+    generator.setWave(ToneWave::triangle);
 }
 
 namespace {
@@ -62,6 +86,8 @@ StudioContentFactory builtStudioScreens(ProcessStores& stores, const ProcessStor
             return new SettingsView(stores.notes, trust, services.hub, services.queue,
                                     [&shell] { shell.openQuickKeys(); }, notesStudio(stores, services));
         case StudioScreen::quickKeys: return new QuickKeysScreen(hotKeys, services.queue);
+        case StudioScreen::binaural:
+            return makeGeneratorScreen(shell.router().binaural(), {[&shell] { shell.sendToVideo(); }, &showInFolder});
         case StudioScreen::planner: return plannerScreen(stores, services, shell);
         case StudioScreen::videoExport: return makeExportScreen(shell.router().exportModel(), services.clock, services.dates);
         default: return nullptr;

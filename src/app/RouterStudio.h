@@ -19,14 +19,11 @@ public:
     QWidget* makeView() override;
     StudioScreen current() const override { return router_.current(); }
     void navigate(StudioScreen screen) override { router_.show(screen); }
-    // The running video export (the generator's audio export comes with its screen).
     std::vector<RunningExport> runningExports() const override;
     void cancelExports() override;
-    // The frequency library comes with the generator screen.
-    void openLibraryIfClosed() override {}
+    void openLibraryIfClosed() override;
     void setIsochronic(bool tempo) override;
-    // The generator model plays no session yet.
-    void playStopSession() override {}
+    void playStopSession() override;
 
 private:
     StudioRouter& router_;

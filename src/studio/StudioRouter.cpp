@@ -4,7 +4,8 @@
 
 namespace nb {
 
-StudioRouter::StudioRouter(QObject* parent) : QObject(parent) {}
+StudioRouter::StudioRouter(NotificationHub* hub, QObject* parent)
+    : QObject(parent), binaural_(nullptr, MainQueue::shared(), hub) {}
 
 StudioScreen StudioRouter::current() const { return stack_.empty() ? StudioScreen::binaural : stack_.back(); }
 

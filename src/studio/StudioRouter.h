@@ -20,7 +20,8 @@ namespace nb {
 class StudioRouter : public QObject {
     Q_OBJECT
 public:
-    explicit StudioRouter(QObject* parent = nullptr);
+    // The generator tells the hub when its frequency library opens or closes (none: nobody hears it).
+    explicit StudioRouter(NotificationHub* hub = nullptr, QObject* parent = nullptr);
 
     const std::vector<StudioScreen>& stack() const { return stack_; }
     // The screen on display: the top of the stack (the generator for an empty stack).

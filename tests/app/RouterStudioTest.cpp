@@ -1,0 +1,48 @@
+// The studio content behind the controller's launch options: what they set on the generator.
+#include "app/RouterStudio.h"
+
+#include "notes/CustomizationStore.h"
+#include "support/ServiceRig.h"
+
+#include <gtest/gtest.h>
+
+namespace nb {
+namespace {
+
+struct ContentRig {
+    test::ServiceRig rig;
+    CustomizationStore notes{*rig.defaults, rig.clock, rig.hub};
+    StudioRouter router{&rig.hub};
+    RouterStudioContent content{router, {notes, rig.hub, rig.queue}, {}};
+};
+
+TEST(RouterStudio, TheIsochronicOptionWithAndWithoutTheTempoPreset) {
+    {
+        ContentRig r;
+        r.content.setIsochronic(false);
+        EXPECT_EQ(r.router.binaural().genMode(), GeneratorMode::isochronic);
+        EXPECT_FALSE(r.router.binaural().tempoMode());
+    }
+    ContentRig r;
+    r.router.binaural().setBeatFreq(6);
+    r.content.setIsochronic(true);
+    const BinauralModel& generator = r.router.binaural();
+    EXPECT_EQ(generator.genMode(), GeneratorMode::producer);
+    EXPECT_TRUE(generator.tempoMode());
+    EXPECT_EQ(generator.tempoBPM(), 128);
+    EXPECT_EQ(generator.rhythmIndex(), 11);
+    EXPECT_EQ(generator.librarySelection(), std::nullopt);
+    EXPECT_EQ(generator.wave(), ToneWave::triangle);
+}
+
+TEST(RouterStudio, TheLibraryOpensOnceAndNothingRunsAtFirst) {
+    ContentRig r;
+    r.content.openLibraryIfClosed();
+    EXPECT_TRUE(r.router.binaural().libraryOpen());
+    r.content.openLibraryIfClosed();
+    EXPECT_TRUE(r.router.binaural().libraryOpen()) << "an open library stays open";
+    EXPECT_TRUE(r.content.runningExports().empty());
+}
+
+}  // namespace
+}  // namespace nb
