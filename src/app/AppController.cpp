@@ -47,6 +47,12 @@ AppController::AppController(Services services, Neighbours neighbours, QStringLi
         LightNetworkUpkeep::Services{s_.store, s_.queue, [this] { return s_.wallpaper.screens(); },
                                      [this] { return renderers(); }, [this] { applyPauseState(); }},
         n_.lightNetwork);
+    noteEditWindows_ = std::make_unique<NoteEditWindows>(
+        NoteEditWindows::Services{s_.store, [this] { return s_.wallpaper.screens(); },
+                                  [this](bool hidden) {
+                                      for (WallpaperSurface* s : surfaces()) s->setNotesHidden(hidden);
+                                  }},
+        n_.noteEditOverlays);
 }
 
 AppController::~AppController() = default;
@@ -66,14 +72,19 @@ void AppController::launch() {
     buildStatusItem();
     buildWallpaperWindows();
 
-    // Observers. The note edit mode and the notes studio route wait for their overlays and the
-    // studio; window occlusion and the front application are polled below.
+    // Observers. Window occlusion and the front application are polled below.
     s_.events.onScreensChanged(this, weakly(&AppController::screensChanged));
     s_.hub.observe(notify::customizationChanged, this, [self](const QVariant&) {
         if (self) self->customizationChanged();
     });
     s_.hub.observe(notify::editModeChanged, this, [self](const QVariant&) {
         if (self) self->lightNetwork_->editModeChanged();
+    });
+    s_.hub.observe(notify::noteEditModeChanged, this, [self](const QVariant&) {
+        if (self) self->noteEditWindows_->noteEditModeChanged();
+    });
+    s_.hub.observe(notify::openNotesStudio, this, [self](const QVariant&) {
+        if (self) self->openNotesStudio(0.3);
     });
     s_.events.onScreensSleep(this, weakly(&AppController::sleepNow));
     s_.events.onScreensWake(this, weakly(&AppController::wakeNow));
@@ -141,12 +152,7 @@ void AppController::actOnLaunchOptions() {
             if (self && self->n_.studio) self->n_.studio->setContentSize(size);
         });
     }
-    if (o.openNotesStudio) {
-        studio->show(StudioScreen::settings);
-        s_.queue.after(0.35, this, [self] {
-            if (self) self->s_.store.setOpenNotesStudioRequest(self->s_.store.openNotesStudioRequest() + 1);
-        });
-    }
+    if (o.openNotesStudio) openNotesStudio(0.35);
     if (o.openAudioIso) {
         studio->setIsochronic(o.tempo);
         studio->show(StudioScreen::binaural);
@@ -154,6 +160,15 @@ void AppController::actOnLaunchOptions() {
     if (o.openSettings) studio->show(StudioScreen::settings);
     if (o.openQuickKeys) studio->show(StudioScreen::quickKeys);
     if (o.openPlanner) studio->show(StudioScreen::planner);
+}
+
+void AppController::openNotesStudio(double delaySeconds) {
+    if (!n_.studio) return;
+    n_.studio->show(StudioScreen::settings);
+    QPointer<AppController> self(this);
+    s_.queue.after(delaySeconds, this, [self] {
+        if (self) self->s_.store.setOpenNotesStudioRequest(self->s_.store.openNotesStudioRequest() + 1);
+    });
 }
 
 void AppController::dayChangeCheck() {
@@ -201,6 +216,7 @@ void AppController::buildWallpaperWindows() {
     }
     // The overlays reloaded while they were built did not know the first screen's scene yet.
     for (WallpaperSurface* s : surfaces()) s->reloadNotes();
+    noteEditWindows_->reload();
     applyPauseState();
 }
 
@@ -258,7 +274,8 @@ void AppController::applyPauseState() {
 void AppController::screensChanged() {
     buildWallpaperWindows();
     lightNetwork_->screensChanged();
-    // The edge tab and the note edit overlays follow the screens once they are part of the program.
+    noteEditWindows_->screensChanged();
+    // The edge tab follows the screens once it is part of the program.
 }
 
 void AppController::sleepNow() {
@@ -556,6 +573,7 @@ void AppController::customizationChanged() {
     const CustomizationStore& store = s_.store;
     for (SceneRenderer* r : renderers()) r->setSceneParams(store.sceneParams());
     for (WallpaperSurface* s : surfaces()) s->reloadNotes();
+    noteEditWindows_->reload();
     for (SceneRenderer* r : renderers()) {
         r->setCornerLightningEnabled(store.cornerLightningEnabled());
         r->setLightNetworkDesign(store.lightNetworkDesign());  // a new look crossfades

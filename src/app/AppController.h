@@ -9,6 +9,7 @@
 // glue and the menu can be tested with fakes. Neighbours that are absent are skipped.
 
 #include "app/LightNetworkUpkeep.h"
+#include "app/NoteEditWindows.h"
 #include "app/SceneChoice.h"
 #include "app/ShellServices.h"
 #include "app/StatusMenuModel.h"
@@ -64,6 +65,7 @@ public:
         RealmWindows* realm = nullptr;
         SoundSignal* sound = nullptr;
         LightNetworkDesktop lightNetwork;  // no icon source: the desktop shows no icons
+        NoteEditOverlayFactory noteEditOverlays;  // none: the note edit mode opens no overlay
     };
 
     // Reads the stored wallpaper choice; `arguments` are the raw process arguments; `noPause` is
@@ -149,6 +151,8 @@ private:
     void showScene(int scene);
     void restoreScene(int scene);
     void focusRealmScene(int scene, bool fromGate);
+    // The studio's settings screen, and after `delaySeconds` its notes studio.
+    void openNotesStudio(double delaySeconds);
 
     Services s_;
     Neighbours n_;
@@ -157,6 +161,7 @@ private:
 
     std::vector<Wallpaper> wallpapers_;
     std::unique_ptr<LightNetworkUpkeep> lightNetwork_;  // before the wallpapers it draws on go
+    std::unique_ptr<NoteEditWindows> noteEditWindows_;
     SceneChoice choice_;
     bool userPaused_ = false;
     bool displaysAsleep_ = false;
