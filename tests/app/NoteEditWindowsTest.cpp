@@ -1,0 +1,114 @@
+// The note edit overlays follow the note edit mode and the screens, and every save reloads them.
+#include "AppFakes.h"
+#include "app/NoteEditWindows.h"
+#include "notes/CustomizationStore.h"
+#include "platform/Notifications.h"
+
+#include <gtest/gtest.h>
+
+#include <QPointer>
+
+namespace nb {
+namespace {
+
+using test::ControllerRig;
+using test::FakeHost;
+using test::FakeSurface;
+
+struct FakeNoteOverlay : NoteEditOverlay {
+    FakeNoteOverlay(ScreenInfo s, int* alive) : screen(std::move(s)), alive_(alive) { ++*alive_; }
+    ~FakeNoteOverlay() override { --*alive_; }
+    void reload() override { ++reloads; }
+    ScreenInfo screen;
+    int reloads = 0;
+
+private:
+    int* alive_;
+};
+
+struct OverlayRig : ControllerRig {
+    int alive = 0;
+    std::vector<FakeNoteOverlay*> opened;  // in order of opening; only the last `alive` are open
+    std::unique_ptr<AppController> controller;
+
+    AppController& launch(AppController::Neighbours n = {}) {
+        n.noteEditOverlays = [this](const ScreenInfo& screen) {
+            auto overlay = std::make_unique<FakeNoteOverlay>(screen, &alive);
+            opened.push_back(overlay.get());
+            return std::unique_ptr<NoteEditOverlay>(std::move(overlay));
+        };
+        controller = make(n);
+        controller->launch();
+        return *controller;
+    }
+    std::vector<FakeNoteOverlay*> open() const { return {opened.end() - alive, opened.end()}; }
+    std::vector<QString> openScreens() const {
+        std::vector<QString> names;
+        for (FakeNoteOverlay* o : open()) names.push_back(o->screen.name);
+        return names;
+    }
+    std::vector<bool> notesHidden() const {
+        std::vector<bool> hidden;
+        for (WallpaperSurface* s : controller->surfaces()) hidden.push_back(static_cast<FakeSurface*>(s)->notesHidden);
+        return hidden;
+    }
+};
+
+TEST(NoteEditWindows, TheModeOpensOneOverlayPerScreenAndHidesTheWallpapersNotes) {
+    OverlayRig rig;
+    rig.host.screenList.push_back(FakeHost::screen("B", {1920, 0, 1280, 1024}));
+    rig.launch();
+    EXPECT_EQ(rig.alive, 0);
+    EXPECT_EQ(rig.notesHidden(), (std::vector<bool>{false, false}));
+
+    rig.store->setNoteEditModeOn(true);
+    EXPECT_EQ(rig.openScreens(), (std::vector<QString>{"A", "B"}));
+    EXPECT_EQ(rig.notesHidden(), (std::vector<bool>{true, true}));
+
+    rig.store->setNoteEditModeOn(false);
+    EXPECT_EQ(rig.alive, 0);
+    EXPECT_EQ(rig.notesHidden(), (std::vector<bool>{false, false}));
+}
+
+TEST(NoteEditWindows, AScreenChangeReopensTheOverlaysOnlyWhileTheModeIsOn) {
+    OverlayRig rig;
+    rig.launch();
+    rig.host.screenList.push_back(FakeHost::screen("B", {1920, 0, 1280, 1024}));
+    rig.events.screens();
+    EXPECT_EQ(rig.alive, 0) << "mode off: the screens change opens nothing";
+
+    rig.store->setNoteEditModeOn(true);
+    ASSERT_EQ(rig.alive, 2);
+    rig.host.screenList = {FakeHost::screen("C", {0, 0, 2560, 1440})};
+    rig.events.screens();
+    EXPECT_EQ(rig.openScreens(), (std::vector<QString>{"C"})) << "the old set closed, a fresh one opened";
+    EXPECT_EQ(rig.notesHidden(), (std::vector<bool>{true})) << "the new wallpaper hides its notes too";
+}
+
+TEST(NoteEditWindows, EverySaveReloadsTheOpenOverlays) {
+    OverlayRig rig;
+    rig.launch();
+    rig.store->setNoteEditModeOn(true);
+    ASSERT_EQ(rig.alive, 1);
+    rig.store->addNote(0.5, 0.5);
+    rig.store->moveNote(rig.store->notes().front().id, 0.2, 0.3);  // two saves
+    EXPECT_EQ(rig.open().front()->reloads, 3);
+}
+
+TEST(NoteEditWindows, TheOverlaysNotesStudioRouteOpensTheSettingsThenTheNotesStudio) {
+    OverlayRig rig;
+    test::FakeStudio studio(rig.steps);
+    AppController::Neighbours n;
+    n.studio = &studio;
+    rig.launch(n);
+    rig.steps.list.clear();
+    rig.hub.post(notify::openNotesStudio);
+    EXPECT_EQ(rig.steps.list, (std::vector<std::string>{"studio 3"}));
+    rig.queue.advance(0.29);
+    EXPECT_EQ(rig.store->openNotesStudioRequest(), 0);
+    rig.queue.advance(0.02);
+    EXPECT_EQ(rig.store->openNotesStudioRequest(), 1);
+}
+
+}  // namespace
+}  // namespace nb
