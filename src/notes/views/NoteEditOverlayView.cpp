@@ -286,9 +286,11 @@ QRectF NoteEditOverlayView::bannerRect() const {
 
 void NoteEditOverlayView::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.fillRect(event->rect(), Qt::transparent);
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (isWindow()) {  // a window starts from nothing; inside another widget it draws over it
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(event->rect(), Qt::transparent);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
     p.setRenderHint(QPainter::Antialiasing);
 
     QColor dashes = accent();

@@ -9,8 +9,8 @@ NoteTextEditor::NoteTextEditor(QWidget* parent) : QPlainTextEdit(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true);
-    setAutoFillBackground(true);
     QPalette colours = palette();
+    colours.setColor(QPalette::Window, Qt::transparent);
     colours.setColor(QPalette::Base, QColor::fromRgbF(0, 0, 0, 0.65f));
     colours.setColor(QPalette::Text, Qt::white);
     setPalette(colours);
