@@ -10,14 +10,16 @@
 namespace nb {
 namespace {
 
-// The overlay widget as one window. The mode is often switched off from inside the overlay's own
-// event handler (Escape, "Done Editing Notes"), so the window is hidden at once and deleted once
-// that handler has returned.
+// The overlay widget as one window. Closing it saves a text edit still open (the mode switched off
+// from the studio, the screens changed). The mode is often switched off from inside the overlay's
+// own event handler (Escape, "Done Editing Notes"), so the window is hidden at once and deleted
+// once that handler has returned.
 class SystemNoteEditOverlay : public NoteEditOverlay {
 public:
     explicit SystemNoteEditOverlay(std::unique_ptr<NoteEditOverlayView> view) : view_(view.release()) {}
     ~SystemNoteEditOverlay() override {
         if (!view_) return;
+        view_->commitEditing();
         view_->hide();
         view_->deleteLater();
     }
@@ -41,7 +43,10 @@ NoteEditWindows::NoteEditWindows(Services services, NoteEditOverlayFactory openO
     : s_(std::move(services)), openOverlay_(std::move(openOverlay)) {}
 
 void NoteEditWindows::noteEditModeChanged() {
-    overlays_.clear();
+    // Closing an overlay may save its open edit, and the save reloads the open overlays: by then
+    // the closing ones are no longer among them.
+    auto closing = std::exchange(overlays_, {});
+    closing.clear();
     const bool on = s_.store.noteEditModeOn();
     if (s_.hideWallpaperNotes) s_.hideWallpaperNotes(on);
     if (!on || !openOverlay_) return;

@@ -2,11 +2,14 @@
 #include "AppFakes.h"
 #include "app/NoteEditWindows.h"
 #include "notes/CustomizationStore.h"
+#include "notes/views/DesktopFiles.h"
+#include "notes/views/NoteEditOverlayView.h"
+#include "notes/views/NoteTextEditor.h"
 #include "platform/Notifications.h"
 
 #include <gtest/gtest.h>
 
-#include <QPointer>
+#include <QApplication>
 
 namespace nb {
 namespace {
@@ -108,6 +111,38 @@ TEST(NoteEditWindows, TheOverlaysNotesStudioRouteOpensTheSettingsThenTheNotesStu
     EXPECT_EQ(rig.store->openNotesStudioRequest(), 0);
     rig.queue.advance(0.02);
     EXPECT_EQ(rig.store->openNotesStudioRequest(), 1);
+}
+
+std::vector<NoteEditOverlayView*> overlayWindows() {
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::vector<NoteEditOverlayView*> found;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* overlay = qobject_cast<NoteEditOverlayView*>(w); overlay && overlay->isVisible()) found.push_back(overlay);
+    return found;
+}
+
+TEST(NoteEditWindows, TheModeEndingElsewhereSavesAnOpenEditAndClosesTheWindows) {
+    ControllerRig rig;
+    rig.store = std::make_unique<CustomizationStore>(*rig.defaults, rig.clock, rig.hub);
+    DesktopFiles files{{QString(), QString()}};
+    WallNote note;
+    note.text = QStringLiteral("Before");
+    rig.store->setNotes({note});
+    AppController::Neighbours n;
+    n.noteEditOverlays = systemNoteEditOverlays(*rig.store, files, rig.hub);
+    auto controller = rig.make(n);
+    controller->launch();
+
+    rig.store->setNoteEditModeOn(true);
+    std::vector<NoteEditOverlayView*> open = overlayWindows();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0]->geometry(), QRect(0, 0, 1920, 1080));
+    open[0]->beginEditing(note.id);
+    open[0]->findChild<NoteTextEditor*>()->setPlainText(QStringLiteral("After "));
+
+    rig.store->setNoteEditModeOn(false);  // as the studio's switch does
+    EXPECT_EQ(rig.store->notes().at(0).text, "After");
+    EXPECT_TRUE(overlayWindows().empty());
 }
 
 }  // namespace

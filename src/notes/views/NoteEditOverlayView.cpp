@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QWindow>
 
 #include <algorithm>
@@ -20,6 +21,7 @@ namespace nb {
 namespace {
 
 constexpr double outlineRadius = 12;
+constexpr double outlineWidth = 1.5;
 constexpr double bannerPadding = 12;  // left and right of the text; half of it above and below
 
 QFont bannerFont() {
@@ -51,7 +53,10 @@ NoteEditOverlayView::NoteEditOverlayView(CustomizationStore& store, DesktopFiles
     reload();
 }
 
-NoteEditOverlayView::~NoteEditOverlayView() = default;
+NoteEditOverlayView::~NoteEditOverlayView() {
+    // The editor loses its focus as it goes; by then there is no overlay left to commit to.
+    disconnect(editor_, nullptr, this, nullptr);
+}
 
 // ---- Labels ---------------------------------------------------------------------------------------------
 
@@ -295,12 +300,11 @@ void NoteEditOverlayView::paintEvent(QPaintEvent* event) {
 
     QColor dashes = accent();
     dashes.setAlphaF(0.85f);
-    QPen outline(dashes, 1.5);
-    outline.setDashPattern({5 / 1.5, 4 / 1.5});  // in points: 5 drawn, 4 gap
-    p.setPen(outline);
+    QPen pen(dashes, outlineWidth);
+    pen.setDashPattern({5 / outlineWidth, 4 / outlineWidth});  // in points: 5 drawn, 4 gap
+    p.setPen(pen);
     p.setBrush(Qt::NoBrush);
-    const double g = NoteEditRules::outlineGrowth;
-    for (const Entry& e : entries_) p.drawRoundedRect(widgetFrame(e).adjusted(-g, -g, g, g), outlineRadius, outlineRadius);
+    for (const Entry& e : entries_) p.drawPath(outline(e));
 
     const QRectF banner = bannerRect();
     QColor fill = accent();
@@ -318,14 +322,41 @@ void NoteEditOverlayView::paintEvent(QPaintEvent* event) {
         if (e.id != editing_) e.label.paint(p, widgetFrame(e).topLeft());
 }
 
+QPainterPath NoteEditOverlayView::outline(const Entry& e) const {
+    const double g = NoteEditRules::outlineGrowth;
+    QPainterPath path;
+    path.addRoundedRect(widgetFrame(e).adjusted(-g, -g, g, g), outlineRadius, outlineRadius);
+    return path;
+}
+
+QRegion NoteEditOverlayView::regionOf(const QPainterPath& path) {
+    QRegion region;
+    for (const QPolygonF& polygon : path.toFillPolygons()) region += QRegion(polygon.toPolygon(), Qt::WindingFill);
+    return region;
+}
+
 void NoteEditOverlayView::changed() {
     update();
     if (seeThrough_ || !windowHandle()) return;
-    // Without a compositor the window is cut to what it draws, the outlines' reach included.
-    const double reach = NoteEditRules::hitSlop + 2;
-    QRegion region = bannerRect().toAlignedRect();
-    for (const Entry& e : entries_) region += widgetFrame(e).adjusted(-reach, -reach, reach, reach).toAlignedRect();
-    x11::shapeWindow(windowHandle(), region);
+    // Without a compositor the window is cut to what it draws: the labels, their dashed outlines
+    // (not the gap between, which would show black) and the banner, and an open editor. The mouse
+    // is taken over the whole reach of every label.
+    QPainterPath banner;
+    const QRectF b = bannerRect();
+    banner.addRoundedRect(b, b.height() / 2, b.height() / 2);
+    QRegion seen = regionOf(banner);
+    QRegion input = seen;
+    QPainterPathStroker stroker;
+    stroker.setWidth(outlineWidth);
+    const double reach = NoteEditRules::hitSlop;
+    for (const Entry& e : entries_) {
+        const QRectF frame = widgetFrame(e);
+        seen += frame.toAlignedRect();
+        seen += regionOf(stroker.createStroke(outline(e)));
+        input += frame.adjusted(-reach, -reach, reach, reach).toAlignedRect();
+    }
+    if (editor_->isOpen()) seen += editor_->geometry();
+    x11::shapeWindow(windowHandle(), seen, input);
 }
 
 std::unique_ptr<NoteEditOverlayView> openNoteEditOverlay(const QRect& screenGeometry, CustomizationStore& store,

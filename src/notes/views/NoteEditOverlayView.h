@@ -19,6 +19,7 @@
 #include "notes/views/NoteStyle.h"
 
 #include <QColor>
+#include <QPainterPath>
 #include <QPointer>
 #include <QRegion>
 #include <QUuid>
@@ -91,6 +92,9 @@ private:
     void openMenu(QPointF widgetPoint);
     void act(NoteEditRules::MenuAction action);
     QRectF bannerRect() const;
+    // The dashed outline's rounded rectangle around a label.
+    QPainterPath outline(const Entry& e) const;
+    static QRegion regionOf(const QPainterPath& path);
     void changed();
 
     CustomizationStore& store_;
