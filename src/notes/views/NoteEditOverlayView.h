@@ -12,8 +12,8 @@
 // reload does nothing, so nothing moves under the user's typing; the commit reloads.
 //
 // With a compositing manager the window is translucent and takes every click on its screen.
-// Without one it is cut to the labels' outlines, the banner and an open editor: the desktop shows
-// and takes clicks everywhere else (an empty spot's menu is then only reached next to a note).
+// Without one it is cut to the labels, their outlines, the banner and an open editor: the desktop
+// shows and takes clicks everywhere else (the menu of empty space then opens only on the banner).
 
 #include "notes/NoteEditRules.h"
 #include "notes/views/NoteStyle.h"
