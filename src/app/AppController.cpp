@@ -1,6 +1,9 @@
 #include "app/AppController.h"
 
+#include "app/DiagModes.h"
+#include "app/EdgeTabModel.h"
 #include "app/LaunchOptions.h"
+#include "app/RealmRoutes.h"
 #include "app/PauseRule.h"
 #include "notes/CustomizationStore.h"
 #include "notes/NoteRecords.h"
@@ -55,7 +58,7 @@ AppController::AppController(Services services, Neighbours neighbours, QStringLi
         n_.noteEditOverlays);
 }
 
-AppController::~AppController() = default;
+AppController::~AppController() = default;  // here, where Diagnostics is a complete type
 
 // ---- Launch -------------------------------------------------------------------------------------------
 
@@ -84,7 +87,7 @@ void AppController::launch() {
         if (self) self->noteEditWindows_->noteEditModeChanged();
     });
     s_.hub.observe(notify::openNotesStudio, this, [self](const QVariant&) {
-        if (self) self->openNotesStudio(0.3);
+        if (self) self->openNotesStudioRoute();
     });
     s_.events.onScreensSleep(this, weakly(&AppController::sleepNow));
     s_.events.onScreensWake(this, weakly(&AppController::wakeNow));
@@ -95,6 +98,7 @@ void AppController::launch() {
     });
     s_.timers.every(reminderPollSeconds, this, weakly(&AppController::reminderSweep));
     reminderSweep();
+    buildEdgeHUD();
 
     if (n_.questDirector) {
         n_.questDirector->setHooks(questDirectorHooks());
@@ -133,6 +137,11 @@ void AppController::launch() {
 
 void AppController::actOnLaunchOptions() {
     const LaunchOptions o = LaunchOptions::parse(arguments_);
+    if (o.liveDiag || o.pauseDiag) {
+        diagnostics_ = std::make_unique<Diagnostics>(*this, s_.queue, s_.store, n_.frontApplication);
+        if (o.liveDiag) diagnostics_->startLive();
+        if (o.pauseDiag) diagnostics_->startPause();
+    }
     StudioService* studio = n_.studio;
     if (!studio) return;  // every option but the diagnostics opens the studio
     QPointer<AppController> self(this);
@@ -152,7 +161,12 @@ void AppController::actOnLaunchOptions() {
             if (self && self->n_.studio) self->n_.studio->setContentSize(size);
         });
     }
-    if (o.openNotesStudio) openNotesStudio(0.35);
+    if (o.openNotesStudio) {
+        studio->show(StudioScreen::settings);
+        s_.queue.after(0.35, this, [self] {
+            if (self) self->s_.store.setOpenNotesStudioRequest(self->s_.store.openNotesStudioRequest() + 1);
+        });
+    }
     if (o.openAudioIso) {
         studio->setIsochronic(o.tempo);
         studio->show(StudioScreen::binaural);
@@ -160,15 +174,6 @@ void AppController::actOnLaunchOptions() {
     if (o.openSettings) studio->show(StudioScreen::settings);
     if (o.openQuickKeys) studio->show(StudioScreen::quickKeys);
     if (o.openPlanner) studio->show(StudioScreen::planner);
-}
-
-void AppController::openNotesStudio(double delaySeconds) {
-    if (!n_.studio) return;
-    n_.studio->show(StudioScreen::settings);
-    QPointer<AppController> self(this);
-    s_.queue.after(delaySeconds, this, [self] {
-        if (self) self->s_.store.setOpenNotesStudioRequest(self->s_.store.openNotesStudioRequest() + 1);
-    });
 }
 
 void AppController::dayChangeCheck() {
@@ -216,7 +221,6 @@ void AppController::buildWallpaperWindows() {
     }
     // The overlays reloaded while they were built did not know the first screen's scene yet.
     for (WallpaperSurface* s : surfaces()) s->reloadNotes();
-    noteEditWindows_->reload();
     applyPauseState();
 }
 
@@ -274,8 +278,8 @@ void AppController::applyPauseState() {
 void AppController::screensChanged() {
     buildWallpaperWindows();
     lightNetwork_->screensChanged();
+    buildEdgeHUD();
     noteEditWindows_->screensChanged();
-    // The edge tab follows the screens once it is part of the program.
 }
 
 void AppController::sleepNow() {
@@ -307,6 +311,10 @@ StatusMenuState AppController::menuState() const {
     st.pauseWhenAppActive = pauseWhenAppActive_;
     st.nowShowingTitle = nowShowingTitle_;
     st.hasStudio = n_.studio != nullptr;
+    st.hasQuestLedger = n_.realm != nullptr;
+    st.hasWizardRealm = n_.gate != nullptr;
+    st.hasEdgeControls = n_.edge != nullptr;
+    st.edgeHUDEnabled = edgeHUDEnabled();
     return st;
 }
 
@@ -323,15 +331,18 @@ StatusMenuActions AppController::menuActions() {
         };
     };
     auto studio = [call](StudioScreen screen) {
-        return call([screen](AppController& c) {
-            if (c.n_.studio) c.n_.studio->show(screen);
-        });
+        return call([screen](AppController& c) { c.showStudio(screen); });
     };
     StatusMenuActions a;
     a.openBinaural = studio(StudioScreen::binaural);
     a.openVideoExport = studio(StudioScreen::videoExport);
     a.openPlanner = studio(StudioScreen::planner);
     a.openSettings = studio(StudioScreen::settings);
+    a.openQuestPanel = call([](AppController& c) {
+        if (c.n_.realm) c.n_.realm->showQuestLedger();
+    });
+    a.openWizardGate = call([](AppController& c) { c.openWizardGate(); });
+    a.toggleEdgeHUD = call([](AppController& c) { c.toggleEdgeHUD(); });
     a.quit = call([](AppController& c) { c.quit(); });
     a.selectCycleMode = callWith([](AppController& c, int tag) { c.selectCycleMode(tag); });
     a.cyclePack = callWith([](AppController& c, int pack) {
@@ -475,6 +486,43 @@ void AppController::nextScene() {
     applyPauseState();
 }
 
+void AppController::showStudio(StudioScreen screen) {
+    if (n_.studio) n_.studio->show(screen);
+}
+
+void AppController::performQuickAction(QuickAction action) {
+    CustomizationStore& store = s_.store;
+    switch (action) {
+    case QuickAction::playStopSession:
+        if (n_.studio) n_.studio->playStopSession();
+        break;
+    case QuickAction::pauseWallpaper: togglePause(); break;
+    case QuickAction::nextScene: nextScene(); break;
+    case QuickAction::toggleAutoCycle:  // not stored
+        choice_.autoCycle = !choice_.autoCycle;
+        for (SceneRenderer* r : renderers()) r->setAutoCycle(choice_.autoCycle);
+        pushCycleScenes();
+        refreshMenuStates();
+        applyPauseState();
+        break;
+    case QuickAction::addNote: store.addNote(); break;
+    case QuickAction::clipboardToNote: store.addNoteFromClipboard(); break;
+    case QuickAction::toggleNoteEdit: store.setNoteEditModeOn(!store.noteEditModeOn()); break;
+    case QuickAction::toggleOverlay:
+        store.setLightNetworkEnabled(!store.lightNetworkEnabled());
+        store.save();
+        break;
+    case QuickAction::toggleAudioReact:
+        store.setAudioReactEnabled(!store.audioReactEnabled());
+        store.save();
+        break;
+    case QuickAction::openPlanner: showStudio(StudioScreen::planner); break;
+    case QuickAction::openBinaural: showStudio(StudioScreen::binaural); break;
+    case QuickAction::openVideoExport: showStudio(StudioScreen::videoExport); break;
+    case QuickAction::openSettings: showStudio(StudioScreen::settings); break;
+    }
+}
+
 // ---- Realm --------------------------------------------------------------------------------------------
 
 void AppController::focusRealmScene(int scene, bool fromGate) {
@@ -517,6 +565,36 @@ void AppController::updateBallVisibility() {
         show = visible || n_.realm->realmMenuVisible();
     }
     n_.realm->setBallVisible(show);
+}
+
+void AppController::openWizardGate() {
+    if (!n_.gate) return;
+    if (!isRealmScene(choice_.sceneIndex)) enterRealm(realmEntryScene(n_.campaigns, n_.quests));
+    if (!n_.gate->guideOffered()) n_.gate->showGuideOffer();
+    else n_.gate->show();
+}
+
+void AppController::openNotesStudioRoute() {
+    if (!n_.studio) return;
+    n_.studio->show(StudioScreen::settings);
+    QPointer<AppController> self(this);
+    s_.queue.after(0.3, this, [self] {
+        if (self) self->s_.store.setOpenNotesStudioRequest(self->s_.store.openNotesStudioRequest() + 1);
+    });
+}
+
+// ---- Edge control tab ---------------------------------------------------------------------------------
+
+bool AppController::edgeHUDEnabled() const { return edgeTab::enabled(s_.defaults); }
+
+void AppController::toggleEdgeHUD() {
+    edgeTab::toggle(s_.defaults);
+    refreshMenuStates();
+    buildEdgeHUD();
+}
+
+void AppController::buildEdgeHUD() {
+    if (n_.edge) n_.edge->rebuild(edgeHUDEnabled());
 }
 
 void AppController::showScene(int scene) {

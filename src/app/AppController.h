@@ -11,6 +11,7 @@
 #include "app/LightNetworkUpkeep.h"
 #include "app/NoteEditWindows.h"
 #include "app/SceneChoice.h"
+#include "app/QuickKeys.h"
 #include "app/ShellServices.h"
 #include "app/StatusMenuModel.h"
 #include "platform/Clock.h"
@@ -25,8 +26,11 @@
 
 namespace nb {
 
+class CampaignStore;
 class CustomizationStore;
 class DateContext;
+class Diagnostics;
+class QuestStore;
 class Defaults;
 class MainQueue;
 class NotificationHub;
@@ -66,6 +70,12 @@ public:
         SoundSignal* sound = nullptr;
         LightNetworkDesktop lightNetwork;  // no icon source: the desktop shows no icons
         NoteEditOverlayFactory noteEditOverlays;  // none: the note edit mode opens no overlay
+        EdgeControls* edge = nullptr;
+        WizardGateLink* gate = nullptr;
+        const CampaignStore* campaigns = nullptr;  // where the gate opens the realm
+        const QuestStore* quests = nullptr;
+        // The identifier of the application in front, for the diagnostics (X11 by default).
+        std::function<QString()> frontApplication;
     };
 
     // Reads the stored wallpaper choice; `arguments` are the raw process arguments; `noPause` is
@@ -108,10 +118,20 @@ public:
     void enterRealm(int scene);
     void leaveRealm();
     void updateBallVisibility();
+    void openWizardGate();
+    void openNotesStudioRoute();
     void reminderSweep();
     void quit();
     // The next scene in catalogue order with auto-cycle off (not stored).
     void nextScene();
+    // What a pressed global quick key does.
+    void performQuickAction(QuickAction action);
+    void showStudio(StudioScreen screen);
+
+    // --- Edge control tab ---
+    bool edgeHUDEnabled() const;
+    void toggleEdgeHUD();
+    void buildEdgeHUD();
 
     // --- Settings saved ---
     void customizationChanged();
@@ -131,6 +151,7 @@ public:
     // The scene the first wallpaper shows, −1 without one.
     int firstRendererScene() const;
     Date lastPinDay() const { return lastPinDay_; }
+    StudioService* studio() const { return n_.studio; }
     // The hooks handed to the quest director (also when there is none yet).
     QuestDirectorHooks questDirectorHooks();
 
@@ -151,8 +172,6 @@ private:
     void showScene(int scene);
     void restoreScene(int scene);
     void focusRealmScene(int scene, bool fromGate);
-    // The studio's settings screen, and after `delaySeconds` its notes studio.
-    void openNotesStudio(double delaySeconds);
 
     Services s_;
     Neighbours n_;
@@ -171,6 +190,7 @@ private:
     QString nowShowingTitle_ = QStringLiteral("Now Showing");
     Date lastPinDay_;
     bool launched_ = false;
+    std::unique_ptr<Diagnostics> diagnostics_;
 };
 
 }  // namespace nb

@@ -74,6 +74,14 @@ GVariant* programIconImageData() {
 
 }  // namespace
 
+QByteArray notificationMarkup(const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    gchar* escaped = g_markup_escape_text(utf8.constData(), utf8.size());
+    QByteArray out(escaped);
+    g_free(escaped);
+    return out;
+}
+
 DesktopReminderNotifier::~DesktopReminderNotifier() {
     for (auto& [id, n] : shown_) g_object_unref(G_OBJECT(n));
 }
@@ -85,9 +93,9 @@ void DesktopReminderNotifier::requestPermission(std::function<void(bool)> answer
 
 void DesktopReminderNotifier::post(const ReminderNotice& notice) {
     if (!notify_is_initted()) return;
-    // The body is shown with the service's markup: the note's text must read as plain text.
-    const QByteArray title = notice.title.toHtmlEscaped().toUtf8();
-    const QByteArray body = notice.body.toHtmlEscaped().toUtf8();
+    // Both are shown with the service's markup: the note's text must read as plain text.
+    const QByteArray title = notificationMarkup(notice.title);
+    const QByteArray body = notificationMarkup(notice.body);
     NotifyNotification*& n = shown_[notice.identifier];
     if (n) notify_notification_update(n, title.constData(), body.constData(), nullptr);
     else n = notify_notification_new(title.constData(), body.constData(), nullptr);

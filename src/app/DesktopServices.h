@@ -52,6 +52,10 @@ private:
     ScreenSaverWatch screenSaver_;
 };
 
+// Text as the notification protocol's markup shows it as written: "&", "<", ">" and both quotes
+// escaped (servers read summary and body as markup). UTF-8.
+QByteArray notificationMarkup(const QString& text);
+
 class DesktopReminderNotifier : public ReminderNotifier {
 public:
     explicit DesktopReminderNotifier(MainQueue& queue) : queue_(queue) {}

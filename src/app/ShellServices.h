@@ -5,6 +5,7 @@
 // the controller then skips what it would have asked of them.
 
 #include "platform/Screens.h"
+#include "studio/StudioScreen.h"
 
 #include <QObject>
 #include <QRect>
@@ -115,15 +116,18 @@ public:
 
 // --- Neighbours that later parts of the program provide ---
 
-// The studio window and its navigation. Screens by their raw values.
-enum class StudioScreen { binaural = 0, videoExport = 1, planner = 2, settings = 3, quickKeys = 4 };
+// The studio window and its navigation.
 
 class StudioService {
 public:
     virtual ~StudioService() = default;
     // The studio window exists, is visible and shows its settings screen.
     virtual bool showsSettings() const = 0;
+    // Opens the studio window (made on first use) on the screen and brings it to the front.
     virtual void show(StudioScreen screen) = 0;
+    // The screen on top of the studio's navigation, and moving it without showing the window.
+    virtual StudioScreen current() const = 0;
+    virtual void navigate(StudioScreen screen) = 0;
     // Launch options: the frequency library opened when it is closed; the generator set to
     // isochronic mode (with `tempo`: the producer preset); the window's content size.
     virtual void openLibraryIfClosed() = 0;
@@ -133,6 +137,8 @@ public:
     virtual std::vector<QString> runningExports() const = 0;
     // Asks whether to discard running exports; true = go ahead.
     virtual bool confirmDiscardExports(const QString& actionTitle) = 0;
+    // Stops the generator's session with a short fade when it plays, else starts it with the current settings.
+    virtual void playStopSession() = 0;
 };
 
 // The quest director: the hooks it is handed (the realm's own hook record) and what the
@@ -159,12 +165,33 @@ public:
     virtual bool anyVisible() const = 0;
     virtual bool realmMenuVisible() const = 0;
     virtual void setBallVisible(bool visible) = 0;
+    virtual void showQuestLedger() = 0;
     // Hides the ball for good: not armed, no pointer watching, no handle, drawer closed.
     virtual void dismissBall() = 0;
     // What the Quest Ledger and the realm menu call to show a realm scene, and what the
     // Wizard Gate calls.
     virtual void setFocusHandlers(std::function<void(int scene)> ledgerAndMenu,
                                   std::function<void(int scene)> gate) = 0;
+};
+
+// The edge control tabs, one per screen.
+class EdgeControls {
+public:
+    virtual ~EdgeControls() = default;
+    // Drops every tab, then, when enabled, makes one for each screen as the screens are now.
+    virtual void rebuild(bool enabled) = 0;
+};
+
+// The Wizard Gate panel.
+class WizardGateLink {
+public:
+    virtual ~WizardGateLink() = default;
+    // The guide has offered itself to the user once.
+    virtual bool guideOffered() const = 0;
+    // Opens the gate on the guide interview, which first offers itself.
+    virtual void showGuideOffer() = 0;
+    // Opens the gate on the screen it picks from the campaign state.
+    virtual void show() = 0;
 };
 
 // The live sound generator's visual signal: (pulse, transient), (0, 0) when silent.

@@ -138,6 +138,14 @@ std::vector<MenuRow> wallpaperMenu(const StatusMenuState& s, const StatusMenuAct
     return rows;
 }
 
+// A realm window's row: disabled, and saying so, while that window is not part of the program.
+MenuRow realmWindowRow(QString id, const QString& title, bool present, std::function<void()> fn, QString shortcut) {
+    if (present) return action(std::move(id), title, std::move(fn), std::move(shortcut));
+    MenuRow r = action(std::move(id), title + QStringLiteral(" (not built yet)"), {});
+    r.enabled = false;
+    return r;
+}
+
 }  // namespace
 
 MenuRow MenuRow::separator(QString id) {
@@ -169,26 +177,19 @@ std::vector<MenuRow> buildStatusMenuModel(const StatusMenuState& s, const Status
     std::vector<MenuRow> rows;
     rows.push_back(header(QStringLiteral("title"), QStringLiteral("Nimbrelune")));
     rows.push_back(MenuRow::separator(QStringLiteral("sep1")));
-    // Windows that are not part of the program yet have no entry.
-    bool windowGroup = false;
+    // The studio's rows appear with the studio window.
     if (s.hasStudio) {
         rows.push_back(action(QStringLiteral("binaural"), QStringLiteral("Binaural Generator…"), a.openBinaural,
                               QStringLiteral("Ctrl+B")));
         rows.push_back(action(QStringLiteral("videoExport"), QStringLiteral("Export Video…"), a.openVideoExport,
                               QStringLiteral("Ctrl+E")));
-        windowGroup = true;
     }
-    if (s.hasQuestLedger) {
-        rows.push_back(action(QStringLiteral("questLedger"), QStringLiteral("Quest Ledger…"), a.openQuestPanel,
-                              QStringLiteral("Ctrl+W")));
-        windowGroup = true;
-    }
-    if (s.hasWizardRealm) {
-        rows.push_back(action(QStringLiteral("wizardRealm"), QStringLiteral("Wizard Realm…"), a.openWizardGate,
-                              QStringLiteral("Ctrl+R")));
-        windowGroup = true;
-    }
-    if (windowGroup) rows.push_back(MenuRow::separator(QStringLiteral("sep2")));
+    // The realm's windows come with their own parts of the program; until then their rows say so.
+    rows.push_back(realmWindowRow(QStringLiteral("questLedger"), QStringLiteral("Quest Ledger…"), s.hasQuestLedger,
+                                  a.openQuestPanel, QStringLiteral("Ctrl+W")));
+    rows.push_back(realmWindowRow(QStringLiteral("wizardRealm"), QStringLiteral("Wizard Realm…"), s.hasWizardRealm,
+                                  a.openWizardGate, QStringLiteral("Ctrl+R")));
+    rows.push_back(MenuRow::separator(QStringLiteral("sep2")));
     rows.push_back(submenu(menuId::wallpaper, QStringLiteral("Wallpaper"), wallpaperMenu(s, a)));
     rows.push_back(MenuRow::separator(QStringLiteral("sep3")));
     if (s.hasStudio) {

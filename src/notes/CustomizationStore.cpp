@@ -102,16 +102,6 @@ bool hasNote(const std::vector<WallNote>& notes, QUuid id) { return firstNote(no
 
 }  // namespace
 
-CustomizationStore& CustomizationStore::shared() {
-    // Lives for the whole process, like the defaults and hub it uses.
-    static CustomizationStore* store = [] {
-        auto* s = new CustomizationStore(Defaults::shared(), Clock::system(), NotificationHub::shared());
-        s->setClipboard(&Clipboard::system());
-        return s;
-    }();
-    return *store;
-}
-
 CustomizationStore::CustomizationStore(Defaults& defaults, Clock& clock, NotificationHub& hub, QObject* parent)
     : QObject(parent), defaults_(defaults), clock_(clock), hub_(hub) {
     load();

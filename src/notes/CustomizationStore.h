@@ -92,10 +92,6 @@ public:
 
     static constexpr int maxPastedCharacters = 400;
 
-    // The process's store on the real defaults, system clock and shared hub (and the system
-    // clipboard); made on first use.
-    static CustomizationStore& shared();
-
     // Loads every field from `defaults`; writes nothing back except the "_corrupt" copies of
     // values it cannot take and, once, notes that were stored without ids (with their new ids).
     CustomizationStore(Defaults& defaults, Clock& clock, NotificationHub& hub, QObject* parent = nullptr);

@@ -13,11 +13,6 @@ int minutesOf(double seconds) { return std::max(15, int(std::min(seconds / 60.0,
 
 }  // namespace
 
-const DumpDateDetector& DumpDateDetector::shared() {
-    static const DumpDateDetector detector(Clock::system(), DateContext::system());
-    return detector;
-}
-
 std::optional<DateMatch> DumpDateDetector::firstMatch(const QString& text) const { return firstMatch(text, clock_.now()); }
 
 std::optional<DateMatch> DumpDateDetector::firstMatch(const QString& text, Date now) const {

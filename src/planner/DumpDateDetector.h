@@ -29,9 +29,6 @@ class DumpDateDetector {
 public:
     DumpDateDetector(const Clock& clock, const DateContext& context) : clock_(clock), context_(context) {}
 
-    // The system clock and the user's calendar.
-    static const DumpDateDetector& shared();
-
     // The first dated phrase of the text, resolved against the clock's now (or the given one).
     std::optional<DateMatch> firstMatch(const QString& text) const;
     std::optional<DateMatch> firstMatch(const QString& text, Date now) const;

@@ -79,11 +79,6 @@ json::Json Habit::toJson() const {
     return j;
 }
 
-HabitStore& HabitStore::shared() {
-    static HabitStore* store = new HabitStore(Defaults::shared(), Clock::system(), DateContext::system());
-    return *store;
-}
-
 HabitStore::HabitStore(Defaults& defaults, const Clock& clock, const DateContext& context, QObject* parent)
     : QObject(parent), defaults_(defaults), clock_(clock), context_(context) {
     load();

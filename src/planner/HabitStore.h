@@ -52,7 +52,6 @@ public:
         int target = 1;
     };
 
-    static HabitStore& shared();
     HabitStore(Defaults& defaults, const Clock& clock, const DateContext& context, QObject* parent = nullptr);
 
     const std::vector<Habit>& habits() const { return habits_; }

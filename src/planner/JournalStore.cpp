@@ -109,12 +109,6 @@ const QStringList& JournalPrompts::morningSparks() {
     return pool;
 }
 
-JournalStore& JournalStore::shared() {
-    static JournalStore* store =
-        new JournalStore(Defaults::shared(), Clock::system(), DateContext::system(), PlannerStore::shared());
-    return *store;
-}
-
 JournalStore::JournalStore(Defaults& defaults, const Clock& clock, const DateContext& context, PlannerStore& planner,
                            QObject* parent)
     : QObject(parent), defaults_(defaults), clock_(clock), context_(context), planner_(planner) {

@@ -62,7 +62,6 @@ public:
     static inline const QString goalsKey = QStringLiteral("nimbrelune_journal_goals");
     static inline const QString offsetsKey = QStringLiteral("nimbrelune_journal_offsets");
 
-    static JournalStore& shared();
     JournalStore(Defaults& defaults, const Clock& clock, const DateContext& context, PlannerStore& planner,
                  QObject* parent = nullptr);
 

@@ -172,11 +172,6 @@ std::vector<TaskProposal> NightTaskExtractor::extract(const QString& text, Date 
 
 // --- NightSchedulizer
 
-NightSchedulizer& NightSchedulizer::shared() {
-    static NightSchedulizer* store = new NightSchedulizer(PlannerStore::shared());
-    return *store;
-}
-
 NightSchedulizer::NightSchedulizer(PlannerStore& planner, QObject* parent) : QObject(parent), planner_(planner) {}
 
 void NightSchedulizer::setProposals(std::vector<TaskProposal> proposals) {

@@ -44,7 +44,6 @@ public:
 class NightSchedulizer : public QObject {
     Q_OBJECT
 public:
-    static NightSchedulizer& shared();
     explicit NightSchedulizer(PlannerStore& planner, QObject* parent = nullptr);
 
     const std::vector<TaskProposal>& proposals() const { return proposals_; }

@@ -97,11 +97,6 @@ const std::vector<CoachPrompt>& PromptPools::calendarDay() {
 
 // --- PromptEngine
 
-PromptEngine& PromptEngine::shared() {
-    static PromptEngine* engine = new PromptEngine(Defaults::shared(), Clock::system(), DateContext::system());
-    return *engine;
-}
-
 PromptEngine::PromptEngine(Defaults& defaults, const Clock& clock, const DateContext& context, QObject* parent)
     : QObject(parent), defaults_(defaults), clock_(clock), context_(context) {
     if (std::optional<SavedState> s = stored::record<SavedState>(defaults_, stateKey)) {

@@ -56,7 +56,6 @@ class PromptEngine : public QObject {
 public:
     static inline const QString stateKey = QStringLiteral("nimbrelune_coach_prompts");
 
-    static PromptEngine& shared();
     PromptEngine(Defaults& defaults, const Clock& clock, const DateContext& context, QObject* parent = nullptr);
 
     // Today's prompt for the place, or nothing (prompts off, empty pool, hidden today).

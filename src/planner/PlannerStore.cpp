@@ -3,7 +3,6 @@
 #include "planner/PlannerStore.h"
 
 #include "platform/StoredRecord.h"
-#include "planner/VdirCalendarStore.h"
 
 #include <QPointer>
 
@@ -52,18 +51,6 @@ json::Json DumpItem::toJson() const {
     json::putOptional(j, "scheduledAt", scheduledAt);
     j["createdAt"] = json::fromDate(createdAt);
     return j;
-}
-
-PlannerStore& PlannerStore::shared() {
-    static PlannerStore* store = [] {
-        // Both live for the whole process, like the defaults and hub they use.
-        auto* calendar = new VdirCalendarStore(VdirCalendarStore::defaultRoot(), Clock::system(), DateContext::system());
-        auto* s = new PlannerStore({Defaults::shared(), Clock::system(), DateContext::system(), NotificationHub::shared(),
-                                    MainQueue::shared(), *calendar, CustomizationStore::shared(), DumpDateDetector::shared()});
-        CustomizationStore::shared().setTodayPin(s);
-        return s;
-    }();
-    return *store;
 }
 
 PlannerStore::PlannerStore(Services services, QObject* parent) : QObject(parent), s_(services) {

@@ -68,10 +68,6 @@ public:
         const DumpDateDetector& detector;
     };
 
-    // The process's store: real defaults, clock, calendar and hub, the calendars under
-    // VdirCalendarStore::defaultRoot(); installs itself as the notes store's today pin.
-    static PlannerStore& shared();
-
     explicit PlannerStore(Services services, QObject* parent = nullptr);
     ~PlannerStore() override;
 

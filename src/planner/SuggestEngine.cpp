@@ -42,11 +42,6 @@ QString SuggestProposal::whenLabel(const DumpDateDetector& detector) const {
     return label;
 }
 
-SuggestEngine& SuggestEngine::shared() {
-    static SuggestEngine engine(PlannerStore::shared(), JournalStore::shared(), CustomizationStore::shared(), Defaults::shared());
-    return engine;
-}
-
 SuggestEngine::SuggestEngine(PlannerStore& planner, JournalStore& journal, CustomizationStore& notes, Defaults& defaults)
     : planner_(planner), journal_(journal), notes_(notes), defaults_(defaults) {}
 
@@ -230,11 +225,6 @@ void SuggestEngine::pinToWallpaper(const WallNoteSuggestion& suggestion) {
 }
 
 // --- ScheduleSuggest
-
-ScheduleSuggest& ScheduleSuggest::shared() {
-    static ScheduleSuggest* store = new ScheduleSuggest(SuggestEngine::shared());
-    return *store;
-}
 
 ScheduleSuggest::ScheduleSuggest(SuggestEngine& engine, QObject* parent) : QObject(parent), engine_(engine) {}
 

@@ -61,7 +61,6 @@ public:
     static constexpr int maxWallSuggestions = 8;
     static constexpr int maxSuggestionCharacters = 120;
 
-    static SuggestEngine& shared();
     SuggestEngine(PlannerStore& planner, JournalStore& journal, CustomizationStore& notes, Defaults& defaults);
 
     std::vector<Fragment> gatherFragments(Date now) const;
@@ -88,7 +87,6 @@ private:
 class ScheduleSuggest : public QObject {
     Q_OBJECT
 public:
-    static ScheduleSuggest& shared();
     explicit ScheduleSuggest(SuggestEngine& engine, QObject* parent = nullptr);
 
     const std::vector<SuggestProposal>& proposals() const { return proposals_; }

@@ -192,26 +192,35 @@ bool displayOpens() {
     return opened;
 }
 
-void makeDesktopWindow(QWindow* window) {
+namespace {
+
+// Gives a window its EWMH type and states: a stacking layer, sticky, skipped by taskbar and pager,
+// and, when asked, a place on every desktop.
+void markWindow(QWindow* window, const char* type, const char* layer, bool everyDesktop) {
     if (!available()) return;
-    xcb_window_t w = windowOf(window);
-    setAtoms(w, "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_DESKTOP"});
-    setAtoms(w, "_NET_WM_STATE", {"_NET_WM_STATE_BELOW", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR",
-                                  "_NET_WM_STATE_SKIP_PAGER"});
-    std::uint32_t allDesktops = 0xFFFFFFFF;
-    xcb_change_property(connection(), XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 32, 1,
-                        &allDesktops);
+    const xcb_window_t w = windowOf(window);
+    setAtoms(w, "_NET_WM_WINDOW_TYPE", {type});
+    setAtoms(w, "_NET_WM_STATE",
+             {layer, "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
+    if (everyDesktop) {
+        std::uint32_t allDesktops = 0xFFFFFFFF;
+        xcb_change_property(connection(), XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 32, 1,
+                            &allDesktops);
+    }
     xcb_flush(connection());
 }
 
-void makeBelowOverlay(QWindow* window) {
-    if (!available()) return;
-    xcb_window_t w = windowOf(window);
-    setAtoms(w, "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_UTILITY"});
-    setAtoms(w, "_NET_WM_STATE", {"_NET_WM_STATE_BELOW", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR",
-                                  "_NET_WM_STATE_SKIP_PAGER"});
-    xcb_flush(connection());
+}  // namespace
+
+void makeDesktopWindow(QWindow* window) {
+    markWindow(window, "_NET_WM_WINDOW_TYPE_DESKTOP", "_NET_WM_STATE_BELOW", true);
 }
+
+void makeBelowOverlay(QWindow* window) {
+    markWindow(window, "_NET_WM_WINDOW_TYPE_UTILITY", "_NET_WM_STATE_BELOW", false);
+}
+
+void makeEdgePanel(QWindow* window) { markWindow(window, "_NET_WM_WINDOW_TYPE_DOCK", "_NET_WM_STATE_ABOVE", true); }
 
 void makeClickThrough(QWindow* window) {
     if (!available()) return;
@@ -273,21 +282,9 @@ std::vector<DesktopWindow> desktopWindows() {
     if (!available()) return out;
     const auto pid = std::uint32_t(getpid());
     for (const ClientWindow& w : desktopWindowsExcept(XCB_WINDOW_NONE)) {
-        auto owner = cardinals(w.id, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL);
-        if (!owner.empty() && owner[0] == pid) continue;
-        xcb_connection_t* c = connection();
-        auto cookie = xcb_get_property(c, 0, w.id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256);
-        Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, nullptr), &std::free);
-        DesktopWindow d{w.id, w.geometry, {}, {}};
-        if (reply && reply->format == 8) {
-            // Two NUL-terminated strings: the instance, then the class.
-            const auto* text = static_cast<const char*>(xcb_get_property_value(reply.get()));
-            const std::string value(text, std::size_t(xcb_get_property_value_length(reply.get())));
-            const std::size_t split = value.find('\0');
-            d.instance = QString::fromUtf8(value.substr(0, split));
-            if (split != std::string::npos) d.className = QString::fromUtf8(value.substr(split + 1).c_str());
-        }
-        out.push_back(d);
+        const WindowOwner owner = windowOwner(w.id);
+        if (owner.pid == pid) continue;
+        out.push_back({w.id, w.geometry, owner.instance, owner.className});
     }
     return out;
 }
@@ -337,6 +334,25 @@ std::uint32_t activeWindow() {
     if (!available()) return 0;
     auto v = cardinals(rootWindow(), atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
     return v.empty() ? 0 : v[0];
+}
+
+WindowOwner windowOwner(std::uint32_t window) {
+    WindowOwner owner;
+    if (!available() || window == 0) return owner;
+    const auto pid = cardinals(window, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL);
+    if (!pid.empty()) owner.pid = pid[0];
+    xcb_connection_t* c = connection();
+    auto cookie = xcb_get_property(c, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256);
+    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, nullptr), &std::free);
+    if (reply && reply->format == 8) {
+        // Two NUL-terminated strings: the instance, then the class.
+        const auto* text = static_cast<const char*>(xcb_get_property_value(reply.get()));
+        const std::string value(text, std::size_t(xcb_get_property_value_length(reply.get())));
+        const std::size_t split = value.find('\0');
+        owner.instance = QString::fromUtf8(value.substr(0, split));
+        if (split != std::string::npos) owner.className = QString::fromUtf8(value.substr(split + 1).c_str());
+    }
+    return owner;
 }
 
 }  // namespace nb::x11

@@ -30,6 +30,10 @@ void makeDesktopWindow(QWindow* window);
 // Marks a floating window that stays below normal windows (overlays above the wallpaper); a
 // widget passes its windowHandle() once it has one.
 void makeBelowOverlay(QWindow* window);
+// Marks a small panel that floats above ordinary windows on every desktop (the edge control tab):
+// type DOCK, above, sticky, skipped by taskbar and pager. The window also asks for no keyboard
+// focus (Qt::WindowDoesNotAcceptFocus). Call before the window is first shown.
+void makeEdgePanel(QWindow* window);
 // Lets every mouse event pass through the window to what lies under it: an empty input shape
 // on the window and on every frame a window manager puts it in (xfwm4 and openbox frame even
 // desktop windows, and a frame's full input shape would take the clicks meant for the
@@ -79,5 +83,13 @@ struct ClientWindow {
 std::vector<ClientWindow> clientWindows();
 // The active window, 0 when none.
 std::uint32_t activeWindow();
+
+// Who a window belongs to: the process id it names (_NET_WM_PID, 0 when absent) and its WM_CLASS.
+struct WindowOwner {
+    std::uint32_t pid = 0;
+    QString instance;
+    QString className;
+};
+WindowOwner windowOwner(std::uint32_t window);
 
 }  // namespace nb::x11

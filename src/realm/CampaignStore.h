@@ -33,9 +33,6 @@ public:
     CampaignStore(Defaults& defaults, const Clock& clock, NotificationHub& hub, CampaignDayCount& days,
                   CampaignQuestLink* quests = nullptr);
 
-    // The process's campaign store, wired to the manna and quest stores.
-    static CampaignStore& shared();
-
     void setQuests(CampaignQuestLink* quests) { quests_ = quests; }
 
     const std::optional<SavedCampaign>& current() const { return current_; }

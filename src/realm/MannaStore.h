@@ -67,9 +67,6 @@ public:
 
     MannaStore(Defaults& defaults, const DateContext& dates, NotificationHub& hub, MannaCredit* credit = nullptr);
 
-    // The process's manna store, wired to the campaign store.
-    static MannaStore& shared();
-
     // The campaign credited with every amount paid (none: nothing is credited).
     void setCredit(MannaCredit* credit) { credit_ = credit; }
 

@@ -38,12 +38,6 @@ QString quoted(const QString& text) { return QStringLiteral("“") + text + QStr
 
 }  // namespace
 
-Oracle& Oracle::shared() {
-    static Oracle* oracle = new Oracle(Defaults::shared(), CustomizationStore::shared(), QuestStore::shared(),
-                                       CampaignStore::shared(), MannaStore::shared());
-    return *oracle;
-}
-
 Oracle::Oracle(const Defaults& defaults, CustomizationStore& notes, const QuestStore& quests,
                const CampaignStore& campaigns, const MannaStore& manna, QObject* parent)
     : QObject(parent), defaults_(defaults), notes_(notes), quests_(quests), campaigns_(campaigns), manna_(manna) {}

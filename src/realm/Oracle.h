@@ -44,9 +44,6 @@ public:
     static inline const QString readsNotesKey = QStringLiteral("nimbrelune_oracle_notes");
     static inline const QString readsHistoryKey = QStringLiteral("nimbrelune_oracle_history");
 
-    // The process's Oracle on the shared stores.
-    static Oracle& shared();
-
     Oracle(const Defaults& defaults, CustomizationStore& notes, const QuestStore& quests,
            const CampaignStore& campaigns, const MannaStore& manna, QObject* parent = nullptr);
 

@@ -64,12 +64,6 @@ std::optional<WallNote> QuestDirector::findNote(const QUuid& noteID) const {
     return std::nullopt;
 }
 
-std::optional<int> QuestDirector::lastDone(const QUuid& questID) const {
-    auto it = lastDone_.find(questID);
-    if (it == lastDone_.end()) return std::nullopt;
-    return it->second;
-}
-
 // ---- Start and the clocks ---------------------------------------------------------------------------
 
 void QuestDirector::start() {
@@ -143,13 +137,12 @@ void QuestDirector::setJourneyMotion(float motion) {
 
 // ---- Speaking now or when the realm is next in view ---------------------------------------------------
 
-void QuestDirector::showWhenLooking(const QString& text, BannerActions actions, const QString& speaker) {
+void QuestDirector::showWhenLooking(const QString& text, BannerActions actions) {
     if (desktopVisible()) {
-        if (speaker == zizadoruvSpeaker) showBanner(text, actions);
-        else showBannerAs(speaker, text, actions);
+        showBanner(text, actions);
         return;
     }
-    pending_.push_back(PendingBanner{text, std::move(actions), speaker});
+    pending_.push_back(PendingBanner{text, std::move(actions)});
     while (pending_.size() > std::size_t(maxPending)) pending_.pop_front();
 }
 
@@ -157,8 +150,7 @@ void QuestDirector::flushPending() {
     if (pending_.empty() || !desktopVisible()) return;
     PendingBanner next = std::move(pending_.front());
     pending_.pop_front();
-    if (next.speaker == zizadoruvSpeaker) showBanner(next.text, next.actions);
-    else showBannerAs(next.speaker, next.text, next.actions);
+    showBanner(next.text, next.actions);
 }
 
 // ---- Greetings --------------------------------------------------------------------------------------
@@ -196,8 +188,7 @@ void QuestDirector::wakelandsDisplayed(int scene) {
     s_.queue.after(secondIntroDelay, this, [this] {
         showWhenLooking(QStringLiteral("Make a list. Give it a deadline, and tell me what you get when it's done. "
                                        "I will draw you a map."),
-                        {gateAction(QStringLiteral("Begin my first quest"), QStringLiteral("guide"))},
-                        zizadoruvSpeaker);
+                        {gateAction(QStringLiteral("Begin my first quest"), QStringLiteral("guide"))});
     });
 }
 

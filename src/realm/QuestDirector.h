@@ -63,13 +63,6 @@ public:
         RealmSounds& sounds;
     };
 
-    // A banner waiting for the realm to be in view.
-    struct PendingBanner {
-        QString text;
-        BannerActions actions;
-        QString speaker;
-    };
-
     static constexpr double tickSeconds = 1.0;
     static constexpr double timerCheckSeconds = 5.0;
     static constexpr int maxPending = 3;
@@ -96,29 +89,27 @@ public:
     // and the first buffers. Once; later calls do nothing.
     void start();
 
-    // Speaks now when the realm is in view, else queues the banner (at most maxPending).
-    void showWhenLooking(const QString& text, BannerActions actions, const QString& speaker = zizadoruvSpeaker);
     // Hands the renderers the quest buffer of the scene on display (nothing for any other scene).
     void refreshBuffers();
-    // The rain moment for a missed quest, naming how many other lists were missed with it.
-    void rainMoment(const Quest& quest, int alsoCount);
 
     // The map record a scene draws (scenes outside the realm clamp to the nearest map).
     static const WakeMapSpec& specForScene(int scene);
-    // The map record of the quest's place and the scene that shows it.
+    // The map record of the quest's place and the scene that shows it (the studio's note rows name it).
     std::pair<const WakeMapSpec*, int> specFor(const Quest& quest) const;
-    QString campaignSummary() const;
-    bool celebrateOnDesktop() const { return memory_.celebrateOnDesktop(); }
-    const DirectorMemory& memory() const { return memory_; }
-
-    // --- State ---
-    int sessionDaysAway() const { return sessionDaysAway_; }
-    bool returnGreeted() const { return returnGreeted_; }
-    const std::deque<PendingBanner>& pending() const { return pending_; }
-    const QuestMoments& moments() const { return moments_; }
-    std::optional<int> lastDone(const QUuid& questID) const;
 
 private:
+    // A banner waiting for the realm to be in view.
+    struct PendingBanner {
+        QString text;
+        BannerActions actions;
+    };
+
+    // Speaks now when the realm is in view, else queues the banner (at most maxPending).
+    void showWhenLooking(const QString& text, BannerActions actions = {});
+    // The rain moment for a missed quest, naming how many other lists were missed with it.
+    void rainMoment(const Quest& quest, int alsoCount);
+    QString campaignSummary() const;
+
     // --- The 1 s tick: the clock and greetings ---
     void clockTick();
     void flushPending();

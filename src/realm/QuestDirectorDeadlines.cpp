@@ -75,7 +75,7 @@ void QuestDirector::rainMoment(const Quest& quest, int alsoCount) {
          }},
         {QStringLiteral("Step away"), [clearRain] { clearRain(true); }},
     };
-    showWhenLooking(line, std::move(actions), zizadoruvSpeaker);
+    showWhenLooking(line, std::move(actions));
 }
 
 void QuestDirector::checkElapsedTimers() {
@@ -109,7 +109,7 @@ void QuestDirector::checkElapsedTimers() {
         const QString line = longAgo ? QStringLiteral("The time you set for ") + quoted(item.text) +
                                            QStringLiteral(" ran out while you were away.")
                                      : QStringLiteral("Time's up on ") + quoted(item.text) + QStringLiteral(".");
-        showWhenLooking(line, timeBoxActions(elapsed.noteID, item.id), zizadoruvSpeaker);
+        showWhenLooking(line, timeBoxActions(elapsed.noteID, item.id));
     }
 }
 

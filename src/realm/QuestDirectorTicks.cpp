@@ -67,8 +67,7 @@ void QuestDirector::notesChanged() {
         if (note && !note->isChecklist) {
             s_.quests.retire(q.id, false);
             showWhenLooking(quoted(note->text) +
-                                QStringLiteral(" is a plain note again, so I've folded its map. The words are all still yours."),
-                            {}, zizadoruvSpeaker);
+                            QStringLiteral(" is a plain note again, so I've folded its map. The words are all still yours."));
             continue;
         }
 
@@ -127,7 +126,7 @@ void QuestDirector::advance(const Quest& q, int done, int total, bool viaTick) {
     const int shown = displayedScene();
     // The user's own scene, read before a celebration moved the wallpaper to a quest's scene.
     const bool valleyShown = (wallpaperMoved ? returnScene_ : shown) == realmScenes::valley;
-    if (shown != scene && celebrateOnDesktop()) {
+    if (shown != scene && memory_.celebrateOnDesktop()) {
         if (!wallpaperMoved) returnScene_ = shown;
         celebrateScene_ = scene;
         showScene(scene);
@@ -222,8 +221,7 @@ void QuestDirector::stageCompleted(int stage, const Quest& quest, const QString&
             QPointer<QuestDirector> self(this);
             s_.queue.after(dragonLineDelay, this, [self] {
                 if (self)
-                    self->showWhenLooking(QStringLiteral("A larger shadow crosses the moon. Aeonmaw has noticed you."), {},
-                                          zizadoruvSpeaker);
+                    self->showWhenLooking(QStringLiteral("A larger shadow crosses the moon. Aeonmaw has noticed you."));
             });
         }
         return;

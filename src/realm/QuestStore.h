@@ -65,9 +65,6 @@ public:
     QuestStore(Defaults& defaults, const Clock& clock, const DateContext& dates, NotificationHub& hub,
                QuestNoteSource& notes, RestDayCheck& restDays, CampaignStageLink* campaign = nullptr);
 
-    // The process's quest store, wired to the notes, manna and campaign stores.
-    static QuestStore& shared();
-
     void setCampaign(CampaignStageLink* campaign) { campaign_ = campaign; }
     bool isLoading() const { return loading_; }
 

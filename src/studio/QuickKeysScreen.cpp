@@ -55,16 +55,6 @@ ui::Chip* symbolButton(const QString& symbol, const QColor& colour, const QStrin
     return button;
 }
 
-QWidget* divider() {
-    auto* line = new QWidget;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette p = line->palette();
-    p.setColor(QPalette::Window, ui::palette::separator);
-    line->setPalette(p);
-    return line;
-}
-
 }  // namespace
 
 // --- The capture field ---
@@ -202,7 +192,7 @@ QuickKeysScreen::QuickKeysScreen(HotKeyManager& hotkeys, MainQueue& queue, QWidg
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(buildHeader());
-    column->addWidget(divider());
+    column->addWidget(new ui::Divider);
 
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);

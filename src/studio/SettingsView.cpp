@@ -17,23 +17,11 @@ namespace {
 
 using State = SettingsState;
 
-// The generator's accent: an edit mode's button is tinted with it while the mode is on.
-const QColor volColor = ui::rgb(1.0, 0.15, 0.8);
 const QColor orange = ui::rgb(1.0, 0.62, 0.04);
-
-QWidget* divider() {
-    auto* line = new QWidget;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette p = line->palette();
-    p.setColor(QPalette::Window, ui::palette::separator);
-    line->setPalette(p);
-    return line;
-}
 
 // A section opens with a divider and its heading, then its introduction when it has one.
 void addSection(QVBoxLayout* column, const QString& heading, const QString& introduction = {}) {
-    column->addWidget(divider());
+    column->addWidget(new ui::Divider);
     column->addWidget(ui::makeLabel(heading, ui::text::title3.weighted(QFont::Bold)));
     if (!introduction.isEmpty())
         column->addWidget(ui::makeWrappingLabel(introduction, ui::text::callout, ui::palette::secondary));
@@ -65,7 +53,7 @@ ui::Chip* defaultButton(const QString& title, const QString& symbol) {
 // An edit mode's button (bordered prominent): the accent while the mode is on, else the secondary colour.
 ui::Chip* modeButton(const QString& symbol) {
     auto* button = new ui::Chip({}, symbol, ui::text::body);
-    button->setLooks(ui::ChipLook{ui::Frame{volColor, {}, 6}, Qt::white},
+    button->setLooks(ui::ChipLook{ui::Frame{ui::palette::accent, {}, 6}, Qt::white},
                      ui::ChipLook{ui::Frame{ui::withAlpha(ui::palette::secondary, 0.4), {}, 6}, Qt::white});
     button->setPadding(QMargins(10, 4, 10, 4));
     return button;
@@ -94,30 +82,30 @@ ui::Chip* place(QVBoxLayout* column, ui::Chip* button, const char* name, Action 
 }  // namespace
 
 SettingsView::SettingsView(CustomizationStore& customization, AccessibilityTrust& trust, NotificationHub& hub,
-                           MainQueue& queue, std::function<void()> openQuickKeys, QWidget* parent)
-    : QWidget(parent), model_(customization, trust, hub, queue, std::move(openQuickKeys)) {
+                           MainQueue& queue, std::function<void()> openQuickKeys, NotesSheetMaker notesSheet,
+                           QWidget* parent)
+    : QWidget(parent),
+      model_(customization, trust, hub, queue, std::move(openQuickKeys)),
+      makeNotesSheet_(std::move(notesSheet)) {
     setPalette(ui::darkPalette());
     setAutoFillBackground(true);
 
-    auto* scroll = new QScrollArea;
+    QScrollArea* scroll = ui::verticalScroll(buildColumn());
     scroll->setObjectName(QStringLiteral("settingsScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(buildColumn());
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->addWidget(scroll);
 
-    notesSheet_ = buildNotesSheet();
-    model_.state().bind(this, [this](const State& s) {
-        notesSheet_->setVisible(s.showNotesStudio);
-        if (s.showNotesStudio) notesSheet_->raise();
-    });
+    model_.state().bind(this, [this](const State& s) { presentNotesSheet(s.showNotesStudio); });
 }
 
-SettingsView::~SettingsView() = default;
+// The sheet goes first, quietly: its closing must not reach the model, which is destroyed before the widget.
+SettingsView::~SettingsView() {
+    if (notesSheet_) {
+        notesSheet_->disconnect(this);
+        delete notesSheet_;
+    }
+}
 
 QWidget* SettingsView::buildColumn() {
     auto* content = new QWidget;
@@ -255,28 +243,19 @@ void SettingsView::addQuickKeysAndAbout(QVBoxLayout* column) {
                               "binaural beat generator, all in one lightweight menu-bar app."));
 }
 
-// The Notes and Scene Studio sheet is not built yet: the request shows a plain panel saying so.
-QWidget* SettingsView::buildNotesSheet() {
-    auto* shade = new QWidget(this);
-    shade->setObjectName(QStringLiteral("notesStudioSheet"));
-    shade->setAutoFillBackground(true);
-    QPalette p = shade->palette();
-    p.setColor(QPalette::Window, ui::rgb(0, 0, 0, 0.45));
-    shade->setPalette(p);
-    auto* centre = new QVBoxLayout(shade);
-    auto* card = new ui::Card(nullptr, 20, 12);
-    card->setFrame(ui::Frame{ui::palette::raised, ui::palette::separator, 12});
-    QVBoxLayout* column = card->column();
-    column->addWidget(ui::makeLabel(QStringLiteral("Notes & Scene Studio"), ui::text::title3.weighted(QFont::Bold)));
-    column->addWidget(ui::makeLabel(QStringLiteral("Not built yet."), ui::text::callout, ui::palette::secondary));
-    ui::Chip* done = defaultButton(QStringLiteral("Done"), {});
-    done->setObjectName(QStringLiteral("notesStudioDone"));
-    SettingsScreen* m = &model_;
-    connect(done, &ui::Chip::clicked, this, [m] { m->notesStudioDismissed(); });
-    column->addWidget(done, 0, Qt::AlignRight);
-    centre->addWidget(card, 0, Qt::AlignCenter);
-    shade->hide();
-    return shade;
+// A new sheet for each presentation; closing it by any means ends the presentation.
+void SettingsView::presentNotesSheet(bool shown) {
+    if (shown && !notesSheet_ && makeNotesSheet_) {
+        notesSheet_ = makeNotesSheet_(this);
+        SettingsScreen* m = &model_;
+        connect(notesSheet_, &ui::Sheet::closed, this, [m] { m->notesStudioDismissed(); });
+        notesSheet_->open();
+    } else if (!shown && notesSheet_) {
+        ui::Sheet* sheet = notesSheet_;
+        notesSheet_ = nullptr;
+        sheet->close();
+        sheet->deleteLater();
+    }
 }
 
 void SettingsView::showEvent(QShowEvent* event) {
@@ -287,11 +266,6 @@ void SettingsView::showEvent(QShowEvent* event) {
 void SettingsView::hideEvent(QHideEvent* event) {
     model_.setDisplayed(false);
     QWidget::hideEvent(event);
-}
-
-void SettingsView::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    notesSheet_->setGeometry(rect());
 }
 
 }  // namespace nb

@@ -1,10 +1,13 @@
 #pragma once
 // The studio's settings screen as drawn: one scrolling column of sections over SettingsScreen.
 // The view owns its model; it is displayed (polling trust, hearing notes-sheet requests) while
-// the widget is shown.
+// the widget is shown. Each presentation of the notes sheet makes a new one from the maker; without
+// a maker a request shows nothing.
 
+#include "studio/NotesSheetView.h"
 #include "studio/SettingsScreen.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -21,7 +24,8 @@ class SettingsView : public QWidget {
     Q_OBJECT
 public:
     SettingsView(CustomizationStore& customization, AccessibilityTrust& trust, NotificationHub& hub,
-                 MainQueue& queue, std::function<void()> openQuickKeys, QWidget* parent = nullptr);
+                 MainQueue& queue, std::function<void()> openQuickKeys, NotesSheetMaker notesSheet = {},
+                 QWidget* parent = nullptr);
     ~SettingsView() override;
 
     SettingsScreen& model() { return model_; }
@@ -29,17 +33,17 @@ public:
 protected:
     void showEvent(QShowEvent*) override;
     void hideEvent(QHideEvent*) override;
-    void resizeEvent(QResizeEvent*) override;
 
 private:
     QWidget* buildColumn();
     void addProductivity(QVBoxLayout* column);
     void addAudioReactive(QVBoxLayout* column);
     void addQuickKeysAndAbout(QVBoxLayout* column);
-    QWidget* buildNotesSheet();
+    void presentNotesSheet(bool shown);
 
     SettingsScreen model_;
-    QWidget* notesSheet_ = nullptr;
+    NotesSheetMaker makeNotesSheet_;
+    QPointer<ui::Sheet> notesSheet_;
 };
 
 }  // namespace nb

@@ -114,7 +114,8 @@ void Sheet::open() {
 void Sheet::close() { hide(); }
 
 bool Sheet::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible()) fitHost();
+    // Opened before its host was first shown or sized, the sheet still follows the host's size.
+    if (watched == parentWidget() && event->type() == QEvent::Resize && !isHidden()) fitHost();
     return QWidget::eventFilter(watched, event);
 }
 

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -91,6 +92,16 @@ void FramedField::paintEvent(QPaintEvent* event) {
         paintFrame(p, rect(), Frame{rgb(1, 1, 1, 0.05), withAlpha(palette::goldDim, 0.22), 7, 1});
     }
     QLineEdit::paintEvent(event);
+}
+
+QScrollArea* verticalScroll(QWidget* content) {
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    return scroll;
 }
 
 Divider::Divider(QWidget* parent) : QWidget(parent) {

@@ -11,6 +11,7 @@
 #include <QMargins>
 #include <QWidget>
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace nb::ui {
@@ -73,6 +74,10 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
 };
+
+// A screen's scrolling column: the content in a frameless area with its vertical bar always shown
+// and no horizontal bar, the content as wide as the area.
+QScrollArea* verticalScroll(QWidget* content);
 
 // A one-point line across a screen between its parts, in the separator colour.
 class Divider : public QWidget {

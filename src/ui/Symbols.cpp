@@ -101,6 +101,15 @@ void calendarBody(QPainter& p, const QColor& c) {
     p.drawLine(QPointF(10.5, 1.5), QPointF(10.5, 4));
 }
 
+QPainterPath bellPath() {
+    QPainterPath bell;
+    bell.moveTo(2.5, 12);
+    bell.cubicTo(4, 10, 3.5, 3, 8, 3);
+    bell.cubicTo(12.5, 3, 12, 10, 13.5, 12);
+    bell.closeSubpath();
+    return bell;
+}
+
 QPainterPath star(QPointF centre, double outer, double inner, int points = 5) {
     QPainterPath path;
     for (int i = 0; i < points * 2; ++i) {
@@ -285,12 +294,7 @@ const std::map<QString, Entry>& table() {
         });
         shape("bell.fill", [](QPainter& p, const QColor& c) {
             fill(p, c);
-            QPainterPath bell;
-            bell.moveTo(2.5, 12);
-            bell.cubicTo(4, 10, 3.5, 3, 8, 3);
-            bell.cubicTo(12.5, 3, 12, 10, 13.5, 12);
-            bell.closeSubpath();
-            p.drawPath(bell);
+            p.drawPath(bellPath());
             p.drawEllipse(QPointF(8, 13.5), 1.6, 1.4);
         });
         shape("flame.fill", [](QPainter& p, const QColor& c) {
@@ -322,6 +326,126 @@ const std::map<QString, Entry>& table() {
         shape("stop.fill", [](QPainter& p, const QColor& c) {
             fill(p, c);
             p.drawRoundedRect(QRectF(3, 3, 10, 10), 1.5, 1.5);
+        });
+        shape("pencil", [](QPainter& p, const QColor& c) {
+            fill(p, c);
+            p.drawPolygon(QPolygonF({QPointF(11, 2), QPointF(14, 5), QPointF(5.5, 13.5), QPointF(2.5, 10.5)}));
+            p.drawPolygon(QPolygonF({QPointF(2, 11.5), QPointF(4.5, 14), QPointF(1.5, 14.5)}));
+        });
+        shape("lock", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawArc(QRectF(4.5, 1.5, 7, 9), 0, 180 * 16);
+            p.drawLine(QPointF(4.5, 6), QPointF(4.5, 7.5));
+            p.drawLine(QPointF(11.5, 6), QPointF(11.5, 7.5));
+            p.drawRoundedRect(QRectF(3, 7.5, 10, 7), 1.5, 1.5);
+        });
+        shape("repeat", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawPolyline(QPolygonF({QPointF(2.5, 9), QPointF(2.5, 5), QPointF(12, 5)}));
+            p.drawPolyline(QPolygonF({QPointF(13.5, 7), QPointF(13.5, 11), QPointF(4, 11)}));
+            fill(p, c);
+            p.drawPolygon(QPolygonF({QPointF(11, 2.5), QPointF(14.5, 5), QPointF(11, 7.5)}));
+            p.drawPolygon(QPolygonF({QPointF(5, 8.5), QPointF(1.5, 11), QPointF(5, 13.5)}));
+        });
+        shape("hand.raised.fill", [](QPainter& p, const QColor& c) {
+            fill(p, c);
+            for (double x : {4.0, 6.3, 8.6, 10.9}) p.drawRoundedRect(QRectF(x, 2, 1.9, 8), 0.95, 0.95);
+            p.drawRoundedRect(QRectF(4, 7, 8.8, 7.5), 2.5, 2.5);
+            p.save();
+            p.translate(4.5, 10);
+            p.rotate(-35);
+            p.drawRoundedRect(QRectF(-4, -1, 4.5, 2), 1, 1);
+            p.restore();
+        });
+
+        // The notes sheet's symbols: its checklist switch, quest line, reminder and scene controls.
+        shape("checklist", [](QPainter& p, const QColor& c) {
+            p.setPen(line(c, 1.4));
+            for (double y : {4.0, 8.0, 12.0}) {
+                p.drawPolyline(QPolygonF({QPointF(1.8, y), QPointF(2.9, y + 1.1), QPointF(4.8, y - 1.2)}));
+                p.drawLine(QPointF(7, y), QPointF(14.5, y));
+            }
+        });
+        shape("bell", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawPath(bellPath());
+            p.drawLine(QPointF(6.5, 14), QPointF(9.5, 14));
+        });
+        shape("archivebox", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawRect(QRectF(1.5, 2.5, 13, 3.5));
+            p.drawRect(QRectF(2.5, 6, 11, 7.5));
+            p.drawLine(QPointF(6.5, 8.5), QPointF(9.5, 8.5));
+        });
+        shape("map", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawPolygon(QPolygonF({QPointF(1.5, 3.5), QPointF(5.8, 2.2), QPointF(10.2, 3.8), QPointF(14.5, 2.5),
+                                     QPointF(14.5, 12.5), QPointF(10.2, 13.8), QPointF(5.8, 12.2), QPointF(1.5, 13.5)}));
+            p.drawLine(QPointF(5.8, 2.2), QPointF(5.8, 12.2));
+            p.drawLine(QPointF(10.2, 3.8), QPointF(10.2, 13.8));
+        });
+        shape("arrow.forward.circle", outlinedWithMark(disc(), [] {
+                  QPainterPath mark = polyline({QPointF(4.5, 8), QPointF(11, 8)});
+                  mark.addPath(polyline({QPointF(8.3, 5.3), QPointF(11, 8), QPointF(8.3, 10.7)}));
+                  return mark;
+              }()));
+        shape("wind", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            QPainterPath gusts;
+            gusts.moveTo(1.5, 6);
+            gusts.lineTo(10, 6);
+            gusts.cubicTo(13, 6, 13, 2.5, 10.5, 2.8);
+            gusts.moveTo(1.5, 10);
+            gusts.lineTo(12, 10);
+            gusts.cubicTo(15, 10, 15, 13.8, 12.5, 13.5);
+            p.drawPath(gusts);
+        });
+        shape("circle.dotted", [](QPainter& p, const QColor& c) {
+            fill(p, c);
+            for (int i = 0; i < 12; ++i) {
+                const double a = i * std::numbers::pi / 6;
+                p.drawEllipse(QPointF(8 + 6.2 * std::cos(a), 8 + 6.2 * std::sin(a)), 0.8, 0.8);
+            }
+        });
+        shape("sun.max", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawEllipse(QPointF(8, 8), 3, 3);
+            for (int i = 0; i < 8; ++i) {
+                const double a = i * std::numbers::pi / 4;
+                p.drawLine(QPointF(8 + 5 * std::cos(a), 8 + 5 * std::sin(a)),
+                           QPointF(8 + 6.8 * std::cos(a), 8 + 6.8 * std::sin(a)));
+            }
+        });
+        shape("lightbulb", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawEllipse(QRectF(3.5, 1.5, 9, 9));
+            p.drawLine(QPointF(6, 12), QPointF(10, 12));
+            p.drawLine(QPointF(6.5, 14), QPointF(9.5, 14));
+        });
+        shape("circle.lefthalf.filled", [](QPainter& p, const QColor& c) {
+            stroke(p, c, disc(), 1.5);
+            fill(p, c);
+            p.drawPie(QRectF(2, 2, 12, 12), 90 * 16, 180 * 16);
+        });
+        shape("paintpalette", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            QPainterPath palette;
+            palette.moveTo(8, 1.8);
+            palette.cubicTo(13, 1.8, 15, 5.5, 14.2, 8.5);
+            palette.cubicTo(13.5, 11, 10, 9, 9.8, 11.5);
+            palette.cubicTo(9.6, 14, 7, 14.5, 5, 13.5);
+            palette.cubicTo(1, 11.5, 1.2, 1.8, 8, 1.8);
+            p.drawPath(palette);
+            fill(p, c);
+            for (QPointF dot : {QPointF(5.2, 6.5), QPointF(8, 4.5), QPointF(11, 5.8)}) p.drawEllipse(dot, 1, 1);
+        });
+        shape("arrow.triangle.2.circlepath", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawArc(QRectF(2.5, 2.5, 11, 11), 20 * 16, 150 * 16);
+            p.drawArc(QRectF(2.5, 2.5, 11, 11), 200 * 16, 150 * 16);
+            fill(p, c);
+            p.drawPolygon(QPolygonF({QPointF(12, 3.5), QPointF(14.8, 7.2), QPointF(10.8, 7.4)}));
+            p.drawPolygon(QPolygonF({QPointF(4, 12.5), QPointF(1.2, 8.8), QPointF(5.2, 8.6)}));
         });
 
         // Icon-theme symbols, each with a drawn fallback for sessions whose theme lacks it.
@@ -414,6 +538,63 @@ const std::map<QString, Entry>& table() {
             p.drawLine(QPointF(11.5, 6), QPointF(11.5, 7.5));
             fill(p, c);
             p.drawRoundedRect(QRectF(3, 7, 10, 7.5), 1.5, 1.5);
+        });
+        // The planner's symbols.
+        shape("lightbulb.slash", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawEllipse(QRectF(3.5, 1.5, 9, 9));
+            p.drawLine(QPointF(6, 12), QPointF(10, 12));
+            p.drawLine(QPointF(2, 2), QPointF(14, 14));
+        });
+        shape("sparkle", [](QPainter& p, const QColor& c) {
+            fill(p, c);
+            p.drawPath(star(QPointF(8, 8), 6.5, 1.6, 4));
+        });
+        shape("bolt.fill", [](QPainter& p, const QColor& c) {
+            fill(p, c);
+            p.drawPolygon(QPolygonF({QPointF(9.5, 1), QPointF(3.5, 9), QPointF(7.5, 9), QPointF(6.5, 15), QPointF(12.5, 7),
+                                     QPointF(8.5, 7)}));
+        });
+        shape("pin", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawEllipse(QRectF(4.5, 1.5, 7, 7));
+            p.drawLine(QPointF(8, 8.5), QPointF(8, 14.5));
+        });
+        shape("ellipsis", [](QPainter& p, const QColor& c) {
+            fill(p, c);
+            for (double x : {3.5, 8.0, 12.5}) p.drawEllipse(QPointF(x, 8), 1.4, 1.4);
+        });
+        shape("arrow.2.circlepath", [](QPainter& p, const QColor& c) {
+            p.setPen(line(c));
+            p.setBrush(Qt::NoBrush);
+            p.drawArc(QRectF(2.5, 2.5, 11, 11), 30 * 16, 150 * 16);
+            p.drawArc(QRectF(2.5, 2.5, 11, 11), 210 * 16, 150 * 16);
+            p.drawPolyline(QPolygonF({QPointF(1.5, 5.5), QPointF(3, 8.5), QPointF(5.5, 6.5)}));
+            p.drawPolyline(QPolygonF({QPointF(14.5, 10.5), QPointF(13, 7.5), QPointF(10.5, 9.5)}));
+        });
+        shape("arrow.up.heart.fill", [](QPainter& p, const QColor& c) {
+            fill(p, c);
+            QPainterPath heart;
+            heart.moveTo(8, 14.5);
+            heart.cubicTo(1, 10, 0.5, 4, 4.5, 3);
+            heart.cubicTo(6.5, 2.5, 7.5, 4, 8, 5);
+            heart.cubicTo(8.5, 4, 9.5, 2.5, 11.5, 3);
+            heart.cubicTo(15.5, 4, 15, 10, 8, 14.5);
+            p.drawPath(heart);
+        });
+        shape("note.text.badge.plus", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawRoundedRect(QRectF(1.5, 2.5, 10, 11), 1.5, 1.5);
+            p.drawLine(QPointF(4, 6), QPointF(9, 6));
+            p.drawLine(QPointF(4, 9), QPointF(7.5, 9));
+            p.translate(4.5, 3.5);
+            stroke(p, c, plusPath(2.4), 1.4);
+        });
+        shape("calendar.badge.exclamationmark", [](QPainter& p, const QColor& c) {
+            calendarBody(p, c);
+            p.drawLine(QPointF(8, 8.3), QPointF(8, 10.8));
+            fill(p, c);
+            p.drawEllipse(QPointF(8, 12.4), 0.8, 0.8);
         });
         return m;
     }();

@@ -256,6 +256,7 @@ public:
     bool anyVisible() const override { return windowUp; }
     bool realmMenuVisible() const override { return menuUp; }
     void setBallVisible(bool v) override { ball = v; }
+    void showQuestLedger() override { steps_.add("quest ledger"); }
     void dismissBall() override {
         ++dismissals;
         ball = false;
@@ -277,10 +278,16 @@ private:
 class FakeStudio : public StudioService {
 public:
     explicit FakeStudio(Steps& steps) : steps_(steps) {}
-    bool showsSettings() const override { return onSettings; }
-    void show(StudioScreen s) override { steps_.add("studio " + std::to_string(int(s))); }
+    bool showsSettings() const override { return onSettings || screen == StudioScreen::settings; }
+    void show(StudioScreen s) override {
+        steps_.add("studio " + std::to_string(int(s)));
+        screen = s;
+    }
+    StudioScreen current() const override { return screen; }
+    void navigate(StudioScreen s) override { screen = s; }
     void openLibraryIfClosed() override { steps_.add("library"); }
     void setIsochronic(bool tempo) override { steps_.add(tempo ? "iso tempo" : "iso"); }
+    void playStopSession() override { steps_.add("play/stop"); }
     void setContentSize(const QSize& s) override {
         steps_.add("size " + std::to_string(s.width()) + "x" + std::to_string(s.height()));
     }
@@ -288,6 +295,7 @@ public:
     bool confirmDiscardExports(const QString&) override { return allowQuit; }
     bool onSettings = false;
     bool allowQuit = true;
+    StudioScreen screen = StudioScreen::binaural;
 
 private:
     Steps& steps_;

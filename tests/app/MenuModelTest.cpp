@@ -47,18 +47,30 @@ std::vector<QString> titles(const std::vector<MenuRow>& rows) {
 
 const MenuRow& wallpaper(const std::vector<MenuRow>& rows) { return *findRow(rows, menuId::wallpaper); }
 
-TEST(MenuModel, TopLevelWithoutWindowsThatDoNotExistYet) {
+TEST(MenuModel, TopLevelWithWindowsThatDoNotExistYet) {
     Recorded rec;
     const auto rows = buildStatusMenuModel({}, rec.actions());
-    EXPECT_EQ(titles(rows), (std::vector<QString>{"Nimbrelune", "—", "Wallpaper", "—", "Quit Nimbrelune"}));
+    // The realm's windows are listed, disabled, saying they are not built yet; the studio's are left out.
+    EXPECT_EQ(titles(rows), (std::vector<QString>{"Nimbrelune", "—", "Quest Ledger… (not built yet)",
+                                                  "Wizard Realm… (not built yet)", "—", "Wallpaper", "—",
+                                                  "Quit Nimbrelune"}));
     EXPECT_FALSE(rows[0].enabled);
+    for (const char* id : {"questLedger", "wizardRealm"}) {
+        EXPECT_FALSE(findRow(rows, id)->enabled) << id;
+        EXPECT_FALSE(findRow(rows, id)->action) << id;
+    }
     EXPECT_EQ(findRow(rows, menuId::quit)->shortcut, "Ctrl+Q");
 
-    StatusMenuState withStudio;
-    withStudio.hasStudio = true;
-    EXPECT_EQ(titles(buildStatusMenuModel(withStudio, rec.actions())),
-              (std::vector<QString>{"Nimbrelune", "—", "Binaural Generator…", "Export Video…", "—", "Wallpaper", "—",
-                                    "Brain Dump & Schedule…", "—", "Settings…", "Quit Nimbrelune"}));
+    StatusMenuState all;
+    all.hasStudio = all.hasQuestLedger = all.hasWizardRealm = all.hasEdgeControls = true;
+    const auto full = buildStatusMenuModel(all, rec.actions());
+    EXPECT_EQ(titles(full),
+              (std::vector<QString>{"Nimbrelune", "—", "Binaural Generator…", "Export Video…", "Quest Ledger…",
+                                    "Wizard Realm…", "—", "Wallpaper", "—", "Brain Dump & Schedule…", "—",
+                                    "Settings…", "Edge Controls", "Quit Nimbrelune"}));
+    EXPECT_TRUE(findRow(full, "wizardRealm")->enabled);
+    EXPECT_EQ(findRow(full, "wizardRealm")->shortcut, "Ctrl+R");
+    EXPECT_EQ(findRow(full, "questLedger")->shortcut, "Ctrl+W");
 }
 
 TEST(MenuModel, WallpaperSubmenuInOrder) {

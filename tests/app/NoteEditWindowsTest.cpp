@@ -98,21 +98,6 @@ TEST(NoteEditWindows, EverySaveReloadsTheOpenOverlays) {
     EXPECT_EQ(rig.open().front()->reloads, 3);
 }
 
-TEST(NoteEditWindows, TheOverlaysNotesStudioRouteOpensTheSettingsThenTheNotesStudio) {
-    OverlayRig rig;
-    test::FakeStudio studio(rig.steps);
-    AppController::Neighbours n;
-    n.studio = &studio;
-    rig.launch(n);
-    rig.steps.list.clear();
-    rig.hub.post(notify::openNotesStudio);
-    EXPECT_EQ(rig.steps.list, (std::vector<std::string>{"studio 3"}));
-    rig.queue.advance(0.29);
-    EXPECT_EQ(rig.store->openNotesStudioRequest(), 0);
-    rig.queue.advance(0.02);
-    EXPECT_EQ(rig.store->openNotesStudioRequest(), 1);
-}
-
 std::vector<NoteEditOverlayView*> overlayWindows() {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     std::vector<NoteEditOverlayView*> found;

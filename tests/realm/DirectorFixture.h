@@ -187,6 +187,25 @@ public:
             queue.advance(step);
         }
     }
+    // The quest buffer the renderers get while `shown` is displayed, asked for as the controller
+    // asks when the scene changes.
+    QuestBuffer bufferOn(int shown) {
+        const int kept = scene;
+        scene = shown;
+        director->refreshBuffers();
+        scene = kept;
+        return screenA.buffer;
+    }
+    // Turns a checklist note into a plain note, which folds its quest with a line.
+    void makePlain(const QUuid& noteID) {
+        std::vector<WallNote> all = notes.notes();
+        for (WallNote& n : all)
+            if (n.id == noteID) n.isChecklist = false;
+        notes.setNotes(all);
+    }
+    // What the director keeps between launches, read as the next launch reads it.
+    DirectorMemory memory() { return DirectorMemory(*defaults, dates); }
+
     QStringList texts() const {
         QStringList out;
         for (const Spoken& s : spoken) out << s.text;

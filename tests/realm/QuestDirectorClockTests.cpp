@@ -25,8 +25,7 @@ TEST(QuestDirectorHooks, BeforeWiringTheDirectorIsHarmless) {
     rig.tick(list, 0);
     rig.run(10);
     EXPECT_EQ(rig.manna.ledger().lifetime, 12) << "ticks are still paid";
-    EXPECT_TRUE(director.pending().empty()) << "the realm counts as visible before wiring";
-    EXPECT_EQ(rig.manna.seenDayKeys().size(), 1u);
+    EXPECT_EQ(rig.manna.seenDayKeys().size(), 1u) << "the realm counts as visible before wiring";
 }
 
 TEST(QuestDirectorHooks, SceneRenderersAreReachedThroughOneAdapterEach) {
@@ -67,31 +66,32 @@ TEST_F(DirectorTest, StartIsOnceAndTheClockRunsEverySecond) {
     EXPECT_EQ(screenA.bufferSets, before) << "scene 40 changes nothing";
 }
 
+// The line the director speaks when the note's quest folds because it became a plain note.
+QString foldLine(const QString& title) {
+    return QStringLiteral("“") + title +
+           QStringLiteral("” is a plain note again, so I've folded its map. The words are all still yours.");
+}
+
 TEST_F(DirectorTest, TheFourthHiddenBannerDropsTheOldestAndTheRestComeOnePerSecond) {
+    std::vector<QUuid> lists;
+    for (int i = 1; i <= 4; ++i) {
+        lists.push_back(addList(QStringLiteral("line %1").arg(i), {QStringLiteral("task")}));
+        bind(lists.back());
+    }
     start();
     visible = false;
-    for (int i = 1; i <= 4; ++i) director->showWhenLooking(QStringLiteral("line %1").arg(i), {});
-    ASSERT_EQ(director->pending().size(), 3u);
+    for (const QUuid& list : lists) makePlain(list);
     run(2);
     EXPECT_TRUE(spoken.empty());
 
     visible = true;
     run(1);
-    EXPECT_EQ(texts(), QStringList{QStringLiteral("line 2")});
+    EXPECT_EQ(texts(), QStringList{foldLine(QStringLiteral("line 2"))});
     run(2);
-    EXPECT_EQ(texts(), (QStringList{QStringLiteral("line 2"), QStringLiteral("line 3"), QStringLiteral("line 4")}));
-}
-
-TEST_F(DirectorTest, TheSpeakerPicksTheHook) {
-    start();
-    director->showWhenLooking(QStringLiteral("a"), {}, QStringLiteral("The Zizadoruv"));
-    director->showWhenLooking(QStringLiteral("b"), {}, QStringLiteral("Tolliver"));
-    director->showWhenLooking(QStringLiteral("c"), {}, QStringLiteral("the zizadoruv"));
-    ASSERT_EQ(spoken.size(), 3u);
-    EXPECT_FALSE(spoken[0].viaShowBannerAs);
-    EXPECT_TRUE(spoken[1].viaShowBannerAs);
-    EXPECT_EQ(spoken[1].speaker, QStringLiteral("Tolliver"));
-    EXPECT_TRUE(spoken[2].viaShowBannerAs);
+    EXPECT_EQ(texts(), (QStringList{foldLine(QStringLiteral("line 2")), foldLine(QStringLiteral("line 3")),
+                                    foldLine(QStringLiteral("line 4"))}));
+    run(3);
+    EXPECT_EQ(spoken.size(), 3u);
 }
 
 struct ReturnRow {
@@ -119,16 +119,17 @@ TEST_P(ReturnGreeting, ComesOnceAfterTwoDaysAndDropsTheQueue) {
     const Quest empty = bind(addList(QStringLiteral("empty"), {}));
     quests.setDeadline(empty.id, clock.now() - 3600);
 
+    const QUuid folded = addList(QStringLiteral("queued"), {QStringLiteral("task")});
+    bind(folded);
+
     visible = false;
     start();
-    EXPECT_EQ(director->sessionDaysAway(), row.daysAway);
-    director->showWhenLooking(QStringLiteral("queued"), {});
+    makePlain(folded);  // its line waits for the realm
     visible = true;
     run(1);
 
     if (row.text.isEmpty()) {
-        EXPECT_FALSE(director->returnGreeted());
-        EXPECT_EQ(texts(), QStringList{QStringLiteral("queued")});
+        EXPECT_EQ(texts(), QStringList{foldLine(QStringLiteral("queued"))});
         return;
     }
     EXPECT_EQ(texts(), QStringList{row.text}) << "the queued banner is dropped";
@@ -153,7 +154,7 @@ TEST_F(DirectorTest, ALongAbsenceIsSeenWholeThoughTodayIsMarkedASecondLater) {
     manna.noteSeenToday(clock.now() - 9 * 86400.0);
     start();
     run(1);
-    EXPECT_EQ(director->sessionDaysAway(), 9);
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("You were away; the realm kept. Everything is where you left it.")});
     EXPECT_EQ(manna.daysSinceLastSeen(clock.now()), 0);
 }
 
@@ -180,7 +181,7 @@ TEST_F(DirectorTest, TheIntroductionComesOnceOnTheWakelands) {
                                                   "walked, or waiting.")});
     visible = false;
     run(13);
-    ASSERT_EQ(director->pending().size(), 1u) << "the second line waits for the realm";
+    EXPECT_EQ(spoken.size(), 1u) << "the second line waits for the realm";
     visible = true;
     run(1);
     EXPECT_EQ(last().text, QStringLiteral("Make a list. Give it a deadline, and tell me what you get when it's done. I "
@@ -217,6 +218,7 @@ TEST_P(MinesGreeting, TolliverGreetsByCampaign) {
     ASSERT_EQ(spoken.size(), 1u);
     const MapPrompts& lines = WizardRealm::stages()[13].prompts;
     EXPECT_EQ(spoken[0].speaker, QStringLiteral("Tolliver"));
+    EXPECT_TRUE(spoken[0].viaShowBannerAs) << "another speaker than the Zizadoruv";
     EXPECT_EQ(spoken[0].text, row.startLine ? lines.start : lines.mid);
 }
 
@@ -232,6 +234,7 @@ TEST_F(DirectorTest, TheValleyGreetsOnEachArrivalThroughAnotherRealmScene) {
     start();
     run(2);
     EXPECT_EQ(texts(), QStringList{line});
+    EXPECT_FALSE(spoken[0].viaShowBannerAs) << "the Zizadoruv speaks through its own hook";
     scene = 40;
     run(1);
     scene = realmScenes::valley;
@@ -259,7 +262,7 @@ TEST_F(DirectorTest, NoPlaceGreetingForTwentySecondsAfterTheReturnGreeting) {
     manna.noteSeenToday(clock.now() - 4 * 86400.0);
     start();
     run(1);
-    ASSERT_TRUE(director->returnGreeted());
+    ASSERT_EQ(texts(), QStringList{QStringLiteral("You were away; the realm kept. Everything is where you left it.")});
     scene = realmScenes::valley;
     run(18);
     EXPECT_EQ(spoken.size(), 1u);

@@ -42,35 +42,39 @@ TEST_F(DeadlineDirectorTest, ADeadlineIsMissedTheSecondAfterItAndBookedOnce) {
                                          "the weather, whole."));
     EXPECT_EQ(line->labels(),
               (QStringList{QStringLiteral("Keep going"), QStringLiteral("Mark it done…"), QStringLiteral("Step away")}));
-    EXPECT_EQ(*director->moments().rainUntil, clock.now() + 5.0);
+    const Date rainStart = clock.now();
     EXPECT_EQ(screenA.buffer[questword::rainStage], 3.5f) << "the valley rains during the moment";
     EXPECT_EQ(defaults->integerOr(DirectorMemory::rainPlaysKey, 0), 1);
 
     nextTick();
     EXPECT_EQ(manna.ledger().weekMissed.at(week), 1) << "booked once";
 
-    clock.advance(6);
-    director->refreshBuffers();
-    EXPECT_LT(screenA.buffer[questword::rainStage], 3.0f) << "rain falls only during a moment";
+    clock.set(rainStart + 4.5);
+    EXPECT_EQ(bufferOn(realmScenes::valley)[questword::rainStage], 3.5f) << "an early moment rains for 5 s";
+    clock.set(rainStart + 5.0);
+    EXPECT_LT(bufferOn(realmScenes::valley)[questword::rainStage], 3.0f) << "rain falls only during a moment";
 }
 
 TEST_F(DeadlineDirectorTest, TheRainActionsEndTheMoment) {
     dueList(QStringLiteral("Taxes"), clock.now() - 60);
+    const Date later = clock.now() + 30;
+    dueList(QStringLiteral("Rent"), later);
     scene = realmScenes::valley;
     start();
     run(1);
     const test::Spoken* line = rainLine();
     ASSERT_TRUE(line);
     line->press(QStringLiteral("Mark it done…"));
-    EXPECT_FALSE(director->moments().rainUntil);
+    EXPECT_LT(bufferOn(realmScenes::valley)[questword::rainStage], 3.0f) << "the moment is over";
     EXPECT_EQ(questPanelOpened, 1);
 
-    director->rainMoment(quests.active().front(), 0);
-    ASSERT_TRUE(director->moments().rainUntil);
+    clock.set(later + 1);
+    nextTick();  // the second list is missed: another moment
+    ASSERT_EQ(screenA.buffer[questword::rainStage], 3.5f);
     const int builds = screenA.bufferSets;
     last().press(QStringLiteral("Keep going"));
-    EXPECT_FALSE(director->moments().rainUntil);
     EXPECT_EQ(screenA.bufferSets, builds + 1) << "the valley stops raining at once";
+    EXPECT_LT(screenA.buffer[questword::rainStage], 3.0f);
 }
 
 struct MissRow {
@@ -92,7 +96,7 @@ TEST_P(RecentMisses, OneRainMomentForTheLatestMiss) {
     for (const Quest& q : quests.active()) EXPECT_TRUE(q.outcomeRecorded);
     if (row.rainFor < 0) {
         EXPECT_FALSE(rainLine());
-        EXPECT_FALSE(director->moments().rainUntil) << "a miss found days later is booked silently";
+        EXPECT_LT(bufferOn(realmScenes::valley)[questword::rainStage], 3.0f) << "a miss found days later is booked silently";
         return;
     }
     ASSERT_TRUE(rainLine());
@@ -111,23 +115,36 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DeadlineDirectorTest, TheFourthRainIsShortAndSoundsPlayOnlyInView) {
     defaults->set(DirectorMemory::rainPlaysKey, 3);
     defaults->set(DirectorMemory::soundsKey, true);
-    const Quest q = dueList(QStringLiteral("Taxes"), clock.now() - 60);
+    const Date t0 = clock.now();
+    dueList(QStringLiteral("Taxes"), t0 + 10);
+    dueList(QStringLiteral("a"), t0 + 20);
+    dueList(QStringLiteral("b"), t0 + 20.2);
+    dueList(QStringLiteral("Rent"), t0 + 20.4);  // the latest of three missed together
+    dueList(QStringLiteral("Fees"), t0 + 30);
     start();
-    director->rainMoment(q, 0);
-    EXPECT_EQ(*director->moments().rainUntil, clock.now() + 1.5);
+
+    clock.set(t0 + 11);
+    nextTick();
     EXPECT_EQ(last().text, QStringLiteral("The rain came for “Taxes”. The list waits out the weather, whole."));
     EXPECT_EQ(sounds.played, QStringList{QStringLiteral("Purr")});
+    EXPECT_EQ(bufferOn(realmScenes::valley)[questword::rainStage], 3.5f);
+    clock.set(t0 + 11 + 1.5);
+    EXPECT_LT(bufferOn(realmScenes::valley)[questword::rainStage], 3.0f) << "from the fourth moment on it rains 1.5 s";
 
     visible = false;
-    director->rainMoment(q, 2);
-    EXPECT_EQ(sounds.played.size(), 1);
-    ASSERT_EQ(director->pending().size(), 1u);
-    EXPECT_EQ(director->pending().back().text,
-              QStringLiteral("The rain came for “Taxes” (and 2 other lists). The list waits out the weather, whole."));
+    clock.set(t0 + 21);
+    nextTick();
+    EXPECT_EQ(sounds.played.size(), 1) << "no sound out of view";
+    EXPECT_EQ(texts().size(), 1) << "the line waits for the realm";
+    visible = true;
+    nextTick();
+    EXPECT_EQ(last().text,
+              QStringLiteral("The rain came for “Rent” (and 2 other lists). The list waits out the weather, whole."));
 
     defaults->set(DirectorMemory::soundsKey, false);
-    visible = true;
-    director->rainMoment(q, 0);
+    clock.set(t0 + 31);
+    nextTick();
+    EXPECT_TRUE(last().text.startsWith(QStringLiteral("The rain came for “Fees”")));
     EXPECT_EQ(sounds.played.size(), 1) << "sounds off";
 }
 
@@ -159,7 +176,7 @@ protected:
         start();
         quests.startTimer(list, task);
     }
-    std::set<QUuid> fired() const { return director->memory().firedTimers(); }
+    std::set<QUuid> fired() { return memory().firedTimers(); }
 };
 
 TEST_F(TimeBoxTest, ARunOutIsAnnouncedOnceWithItsThreeAnswers) {
@@ -303,7 +320,7 @@ TEST_F(TimeBoxTest, NothingIsAnnouncedForTwentySecondsAfterTheReturnGreeting) {
     start();
     clock.advance(25 * 60);  // the time-box has run out
     nextTick();
-    ASSERT_TRUE(director->returnGreeted());
+    ASSERT_EQ(texts(), QStringList{QStringLiteral("You were away; the realm kept. Everything is where you left it.")});
     spoken.clear();
 
     clock.advance(10);

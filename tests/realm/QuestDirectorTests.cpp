@@ -10,7 +10,11 @@ namespace {
 
 using test::DirectorTest;
 
-const WakeMapSpec& specOf(int scene) { return QuestDirector::specForScene(scene); }
+// The place a realm scene shows.
+const WakeMapSpec& specOf(int scene) {
+    if (realmScenes::places.contains(scene)) return WizardRealm::stages().at(std::size_t(scene - realmScenes::places.lower));
+    return Wakelands::maps().at(std::size_t(scene - realmScenes::maps.lower));
+}
 
 TEST_F(DirectorTest, ATickPaysSpeaksAndMovesTheTravellerAlong) {
     const QUuid list = addList(QStringLiteral("Groceries"), {QStringLiteral("milk"), QStringLiteral("bread")});
@@ -23,7 +27,6 @@ TEST_F(DirectorTest, ATickPaysSpeaksAndMovesTheTravellerAlong) {
 
     tick(list, 0);  // the note overlay's tick goes through the settings store
     EXPECT_EQ(manna.ledger().lifetime, 12) << "the deadline-less base";
-    EXPECT_EQ(director->lastDone(q.id), 1);
     EXPECT_TRUE(quests.tickDates().count(q.id));
     EXPECT_EQ(quest(q.id).lastCelebrated, 1);
 
@@ -57,15 +60,20 @@ TEST_F(DirectorTest, AQuestSeenForTheFirstTimeIsRecordedNotCelebrated) {
     const QUuid before = addList(QStringLiteral("a"), {QStringLiteral("x one"), QStringLiteral("two")});
     const Quest early = bind(before);
     start();
-    EXPECT_EQ(director->lastDone(early.id), 1) << "counts found at launch are taken as seen";
 
     const QUuid after = addList(QStringLiteral("b"), {QStringLiteral("x one"), QStringLiteral("two")});
     const Quest late = bind(after);
     notes.save();
-    EXPECT_EQ(director->lastDone(late.id), 1);
     EXPECT_EQ(manna.ledger().lifetime, 0);
     EXPECT_TRUE(spoken.empty());
     EXPECT_TRUE(shownScenes.empty());
+
+    // The counts found at launch and at binding were taken as seen, so the next tick of each counts.
+    tick(before, 1);
+    EXPECT_TRUE(quest(early.id).completedAt);
+    tick(after, 1);
+    EXPECT_TRUE(quest(late.id).completedAt);
+    EXPECT_EQ(spoken.size(), 2u);
 }
 
 TEST_F(DirectorTest, TheFirstTickAfterBindingCounts) {
@@ -86,7 +94,7 @@ TEST_F(DirectorTest, AQuestFinishedInTheValleyStartsTheHarvest) {
     start();
     tick(list, 0);
     ASSERT_FALSE(shownScenes.empty()) << "the celebration moved to the quest's own scene";
-    EXPECT_EQ(director->moments().harvestStart, clock.now());
+    EXPECT_EQ(bufferOn(realmScenes::valley)[questword::harvestT], 0.0f) << "the harvest starts now";
 }
 
 TEST_F(DirectorTest, AQuestFinishedDuringAnotherCelebrationInTheValleyStartsTheHarvest) {
@@ -99,7 +107,7 @@ TEST_F(DirectorTest, AQuestFinishedDuringAnotherCelebrationInTheValleyStartsTheH
     tick(first, 0);  // the wallpaper goes to the first quest's place
     run(1);
     tick(second, 0);
-    EXPECT_EQ(director->moments().harvestStart, clock.now());
+    EXPECT_EQ(bufferOn(realmScenes::valley)[questword::harvestT], 0.0f);
     run(6);
     EXPECT_EQ(restoredScenes, std::vector<int>{realmScenes::valley});
 }
@@ -110,7 +118,7 @@ TEST_F(DirectorTest, AQuestFinishedElsewhereStartsNoHarvest) {
     scene = 40;
     start();
     tick(list, 0);
-    EXPECT_FALSE(director->moments().harvestStart);
+    EXPECT_EQ(bufferOn(realmScenes::valley)[questword::harvestT], -1.0f);
 }
 
 TEST_F(DirectorTest, EveryTickedItemIsPaidOnceWithinTheDailyCap) {
@@ -220,7 +228,7 @@ TEST_P(MidRoad, TheHalfWayLineComesOncePerQuest) {
 
     const QString mid = specOf(quests.journey(quest(q.id)).scene).prompts.mid;
     EXPECT_EQ(texts().contains(mid), row.spoken);
-    EXPECT_EQ(director->memory().promptedMid().count(q.id), row.spoken ? 1u : 0u);
+    EXPECT_EQ(memory().promptedMid().count(q.id), row.spoken ? 1u : 0u);
 
     // It survives a restart and is not spoken again.
     make();
@@ -292,25 +300,27 @@ TEST_F(DirectorTest, ACelebrationKeepsTheUsersOwnSceneAcrossTwoTicks) {
 
 TEST_F(DirectorTest, ACelebrationRestoresNothingWhenTheUserMovedOn) {
     const QUuid list = addList(QStringLiteral("list"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
-    bind(list);
+    const Quest q = bind(list);
     scene = 40;
     start();
     tick(list, 0);
     scene = 41;
-    run(7);
+    run(1);
     EXPECT_TRUE(restoredScenes.empty());
-    EXPECT_FALSE(director->moments().celebrateStart);
+    EXPECT_EQ(bufferOn(quests.journey(quest(q.id)).scene)[questword::celebrateT], -1.0f) << "the celebration ended";
+    run(6);
+    EXPECT_TRUE(restoredScenes.empty());
 }
 
 TEST_F(DirectorTest, CelebrationsStayOffTheWallpaperWhenSwitchedOff) {
     defaults->set(DirectorMemory::celebrateKey, false);
     const QUuid list = addList(QStringLiteral("list"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
-    bind(list);
+    const Quest q = bind(list);
     scene = 40;
     start();
     tick(list, 0);
     EXPECT_TRUE(shownScenes.empty());
-    EXPECT_TRUE(director->moments().celebrateStart) << "it is still celebrated";
+    EXPECT_EQ(bufferOn(quests.journey(quest(q.id)).scene)[questword::celebrateT], 0.0f) << "it is still celebrated";
 }
 
 // ---- Campaigns ----------------------------------------------------------------------------------------
@@ -380,7 +390,7 @@ TEST_P(NextStage, FinishingAStageNamesTheNextWithItsGoal) {
     EXPECT_TRUE(quest(q.id).retired);
     EXPECT_TRUE(quest(q.id).userFolded);
     EXPECT_EQ(campaigns.current()->checkpoint.stageIndex, 4);
-    const QString final = director->specFor(quest(q.id)).first->prompts.final;
+    const QString final = specOf(quests.journey(quest(q.id)).scene).prompts.final;
     EXPECT_EQ(last().text, final + QStringLiteral("  Next: ") + WizardRealm::stages()[4].name + QStringLiteral(".") +
                                row.goalSentence);
     EXPECT_EQ(last().labels(), QStringList{QStringLiteral("Open the realm")});
@@ -412,9 +422,9 @@ TEST_F(CampaignDirectorTest, TheFinalGatePassingInAFirstCampaignWakesTheDragon) 
     EXPECT_EQ(gateOpened.back(), QVariant(QStringLiteral("summary")));
 
     visible = false;
-    run(30);
-    ASSERT_EQ(director->pending().size(), 1u) << "the dragon line waits for the realm";
-    EXPECT_EQ(director->pending().front().text, QStringLiteral("A larger shadow crosses the moon. Aeonmaw has noticed you."));
+    const std::size_t said = spoken.size();
+    run(31);
+    EXPECT_EQ(spoken.size(), said) << "the dragon line waits for the realm";
     visible = true;
     run(1);
     EXPECT_EQ(last().text, QStringLiteral("A larger shadow crosses the moon. Aeonmaw has noticed you."));
@@ -425,7 +435,7 @@ TEST_F(CampaignDirectorTest, TheGateInLaterCampaigns) {
     Quest q = stageQuest(11, 1);
     start();
     finish(q);
-    EXPECT_EQ(director->specFor(quest(q.id)).second, realmScenes::castle) << "the second campaign ends at the castle";
+    EXPECT_EQ(shownScenes.back(), realmScenes::castle) << "the second campaign ends at the castle";
     EXPECT_EQ(last().text, QStringLiteral("The doors open. Whatever you name is yours — you carried it here."));
     run(31);
     EXPECT_EQ(last().text, QStringLiteral("The doors open. Whatever you name is yours — you carried it here."))
@@ -552,48 +562,67 @@ TEST_F(CampaignDirectorTest, TheCurrentTaskFollowsTimersThenTheStageList) {
     EXPECT_EQ(campaigns.current()->checkpoint.taskText, QString());
 }
 
-TEST_F(CampaignDirectorTest, TheSummaryCountsTheCampaignsRoads) {
-    campaigns.startCampaign(0, 1, QStringLiteral("Save money; run"), {}, QStringLiteral("a quiet studio"));
+struct SummaryRow {
+    const char* name;
+    QString wish;
+    QString goals;
+    double startedAgo;  // seconds
+    QString summary;    // %1: the gate's threshold
+};
+
+class CampaignSummary : public CampaignDirectorTest, public ::testing::WithParamInterface<SummaryRow> {};
+
+TEST_P(CampaignSummary, ThePassedGateKeepsTheCampaignsRoads) {
+    const SummaryRow row = GetParam();
+    campaign(1, 11, 1000, row.wish, row.goals);
     std::vector<Quest> roads;
     for (int stage = 0; stage < 4; ++stage) roads.push_back(stageQuest(stage, 1));
     for (int i = 0; i < 3; ++i) quests.markCelebrated(roads[std::size_t(i)].id, 1, true);
     quests.retire(roads[3].id, true);
     SavedCampaign c = *campaigns.current();
-    c.mannaEarned = 420;
-    c.startedAt = clock.now() - 12 * 86400.0 - 3600;
+    c.startedAt = clock.now() - row.startedAgo;
     campaigns.replaceState(c, campaigns.archived());
     MannaStore::Ledger ledger = manna.ledger();
     ledger.lifetime = 980;
     manna.replaceLedger(ledger);
-    make();
+    const std::int64_t threshold = campaigns.gateStatus(clock.now(), 7)->threshold;
+    const Quest gate = stageQuest(11, 1);
+    start();
 
-    EXPECT_EQ(director->campaignSummary(),
-              QStringLiteral("The wish: “a quiet studio” · Walked for: Save money, run · Roads finished: 3 · Roads "
-                             "folded: 1 · Manna this cycle: 420 · Gate: 420/%1 · Days on the road: 12 · Lifetime Manna: 980")
-                  .arg(campaigns.gateStatus(clock.now(), 7)->threshold));
-
-    c.wishText.clear();
-    c.goals12mo.clear();
-    c.startedAt = clock.now() - 3 * 3600.0;
-    campaigns.replaceState(c, campaigns.archived());
-    EXPECT_TRUE(director->campaignSummary().startsWith(QStringLiteral("Roads finished: 3")));
-    EXPECT_TRUE(director->campaignSummary().contains(QStringLiteral(" · Days on the road: 1 ·")));
-
-    campaigns.replaceState(std::nullopt, {});
-    EXPECT_EQ(director->campaignSummary(), QString());
+    finish(gate);  // the last road, paid 12
+    ASSERT_TRUE(campaigns.current()->completedAt);
+    EXPECT_EQ(campaigns.current()->summary, row.summary.arg(threshold));
 }
 
-TEST(QuestDirectorPlaces, ScenesMapToTheirPlaces) {
-    const auto& maps = Wakelands::maps();
-    const auto& stages = WizardRealm::stages();
-    struct Row {
-        int scene;
-        const WakeMapSpec* place;
-    };
-    for (const Row& row : {Row{95, &maps[0]}, Row{109, &maps[14]}, Row{110, &stages[0]}, Row{124, &stages[14]},
-                           Row{50, &maps[0]}, Row{130, &maps[14]}})
-        EXPECT_EQ(&QuestDirector::specForScene(row.scene), row.place) << row.scene;
+INSTANTIATE_TEST_SUITE_P(
+    Campaign, CampaignSummary,
+    ::testing::Values(
+        SummaryRow{"WishAndGoals", QStringLiteral("a quiet studio"), QStringLiteral("Save money; run"),
+                   12 * 86400.0 + 3600,
+                   QStringLiteral("The wish: “a quiet studio” · Walked for: Save money, run · Roads finished: 4 · Roads "
+                                  "folded: 1 · Manna this cycle: 1012 · Gate: 1012/%1 · Days on the road: 12 · Lifetime "
+                                  "Manna: 992")},
+        SummaryRow{"Neither", QString(), QString(), 3 * 3600.0,
+                   QStringLiteral("Roads finished: 4 · Roads folded: 1 · Manna this cycle: 1012 · Gate: 1012/%1 · Days "
+                                  "on the road: 1 · Lifetime Manna: 992")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class StagePlace : public CampaignDirectorTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(StagePlace, AStageQuestEndsWithTheLineOfThePlaceItIsCelebratedAt) {
+    const auto [stage, tasks] = GetParam();
+    campaign(1, stage, 0);
+    const Quest q = stageQuest(stage, tasks);
+    start();
+    finish(q);
+    const int place = quests.journey(quest(q.id)).scene;
+    EXPECT_EQ(shownScenes.back(), place);
+    ASSERT_FALSE(spoken.empty());
+    EXPECT_TRUE(last().text.startsWith(specOf(place).prompts.final)) << last().text.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Campaign, StagePlace,
+                         ::testing::Values(std::pair{0, 1}, std::pair{10, 2}, std::pair{realmScenes::lastStage - 1, 3}));
 
 }  // namespace
 }  // namespace nb

@@ -4,6 +4,7 @@
 #include "studio/SettingsView.h"
 #include "support/ScreenRig.h"
 #include "ui/Controls.h"
+#include "ui/Popover.h"
 #include "ui/Surfaces.h"
 
 #include <QCheckBox>
@@ -149,14 +150,22 @@ TEST_F(SettingsViewTest, ResetRoutingIsShownOnlyWithHandDrawnLinks) {
     EXPECT_FALSE(shown("resetRouting"));
 }
 
-TEST_F(SettingsViewTest, ANotesRequestShowsTheNotYetBuiltSheetUntilDone) {
-    show();
-    EXPECT_FALSE(shown("notesStudioSheet"));
+TEST_F(SettingsViewTest, ANotesRequestShowsTheSheetUntilItCloses) {
+    int made = 0;
+    view = std::make_unique<nb::SettingsView>(rig.store, rig.trust, rig.services.hub, rig.services.queue,
+                                              rig.openQuickKeys, [&made](QWidget* host) {
+                                                  ++made;
+                                                  auto* sheet = new nb::ui::Sheet(host, 300);
+                                                  sheet->setObjectName(QStringLiteral("notesStudioSheet"));
+                                                  return sheet;
+                                              });
+    nb::test::showAt(*view, {720, 1100});
+    EXPECT_EQ(view->findChild<QWidget*>(QStringLiteral("notesStudioSheet")), nullptr);
     rig.store.setOpenNotesStudioRequest(rig.store.openNotesStudioRequest() + 1);
     EXPECT_TRUE(shown("notesStudioSheet"));
-    EXPECT_TRUE(nb::test::treeOf(*view).contains(QStringLiteral("Not built yet.")));
-    click(find<nb::ui::Chip>("notesStudioDone"));
-    EXPECT_FALSE(shown("notesStudioSheet"));
+    nb::test::pressKey(find<QWidget>("notesStudioSheet"), Qt::Key_Escape);
+    EXPECT_FALSE(view->model().state().current().showNotesStudio);
+    EXPECT_EQ(made, 1);
 }
 
 TEST_F(SettingsViewTest, QuickKeysOpensThroughTheCallback) {

@@ -117,11 +117,6 @@ DesktopFiles::Locations DesktopFiles::systemLocations() {
     return where;
 }
 
-DesktopFiles& DesktopFiles::shared() {
-    static DesktopFiles files(systemLocations());
-    return files;
-}
-
 DesktopFiles::DesktopFiles(Locations where, QObject* parent) : QObject(parent), where_(std::move(where)) {
     pool_.setMaxThreadCount(1);  // one decode at a time keeps memory bounded
 }

@@ -39,8 +39,6 @@ public:
 
     // The user's Desktop folder and $XDG_CACHE_HOME/thumbnails.
     static Locations systemLocations();
-    // The process's instance on the system locations.
-    static DesktopFiles& shared();
 
     explicit DesktopFiles(Locations where, QObject* parent = nullptr);
     // Waits for thumbnail work under way; results not yet delivered are dropped.

@@ -14,9 +14,6 @@ NoteOverlayView::NoteOverlayView(CustomizationStore& store, DesktopFiles& files,
                                    [this](const QString& path) { redrawFile(path); });
 }
 
-NoteOverlayView::NoteOverlayView(qreal devicePixelRatio)
-    : NoteOverlayView(CustomizationStore::shared(), DesktopFiles::shared(), devicePixelRatio) {}
-
 NoteOverlayView::~NoteOverlayView() { QObject::disconnect(thumbnails_); }
 
 void NoteOverlayView::setDisplayedScene(std::function<int()> displayedScene) {

@@ -39,8 +39,6 @@ public:
     // Shows the notes of `store` with the file icons of `files`, labels rendered at the given
     // device pixel ratio. Shows nothing until reload().
     NoteOverlayView(CustomizationStore& store, DesktopFiles& files, qreal devicePixelRatio = 1);
-    // The same on the process's shared store and Desktop files.
-    explicit NoteOverlayView(qreal devicePixelRatio = 1);
     ~NoteOverlayView();
     NoteOverlayView(const NoteOverlayView&) = delete;
     NoteOverlayView& operator=(const NoteOverlayView&) = delete;

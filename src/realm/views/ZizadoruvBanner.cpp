@@ -175,12 +175,6 @@ std::optional<QRect> primaryScreenArea() {
 
 }  // namespace
 
-ZizadoruvBanner& ZizadoruvBanner::shared() {
-    // Lives until the process ends, like the main queue it posts to.
-    static ZizadoruvBanner* banner = new ZizadoruvBanner;
-    return *banner;
-}
-
 ZizadoruvBanner::ZizadoruvBanner(MainQueue& queue, ScreenArea area, QObject* parent)
     : QObject(parent), area_(std::move(area)), queue_(queue, *this) {}
 

@@ -36,10 +36,8 @@ public:
     static constexpr int entranceMs = 450;
     static constexpr int fadeOutMs = 600;
 
-    // The process's banner, on the Qt main queue and the primary screen; made on first use.
-    static ZizadoruvBanner& shared();
-
-    explicit ZizadoruvBanner(MainQueue& queue = MainQueue::shared(), ScreenArea area = {}, QObject* parent = nullptr);
+    // An empty `area` means the primary screen.
+    explicit ZizadoruvBanner(MainQueue& queue, ScreenArea area = {}, QObject* parent = nullptr);
     ~ZizadoruvBanner() override;
 
     // Shows the line now when no question is open, else queues it. Any thread; returns at once.

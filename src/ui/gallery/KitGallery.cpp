@@ -216,13 +216,13 @@ void symbolGrid(QWidget* root, ShotContext& context) {
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(6);
-    const int columns = std::max(1, context.size.width() / 190);
+    const int columns = std::max(1, context.size.width() / 175);
     const QStringList names = symbols::names();
     for (int i = 0; i < names.size(); ++i) {
         auto* cell = new QHBoxLayout;
         cell->setSpacing(6);
         cell->addWidget(new SymbolView(names[i], 15, i % 2 ? palette::gold : palette::primary));
-        cell->addWidget(makeLabel(names[i], text::caption, palette::secondary), 1);
+        cell->addWidget(new TruncatingLabel(names[i], text::caption, palette::secondary), 1);
         grid->addLayout(cell, i / columns, i % columns);
     }
     outer->addLayout(grid);

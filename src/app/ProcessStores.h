@@ -1,0 +1,116 @@
+#pragma once
+// The composition root: every store and engine of the process, built once, in dependency order,
+// from the services it is handed, and wired to its neighbours here and nowhere else. The agent
+// owns one for its whole run and hands references to the controller and the views; no store
+// reaches for another through a global.
+//
+// Members are built in the order they are declared and destroyed in the reverse order, so each
+// one outlives everything that refers to it. Main thread only.
+
+#include "app/DesktopBell.h"
+#include "app/ShellServices.h"
+#include "notes/CustomizationStore.h"
+#include "notes/NoteServices.h"
+#include "notes/views/DesktopFiles.h"
+#include "planner/DumpDateDetector.h"
+#include "planner/HabitStore.h"
+#include "planner/JournalStore.h"
+#include "planner/NightTaskExtractor.h"
+#include "planner/PlannerPrompts.h"
+#include "planner/PlannerStore.h"
+#include "planner/SuggestEngine.h"
+#include "planner/VdirCalendarStore.h"
+#include "realm/CampaignStore.h"
+#include "realm/MannaStore.h"
+#include "realm/Oracle.h"
+#include "realm/QuestDirector.h"
+#include "realm/QuestStore.h"
+#include "realm/views/ZizadoruvBanner.h"
+
+namespace nb {
+
+class ProcessStores {
+public:
+    // What the stores are built on. Each service outlives the stores.
+    struct Services {
+        Defaults& defaults;
+        Clock& clock;
+        const DateContext& dates;
+        NotificationHub& hub;
+        MainQueue& queue;
+        CalendarStore& calendar;
+        Clipboard& clipboard;  // pasted into new notes
+        RealmSounds& bell;     // the realm's sounds
+        DesktopFiles::Locations desktop;
+        ZizadoruvBanner::ScreenArea bannerArea;  // empty: the primary screen
+    };
+
+    explicit ProcessStores(Services services);
+    ~ProcessStores();
+    ProcessStores(const ProcessStores&) = delete;
+    ProcessStores& operator=(const ProcessStores&) = delete;
+
+    // The quest director as the application controller drives it.
+    QuestDirectorLink& questDirector() { return directorLink_; }
+
+    CustomizationStore notes;
+    DesktopFiles files;
+
+private:
+    // The quest store reads the notes store's list.
+    class NoteList : public QuestNoteSource {
+    public:
+        explicit NoteList(const CustomizationStore& store) : store_(store) {}
+        const std::vector<WallNote>& notes() const override { return store_.notes(); }
+
+    private:
+        const CustomizationStore& store_;
+    };
+    NoteList noteList_;
+
+public:
+    MannaStore manna;
+    CampaignStore campaigns;
+    QuestStore quests;
+    Oracle oracle;
+    QuestDirector director;
+
+    DumpDateDetector detector;
+    PlannerStore planner;
+    JournalStore journal;
+    HabitStore habits;
+    PromptEngine prompts;
+    SuggestEngine suggest;
+    ScheduleSuggest scheduleSuggest;
+    NightSchedulizer nightSchedule;
+
+    ZizadoruvBanner banner;
+
+private:
+    class DirectorLink : public QuestDirectorLink {
+    public:
+        explicit DirectorLink(QuestDirector& director) : director_(director) {}
+        void setHooks(QuestDirectorHooks hooks) override { director_.setHooks(std::move(hooks)); }
+        void start() override { director_.start(); }
+        void refreshBuffers() override { director_.refreshBuffers(); }
+
+    private:
+        QuestDirector& director_;
+    };
+    DirectorLink directorLink_;
+};
+
+// The services of the running program: the platform's own defaults, clock, dates, hub and main
+// queue, the calendars under their default folder, the system clipboard, the desktop's bell and
+// the user's Desktop folder. The one place the agent looks them up.
+class SystemServices {
+public:
+    SystemServices();
+    ProcessStores::Services services();
+
+private:
+    VdirCalendarStore calendar_;
+    DesktopBell bell_;
+};
+
+}  // namespace nb

@@ -1,0 +1,98 @@
+#include "planner_screens/BrainDumpModel.h"
+
+namespace nb {
+
+QString horizonQuestion(DumpHorizon horizon) {
+    switch (horizon) {
+    case DumpHorizon::Week: return QStringLiteral("What has to get done this week?");
+    case DumpHorizon::Month: return QStringLiteral("What's due this month?");
+    case DumpHorizon::Beyond: return QStringLiteral("Everything else on your mind\u2026");
+    }
+    return {};
+}
+
+BrainDumpModel::BrainDumpModel(PlannerStores stores, QObject* parent)
+    : ScreenModel(parent), stores_(stores), scheduleDate_(stores.planner.clock().now()) {
+    recomputeOn(&stores_.planner, &PlannerStore::itemsChanged);
+    recomputeOn(&stores_.planner, &PlannerStore::calendarAccessChanged);
+}
+
+BrainDumpState BrainDumpModel::compute() const {
+    const PlannerStore& planner = stores_.planner;
+    const DumpDateDetector& detector = planner.detector();
+    BrainDumpState s;
+    for (DumpHorizon h : allDumpHorizons) {
+        DumpHorizonBlock block;
+        block.horizon = h;
+        for (const DumpItem& item : planner.items(h)) {
+            DumpLine line{item.id, item.text, item.done, std::nullopt, item.scheduledAt, {}};
+            if (!item.scheduledAt) line.detected = detector.firstDate(item.text);
+            if (auto when = item.scheduledAt ? item.scheduledAt : line.detected) line.whenLabel = detector.chipLabel(*when);
+            if (!item.done) ++block.openCount;
+            block.lines.push_back(std::move(line));
+        }
+        s.horizons.push_back(std::move(block));
+    }
+    s.calendarAuthorized = planner.calendarAuthorized();
+    s.schedulingItem = schedulingItem_;
+    s.scheduleDate = scheduleDate_;
+    return s;
+}
+
+std::optional<DumpLine> BrainDumpModel::line(QUuid id) const {
+    for (const DumpHorizonBlock& block : state().current().horizons)
+        for (const DumpLine& l : block.lines)
+            if (l.id == id) return l;
+    return std::nullopt;
+}
+
+QUuid BrainDumpModel::addLine(DumpHorizon horizon) { return stores_.planner.addItem(horizon, QString()); }
+
+void BrainDumpModel::scheduleDetected(QUuid id) {
+    std::optional<DumpLine> l = line(id);
+    if (!l || !l->detected) return;
+    stores_.planner.schedule(id, *l->detected, isMidnight(*l->detected));
+}
+
+void BrainDumpModel::openSchedule(QUuid id) {
+    std::optional<DumpLine> l = line(id);
+    if (!l) return;
+    scheduleDate_ = l->scheduledAt ? *l->scheduledAt : l->detected ? *l->detected : defaultSchedule();
+    schedulingItem_ = id;
+    refresh();
+}
+
+void BrainDumpModel::setScheduleDate(Date date) {
+    scheduleDate_ = date;
+    refresh();
+}
+
+void BrainDumpModel::confirmSchedule() {
+    if (std::optional<QUuid> id = schedulingItem_) {
+        schedulingItem_.reset();
+        stores_.planner.schedule(*id, scheduleDate_, false);
+    }
+    refresh();
+}
+
+void BrainDumpModel::closeSchedule() {
+    schedulingItem_.reset();
+    refresh();
+}
+
+bool BrainDumpModel::isMidnight(Date date) const {
+    DateParts p = stores_.planner.dateContext().parts(date);
+    return p.hour == 0 && p.minute == 0;
+}
+
+Date BrainDumpModel::defaultSchedule() const {
+    const DateContext& dates = stores_.planner.dateContext();
+    Date tomorrow = dates.addingDays(stores_.planner.clock().now(), 1);
+    DateParts p = dates.parts(tomorrow);
+    p.hour = 9;
+    p.minute = 0;
+    p.second = 0;
+    return dates.date(p);
+}
+
+}  // namespace nb

@@ -1,0 +1,51 @@
+#include "planner_screens/views/CalendarTabView.h"
+
+#include "planner_screens/views/DayPanelView.h"
+#include "planner_screens/views/MonthGridView.h"
+#include "ui/Surfaces.h"
+#include "ui/Theme.h"
+
+#include <QHBoxLayout>
+
+namespace nb {
+
+namespace {
+
+QWidget* verticalDivider() {
+    auto* line = new ui::Divider;
+    line->setMinimumHeight(0);
+    line->setMaximumHeight(QWIDGETSIZE_MAX);
+    line->setFixedWidth(1);
+    line->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    return line;
+}
+
+}  // namespace
+
+CalendarTabView::CalendarTabView(PlannerStore& planner, HabitStore& habits, const Clock& clock,
+                                 const DateContext& context, const CalendarTabCards& cards, QWidget* parent)
+    : QWidget(parent), model_(new CalendarTabModel(planner, habits, clock, context, this)) {
+    setPalette(ui::darkPalette());
+    setAutoFillBackground(true);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    month_ = new MonthGridView(*model_);
+    month_->setMinimumWidth(430);
+    day_ = new DayPanelView(*model_);
+    row->addWidget(month_, 1);
+    row->addWidget(verticalDivider());
+    row->addWidget(day_);
+
+    for (QWidget* card : {cards.accessBanner, cards.suggestionCard})
+        if (card) month_->addCardAboveHeader(card);
+    if (cards.gridCoach) month_->setCoachCard(cards.gridCoach);
+    if (cards.dayCoach) day_->setCoachCard(cards.dayCoach);
+}
+
+QWidget* makeCalendarTab(PlannerStore& planner, HabitStore& habits, const Clock& clock, const DateContext& context,
+                         QWidget* parent, const CalendarTabCards& cards) {
+    return new CalendarTabView(planner, habits, clock, context, cards, parent);
+}
+
+}  // namespace nb

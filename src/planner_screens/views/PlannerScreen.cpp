@@ -1,0 +1,208 @@
+#include "planner_screens/views/PlannerScreen.h"
+
+#include "planner_screens/views/BrainDumpTab.h"
+#include "planner_screens/views/CalendarConsent.h"
+#include "planner_screens/views/PlannerParts.h"
+#include "planner_screens/views/ScheduleSuggestCard.h"
+#include "planner_screens/views/TodaysUpdatePopover.h"
+#include "ui/Binder.h"
+#include "ui/Controls.h"
+#include "ui/Popover.h"
+#include "ui/Surfaces.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace nb {
+namespace {
+
+QWidget* notBuiltYet(PlannerTab tab) {
+    auto* panel = new QWidget;
+    auto* column = new QVBoxLayout(panel);
+    column->addStretch();
+    column->addWidget(ui::makeLabel(plannerTabTitle(tab) + QStringLiteral(" \u2014 not built yet"), ui::text::callout,
+                                    ui::palette::secondary),
+                      0, Qt::AlignCenter);
+    column->addStretch();
+    return panel;
+}
+
+// The explanation shown while the pointer rests on its control.
+void explain(QWidget* anchor, int width, const QString& title, const QString& body, const QString& note) {
+    auto* help = new ui::HoverPopover(anchor, width);
+    QVBoxLayout* column = help->column();
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(6);
+    column->addWidget(ui::makeWrappingLabel(title, ui::text::caption.weighted(QFont::Bold)));
+    column->addWidget(ui::makeWrappingLabel(body, ui::text::caption));
+    column->addWidget(ui::makeWrappingLabel(note, ui::text::caption, ui::palette::secondary));
+}
+
+}  // namespace
+
+PlannerScreen::PlannerScreen(PlannerStores stores, std::function<void()> pinToWallpaper,
+                             std::function<QWidget*()> calendarTab, QWidget* parent)
+    : QWidget(parent), model_(stores) {
+    setPalette(ui::darkPalette());
+    setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(makeToolbar());
+    column->addWidget(new ui::Divider);
+
+    tabs_ = new QStackedWidget;
+    brainDump_ = new BrainDumpTab(stores);
+    tabs_->addWidget(brainDump_);
+    tabs_->addWidget(notBuiltYet(PlannerTab::Journal));
+    tabs_->addWidget(notBuiltYet(PlannerTab::Habits));
+    tabs_->addWidget(makeCalendarTab(calendarTab));
+    column->addWidget(tabs_, 1);
+    column->addWidget(new ui::Divider);
+    column->addWidget(makeBottomBar(std::move(pinToWallpaper)));
+
+    for (int i = 0; i < plannerTabCount; ++i) {
+        auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + i)), this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, i] { model_.showTab(i); });
+    }
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive && isVisible()) model_.shown();
+    });
+    model_.state().bind(this, [this](const PlannerShellState& s) { showState(s); });
+}
+
+PlannerScreen::~PlannerScreen() = default;
+
+QWidget* PlannerScreen::makeToolbar() {
+    auto* bar = new QWidget;
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(14, 10, 14, 10);
+
+    std::vector<ui::SegmentedPicker::Segment> segments;
+    for (int i = 0; i < plannerTabCount; ++i) segments.push_back({plannerTabTitle(PlannerTab(i)), {}});
+    picker_ = new ui::SegmentedPicker(segments);
+    picker_->setFixedWidth(430);
+    row->addWidget(picker_);
+    row->addWidget(ui::makeLabel(QStringLiteral("Ctrl+1\u2013Ctrl+4"), ui::text::caption2, ui::palette::secondary));
+
+    auto* suggest = plannerButton(QStringLiteral("Schedule Suggest"), QStringLiteral("calendar.badge.plus"), ui::text::caption);
+    ui::setPlainToolTip(suggest, QStringLiteral("Draft calendar events from every note in the app \u2014 you approve each one"));
+    row->addWidget(suggest);
+    noteSuggest_ = plannerButton(QStringLiteral("Note Suggest"), QStringLiteral("sparkles"), ui::text::caption);
+    ui::setPlainToolTip(noteSuggest_, QStringLiteral("A quick daily update: actionable ideas from your notes and upcoming "
+                                                     "events to know about"));
+    row->addWidget(noteSuggest_);
+    morning_ = new ui::Switch(QStringLiteral("Morning Pages"), ui::Switch::Size::Mini);
+    row->addWidget(morning_);
+    explain(morning_, 280, QStringLiteral("Include Morning Pages in suggestions?"),
+            QStringLiteral("Morning Pages is your private free write \u2014 with this off, suggestions never read it."),
+            QStringLiteral("Turn it on and clear to-dos from your last three mornings (lines like \u201cI need to call the "
+                           "bank\u201d) can appear as suggestions. Everything else you wrote stays in your journal."));
+    row->addStretch();
+    coach_ = plannerSymbolButton(QStringLiteral("lightbulb.fill"), plannerAccent, {}, ui::text::body);
+    row->addWidget(coach_);
+
+    updatePopover_ = new ui::Popover(0, this);
+    updatePopover_->column()->setContentsMargins(0, 0, 0, 0);
+
+    connect(picker_, &ui::SegmentedPicker::edited, this, [this](int index) { model_.showTab(index); });
+    connect(suggest, &QAbstractButton::clicked, this, [this] { model_.runSuggestions(); });
+    connect(noteSuggest_, &QAbstractButton::clicked, this, &PlannerScreen::toggleTodaysUpdate);
+    ui::onUserEdit(morning_, [this](bool on) { model_.setIncludeMorning(on); });
+    connect(coach_, &QAbstractButton::clicked, this, [this] { model_.toggleCoach(); });
+    // Closing the popover discards its digest; the next opening takes a new one.
+    connect(updatePopover_, &ui::Popover::closed, this, [this] {
+        if (update_) update_->deleteLater();
+        update_ = nullptr;
+    });
+    return bar;
+}
+
+QWidget* PlannerScreen::makeBottomBar(std::function<void()> pinToWallpaper) {
+    auto* bar = new QWidget;
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(14, 8, 14, 8);
+    auto* pin = plannerButton(QStringLiteral("Pin to Wallpaper\u2026"), QStringLiteral("note.text.badge.plus"), ui::text::caption);
+    row->addWidget(pin);
+    row->addStretch();
+    explain(pin, 300, QStringLiteral("Put notes from here on your wallpaper"),
+            QStringLiteral("Opens the wallpaper notes screen with ready-made suggestions pulled from this planner: your "
+                           "brain dump lines, plus clear to-dos found in recent Night Goals \u2014 and Morning Pages, if "
+                           "its switch above is on."),
+            QStringLiteral("Apply the ones you want on your desktop; dismiss the rest and they won't be suggested again."));
+    connect(pin, &QAbstractButton::clicked, this, [pinToWallpaper = std::move(pinToWallpaper)] {
+        if (pinToWallpaper) pinToWallpaper();
+    });
+    return bar;
+}
+
+QWidget* PlannerScreen::makeCalendarTab(const std::function<QWidget*()>& calendarTab) {
+    auto* tab = new QWidget;
+    auto* column = new QVBoxLayout(tab);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    scheduleCard_ = new ScheduleSuggestCard(model_.stores());
+    auto* cardBox = new QVBoxLayout;
+    cardBox->setContentsMargins(16, 12, 16, 0);
+    cardBox->addWidget(scheduleCard_);
+    column->addLayout(cardBox);
+    QWidget* calendar = calendarTab ? calendarTab() : nullptr;
+    column->addWidget(calendar ? calendar : notBuiltYet(PlannerTab::Calendar), 1);
+    return tab;
+}
+
+QWidget* PlannerScreen::tab(PlannerTab t) const { return tabs_->widget(int(t)); }
+
+void PlannerScreen::showState(const PlannerShellState& s) {
+    const int index = int(s.tab);
+    if (shownTab_ != index) {
+        // The popovers of the tab going to the back close, which forgets what they were open for.
+        if (QWidget* leaving = tabs_->widget(shownTab_))
+            for (ui::Popover* popover : leaving->findChildren<ui::Popover*>())
+                if (popover->isOpen()) popover->close();
+        tabs_->setCurrentIndex(index);
+        shownTab_ = index;
+    }
+    ui::show(picker_, index);
+    ui::show(morning_, s.includeMorning);
+    coach_->setSymbol(s.promptsEnabled ? QStringLiteral("lightbulb.fill") : QStringLiteral("lightbulb.slash"));
+    const QColor bulb = s.promptsEnabled ? plannerAccent : ui::palette::secondary;
+    coach_->setLooks(ui::ChipLook{ui::Frame{}, bulb}, ui::ChipLook{ui::Frame{}, bulb});
+    const QString help = s.promptsEnabled ? QStringLiteral("Coach questions: on") : QStringLiteral("Coach questions: off");
+    ui::setPlainToolTip(coach_, help);
+    coach_->setAccessibleName(help);
+}
+
+void PlannerScreen::openTodaysUpdate() {
+    if (update_) return;
+    const PlannerStores& stores = model_.stores();
+    update_ = new TodaysUpdateView(stores.engine, stores.planner.clock());
+    updatePopover_->column()->addWidget(update_);
+    if (isVisible()) updatePopover_->openBelow(noteSuggest_);
+}
+
+void PlannerScreen::toggleTodaysUpdate() {
+    if (updatePopover_->isOpen()) updatePopover_->close();
+    else openTodaysUpdate();
+}
+
+void PlannerScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    model_.shown();
+    // The first time the planner needs the calendar, the user is asked in the app's own dialog.
+    PlannerStore& planner = model_.stores().planner;
+    if (planner.authorizationStatus() == 0) planner.requestCalendarAccess();
+}
+
+QWidget* makePlannerScreen(PlannerStores stores, std::function<void()> pinToWallpaper,
+                           std::function<QWidget*()> calendarTab, QWidget* parent) {
+    CalendarConsent::installOn(stores.planner);
+    return new PlannerScreen(stores, std::move(pinToWallpaper), std::move(calendarTab), parent);
+}
+
+}  // namespace nb

@@ -1,0 +1,68 @@
+#pragma once
+// The Notes and Scene Studio sheet without widgets: which tab shows, the suggested notes and the
+// Notes tab's actions (pin or dismiss a suggestion, add a note). The note rows are NoteRow's; the
+// Scene Studio tab is SceneStudio's. Each presentation makes a new model, so it starts on the
+// Notes tab with the suggestions loaded afresh.
+
+#include "notes/CustomizationStore.h"
+#include "planner/SuggestEngine.h"
+#include "platform/Clock.h"
+#include "platform/DateContext.h"
+#include "platform/Notifications.h"
+#include "realm/QuestStore.h"
+#include "studio/NoteRow.h"
+#include "ui/ScreenModel.h"
+
+#include <vector>
+
+namespace nb {
+
+// What the sheet is built from.
+struct NotesSheetServices {
+    CustomizationStore& notes;
+    QuestStore& quests;
+    SuggestEngine& suggestions;
+    NotificationHub& hub;
+    const Clock& clock;
+    const DateContext& dates;
+    NoteQuestLinks realm;
+};
+
+struct NotesSheetState {
+    enum Tab { Notes = 0, SceneStudio = 1 };
+    int tab = Notes;
+    std::vector<WallNoteSuggestion> suggestions;
+    // Neither a note nor a suggestion: the empty-state text shows.
+    bool showsEmptyText = false;
+
+    bool showsSceneStudio() const { return tab != Notes; }
+    bool operator==(const NotesSheetState&) const = default;
+};
+
+class NotesSheet : public ui::ScreenModel<NotesSheetState> {
+public:
+    using State = NotesSheetState;
+
+    explicit NotesSheet(const NotesSheetServices& services, QObject* parent = nullptr);
+
+    // Switching back to the Notes tab reloads the suggestions.
+    void setTab(int tab);
+    void pin(QUuid suggestion);
+    void dismiss(QUuid suggestion);
+    void addNote();
+
+protected:
+    State compute() const override;
+
+private:
+    void drop(QUuid suggestion);
+    const WallNoteSuggestion* find(QUuid suggestion) const;
+
+    CustomizationStore& notes_;
+    SuggestEngine& engine_;
+    const Clock& clock_;
+    int tab_ = State::Notes;
+    std::vector<WallNoteSuggestion> suggestions_;
+};
+
+}  // namespace nb

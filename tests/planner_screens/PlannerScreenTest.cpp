@@ -1,0 +1,158 @@
+// The planner screen as the user drives it offscreen: Ctrl+1…Ctrl+4, popovers that close when
+// their tab goes to the back, brain dump lines typed while the store saves every keystroke, and
+// the keystone card's button pressed twice.
+
+#include "planner_screens/PlannerScreensRig.h"
+
+#include "planner_screens/views/BrainDumpTab.h"
+#include "planner_screens/views/KeystoneHabitCard.h"
+#include "planner_screens/views/PlannerScreen.h"
+#include "planner_screens/views/ScheduleSuggestCard.h"
+#include "support/ScreenRig.h"
+#include "ui/Popover.h"
+#include "ui/Surfaces.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace nb::test {
+namespace {
+
+struct ScreenFixture : ::testing::Test {
+    PlannerScreensRig rig;
+    int pins = 0;
+    std::unique_ptr<PlannerScreen> screen;
+
+    PlannerScreen& open() {
+        screen = std::make_unique<PlannerScreen>(rig.stores(), [this] { ++pins; }, [] { return new QWidget; });
+        showAt(*screen, {1000, 700});
+        screen->activateWindow();
+        settle();
+        return *screen;
+    }
+    int tab() const { return rig.planner->uiTab(); }
+    BrainDumpTab& dump() const { return *screen->brainDump(); }
+};
+
+TEST_F(ScreenFixture, CtrlDigitsBringTheTabsToTheFront) {
+    open();
+    const QWidget* shownBefore = screen->tab(PlannerTab::BrainDump);
+    for (int digit : {3, 2, 4, 1}) {
+        QTest::keyClick(screen->windowHandle(), Qt::Key(Qt::Key_0 + digit), Qt::ControlModifier);
+        settle();
+        EXPECT_EQ(tab(), digit - 1);
+        EXPECT_TRUE(screen->tab(PlannerTab(digit - 1))->isVisible());
+    }
+    EXPECT_EQ(screen->tab(PlannerTab::BrainDump), shownBefore);  // the same tab, kept alive
+}
+
+TEST_F(ScreenFixture, ATabsPopoverClosesWhenItGoesToTheBack) {
+    open();
+    const QUuid id = rig.planner->addItem(DumpHorizon::Week, QStringLiteral("water plants"));
+    settle();
+    dump().model().openSchedule(id);
+    settle();
+    ASSERT_TRUE(dump().schedulePopover()->isOpen());
+
+    QTest::keyClick(screen->windowHandle(), Qt::Key_2, Qt::ControlModifier);
+    settle();
+    EXPECT_FALSE(dump().schedulePopover()->isOpen());
+    EXPECT_FALSE(dump().model().state().current().schedulingItem.has_value());
+
+    QTest::keyClick(screen->windowHandle(), Qt::Key_1, Qt::ControlModifier);
+    settle();
+    EXPECT_FALSE(dump().schedulePopover()->isOpen());  // not reopened by coming back
+}
+
+TEST_F(ScreenFixture, ScheduleSuggestShowsTheCardOnTheCalendarTab) {
+    open();
+    rig.planner->addItem(DumpHorizon::Week, QStringLiteral("call the bank"));
+    auto* button = screen->findChild<ui::Chip*>();
+    for (ui::Chip* chip : screen->findChildren<ui::Chip*>())
+        if (chip->title() == QStringLiteral("Schedule Suggest")) button = chip;
+    click(button);
+    settle();
+    EXPECT_EQ(tab(), 3);
+    EXPECT_TRUE(screen->scheduleCard()->isVisible());
+}
+
+TEST_F(ScreenFixture, PinToWallpaperRunsTheShellsStep) {
+    open();
+    for (ui::Chip* chip : screen->findChildren<ui::Chip*>())
+        if (chip->title() == QStringLiteral("Pin to Wallpaper\u2026")) click(chip);
+    EXPECT_EQ(pins, 1);
+}
+
+TEST_F(ScreenFixture, TheFirstShowingAsksForTheCalendarOnce) {
+    PlannerScreensRig unasked(false);
+    PlannerScreen first(unasked.stores(), {}, {});
+    showAt(first);
+    unasked.queue.runPending();
+    EXPECT_EQ(unasked.prompt.asked, 1);
+    EXPECT_TRUE(unasked.planner->calendarAuthorized());
+    PlannerScreen second(unasked.stores(), {}, {});
+    showAt(second);
+    unasked.queue.runPending();
+    EXPECT_EQ(unasked.prompt.asked, 1);
+}
+
+TEST_F(ScreenFixture, ATypedLineKeepsItsFieldWhileTheStoreSaves) {
+    open();
+    const QUuid id = rig.planner->addItem(DumpHorizon::Month, QString());
+    const QUuid other = rig.planner->addItem(DumpHorizon::Month, QStringLiteral("other"));
+    settle();
+    DumpLineView* row = dump().lineView(id);
+    ASSERT_NE(row, nullptr);
+    QLineEdit* field = row->field();
+    field->setFocus();
+    typeText(field, QStringLiteral("ship the demo"));
+    field->setCursorPosition(4);
+    rig.planner->setText(other, QStringLiteral("other, edited"));  // another row changes meanwhile
+    typeText(field, QStringLiteral("!"));
+    settle();
+    EXPECT_EQ(dump().lineView(id), row);
+    EXPECT_EQ(row->field(), field);
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_EQ(field->cursorPosition(), 5);
+    EXPECT_EQ(rig.planner->items(DumpHorizon::Month)[0].text, QStringLiteral("ship! the demo"));
+    EXPECT_EQ(dump().lineView(other)->field()->text(), QStringLiteral("other, edited"));
+}
+
+TEST_F(ScreenFixture, ReturnAddsALineAtTheEndOfTheHorizonAndMovesThere) {
+    open();
+    const QUuid first = rig.planner->addItem(DumpHorizon::Month, QStringLiteral("first"));
+    rig.planner->addItem(DumpHorizon::Month, QStringLiteral("second"));
+    settle();
+    QLineEdit* field = dump().lineView(first)->field();
+    field->setFocus();
+    pressKey(field, Qt::Key_Return);
+    rig.queue.runPending();
+    settle();
+    const std::vector<DumpItem> month = rig.planner->items(DumpHorizon::Month);
+    ASSERT_EQ(month.size(), 3u);
+    EXPECT_TRUE(month[2].text.isEmpty());
+    EXPECT_TRUE(dump().lineView(month[2].id)->field()->hasFocus());
+}
+
+TEST_F(ScreenFixture, AddHabitPressedTwiceAddsOneHabit) {
+    open();
+    KeystoneHabitCard* card = screen->findChild<KeystoneHabitCard*>();
+    ASSERT_NE(card, nullptr);
+    auto* field = card->findChild<QLineEdit*>();
+    typeText(field, QStringLiteral("stretch"));
+    ui::Chip* add = nullptr;
+    for (ui::Chip* chip : card->findChildren<ui::Chip*>())
+        if (chip->title() == QStringLiteral("Add Habit")) add = chip;
+    ASSERT_NE(add, nullptr);
+    click(add);
+    click(add);
+    pressKey(field, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(rig.habits->habits().size(), 1u);
+}
+
+}  // namespace
+}  // namespace nb::test

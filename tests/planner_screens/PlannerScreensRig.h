@@ -1,0 +1,48 @@
+#pragma once
+// The planner screen's stores over the planner test rig: in-memory defaults, a fixed clock in
+// Berlin, a virtual main queue and an in-memory calendar; a consent prompt that answers at once.
+
+#include "planner/PlannerTestSupport.h"
+
+#include "planner/JournalStore.h"
+#include "planner_screens/PlannerStores.h"
+
+namespace nb::test {
+
+// Answers every question with `grant`, counting the questions.
+struct AnsweringPrompt : CalendarAccessPrompt {
+    bool grant = true;
+    int asked = 0;
+    void ask(std::function<void(bool)> answer) override {
+        ++asked;
+        answer(grant);
+    }
+};
+
+struct PlannerScreensRig : PlannerRig {
+    std::unique_ptr<JournalStore> journal;
+    std::unique_ptr<SuggestEngine> engine;
+    std::unique_ptr<ScheduleSuggest> suggest;
+    std::unique_ptr<HabitStore> habits;
+    std::unique_ptr<PromptEngine> prompts;
+    AnsweringPrompt prompt;
+
+    // Access is granted unless told otherwise; events live in the given calendar.
+    explicit PlannerScreensRig(bool granted = true, std::unique_ptr<FakeCalendar> calendar = std::make_unique<FakeCalendar>()) {
+        if (granted) grantAccess();
+        fake = std::move(calendar);
+        notes = std::make_unique<CustomizationStore>(*defaults, clock, hub);
+        detector = std::make_unique<DumpDateDetector>(clock, context);
+        planner = reopen();
+        notes->setTodayPin(planner.get());
+        planner->setAccessPrompt(&prompt);
+        journal = std::make_unique<JournalStore>(*defaults, clock, context, *planner);
+        engine = std::make_unique<SuggestEngine>(*planner, *journal, *notes, *defaults);
+        suggest = std::make_unique<ScheduleSuggest>(*engine);
+        habits = std::make_unique<HabitStore>(*defaults, clock, context);
+        prompts = std::make_unique<PromptEngine>(*defaults, clock, context);
+    }
+    PlannerStores stores() { return {*planner, *engine, *suggest, *habits, *prompts, *defaults, queue}; }
+};
+
+}  // namespace nb::test

@@ -1,0 +1,188 @@
+// The sheet as drawn, driven by real key events and clicks offscreen: rows kept by id (a focused
+// field keeps its text, cursor and focus while the store saves every keystroke), the Return rules,
+// the quest line following the quest store, and the settings screen presenting a new sheet each time.
+#include "NotesSheetRig.h"
+#include "SettingsRig.h"
+#include "studio/NotesSheetView.h"
+#include "studio/SettingsView.h"
+#include "support/ScreenRig.h"
+#include "ui/Surfaces.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using nb::ChecklistItem;
+using nb::NoteRowView;
+using nb::NotesSheetView;
+using nb::test::NotesSheetRig;
+
+class NotesSheetViewTest : public ::testing::Test {
+protected:
+    NotesSheetRig rig;
+    nb::test::HubRecorder posts{rig.services.hub, {nb::notify::customizationChanged}};
+    QWidget host;
+    NotesSheetView* sheet = nullptr;
+    bool closed = false;
+
+    void open() {
+        sheet = new NotesSheetView(&host, rig.sheet());
+        QObject::connect(sheet, &nb::ui::Sheet::closed, [this] { closed = true; });
+        nb::test::showAt(host, {720, 700});
+        sheet->open();
+        nb::test::settle();
+        posts.clear();
+    }
+    NoteRowView* rowOf(QUuid id) const {
+        for (NoteRowView* row : sheet->findChildren<NoteRowView*>())
+            if (row->state().id == id && row->isVisible()) return row;
+        return nullptr;
+    }
+    template <class W>
+    W* in(QWidget* parent, const char* name) const {
+        W* w = parent->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QLineEdit* focus(QLineEdit* edit, int cursor) {
+        edit->activateWindow();
+        edit->setFocus();
+        nb::test::settle();
+        edit->setCursorPosition(cursor);
+        return edit;
+    }
+    int saves() const { return int(posts.names().size()); }
+};
+
+TEST_F(NotesSheetViewTest, AFocusedNoteFieldKeepsItsTextCursorAndFocusWhileEveryKeystrokeSaves) {
+    const QUuid id = rig.add(NotesSheetRig::text(QStringLiteral("abcd")));
+    const QUuid other = rig.add(NotesSheetRig::text(QStringLiteral("other")));
+    open();
+    NoteRowView* row = rowOf(id);
+    ASSERT_NE(row, nullptr);
+    QLineEdit* edit = focus(in<QLineEdit>(row, "noteText"), 2);
+
+    nb::test::typeText(edit, QStringLiteral("XY"));
+    EXPECT_EQ(rig.first().text, QStringLiteral("abXYcd"));
+    EXPECT_EQ(saves(), 2) << "one save a keystroke";
+    EXPECT_EQ(rowOf(id), row) << "the row is the same widget";
+    EXPECT_EQ(edit->text(), QStringLiteral("abXYcd"));
+    EXPECT_EQ(edit->cursorPosition(), 4);
+    EXPECT_TRUE(edit->hasFocus());
+
+    // Another note changed meanwhile redraws only its own row; the field typed in is left alone.
+    rig.notes.setNoteText(other, QStringLiteral("changed elsewhere"));
+    EXPECT_EQ(in<QLineEdit>(rowOf(other), "noteText")->text(), QStringLiteral("changed elsewhere"));
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(edit->cursorPosition(), 4);
+    nb::test::typeText(edit, QStringLiteral(" "));
+    EXPECT_EQ(rig.first().text, QStringLiteral("abXY cd")) << "a space typed is kept, never trimmed";
+}
+
+TEST_F(NotesSheetViewTest, AFocusedItemFieldKeepsItsPlaceWhileItemsComeAndGo) {
+    const QUuid id = rig.add(NotesSheetRig::checklist({ChecklistItem(QStringLiteral("milk"), false),
+                                                     ChecklistItem(QStringLiteral("eggs"), false)}));
+    open();
+    NoteRowView* row = rowOf(id);
+    QList<QLineEdit*> items = row->findChildren<QLineEdit*>(QStringLiteral("itemText"));
+    ASSERT_EQ(items.size(), 2);
+    QLineEdit* eggs = items[1]->text() == QStringLiteral("eggs") ? items[1] : items[0];
+    focus(eggs, 4);
+    nb::test::typeText(eggs, QStringLiteral("!"));
+    EXPECT_EQ(rig.first().items[1].text, QStringLiteral("eggs!"));
+
+    rig.notes.removeChecklistItem(id, rig.first().items[0].id);
+    rig.notes.addChecklistItem(id);
+    nb::test::settle();
+    EXPECT_TRUE(eggs->hasFocus()) << "the same field, still focused";
+    EXPECT_EQ(eggs->cursorPosition(), 5);
+    nb::test::typeText(eggs, QStringLiteral("?"));
+    EXPECT_EQ(rig.first().items[0].text, QStringLiteral("eggs!?"));
+}
+
+TEST_F(NotesSheetViewTest, ReturnClosesTheSheetOnlyWhileNoTextFieldHasTheFocus) {
+    const QUuid id = rig.add(NotesSheetRig::checklist({ChecklistItem(QStringLiteral("milk"), false)}, "List"));
+    open();
+    NoteRowView* row = rowOf(id);
+    for (const char* field : {"noteText", "itemText"}) {
+        QLineEdit* edit = focus(in<QLineEdit>(row, field), 0);
+        nb::test::pressKey(edit, Qt::Key_Return);
+        nb::test::pressKey(edit, Qt::Key_Enter);
+        EXPECT_FALSE(closed) << field;
+        EXPECT_TRUE(sheet->isOpen()) << field;
+    }
+    sheet->setFocus();
+    nb::test::pressKey(sheet, Qt::Key_Return);
+    EXPECT_TRUE(closed) << "Return with no text field focused is Done";
+}
+
+TEST_F(NotesSheetViewTest, TheQuestLineShowsTheBoundStateAsSoonAsTheQuestStoreChanges) {
+    const QUuid id = rig.add(NotesSheetRig::checklist({ChecklistItem(QStringLiteral("walk"), false)}));
+    const QUuid second = rig.add(NotesSheetRig::checklist({ChecklistItem(QStringLiteral("run"), false)}));
+    open();
+    NoteRowView* row = rowOf(id);
+    EXPECT_TRUE(in<QWidget>(row, "makeQuest")->isVisible());
+    EXPECT_FALSE(in<QWidget>(row, "questBound")->isVisible());
+
+    ASSERT_TRUE(rig.quests.bind(id));  // bound from elsewhere: the notes store did not change
+    EXPECT_FALSE(in<QWidget>(row, "makeQuest")->isVisible());
+    EXPECT_TRUE(in<QWidget>(row, "questBound")->isVisible());
+    const nb::Quest quest = *rig.quests.questForNote(id);
+    EXPECT_EQ(in<QLabel>(row, "questPlace")->text(),
+              nb::Wakelands::maps()[std::size_t(quest.mapIndex)].name);
+
+    nb::test::click(in<QWidget>(rowOf(second), "makeQuest"));
+    EXPECT_TRUE(in<QWidget>(rowOf(second), "questBound")->isVisible()) << "the click's own bind shows at once";
+    EXPECT_EQ(rig.ledgerShown, 1);
+    EXPECT_EQ(rig.spoken.size(), 1);
+}
+
+TEST_F(NotesSheetViewTest, AddNoteAppendsARowAndDeleteRemovesIt) {
+    rig.add(NotesSheetRig::text(QStringLiteral("first")));
+    open();
+    EXPECT_FALSE(in<QWidget>(sheet, "emptyText")->isVisible());
+    nb::test::click(in<QWidget>(sheet, "addNote"));
+    nb::test::settle();  // a row added to a shown list shows on the next turn of the loop
+    ASSERT_EQ(rig.notes.notes().size(), 2u);
+    NoteRowView* added = rowOf(rig.notes.notes().back().id);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(in<QLineEdit>(added, "noteText")->text(), QStringLiteral("New note"));
+    nb::test::click(in<QWidget>(added, "deleteNote"));
+    nb::test::settle();
+    EXPECT_EQ(rig.notes.notes().size(), 1u);
+    EXPECT_EQ(rowOf(rig.notes.notes().back().id)->state().text, QStringLiteral("first"));
+}
+
+TEST(NotesSheetPresenting, TheSettingsScreenPresentsANewSheetEachTimeAndHearsItClose) {
+    NotesSheetRig rig;
+    nb::test::ScriptedTrust trust;
+    int made = 0;
+    nb::NotesSheetMaker maker = nb::notesSheetMaker(rig.sheet());
+    nb::SettingsView view(rig.notes, trust, rig.services.hub, rig.services.queue, [] {},
+                          [&](QWidget* host) { ++made; return maker(host); });
+    nb::test::showAt(view, {720, 700});
+
+    view.model().openNotesStudio();
+    auto* first = view.findChild<NotesSheetView*>();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isVisible());
+    first->model().setTab(1);
+    nb::test::click(first->findChild<QWidget*>(QStringLiteral("notesStudioDone")));
+    EXPECT_FALSE(view.model().state().current().showNotesStudio);
+    nb::test::settle();
+    EXPECT_EQ(view.findChild<NotesSheetView*>(), nullptr) << "the closed sheet is gone";
+
+    rig.notes.setOpenNotesStudioRequest(rig.notes.openNotesStudioRequest() + 1);
+    auto* second = view.findChild<NotesSheetView*>();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(made, 2);
+    EXPECT_FALSE(second->model().state().current().showsSceneStudio()) << "each presentation starts on Notes";
+    nb::test::pressKey(second, Qt::Key_Escape);
+    EXPECT_FALSE(view.model().state().current().showNotesStudio);
+}
+
+}  // namespace
