@@ -1,5 +1,6 @@
 #include "app/RouterStudio.h"
 
+#include "export/views/ExportScreen.h"
 #include "planner_screens/views/CalendarTabView.h"
 #include "planner_screens/views/PlannerScreen.h"
 #include "studio/NotesSheetView.h"
@@ -15,6 +16,15 @@ RouterStudioContent::RouterStudioContent(StudioRouter& router, StudioShellModel:
 QWidget* RouterStudioContent::makeView() {
     return new StudioView(router_, router_.binaural(), services_, screens_);
 }
+
+std::vector<RunningExport> RouterStudioContent::runningExports() const {
+    std::vector<RunningExport> running;
+    const ExportModel& video = router_.exportModel();
+    if (video.isExporting()) running.push_back({RunningExport::Kind::video, video.progress()});
+    return running;
+}
+
+void RouterStudioContent::cancelExports() { router_.exportModel().cancelExport(); }
 
 void RouterStudioContent::setIsochronic(bool tempo) {
     // The tempo preset's beat and rhythm belong to the generator screen; its mode is set here.
@@ -53,6 +63,7 @@ StudioContentFactory builtStudioScreens(ProcessStores& stores, const ProcessStor
                                     [&shell] { shell.openQuickKeys(); }, notesStudio(stores, services));
         case StudioScreen::quickKeys: return new QuickKeysScreen(hotKeys, services.queue);
         case StudioScreen::planner: return plannerScreen(stores, services, shell);
+        case StudioScreen::videoExport: return makeExportScreen(shell.router().exportModel(), services.clock, services.dates);
         default: return nullptr;
         }
     };

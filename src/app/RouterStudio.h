@@ -19,9 +19,9 @@ public:
     QWidget* makeView() override;
     StudioScreen current() const override { return router_.current(); }
     void navigate(StudioScreen screen) override { router_.show(screen); }
-    // The generator and export models run no export yet: there is nothing to guard.
-    std::vector<RunningExport> runningExports() const override { return {}; }
-    void cancelExports() override {}
+    // The running video export (the generator's audio export comes with its screen).
+    std::vector<RunningExport> runningExports() const override;
+    void cancelExports() override;
     // The frequency library comes with the generator screen.
     void openLibraryIfClosed() override {}
     void setIsochronic(bool tempo) override;

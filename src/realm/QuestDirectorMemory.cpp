@@ -1,5 +1,7 @@
 #include "realm/QuestDirectorMemory.h"
 
+#include "platform/StoredRecord.h"
+
 #include <QDateTime>
 
 #include <algorithm>
@@ -47,24 +49,15 @@ void DirectorMemory::bumpStreak(Date now) {
 
 std::set<QUuid> DirectorMemory::uuidSet(const QString& key) const {
     std::set<QUuid> out;
-    std::optional<DefaultsValue> v = defaults_.value(key);
-    const DefaultsValue::Array* array = v ? v->asArray() : nullptr;
-    if (!array) return out;
-    for (const DefaultsValue& e : *array) {
-        const QString* s = e.asString();
-        if (!s) continue;
-        const QUuid id = QUuid::fromString(*s);
+    for (const QString& text : stored::stringArray(defaults_, key).values) {
+        const QUuid id = QUuid::fromString(text);
         if (!id.isNull()) out.insert(id);
     }
     return out;
 }
 
 void DirectorMemory::writeUuidSet(const QString& key, const std::set<QUuid>& ids) {
-    std::optional<DefaultsValue> old = defaults_.value(key);
-    const DefaultsValue::Array* oldArray = old ? old->asArray() : nullptr;
-    const bool readable =
-        oldArray && std::all_of(oldArray->begin(), oldArray->end(), [](const DefaultsValue& e) { return e.asString(); });
-    if (old && !readable) defaults_.set(key + QStringLiteral("_corrupt"), *old);
+    if (!stored::stringArray(defaults_, key).whole) stored::quarantine(defaults_, key);
     DefaultsValue::Array array;
     for (const QUuid& id : ids) array.emplace_back(id.toString(QUuid::WithoutBraces).toUpper());
     defaults_.set(key, DefaultsValue(std::move(array)));

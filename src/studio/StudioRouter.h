@@ -7,8 +7,8 @@
 // stack lives in memory only. Its bottom element stays the generator: show() only cuts back to a
 // screen it finds, and pop() never removes the last element. Main thread only.
 
+#include "export/ExportModel.h"
 #include "studio/BinauralModel.h"
-#include "studio/ExportModel.h"
 #include "studio/StudioScreen.h"
 
 #include <QObject>

@@ -1,0 +1,28 @@
+// The export screen as the studio window's video page, through the factory the studio view is given.
+#include "export/views/ExportScreen.h"
+
+#include "studio/StudioTestSupport.h"
+#include "studio/StudioView.h"
+#include "support/ScreenRig.h"
+
+#include <gtest/gtest.h>
+
+using namespace nb;
+
+TEST(StudioExportPage, SendToVideoShowsTheSessionOnTheExportScreen) {
+    test::StudioRig rig;
+    StudioView view(rig.router, rig.router.binaural(), rig.services(),
+                    [&rig](StudioScreen screen, StudioShellModel& shell) -> QWidget* {
+                        if (screen != StudioScreen::videoExport) return nullptr;
+                        return makeExportScreen(shell.router().exportModel(), rig.clock, rig.dates);
+                    });
+    test::showAt(view, {900, 640});
+    view.shell().sendToVideo();
+    test::settle();
+
+    auto* screen = qobject_cast<ExportScreen*>(view.content());
+    ASSERT_NE(screen, nullptr);
+    const auto& s = screen->screenModel().state().current();
+    EXPECT_EQ(s.audioSummary, rig.router.binaural().summary());
+    EXPECT_TRUE(screen->findChild<QWidget*>(QStringLiteral("audioCard"))->isVisible());
+}
