@@ -2,6 +2,7 @@
 
 #include "app/AppController.h"
 #include "app/DesktopServices.h"
+#include "app/NoteEditWindows.h"
 #include "app/EdgeTab.h"
 #include "app/ProcessStores.h"
 #include "app/QuickKeys.h"
@@ -59,6 +60,7 @@ int runWithStores(const QStringList& arguments) {
                                        [&studio] { studio.zoomWindow(); }});
     neighbours.edge = &edgeTabs;
     neighbours.lightNetwork = systemLightNetworkDesktop();
+    neighbours.noteEditOverlays = systemNoteEditOverlays(stores.notes, stores.files, services.hub);
     neighbours.speak = [&stores](const QString& speaker, const QString& text, const BannerActions& actions) {
         stores.banner.show(text, actions, speaker);
     };

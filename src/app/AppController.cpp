@@ -50,6 +50,12 @@ AppController::AppController(Services services, Neighbours neighbours, QStringLi
         LightNetworkUpkeep::Services{s_.store, s_.queue, [this] { return s_.wallpaper.screens(); },
                                      [this] { return renderers(); }, [this] { applyPauseState(); }},
         n_.lightNetwork);
+    noteEditWindows_ = std::make_unique<NoteEditWindows>(
+        NoteEditWindows::Services{s_.store, [this] { return s_.wallpaper.screens(); },
+                                  [this](bool hidden) {
+                                      for (WallpaperSurface* s : surfaces()) s->setNotesHidden(hidden);
+                                  }},
+        n_.noteEditOverlays);
 }
 
 AppController::~AppController() = default;  // here, where Diagnostics is a complete type
@@ -69,14 +75,16 @@ void AppController::launch() {
     buildStatusItem();
     buildWallpaperWindows();
 
-    // Observers. The note edit mode and the notes studio route wait for their overlays and the
-    // studio; window occlusion and the front application are polled below.
+    // Observers. Window occlusion and the front application are polled below.
     s_.events.onScreensChanged(this, weakly(&AppController::screensChanged));
     s_.hub.observe(notify::customizationChanged, this, [self](const QVariant&) {
         if (self) self->customizationChanged();
     });
     s_.hub.observe(notify::editModeChanged, this, [self](const QVariant&) {
         if (self) self->lightNetwork_->editModeChanged();
+    });
+    s_.hub.observe(notify::noteEditModeChanged, this, [self](const QVariant&) {
+        if (self) self->noteEditWindows_->noteEditModeChanged();
     });
     s_.hub.observe(notify::openNotesStudio, this, [self](const QVariant&) {
         if (self) self->openNotesStudioRoute();
@@ -271,7 +279,7 @@ void AppController::screensChanged() {
     buildWallpaperWindows();
     lightNetwork_->screensChanged();
     buildEdgeHUD();
-    // The note edit overlays follow the screens once they are part of the program.
+    noteEditWindows_->screensChanged();
 }
 
 void AppController::sleepNow() {
@@ -643,6 +651,7 @@ void AppController::customizationChanged() {
     const CustomizationStore& store = s_.store;
     for (SceneRenderer* r : renderers()) r->setSceneParams(store.sceneParams());
     for (WallpaperSurface* s : surfaces()) s->reloadNotes();
+    noteEditWindows_->reload();
     for (SceneRenderer* r : renderers()) {
         r->setCornerLightningEnabled(store.cornerLightningEnabled());
         r->setLightNetworkDesign(store.lightNetworkDesign());  // a new look crossfades

@@ -9,6 +9,7 @@
 // glue and the menu can be tested with fakes. Neighbours that are absent are skipped.
 
 #include "app/LightNetworkUpkeep.h"
+#include "app/NoteEditWindows.h"
 #include "app/SceneChoice.h"
 #include "app/QuickKeys.h"
 #include "app/ShellServices.h"
@@ -68,6 +69,7 @@ public:
         RealmWindows* realm = nullptr;
         SoundSignal* sound = nullptr;
         LightNetworkDesktop lightNetwork;  // no icon source: the desktop shows no icons
+        NoteEditOverlayFactory noteEditOverlays;  // none: the note edit mode opens no overlay
         EdgeControls* edge = nullptr;
         WizardGateLink* gate = nullptr;
         const CampaignStore* campaigns = nullptr;  // where the gate opens the realm
@@ -178,6 +180,7 @@ private:
 
     std::vector<Wallpaper> wallpapers_;
     std::unique_ptr<LightNetworkUpkeep> lightNetwork_;  // before the wallpapers it draws on go
+    std::unique_ptr<NoteEditWindows> noteEditWindows_;
     SceneChoice choice_;
     bool userPaused_ = false;
     bool displaysAsleep_ = false;

@@ -229,19 +229,29 @@ void makeClickThrough(QWindow* window) {
     emptyInputShapes(w);
 }
 
-void shapeWindow(QWindow* window, const QRegion& region) {
+void shapeWindow(QWindow* window, const QRegion& region) { shapeWindow(window, region, region); }
+
+void shapeWindow(QWindow* window, const QRegion& seen, const QRegion& input) {
     if (!available()) return;
     const qreal scale = window->devicePixelRatio();
-    std::vector<xcb_rectangle_t> rects;
-    for (const QRect& r : region) {
-        const QRect device(QPoint(qFloor(r.left() * scale), qFloor(r.top() * scale)),
-                           QPoint(qCeil((r.right() + 1) * scale) - 1, qCeil((r.bottom() + 1) * scale) - 1));
-        rects.push_back({int16_t(device.x()), int16_t(device.y()), uint16_t(device.width()), uint16_t(device.height())});
-    }
+    auto deviceRects = [scale](const QRegion& region) {
+        std::vector<xcb_rectangle_t> rects;
+        for (const QRect& r : region) {
+            const QRect device(QPoint(qFloor(r.left() * scale), qFloor(r.top() * scale)),
+                               QPoint(qCeil((r.right() + 1) * scale) - 1, qCeil((r.bottom() + 1) * scale) - 1));
+            rects.push_back(
+                {int16_t(device.x()), int16_t(device.y()), uint16_t(device.width()), uint16_t(device.height())});
+        }
+        return rects;
+    };
     const xcb_window_t w = windowOf(window);
-    for (xcb_shape_kind_t kind : {XCB_SHAPE_SK_BOUNDING, XCB_SHAPE_SK_INPUT})
+    const std::pair<xcb_shape_kind_t, const QRegion*> kinds[] = {{XCB_SHAPE_SK_BOUNDING, &seen},
+                                                                 {XCB_SHAPE_SK_INPUT, &input}};
+    for (const auto& [kind, region] : kinds) {
+        const std::vector<xcb_rectangle_t> rects = deviceRects(*region);
         xcb_shape_rectangles(connection(), XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_UNSORTED, w, 0, 0,
                              uint32_t(rects.size()), rects.data());
+    }
     xcb_flush(connection());
 }
 

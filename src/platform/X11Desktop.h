@@ -44,6 +44,9 @@ void makeClickThrough(QWindow* window);
 // mouse only there, and not at all with an empty region. How a window without an alpha channel
 // shows only what it draws when no compositing manager runs.
 void shapeWindow(QWindow* window, const QRegion& region);
+// The same with the part that is seen and the part that takes the mouse apart (a grip larger than
+// what is drawn).
+void shapeWindow(QWindow* window, const QRegion& seen, const QRegion& input);
 
 // After the wallpaper is mapped: another desktop-type window on the same screen with an
 // alpha channel (a transparent icon layer) is restacked above ours so its icons stay on top.

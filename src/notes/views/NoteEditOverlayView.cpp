@@ -1,0 +1,376 @@
+#include "notes/views/NoteEditOverlayView.h"
+
+#include "notes/CustomizationStore.h"
+#include "notes/NoteLayout.h"
+#include "notes/views/NoteTextEditor.h"
+#include "platform/Notifications.h"
+#include "platform/X11Desktop.h"
+
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace nb {
+namespace {
+
+constexpr double outlineRadius = 12;
+constexpr double outlineWidth = 1.5;
+constexpr double bannerPadding = 12;  // left and right of the text; half of it above and below
+
+QFont bannerFont() {
+    QFont font;
+    font.setPixelSize(12);
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+const WallNote* findNote(const CustomizationStore& store, QUuid id) {
+    for (const WallNote& note : store.notes())
+        if (note.id == id) return &note;
+    return nullptr;
+}
+
+}  // namespace
+
+NoteEditOverlayView::NoteEditOverlayView(CustomizationStore& store, DesktopFiles& files, NotificationHub& hub,
+                                         QWidget* parent)
+    : QWidget(parent),
+      store_(store),
+      files_(files),
+      hub_(hub),
+      editor_(new NoteTextEditor(this)),
+      seeThrough_(x11::compositorRunning()) {
+    if (seeThrough_) setAttribute(Qt::WA_TranslucentBackground);
+    setFocusPolicy(Qt::StrongFocus);
+    connect(editor_, &NoteTextEditor::finished, this, &NoteEditOverlayView::commitEditing);
+    reload();
+}
+
+NoteEditOverlayView::~NoteEditOverlayView() {
+    // The editor loses its focus as it goes; by then there is no overlay left to commit to.
+    disconnect(editor_, nullptr, this, nullptr);
+}
+
+// ---- Labels ---------------------------------------------------------------------------------------------
+
+void NoteEditOverlayView::reload() {
+    if (editing_) return;
+    entries_.clear();
+    for (const WallNote& note : store_.notes()) {
+        if (!NoteEditRules::showsLabel(note)) continue;
+        NoteLabel label(note, files_);
+        label.setReminderBorder(note.reminderDue);
+        entries_.push_back({note.id, std::move(label), QPointF()});
+    }
+    layoutNotes();
+    changed();
+}
+
+void NoteEditOverlayView::layoutNotes() {
+    if (editing_) return;
+    std::vector<NoteLayout::Label> sized;
+    std::vector<Entry*> placed;
+    for (Entry& e : entries_) {
+        if (const WallNote* note = findNote(store_, e.id)) {
+            sized.push_back({note, e.label.size()});
+            placed.push_back(&e);
+        }
+    }
+    const auto origins = NoteLayout::origins(sized, viewSize());
+    if (!origins) return;
+    for (std::size_t i = 0; i < placed.size(); ++i) placed[i]->origin = (*origins)[i];
+}
+
+std::vector<QUuid> NoteEditOverlayView::shownNotes() const {
+    std::vector<QUuid> ids;
+    for (const Entry& e : entries_) ids.push_back(e.id);
+    return ids;
+}
+
+std::vector<QRectF> NoteEditOverlayView::labelFrames() const {
+    std::vector<QRectF> frames;
+    for (const Entry& e : entries_) frames.push_back(widgetFrame(e));
+    return frames;
+}
+
+const NoteEditOverlayView::Entry* NoteEditOverlayView::entry(QUuid id) const {
+    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == id; });
+    return it == entries_.end() ? nullptr : &*it;
+}
+
+QRectF NoteEditOverlayView::drawnFrameYUp(const Entry& e) const {
+    return NoteEditRules::drawnFrame(e.origin, e.label.size());
+}
+
+QRectF NoteEditOverlayView::widgetFrame(const Entry& e) const {
+    const QRectF f = drawnFrameYUp(e);
+    return {QPointF(f.x(), height() - f.y() - f.height()), f.size()};
+}
+
+std::optional<QUuid> NoteEditOverlayView::hit(QPointF yUpPoint) const {
+    std::vector<QRectF> frames;
+    for (const Entry& e : entries_) frames.push_back(drawnFrameYUp(e));
+    const std::optional<std::size_t> index = NoteEditRules::hit(frames, yUpPoint);
+    if (!index) return std::nullopt;
+    return entries_[*index].id;
+}
+
+// ---- Text editing -----------------------------------------------------------------------------------
+
+void NoteEditOverlayView::beginEditing(QUuid id) {
+    const WallNote* note = findNote(store_, id);
+    const Entry* e = entry(id);
+    if (!note || !e) return;
+    if (editing_) commitEditing();  // the commit reloads: look the label up again
+    note = findNote(store_, id);
+    e = entry(id);
+    if (!note || !e) return;
+    editing_ = id;
+    if (QWidget* w = window()) w->activateWindow();
+    editor_->open(note->text, NoteStyle::font(*note), widgetFrame(*e).toAlignedRect());
+    changed();
+}
+
+void NoteEditOverlayView::commitEditing() {
+    if (!editing_) return;
+    const QUuid id = *std::exchange(editing_, std::nullopt);
+    const QString text = editor_->toPlainText();
+    editor_->close();
+    setFocus(Qt::OtherFocusReason);
+    // The store trims the text and removes a plain note left empty; its announcement reloads.
+    if (entry(id)) store_.setNoteText(id, text);
+    reload();
+}
+
+// ---- Pointer and keys -------------------------------------------------------------------------------
+
+void NoteEditOverlayView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        commitEditing();
+        openMenu(event->position());
+        return;
+    }
+    if (event->button() == Qt::LeftButton) return press(event, 1);
+    QWidget::mousePressEvent(event);
+}
+
+void NoteEditOverlayView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) return press(event, 2);
+    mousePressEvent(event);
+}
+
+void NoteEditOverlayView::press(QMouseEvent* event, int clickCount) {
+    const QPointF p = yUp(event->position());
+    if (editing_) {
+        const Entry* e = entry(*editing_);
+        if (e && !drawnFrameYUp(*e).contains(p)) commitEditing();
+    }
+    if (QWidget* w = window()) w->activateWindow();  // the keys (Escape) come here from now on
+    const std::optional<QUuid> h = hit(p);
+    if (!h) return;
+    if (clickCount == 2) return beginEditing(*h);
+
+    const Entry* e = entry(*h);
+    const QPointF offset = p - drawnFrameYUp(*e).topLeft();
+    const WallNote* note = findNote(store_, *h);
+    if (note && note->isChecklist) {
+        if (const std::optional<int> row = NoteStyle::checklistIndex(*note, e->label.size().height(), offset.y())) {
+            store_.toggleChecklistItemAt(*h, *row);
+            return;
+        }
+    }
+    dragging_ = Drag{*h, p - e->origin};
+    didDrag_ = false;
+}
+
+void NoteEditOverlayView::mouseMoveEvent(QMouseEvent* event) {
+    if (!dragging_ || !(event->buttons() & Qt::LeftButton)) return QWidget::mouseMoveEvent(event);
+    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == dragging_->id; });
+    if (it == entries_.end()) return;
+    didDrag_ = true;
+    it->origin = NoteEditRules::dragOrigin(yUp(event->position()), dragging_->grab, it->label.size(), viewSize());
+    changed();
+}
+
+void NoteEditOverlayView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !dragging_) return QWidget::mouseReleaseEvent(event);
+    const Drag drag = *std::exchange(dragging_, std::nullopt);
+    const Entry* e = entry(drag.id);
+    if (!didDrag_ || !e) return;
+    const QPointF centre = NoteEditRules::storedCentre(drawnFrameYUp(*e), viewSize());
+    store_.moveNote(drag.id, centre.x(), centre.y());
+}
+
+void NoteEditOverlayView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape) return QWidget::keyPressEvent(event);
+    if (editing_)
+        commitEditing();
+    else
+        store_.setNoteEditModeOn(false);
+}
+
+void NoteEditOverlayView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutNotes();
+    changed();
+}
+
+// ---- Context menu -----------------------------------------------------------------------------------
+
+void NoteEditOverlayView::openMenu(QPointF widgetPoint) {
+    const QPointF p = yUp(widgetPoint);
+    std::vector<NoteEditRules::MenuItem> items;
+    if (const std::optional<QUuid> h = hit(p)) {
+        contextNoteId_ = *h;
+        items = NoteEditRules::noteMenu(findNote(store_, *h));
+    } else {
+        lastRightClick_ = p;
+        items = NoteEditRules::emptySpaceMenu();
+    }
+    if (menu_) menu_->deleteLater();
+    menu_ = new QMenu(this);
+    menu_->setAttribute(Qt::WA_DeleteOnClose);
+    for (const NoteEditRules::MenuItem& item : items) {
+        if (item.action == NoteEditRules::MenuAction::separator) {
+            menu_->addSeparator();
+            continue;
+        }
+        const NoteEditRules::MenuAction action = item.action;
+        // Run after the menu has closed: an action may end the mode, and this overlay with it.
+        menu_->addAction(NoteEditRules::menuText(item.title), this, [this, action] { act(action); },
+                         Qt::QueuedConnection);
+    }
+    menu_->popup(mapToGlobal(widgetPoint.toPoint()));
+}
+
+void NoteEditOverlayView::act(NoteEditRules::MenuAction action) {
+    using NoteEditRules::MenuAction;
+    switch (action) {
+    case MenuAction::addNoteHere:
+        if (lastRightClick_) store_.addNote(lastRightClick_->x() / width(), lastRightClick_->y() / height());
+        break;
+    case MenuAction::routeToNotesStudio:
+        hub_.post(notify::openNotesStudio);
+        break;
+    case MenuAction::editContextNote:
+        if (contextNoteId_) beginEditing(*contextNoteId_);
+        break;
+    case MenuAction::deleteContextNote:
+        if (contextNoteId_) store_.deleteNote(*contextNoteId_);
+        break;
+    case MenuAction::dismissContextReminder:
+        if (contextNoteId_) store_.dismissReminder(*contextNoteId_);
+        break;
+    case MenuAction::doneEditing:
+        commitEditing();
+        store_.setNoteEditModeOn(false);
+        break;
+    case MenuAction::separator:
+        break;
+    }
+}
+
+// ---- Drawing and shape ------------------------------------------------------------------------------
+
+QRectF NoteEditOverlayView::bannerRect() const {
+    const QFontMetricsF metrics(bannerFont());
+    const double tw = metrics.horizontalAdvance(NoteEditRules::banner);
+    const double th = metrics.height();
+    const double w = tw + 2 * bannerPadding;
+    const double h = th + bannerPadding;
+    // y up: the lower edge bannerTop below the top of the screen; drawn y down.
+    return {(width() - tw) / 2 - bannerPadding, NoteEditRules::bannerTop - h, w, h};
+}
+
+void NoteEditOverlayView::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    if (isWindow()) {  // a window starts from nothing; inside another widget it draws over it
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(event->rect(), Qt::transparent);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+    p.setRenderHint(QPainter::Antialiasing);
+
+    QColor dashes = accent();
+    dashes.setAlphaF(0.85f);
+    QPen pen(dashes, outlineWidth);
+    pen.setDashPattern({5 / outlineWidth, 4 / outlineWidth});  // in points: 5 drawn, 4 gap
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    for (const Entry& e : entries_) p.drawPath(outline(e));
+
+    const QRectF banner = bannerRect();
+    QColor fill = accent();
+    fill.setAlphaF(0.82f);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawRoundedRect(banner, banner.height() / 2, banner.height() / 2);
+    p.setFont(bannerFont());
+    p.setPen(Qt::white);
+    p.drawText(banner.adjusted(bannerPadding, bannerPadding / 2, -bannerPadding, -bannerPadding / 2),
+               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, NoteEditRules::banner);
+
+    // The labels lie above the outlines and the banner, later notes above earlier ones.
+    for (const Entry& e : entries_)
+        if (e.id != editing_) e.label.paint(p, widgetFrame(e).topLeft());
+}
+
+QPainterPath NoteEditOverlayView::outline(const Entry& e) const {
+    const double g = NoteEditRules::outlineGrowth;
+    QPainterPath path;
+    path.addRoundedRect(widgetFrame(e).adjusted(-g, -g, g, g), outlineRadius, outlineRadius);
+    return path;
+}
+
+QRegion NoteEditOverlayView::regionOf(const QPainterPath& path) {
+    QRegion region;
+    for (const QPolygonF& polygon : path.toFillPolygons()) region += QRegion(polygon.toPolygon(), Qt::WindingFill);
+    return region;
+}
+
+void NoteEditOverlayView::changed() {
+    update();
+    if (seeThrough_ || !windowHandle()) return;
+    // Without a compositor the window is cut to what it draws: the labels, their dashed outlines
+    // (not the gap between, which would show black) and the banner, and an open editor. The mouse
+    // is taken over the whole reach of every label.
+    QPainterPath banner;
+    const QRectF b = bannerRect();
+    banner.addRoundedRect(b, b.height() / 2, b.height() / 2);
+    QRegion seen = regionOf(banner);
+    QRegion input = seen;
+    QPainterPathStroker stroker;
+    stroker.setWidth(outlineWidth);
+    const double reach = NoteEditRules::hitSlop;
+    for (const Entry& e : entries_) {
+        const QRectF frame = widgetFrame(e);
+        seen += frame.toAlignedRect();
+        seen += regionOf(stroker.createStroke(outline(e)));
+        input += frame.adjusted(-reach, -reach, reach, reach).toAlignedRect();
+    }
+    if (editor_->isOpen()) seen += editor_->geometry();
+    x11::shapeWindow(windowHandle(), seen, input);
+}
+
+std::unique_ptr<NoteEditOverlayView> openNoteEditOverlay(const QRect& screenGeometry, CustomizationStore& store,
+                                                         DesktopFiles& files, NotificationHub& hub) {
+    auto view = std::make_unique<NoteEditOverlayView>(store, files, hub);
+    view->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
+    view->setAttribute(Qt::WA_ShowWithoutActivating);
+    view->setWindowTitle(QStringLiteral("Nimbrelune note editor"));
+    view->setGeometry(screenGeometry);
+    view->winId();  // the X window exists from here, so its hints and shape go in before it is mapped
+    x11::makeBelowOverlay(view->windowHandle());
+    view->reload();
+    view->show();
+    return view;
+}
+
+}  // namespace nb

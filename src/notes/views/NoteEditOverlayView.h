@@ -1,0 +1,119 @@
+#pragma once
+// The note edit overlay: a window over one screen, just above the desktop icons, while the note
+// edit mode is on. It shows every note with content as its label (NoteStyle) inside a dashed
+// outline, with a hint banner at the top, and turns the pointer and keys into store operations:
+// a drag moves a note, a click on a checklist line ticks it, a double-click rewrites the text in
+// place (NoteTextEditor), the context menu adds, edits, deletes and leaves, Escape leaves. The
+// rules are NoteEditRules'.
+//
+// The overlay owns no note data. Every store operation saves and announces itself at once, and the
+// application reloads every overlay inside that call; so the labels are held by note id and looked
+// up again after each store call, never kept by reference across one. While a text edit is open a
+// reload does nothing, so nothing moves under the user's typing; the commit reloads.
+//
+// With a compositing manager the window is translucent and takes every click on its screen.
+// Without one it is cut to the labels, their outlines, the banner and an open editor: the desktop
+// shows and takes clicks everywhere else (the menu of empty space then opens only on the banner).
+
+#include "notes/NoteEditRules.h"
+#include "notes/views/NoteStyle.h"
+
+#include <QColor>
+#include <QPainterPath>
+#include <QPointer>
+#include <QRegion>
+#include <QUuid>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QMenu;
+
+namespace nb {
+
+class CustomizationStore;
+class DesktopFiles;
+class NotificationHub;
+class NoteTextEditor;
+
+class NoteEditOverlayView : public QWidget {
+    Q_OBJECT
+public:
+    static QColor accent() { return QColor::fromRgbF(1.0f, 0.15f, 0.8f, 1.0f); }
+
+    // "Notes & Fonts in Settings…" and its like post nimbreluneOpenNotesStudio on `hub`.
+    NoteEditOverlayView(CustomizationStore& store, DesktopFiles& files, NotificationHub& hub, QWidget* parent = nullptr);
+    ~NoteEditOverlayView() override;
+
+    // Rebuilds the labels from the store; nothing while a text edit is open.
+    void reload();
+
+    // The notes with a label, in the store's order, and their frames as drawn (this widget's
+    // coordinates, y down).
+    std::vector<QUuid> shownNotes() const;
+    std::vector<QRectF> labelFrames() const;
+    // The note whose text is being edited.
+    std::optional<QUuid> editingNote() const { return editing_; }
+
+    // Text editing of the note's label (nothing for a note without one); the commit saves.
+    void beginEditing(QUuid note);
+    void commitEditing();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Entry {
+        QUuid id;
+        NoteLabel label;
+        QPointF origin;  // y up, as the rules place it
+    };
+    struct Drag {
+        QUuid id;
+        QPointF grab;  // the pointer's offset from the label's origin, y up
+    };
+
+    QPointF yUp(QPointF widgetPoint) const { return {widgetPoint.x(), height() - widgetPoint.y()}; }
+    QSizeF viewSize() const { return QSizeF(size()); }
+    const Entry* entry(QUuid id) const;
+    QRectF drawnFrameYUp(const Entry& e) const;
+    QRectF widgetFrame(const Entry& e) const;
+    std::optional<QUuid> hit(QPointF yUpPoint) const;
+    void layoutNotes();
+    void press(QMouseEvent* event, int clickCount);
+    void openMenu(QPointF widgetPoint);
+    void act(NoteEditRules::MenuAction action);
+    QRectF bannerRect() const;
+    // The dashed outline's rounded rectangle around a label.
+    QPainterPath outline(const Entry& e) const;
+    static QRegion regionOf(const QPainterPath& path);
+    void changed();
+
+    CustomizationStore& store_;
+    DesktopFiles& files_;
+    NotificationHub& hub_;
+    std::vector<Entry> entries_;
+    std::optional<Drag> dragging_;
+    bool didDrag_ = false;
+    std::optional<QUuid> editing_;
+    std::optional<QUuid> contextNoteId_;
+    std::optional<QPointF> lastRightClick_;  // y up
+    NoteTextEditor* editor_;
+    QPointer<QMenu> menu_;
+    bool seeThrough_ = false;  // a compositing manager draws the window's transparency
+};
+
+// Opens the overlay window over a screen (its geometry in Qt's space): above the desktop icons,
+// below every other window, on every desktop. It closes when destroyed.
+std::unique_ptr<NoteEditOverlayView> openNoteEditOverlay(const QRect& screenGeometry, CustomizationStore& store,
+                                                         DesktopFiles& files, NotificationHub& hub);
+
+}  // namespace nb

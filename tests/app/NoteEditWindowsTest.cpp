@@ -1,0 +1,134 @@
+// The note edit overlays follow the note edit mode and the screens, and every save reloads them.
+#include "AppFakes.h"
+#include "app/NoteEditWindows.h"
+#include "notes/CustomizationStore.h"
+#include "notes/views/DesktopFiles.h"
+#include "notes/views/NoteEditOverlayView.h"
+#include "notes/views/NoteTextEditor.h"
+#include "platform/Notifications.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+namespace nb {
+namespace {
+
+using test::ControllerRig;
+using test::FakeHost;
+using test::FakeSurface;
+
+struct FakeNoteOverlay : NoteEditOverlay {
+    FakeNoteOverlay(ScreenInfo s, int* alive) : screen(std::move(s)), alive_(alive) { ++*alive_; }
+    ~FakeNoteOverlay() override { --*alive_; }
+    void reload() override { ++reloads; }
+    ScreenInfo screen;
+    int reloads = 0;
+
+private:
+    int* alive_;
+};
+
+struct OverlayRig : ControllerRig {
+    int alive = 0;
+    std::vector<FakeNoteOverlay*> opened;  // in order of opening; only the last `alive` are open
+    std::unique_ptr<AppController> controller;
+
+    AppController& launch(AppController::Neighbours n = {}) {
+        n.noteEditOverlays = [this](const ScreenInfo& screen) {
+            auto overlay = std::make_unique<FakeNoteOverlay>(screen, &alive);
+            opened.push_back(overlay.get());
+            return std::unique_ptr<NoteEditOverlay>(std::move(overlay));
+        };
+        controller = make(n);
+        controller->launch();
+        return *controller;
+    }
+    std::vector<FakeNoteOverlay*> open() const { return {opened.end() - alive, opened.end()}; }
+    std::vector<QString> openScreens() const {
+        std::vector<QString> names;
+        for (FakeNoteOverlay* o : open()) names.push_back(o->screen.name);
+        return names;
+    }
+    std::vector<bool> notesHidden() const {
+        std::vector<bool> hidden;
+        for (WallpaperSurface* s : controller->surfaces()) hidden.push_back(static_cast<FakeSurface*>(s)->notesHidden);
+        return hidden;
+    }
+};
+
+TEST(NoteEditWindows, TheModeOpensOneOverlayPerScreenAndHidesTheWallpapersNotes) {
+    OverlayRig rig;
+    rig.host.screenList.push_back(FakeHost::screen("B", {1920, 0, 1280, 1024}));
+    rig.launch();
+    EXPECT_EQ(rig.alive, 0);
+    EXPECT_EQ(rig.notesHidden(), (std::vector<bool>{false, false}));
+
+    rig.store->setNoteEditModeOn(true);
+    EXPECT_EQ(rig.openScreens(), (std::vector<QString>{"A", "B"}));
+    EXPECT_EQ(rig.notesHidden(), (std::vector<bool>{true, true}));
+
+    rig.store->setNoteEditModeOn(false);
+    EXPECT_EQ(rig.alive, 0);
+    EXPECT_EQ(rig.notesHidden(), (std::vector<bool>{false, false}));
+}
+
+TEST(NoteEditWindows, AScreenChangeReopensTheOverlaysOnlyWhileTheModeIsOn) {
+    OverlayRig rig;
+    rig.launch();
+    rig.host.screenList.push_back(FakeHost::screen("B", {1920, 0, 1280, 1024}));
+    rig.events.screens();
+    EXPECT_EQ(rig.alive, 0) << "mode off: the screens change opens nothing";
+
+    rig.store->setNoteEditModeOn(true);
+    ASSERT_EQ(rig.alive, 2);
+    rig.host.screenList = {FakeHost::screen("C", {0, 0, 2560, 1440})};
+    rig.events.screens();
+    EXPECT_EQ(rig.openScreens(), (std::vector<QString>{"C"})) << "the old set closed, a fresh one opened";
+    EXPECT_EQ(rig.notesHidden(), (std::vector<bool>{true})) << "the new wallpaper hides its notes too";
+}
+
+TEST(NoteEditWindows, EverySaveReloadsTheOpenOverlays) {
+    OverlayRig rig;
+    rig.launch();
+    rig.store->setNoteEditModeOn(true);
+    ASSERT_EQ(rig.alive, 1);
+    rig.store->addNote(0.5, 0.5);
+    rig.store->moveNote(rig.store->notes().front().id, 0.2, 0.3);  // two saves
+    EXPECT_EQ(rig.open().front()->reloads, 3);
+}
+
+std::vector<NoteEditOverlayView*> overlayWindows() {
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::vector<NoteEditOverlayView*> found;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* overlay = qobject_cast<NoteEditOverlayView*>(w); overlay && overlay->isVisible()) found.push_back(overlay);
+    return found;
+}
+
+TEST(NoteEditWindows, TheModeEndingElsewhereSavesAnOpenEditAndClosesTheWindows) {
+    ControllerRig rig;
+    rig.store = std::make_unique<CustomizationStore>(*rig.defaults, rig.clock, rig.hub);
+    DesktopFiles files{{QString(), QString()}};
+    WallNote note;
+    note.text = QStringLiteral("Before");
+    rig.store->setNotes({note});
+    AppController::Neighbours n;
+    n.noteEditOverlays = systemNoteEditOverlays(*rig.store, files, rig.hub);
+    auto controller = rig.make(n);
+    controller->launch();
+
+    rig.store->setNoteEditModeOn(true);
+    std::vector<NoteEditOverlayView*> open = overlayWindows();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0]->geometry(), QRect(0, 0, 1920, 1080));
+    open[0]->beginEditing(note.id);
+    open[0]->findChild<NoteTextEditor*>()->setPlainText(QStringLiteral("After "));
+
+    rig.store->setNoteEditModeOn(false);  // as the studio's switch does
+    EXPECT_EQ(rig.store->notes().at(0).text, "After");
+    EXPECT_TRUE(overlayWindows().empty());
+}
+
+}  // namespace
+}  // namespace nb

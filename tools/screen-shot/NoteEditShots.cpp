@@ -1,0 +1,120 @@
+// The note edit overlay over a still of a scene: notes with their outlines and the banner, the
+// menus of a right-click on empty space and on a note, and the in-place editor open.
+
+#include "notes/CustomizationStore.h"
+#include "notes/views/DesktopFiles.h"
+#include "notes/views/NoteEditOverlayView.h"
+#include "notes/views/NoteTextEditor.h"
+#include "scenes/SceneStill.h"
+#include "ui/ScreenRegistry.h"
+
+#include <QApplication>
+#include <QLinearGradient>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+// The wallpaper: a scene drawn once at twice the shot's size (sharp at both pixel ratios); a
+// gradient where no GPU is at hand.
+class Backdrop : public QWidget {
+public:
+    explicit Backdrop(QSize size) {
+        nb::SceneStillRequest request;
+        request.width = size.width() * 2;
+        request.height = size.height() * 2;
+        request.uniforms.time = 12;
+        QString error;
+        if (std::optional<QImage> still = nb::renderSceneStill(request, &error)) picture_ = std::move(*still);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        if (!picture_.isNull()) return p.drawImage(rect(), picture_);
+        QLinearGradient sky(0, 0, 0, height());
+        sky.setColorAt(0, QColor(40, 52, 96));
+        sky.setColorAt(1, QColor(200, 120, 90));
+        p.fillRect(rect(), sky);
+    }
+
+private:
+    QImage picture_;
+};
+
+nb::WallNote note(const QString& text, double x, double y) {
+    nb::WallNote n;
+    n.text = text;
+    n.posX = x;
+    n.posY = y;
+    return n;
+}
+
+std::vector<nb::WallNote> notes() {
+    nb::WallNote list = note(QStringLiteral("Weekend"), 0.72, 0.62);
+    list.isChecklist = true;
+    list.items = {nb::ChecklistItem(QStringLiteral("Market & bakery"), true),
+                  nb::ChecklistItem(QStringLiteral("Fix the bike"), false),
+                  nb::ChecklistItem(QStringLiteral("Call Grandma"), false)};
+    list.colorIndex = 2;
+    nb::WallNote due = note(QStringLiteral("Dentist at 4"), 0.25, 0.3);
+    due.reminderDue = true;
+    due.colorIndex = 3;
+    nb::WallNote big = note(QStringLiteral("Ship the release\nthen rest"), 0.3, 0.7);
+    big.size = 2;
+    big.colorIndex = 1;
+    return {big, list, due};
+}
+
+struct NoteEditShot {
+    nb::FixedClock clock;
+    std::unique_ptr<nb::CustomizationStore> store;
+    std::unique_ptr<nb::DesktopFiles> files;
+    std::unique_ptr<Backdrop> backdrop;
+    nb::NoteEditOverlayView* overlay = nullptr;
+};
+
+void rightClick(nb::NoteEditOverlayView& overlay, QPointF at) {
+    QMouseEvent press(QEvent::MouseButtonPress, at, overlay.mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&overlay, &press);
+}
+
+nb::ui::Shot build(const QString& state, nb::ui::ShotContext& context) {
+    auto shot = std::make_shared<NoteEditShot>();
+    shot->clock.set(context.clock.now());
+    shot->store = std::make_unique<nb::CustomizationStore>(context.defaults, shot->clock, context.hub);
+    shot->files = std::make_unique<nb::DesktopFiles>(nb::DesktopFiles::Locations{QString(), QString()});
+    shot->store->setNotes(notes());
+    shot->store->setNoteEditModeOn(true);
+    shot->backdrop = std::make_unique<Backdrop>(context.size);
+    shot->backdrop->resize(context.size);
+    shot->overlay = new nb::NoteEditOverlayView(*shot->store, *shot->files, context.hub, shot->backdrop.get());
+    shot->overlay->resize(context.size);
+    shot->overlay->reload();  // laid out for its size: a hidden widget hears of its resize only when shown
+
+    nb::ui::Shot out;
+    out.owner = shot;
+    out.widget = shot->backdrop.get();
+    nb::NoteEditOverlayView& overlay = *shot->overlay;
+    if (state == QLatin1String("menu") || state == QLatin1String("noteMenu")) {
+        const QPointF at = state == QLatin1String("menu") ? QPointF(context.size.width() / 2.0, context.size.height() - 40)
+                                                          : overlay.labelFrames().at(1).center();
+        rightClick(overlay, at);
+        if (auto* menu = overlay.findChild<QMenu*>()) {
+            out.widget = menu;
+            out.naturalSize = true;
+        }
+    } else if (state == QLatin1String("editing")) {
+        overlay.beginEditing(shot->store->notes().front().id);
+    }
+    return out;
+}
+
+const nb::ui::ScreenRegistration registration{
+    {QStringLiteral("notes.editOverlay"),
+     {QStringLiteral("notes"), QStringLiteral("menu"), QStringLiteral("noteMenu"), QStringLiteral("editing")},
+     build}};
+
+}  // namespace
