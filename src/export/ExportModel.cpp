@@ -1,6 +1,6 @@
 #include "export/ExportModel.h"
 
-#include "export/TypedNumber.h"
+#include "sound/TypedNumbers.h"
 #include "notes/SceneNumbers.h"
 #include "platform/DateContext.h"
 
@@ -71,7 +71,7 @@ void ExportModel::setSeconds(double seconds) {
 }
 
 bool ExportModel::setSecondsFromText(const QString& text) {
-    const std::optional<double> typed = typedNumber(text);
+    const std::optional<double> typed = parseTypedNumber(text);
     if (!typed) return false;
     setSeconds(std::round(*typed));  // std::round takes halves away from zero
     return true;

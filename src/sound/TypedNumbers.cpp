@@ -17,6 +17,7 @@ bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9
 std::optional<double> parseTypedNumber(const QString& text) {
     static const QRegularExpression grammar(QStringLiteral("\\A[+-]?[0-9]+(\\.[0-9]+)?([eE][+-]?[0-9]+)?\\z"));
     if (!grammar.match(text).hasMatch()) return std::nullopt;
+    if (std::count_if(text.begin(), text.end(), isAsciiDigit) > maxTypedDigits) return std::nullopt;
     const QByteArray bytes = text.toLatin1();
     const char* begin = bytes.constData();
     if (*begin == '+') ++begin;  // from_chars takes a minus sign only
@@ -26,12 +27,17 @@ std::optional<double> parseTypedNumber(const QString& text) {
     return value;
 }
 
+double clampFinite(double value, double lower, double upper) {
+    if (std::isnan(value) || value < lower) return lower;
+    return value > upper ? upper : value;
+}
+
 std::optional<std::int64_t> parseTypedWhole(const QString& text) {
     int at = 0;
     const bool negative = text.startsWith(QLatin1Char('-'));
     if (negative || text.startsWith(QLatin1Char('+'))) at = 1;
     const int digits = int(text.size()) - at;
-    if (digits < 1 || digits > maxWholeDigits) return std::nullopt;
+    if (digits < 1 || digits > maxTypedDigits) return std::nullopt;
     std::int64_t value = 0;
     for (int i = at; i < text.size(); ++i) {
         if (!isAsciiDigit(text[i])) return std::nullopt;

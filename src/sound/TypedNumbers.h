@@ -10,11 +10,16 @@
 
 namespace nb {
 
-// A decimal number as typed, or nothing.
+// At most this many digits in one typed number, so a whole one always fits 64 bits.
+inline constexpr int maxTypedDigits = 18;
+
+// A decimal number as typed, with at most maxTypedDigits digits in all, or nothing.
 std::optional<double> parseTypedNumber(const QString& text);
 
-// A whole number as typed, [+-]?digits with at most maxWholeDigits digits (so it always fits), or nothing.
-inline constexpr int maxWholeDigits = 18;
+// A value limited to [lower, upper]; NaN becomes lower.
+double clampFinite(double value, double lower, double upper);
+
+// A whole number as typed, [+-]?digits with at most maxTypedDigits digits, or nothing.
 std::optional<std::int64_t> parseTypedWhole(const QString& text);
 
 // The value rounded to 1/scale (halves away from zero): whole results without a decimal point, others in

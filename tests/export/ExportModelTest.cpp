@@ -1,7 +1,7 @@
 // The export model: its settings and their limits, the scenes it picks, the export settings it builds,
 // the file name it proposes, and an export run through the real exporter from start to outcome.
 #include "export/ExportModel.h"
-#include "export/TypedNumber.h"
+#include "sound/TypedNumbers.h"
 
 #include "ExportTestSupport.h"
 
@@ -188,7 +188,7 @@ TEST(TypedNumber, ClampIsNaNSafe) {
     EXPECT_EQ(clampFinite(std::nan(""), 60, 36000), 60);
     EXPECT_EQ(clampFinite(1e300, 60, 36000), 36000);
     EXPECT_EQ(clampFinite(61.5, 60, 36000), 61.5);
-    EXPECT_EQ(*typedNumber(QStringLiteral("-2.5e-1")), -0.25);
+    EXPECT_EQ(*parseTypedNumber(QStringLiteral("-2.5e-1")), -0.25);
 }
 
 TEST(ExportModel, ProposedFileNameIsAsciiGregorianInEveryLocale) {
