@@ -5,7 +5,9 @@
 #include "sound/views/GeneratorScreen.h"
 #include "ui/ScreenRegistry.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 namespace {
 
@@ -20,6 +22,10 @@ struct GeneratorShot {
     ~GeneratorShot() {
         screen.reset();
         model->cancelExport();
+        // The export's thread reports its end on the main queue: let it end and deliver that, so no call is
+        // left queued when the tool exits.
+        QThreadPool::globalInstance()->waitForDone(10000);
+        QCoreApplication::sendPostedEvents();
     }
     QTemporaryDir folder;
     nb::ManualAudioOutput* output;

@@ -279,7 +279,11 @@ ExportScreen::ExportScreen(ExportModel& model, const Clock& clock, const DateCon
     screenModel_.state().bind(this, [this](const State& s) { render(s); });
 }
 
-ExportScreen::~ExportScreen() = default;
+ExportScreen::~ExportScreen() {
+    // A window destroyed with a field in focus takes the focus away as it goes; the field's editingFinished
+    // would then reach members that are already gone.
+    for (QLineEdit* field : findChildren<QLineEdit*>()) field->blockSignals(true);
+}
 
 QWidget* ExportScreen::buildBrowser() {
     ExportModel& m = screenModel_.model();

@@ -8,6 +8,7 @@
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 
+#include <QLineEdit>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -303,7 +304,11 @@ GeneratorScreen::GeneratorScreen(BinauralModel& generator, Actions actions, QWid
     model_->state().bind(this, [this](const GeneratorState& s) { render(s); });
 }
 
-GeneratorScreen::~GeneratorScreen() = default;
+GeneratorScreen::~GeneratorScreen() {
+    // A window destroyed with a field in focus takes the focus away as it goes; the field's editingFinished
+    // would then reach members that are already gone.
+    for (QLineEdit* field : findChildren<QLineEdit*>()) field->blockSignals(true);
+}
 
 QWidget* GeneratorScreen::buildControls() {
     auto* content = new QWidget;
