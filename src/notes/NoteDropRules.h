@@ -27,6 +27,11 @@ namespace NoteDropRules {
 // no other program may take it as a file to move or copy.
 inline const QString itemMimeType = QStringLiteral("application/x-nimbrelune-checklist-item");
 
+// The overlay's banner while a Desktop file, or a file line, is dragged over it.
+inline const QString fileBanner = QStringLiteral("Drop on a note to add it to the list");
+inline const QString lineBanner =
+    QStringLiteral("Drop on empty space to send it back to the desktop \u00b7 drop on another note to move it");
+
 struct ItemRef {
     QUuid note;
     QUuid item;

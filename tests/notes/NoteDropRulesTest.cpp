@@ -63,7 +63,9 @@ TEST(NoteDropRules, OnlyRegularFilesDirectlyInTheDesktopFolderAreTaken) {
     for (const Case& c : cases) {
         const std::optional<QString> path = NoteDropRules::desktopFile(c.url, d.desktop);
         EXPECT_EQ(path.has_value(), c.taken) << c.url.toString();
-        if (path) EXPECT_EQ(QFileInfo(*path).absolutePath(), d.desktop) << *path;
+        if (path) {
+            EXPECT_EQ(QFileInfo(*path).absolutePath(), d.desktop) << *path;
+        }
     }
     EXPECT_FALSE(NoteDropRules::desktopFile(QUrl::fromLocalFile(d.at("report.pdf")), QString()));
     EXPECT_EQ(NoteDropRules::desktopFile(QUrl::fromLocalFile(d.at("report link")), d.desktop), d.at("report link"));
