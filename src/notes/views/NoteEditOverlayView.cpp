@@ -288,7 +288,8 @@ void NoteEditOverlayView::startItemDrag() {
     const NoteDropRules::ItemRef line = std::exchange(itemPress_, std::nullopt)->line;
     const WallNote* note = findNote(store_, line.note);
     if (!note) return;
-    auto item = std::find_if(note->items.begin(), note->items.end(), [&](const ChecklistItem& i) { return i.id == line.item; });
+    auto item = std::find_if(note->items.begin(), note->items.end(),
+                             [&](const ChecklistItem& i) { return i.id == line.item; });
     if (item == note->items.end() || !item->iconPath) return;
     const std::optional<QImage> icon = files_.icon(*item->iconPath);
     if (!icon) return;

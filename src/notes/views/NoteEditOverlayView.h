@@ -2,10 +2,10 @@
 // The note edit overlay: a window over one screen, just above the desktop icons, while the note
 // edit mode is on. It shows every note with content as its label (NoteStyle) inside a dashed
 // outline, with a hint banner at the top, and turns the pointer and keys into store operations:
-// a drag moves a note, a click on a checklist line ticks it, a Desktop file dropped on a note becomes
-// a line of it and a file line dragged out moves to another note or leaves (NoteDropRules), a double-click rewrites the text in
-// place (NoteTextEditor), the context menu adds, edits, deletes and leaves, Escape leaves. The
-// rules are NoteEditRules'.
+// a drag moves a note, a click on a checklist line ticks it, a Desktop file dropped on a note
+// becomes a line of it and a file line dragged out moves to another note or leaves, a double-click
+// rewrites the text in place (NoteTextEditor), the context menu adds, edits, deletes and leaves,
+// Escape leaves. The rules are NoteEditRules' and NoteDropRules'.
 //
 // The overlay owns no note data. Every store operation saves and announces itself at once, and the
 // application reloads every overlay inside that call; so the labels are held by note id and looked
