@@ -305,11 +305,11 @@ void NoteEditOverlayView::startItemDrag() {
     changed();
     // The drop, on any overlay, reloads them all inside the drag; hold nothing of the note across it.
     QPointer<NoteEditOverlayView> self(this);
-    const Qt::DropAction done = drag->exec(Qt::MoveAction);
+    drag->exec(Qt::MoveAction);
     if (!self) return;
     itemDragOut_.reset();
-    // Taken by no overlay: released over the desktop or another window, so the line leaves its note.
-    if (done == Qt::IgnoreAction) NoteDropRules::dropItem(store_, line, std::nullopt);
+    // Taken by no overlay: cancelled with Escape, or released over another window. Qt tells the two apart
+    // in no way, so the line stays; a release on an overlay's empty space is that overlay's drop.
     changed();
 }
 
