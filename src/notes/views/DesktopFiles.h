@@ -53,6 +53,8 @@ public:
     // its shown name, its file name and its file name without the last extension; a later
     // file replaces an earlier one under the same key. Empty when there is no folder.
     std::map<QString, QString> byDisplayName() const;
+    // The Desktop folder read here; empty when there is none.
+    QString desktopFolder() const { return where_.desktopFolder; }
 
     // An absolute path (no NUL) that names a regular file, following symlinks.
     static bool isRegularFile(const QString& path);

@@ -2,13 +2,18 @@
 
 #include "notes/CustomizationStore.h"
 #include "notes/NoteLayout.h"
+#include "notes/views/DesktopFiles.h"
 #include "notes/views/NoteTextEditor.h"
 #include "platform/Notifications.h"
 #include "platform/X11Desktop.h"
 
+#include <QApplication>
+#include <QDrag>
+#include <QDropEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -23,6 +28,9 @@ namespace {
 constexpr double outlineRadius = 12;
 constexpr double outlineWidth = 1.5;
 constexpr double bannerPadding = 12;  // left and right of the text; half of it above and below
+constexpr double dropTargetGrowth = 8;
+constexpr double dropTargetWidth = 3;
+constexpr double dragImageSide = 48;
 
 QFont bannerFont() {
     QFont font;
@@ -37,6 +45,41 @@ const WallNote* findNote(const CustomizationStore& store, QUuid id) {
     return nullptr;
 }
 
+// The picture under the pointer while a file is dragged: its icon, and its title in a dark pill
+// just below it.
+QPixmap dragImage(const QImage& icon, const QString& title) {
+    QFont font;
+    font.setPixelSize(11);
+    font.setWeight(QFont::DemiBold);
+    const QFontMetricsF metrics(font);
+    const double tw = metrics.horizontalAdvance(title);
+    const double th = metrics.height();
+    const QSizeF size(std::max(dragImageSide, tw + 10), dragImageSide + 7 + th);
+    QPixmap pixmap(size.toSize());
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double cx = size.width() / 2;
+    p.setOpacity(0.85);
+    p.drawImage(QRectF(cx - dragImageSide / 2, 0, dragImageSide, dragImageSide), icon);
+    p.setOpacity(1);
+    const QRectF pill(cx - tw / 2 - 5, dragImageSide + 3, tw + 10, th + 4);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 153));
+    p.drawRoundedRect(pill, 5, 5);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(pill.topLeft() + QPointF(5, 2 + metrics.ascent()), title);
+    return pixmap;
+}
+
+// A file drop only ever refers to the file: the source is never told to move it.
+std::optional<Qt::DropAction> fileDropAction(Qt::DropActions offered) {
+    if (offered & Qt::LinkAction) return Qt::LinkAction;
+    if (offered & Qt::CopyAction) return Qt::CopyAction;
+    return std::nullopt;
+}
+
 }  // namespace
 
 NoteEditOverlayView::NoteEditOverlayView(CustomizationStore& store, DesktopFiles& files, NotificationHub& hub,
@@ -49,6 +92,7 @@ NoteEditOverlayView::NoteEditOverlayView(CustomizationStore& store, DesktopFiles
       seeThrough_(x11::compositorRunning()) {
     if (seeThrough_) setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
     connect(editor_, &NoteTextEditor::finished, this, &NoteEditOverlayView::commitEditing);
     reload();
 }
@@ -182,6 +226,12 @@ void NoteEditOverlayView::press(QMouseEvent* event, int clickCount) {
     const WallNote* note = findNote(store_, *h);
     if (note && note->isChecklist) {
         if (const std::optional<int> row = NoteStyle::checklistIndex(*note, e->label.size().height(), offset.y())) {
+            // A file line whose icon is known may be dragged out: it ticks at the release, if not dragged.
+            const ChecklistItem& item = note->items.at(std::size_t(*row));
+            if (item.iconPath && files_.icon(*item.iconPath)) {
+                itemPress_ = ItemPress{{*h, item.id}, event->position()};
+                return;
+            }
             store_.toggleChecklistItemAt(*h, *row);
             return;
         }
@@ -191,6 +241,11 @@ void NoteEditOverlayView::press(QMouseEvent* event, int clickCount) {
 }
 
 void NoteEditOverlayView::mouseMoveEvent(QMouseEvent* event) {
+    if (itemPress_ && (event->buttons() & Qt::LeftButton)) {
+        if ((event->position() - itemPress_->at).manhattanLength() >= QApplication::startDragDistance())
+            startItemDrag();
+        return;
+    }
     if (!dragging_ || !(event->buttons() & Qt::LeftButton)) return QWidget::mouseMoveEvent(event);
     auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == dragging_->id; });
     if (it == entries_.end()) return;
@@ -200,6 +255,11 @@ void NoteEditOverlayView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void NoteEditOverlayView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && itemPress_) {
+        const NoteDropRules::ItemRef line = std::exchange(itemPress_, std::nullopt)->line;
+        store_.toggleChecklistItem(line.note, line.item);
+        return;
+    }
     if (event->button() != Qt::LeftButton || !dragging_) return QWidget::mouseReleaseEvent(event);
     const Drag drag = *std::exchange(dragging_, std::nullopt);
     const Entry* e = entry(drag.id);
@@ -220,6 +280,108 @@ void NoteEditOverlayView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     layoutNotes();
     changed();
+}
+
+// ---- Files dragged in and out -----------------------------------------------------------------------
+
+void NoteEditOverlayView::startItemDrag() {
+    const NoteDropRules::ItemRef line = std::exchange(itemPress_, std::nullopt)->line;
+    const WallNote* note = findNote(store_, line.note);
+    if (!note) return;
+    auto item = std::find_if(note->items.begin(), note->items.end(),
+                             [&](const ChecklistItem& i) { return i.id == line.item; });
+    if (item == note->items.end() || !item->iconPath) return;
+    const std::optional<QImage> icon = files_.icon(*item->iconPath);
+    if (!icon) return;
+
+    auto* mime = new QMimeData;
+    mime->setData(NoteDropRules::itemMimeType, NoteDropRules::encode(line));
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mime);
+    const QPixmap image = dragImage(*icon, item->text);
+    drag->setPixmap(image);
+    drag->setHotSpot(QPoint(image.width() / 2, int(dragImageSide / 2)));
+    itemDragOut_ = line;
+    changed();
+    // The drop, on any overlay, reloads them all inside the drag; hold nothing of the note across it.
+    QPointer<NoteEditOverlayView> self(this);
+    drag->exec(Qt::MoveAction);
+    if (!self) return;
+    itemDragOut_.reset();
+    // Taken by no overlay: cancelled with Escape, or released over another window. Qt tells the two apart
+    // in no way, so the line stays; a release on an overlay's empty space is that overlay's drop.
+    changed();
+}
+
+void NoteEditOverlayView::dragEnterEvent(QDragEnterEvent* event) {
+    filesOver_ = !event->mimeData()->hasFormat(NoteDropRules::itemMimeType);
+    // Entered whenever it holds something a note may take, so the moves arrive; each says whether here.
+    if (acceptDrag(event)) event->accept();
+}
+
+void NoteEditOverlayView::dragMoveEvent(QDragMoveEvent* event) { acceptDrag(event); }
+
+void NoteEditOverlayView::dragLeaveEvent(QDragLeaveEvent* event) {
+    endDragOver();
+    event->accept();
+}
+
+// Accepts what a drop at the event's point would take, and highlights the note it would go to.
+// True when the drag holds something a note may take, wherever it is.
+bool NoteEditOverlayView::acceptDrag(QDropEvent* event) {
+    const QMimeData* mime = event->mimeData();
+    const QPointF p = yUp(event->position());
+    std::vector<QRectF> frames;
+    for (const Entry& e : entries_) frames.push_back(drawnFrameYUp(e));
+    dropTargetId_.reset();
+    if (const auto line = NoteDropRules::decodeItem(mime->data(NoteDropRules::itemMimeType))) {
+        dropTargetId_ = NoteDropRules::target(shownNotes(), frames, p, line->note);
+        event->setDropAction(Qt::MoveAction);  // anywhere: empty space takes the line out of its note
+        event->accept();
+        changed();
+        return true;
+    }
+    const std::optional<Qt::DropAction> action = fileDropAction(event->possibleActions());
+    const bool takes = action && !NoteDropRules::desktopFiles(mime->urls(), files_.desktopFolder()).empty();
+    if (takes) dropTargetId_ = NoteDropRules::target(shownNotes(), frames, p);
+    if (takes) event->setDropAction(*action);
+    if (dropTargetId_)
+        event->accept();
+    else
+        event->ignore();
+    changed();
+    return takes;
+}
+
+void NoteEditOverlayView::dropEvent(QDropEvent* event) {
+    const QMimeData* mime = event->mimeData();
+    const std::optional<QUuid> h = hit(yUp(event->position()));
+    endDragOver();
+    if (const auto line = NoteDropRules::decodeItem(mime->data(NoteDropRules::itemMimeType))) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+        NoteDropRules::dropItem(store_, *line, h);
+    } else {
+        const std::optional<Qt::DropAction> action = fileDropAction(event->possibleActions());
+        const std::vector<QString> paths = NoteDropRules::desktopFiles(mime->urls(), files_.desktopFolder());
+        if (!action || !h || paths.empty()) return event->ignore();
+        event->setDropAction(*action);
+        event->accept();
+        NoteDropRules::dropFiles(store_, *h, paths);
+    }
+    reload();
+}
+
+void NoteEditOverlayView::endDragOver() {
+    filesOver_ = false;
+    dropTargetId_.reset();
+    changed();
+}
+
+QString NoteEditOverlayView::bannerText() const {
+    if (itemDragOut_) return NoteDropRules::lineBanner;
+    if (filesOver_) return NoteDropRules::fileBanner;
+    return NoteEditRules::banner;
 }
 
 // ---- Context menu -----------------------------------------------------------------------------------
@@ -281,7 +443,7 @@ void NoteEditOverlayView::act(NoteEditRules::MenuAction action) {
 
 QRectF NoteEditOverlayView::bannerRect() const {
     const QFontMetricsF metrics(bannerFont());
-    const double tw = metrics.horizontalAdvance(NoteEditRules::banner);
+    const double tw = metrics.horizontalAdvance(bannerText());
     const double th = metrics.height();
     const double w = tw + 2 * bannerPadding;
     const double h = th + bannerPadding;
@@ -304,7 +466,16 @@ void NoteEditOverlayView::paintEvent(QPaintEvent* event) {
     pen.setDashPattern({5 / outlineWidth, 4 / outlineWidth});  // in points: 5 drawn, 4 gap
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
-    for (const Entry& e : entries_) p.drawPath(outline(e));
+    for (const Entry& e : entries_)
+        if (e.id != dropTargetId_) p.drawPath(outline(e));
+    if (const Entry* target = dropTargetId_ ? entry(*dropTargetId_) : nullptr) {
+        QColor faint = accent();
+        faint.setAlphaF(0.16f);
+        p.setPen(QPen(accent(), dropTargetWidth));
+        p.setBrush(faint);
+        const double g = dropTargetGrowth;
+        p.drawRoundedRect(widgetFrame(*target).adjusted(-g, -g, g, g), outlineRadius, outlineRadius);
+    }
 
     const QRectF banner = bannerRect();
     QColor fill = accent();
@@ -315,7 +486,7 @@ void NoteEditOverlayView::paintEvent(QPaintEvent* event) {
     p.setFont(bannerFont());
     p.setPen(Qt::white);
     p.drawText(banner.adjusted(bannerPadding, bannerPadding / 2, -bannerPadding, -bannerPadding / 2),
-               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, NoteEditRules::banner);
+               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, bannerText());
 
     // The labels lie above the outlines and the banner, later notes above earlier ones.
     for (const Entry& e : entries_)
@@ -354,6 +525,10 @@ void NoteEditOverlayView::changed() {
         seen += frame.toAlignedRect();
         seen += regionOf(stroker.createStroke(outline(e)));
         input += frame.adjusted(-reach, -reach, reach, reach).toAlignedRect();
+    }
+    if (const Entry* target = dropTargetId_ ? entry(*dropTargetId_) : nullptr) {
+        const double g = dropTargetGrowth + dropTargetWidth;
+        seen += widgetFrame(*target).adjusted(-g, -g, g, g).toAlignedRect();
     }
     if (editor_->isOpen()) seen += editor_->geometry();
     x11::shapeWindow(windowHandle(), seen, input);

@@ -2,9 +2,10 @@
 // The note edit overlay: a window over one screen, just above the desktop icons, while the note
 // edit mode is on. It shows every note with content as its label (NoteStyle) inside a dashed
 // outline, with a hint banner at the top, and turns the pointer and keys into store operations:
-// a drag moves a note, a click on a checklist line ticks it, a double-click rewrites the text in
-// place (NoteTextEditor), the context menu adds, edits, deletes and leaves, Escape leaves. The
-// rules are NoteEditRules'.
+// a drag moves a note, a click on a checklist line ticks it, a Desktop file dropped on a note
+// becomes a line of it and a file line dragged out moves to another note or leaves, a double-click
+// rewrites the text in place (NoteTextEditor), the context menu adds, edits, deletes and leaves,
+// Escape leaves. The rules are NoteEditRules' and NoteDropRules'.
 //
 // The overlay owns no note data. Every store operation saves and announces itself at once, and the
 // application reloads every overlay inside that call; so the labels are held by note id and looked
@@ -15,6 +16,7 @@
 // Without one it is cut to the labels, their outlines, the banner and an open editor: the desktop
 // shows and takes clicks everywhere else (the menu of empty space then opens only on the banner).
 
+#include "notes/NoteDropRules.h"
 #include "notes/NoteEditRules.h"
 #include "notes/views/NoteStyle.h"
 
@@ -69,6 +71,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     struct Entry {
@@ -96,6 +102,11 @@ private:
     QPainterPath outline(const Entry& e) const;
     static QRegion regionOf(const QPainterPath& path);
     void changed();
+    // File drags: a press on a file line, its drag out, and what is dragged over this overlay.
+    void startItemDrag();
+    bool acceptDrag(QDropEvent* event);
+    void endDragOver();
+    QString bannerText() const;
 
     CustomizationStore& store_;
     DesktopFiles& files_;
@@ -103,6 +114,14 @@ private:
     std::vector<Entry> entries_;
     std::optional<Drag> dragging_;
     bool didDrag_ = false;
+    struct ItemPress {
+        NoteDropRules::ItemRef line;
+        QPointF at;  // widget coordinates
+    };
+    std::optional<ItemPress> itemPress_;                 // a file line pressed, not yet dragged
+    std::optional<NoteDropRules::ItemRef> itemDragOut_;  // a file line of this overlay being dragged
+    std::optional<QUuid> dropTargetId_;                  // the note a drag over this overlay would drop on
+    bool filesOver_ = false;                             // Desktop files are being dragged over
     std::optional<QUuid> editing_;
     std::optional<QUuid> contextNoteId_;
     std::optional<QPointF> lastRightClick_;  // y up
