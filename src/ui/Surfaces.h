@@ -79,11 +79,12 @@ protected:
 // and no horizontal bar, the content as wide as the area.
 QScrollArea* verticalScroll(QWidget* content);
 
-// A one-point line across a screen between its parts, in the separator colour.
+// A one-point line across a screen between its parts (or down it, between columns), in the separator colour.
 class Divider : public QWidget {
     Q_OBJECT
 public:
-    explicit Divider(QWidget* parent = nullptr);
+    explicit Divider(QWidget* parent = nullptr) : Divider(Qt::Horizontal, parent) {}
+    explicit Divider(Qt::Orientation orientation, QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -65,15 +65,6 @@ ui::Chip* button(const QString& title, const ui::TextStyle& style, bool bordered
     return chip;
 }
 
-QWidget* verticalDivider() {
-    auto* line = new ui::Divider;
-    line->setMinimumHeight(0);
-    line->setMaximumHeight(QWIDGETSIZE_MAX);
-    line->setFixedWidth(1);
-    line->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    return line;
-}
-
 QHBoxLayout* row(QWidget* parent = nullptr, int spacing = 8) {
     auto* layout = new QHBoxLayout(parent);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -262,7 +253,7 @@ ExportScreen::ExportScreen(ExportModel& model, const Clock& clock, const DateCon
     root->setSpacing(0);
     auto* columns = row(nullptr, 0);
     columns->addWidget(buildBrowser(), 1);
-    columns->addWidget(verticalDivider());
+    columns->addWidget(new ui::Divider(Qt::Vertical));
     columns->addWidget(buildSettings());
     root->addLayout(columns, 1);
     root->addWidget(new ui::Divider);

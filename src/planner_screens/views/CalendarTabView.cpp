@@ -9,19 +9,6 @@
 
 namespace nb {
 
-namespace {
-
-QWidget* verticalDivider() {
-    auto* line = new ui::Divider;
-    line->setMinimumHeight(0);
-    line->setMaximumHeight(QWIDGETSIZE_MAX);
-    line->setFixedWidth(1);
-    line->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    return line;
-}
-
-}  // namespace
-
 CalendarTabView::CalendarTabView(PlannerStore& planner, HabitStore& habits, const Clock& clock,
                                  const DateContext& context, const CalendarTabCards& cards, QWidget* parent)
     : QWidget(parent), model_(new CalendarTabModel(planner, habits, clock, context, this)) {
@@ -34,7 +21,7 @@ CalendarTabView::CalendarTabView(PlannerStore& planner, HabitStore& habits, cons
     month_->setMinimumWidth(430);
     day_ = new DayPanelView(*model_);
     row->addWidget(month_, 1);
-    row->addWidget(verticalDivider());
+    row->addWidget(new ui::Divider(Qt::Vertical));
     row->addWidget(day_);
 
     for (QWidget* card : {cards.accessBanner, cards.suggestionCard})
