@@ -22,8 +22,8 @@ NoteQuestLine questLine(const WallNote& note, const QuestStore& quests, const No
     if (note.isSystemKind(noteKind::automated)) return {NoteQuestLine::Kind::OnShelf};
     const std::optional<Quest> quest = quests.questForNote(note.id);
     if (!quest) return {NoteQuestLine::Kind::NotBound};
-    const auto [spec, scene] = placeOf(*quest, quests, links);
-    return {NoteQuestLine::Kind::Bound, spec ? spec->name : QString(), scene};
+    const auto [map, scene] = placeOf(*quest, quests, links);
+    return {NoteQuestLine::Kind::Bound, map ? map->name : QString(), scene};
 }
 
 ReminderState reminderState(const WallNote& note) {

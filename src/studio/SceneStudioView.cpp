@@ -131,7 +131,7 @@ SceneStudioView::SceneStudioView(SceneStudio& model, QWidget* parent) : QWidget(
 }
 
 QWidget* SceneStudioView::buildControl(int control) {
-    const SceneControl& spec = SceneStudio::controls[std::size_t(control)];
+    const SceneControl& shown = SceneStudio::controls[std::size_t(control)];
     auto* unit = new QWidget;
     unit->setObjectName(QStringLiteral("control%1").arg(control));
     auto* column = new QVBoxLayout(unit);
@@ -139,10 +139,10 @@ QWidget* SceneStudioView::buildControl(int control) {
     column->setSpacing(3);
 
     auto* header = new QHBoxLayout;
-    QCheckBox* check = accentCheckBox(QString::fromUtf8(spec.label), ui::text::callout);
+    QCheckBox* check = accentCheckBox(QString::fromUtf8(shown.label), ui::text::callout);
     check->setObjectName(QStringLiteral("enabled"));
-    check->setIcon(ui::symbols::icon(QString::fromUtf8(spec.symbol), ui::palette::primary));
-    check->setProperty(ui::symbolProperty, QString::fromUtf8(spec.symbol));
+    check->setIcon(ui::symbols::icon(QString::fromUtf8(shown.symbol), ui::palette::primary));
+    check->setProperty(ui::symbolProperty, QString::fromUtf8(shown.symbol));
     ui::onUserEdit(check, [this, control](bool on) { model_.setEnabled(control, on); });
     header->addWidget(check);
     header->addStretch(1);
@@ -160,7 +160,7 @@ QWidget* SceneStudioView::buildControl(int control) {
     slider->setAccent(accent);
     ui::onUserEdit(slider, [this, control](double v) { model_.setValue(control, v); });
     column->addWidget(slider);
-    column->addWidget(ui::makeLabel(QString::fromUtf8(spec.hint), ui::text::caption2, ui::palette::secondary));
+    column->addWidget(ui::makeLabel(QString::fromUtf8(shown.hint), ui::text::caption2, ui::palette::secondary));
 
     auto* dim = new QGraphicsOpacityEffect(unit);
     unit->setGraphicsEffect(dim);

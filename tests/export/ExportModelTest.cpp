@@ -304,12 +304,11 @@ TEST(ExportModel, FailureAndCancelEndInTheirMessage) {
     EXPECT_EQ(model.statusText(), QStringLiteral("Export failed: Output path is a directory"));
     EXPECT_FALSE(model.lastURL());
 
-    // Cancelled at the first frame: the file is not left behind.
+    // Cancelled as it starts (a tiny export may be done before its first progress report arrives): the file is
+    // not left behind.
     const QString path = tmp.file(QStringLiteral("cancelled.mp4"));
-    QObject::connect(&model, &ExportModel::exportChanged, [&] {
-        if (model.isExporting() && model.progress() > 0) model.cancelExport();
-    });
     model.startExport(path);
+    model.cancelExport();
     ASSERT_TRUE(turnUntilDone(model));
     EXPECT_EQ(model.statusText(), QStringLiteral("Export failed: Export cancelled"));
     EXPECT_FALSE(model.lastURL());

@@ -97,7 +97,7 @@ QLabel* valueBox(int width, const ui::TextStyle& style) {
 }
 
 // A row of a label, a slider over a setting and the setting's value in a box of its own.
-struct SliderSpec {
+struct SliderSetup {
     QString label;
     ui::TextStyle style;
     SettingRange range;
@@ -110,15 +110,15 @@ struct SliderRow {
     QLabel* value;
 };
 template <class Project, class Write>
-SliderRow addSliderRow(QVBoxLayout* column, const SliderSpec& spec, const ui::Value<State>& state, Project project,
+SliderRow addSliderRow(QVBoxLayout* column, const SliderSetup& setup, const ui::Value<State>& state, Project project,
                        Write write) {
     auto* line = row(nullptr, 6);
-    line->addWidget(ui::makeLabel(spec.label, spec.style));
-    auto* slider = new ui::Slider(spec.range.lower, spec.range.upper, spec.step);
-    slider->setObjectName(QString::fromLatin1(spec.name));
+    line->addWidget(ui::makeLabel(setup.label, setup.style));
+    auto* slider = new ui::Slider(setup.range.lower, setup.range.upper, setup.step);
+    slider->setObjectName(QString::fromLatin1(setup.name));
     ui::bind(slider, state, project, write);
     line->addWidget(slider, 1);
-    QLabel* value = valueBox(spec.valueWidth, spec.style);
+    QLabel* value = valueBox(setup.valueWidth, setup.style);
     line->addWidget(value);
     column->addLayout(line);
     return {slider, value};
@@ -382,9 +382,9 @@ QWidget* ExportScreen::buildSettings() {
     bindPicker(transition, state, [](const State& s) { return s.transitionIndex; },
                [&m](int i) { m.setTransitionIndex(i); });
     labelled(QStringLiteral("Transition"), transition);
-    const SliderSpec betweenSpec{QStringLiteral("Between"), ui::text::body, ExportModel::fadeRange, 0.5,
+    const SliderSetup betweenSetup{QStringLiteral("Between"), ui::text::body, ExportModel::fadeRange, 0.5,
                                  "fadeSlider", 40};
-    const SliderRow between = addSliderRow(column, betweenSpec, state, [](const State& s) { return s.fade; },
+    const SliderRow between = addSliderRow(column, betweenSetup, state, [](const State& s) { return s.fade; },
                                            [&m](double v) { m.setFade(v); });
     ui::Slider* fade = between.slider;
     fadeValue_ = between.value;
@@ -455,7 +455,7 @@ QWidget* ExportScreen::buildEdgeFades() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     const auto edgeRow = [](const QString& label, const char* name) {
-        return SliderSpec{label, ui::text::caption, ExportModel::edgeFadeRange, 0.1, name, 36};
+        return SliderSetup{label, ui::text::caption, ExportModel::edgeFadeRange, 0.1, name, 36};
     };
     startFadeValue_ = addSliderRow(column, edgeRow(QStringLiteral("Fade In"), "startFadeSlider"), state,
                                    [](const State& s) { return s.startFade; }, [&m](double v) { m.setStartFade(v); })
