@@ -97,6 +97,10 @@ TEST_F(QuickKeysOnX11, ACombinationAnotherProgramHoldsFailsToRegister) {
     EXPECT_EQ(log,
               QStringList{"Nimbrelune: hotkey Alt+Ctrl+M for nextScene failed to register (taken by the system?)"});
     EXPECT_EQ(manager->bindings().count("nextScene"), 1u);
+    // The other program lets go; the round trip makes sure the server has done so before we ask again (a bare
+    // disconnect is noticed by the server some time later).
+    xcb_ungrab_key(other, xcb_keycode_t(taken.keyCode), root, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1);
+    free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
     xcb_disconnect(other);
 
     log.clear();
