@@ -2,6 +2,8 @@
 
 #include "planner_screens/views/BrainDumpTab.h"
 #include "planner_screens/views/CalendarConsent.h"
+#include "planner_screens/views/CalendarTabView.h"
+#include "planner_screens/views/CoachPromptCardView.h"
 #include "planner_screens/views/PlannerParts.h"
 #include "planner_screens/views/ScheduleSuggestCard.h"
 #include "planner_screens/views/TodaysUpdatePopover.h"
@@ -45,7 +47,7 @@ void explain(QWidget* anchor, int width, const QString& title, const QString& bo
 }  // namespace
 
 PlannerScreen::PlannerScreen(PlannerStores stores, std::function<void()> pinToWallpaper,
-                             std::function<QWidget*()> calendarTab, QWidget* parent)
+                             CalendarTabMaker calendarTab, QWidget* parent)
     : QWidget(parent), model_(stores) {
     setPalette(ui::darkPalette());
     setAutoFillBackground(true);
@@ -141,19 +143,16 @@ QWidget* PlannerScreen::makeBottomBar(std::function<void()> pinToWallpaper) {
     return bar;
 }
 
-QWidget* PlannerScreen::makeCalendarTab(const std::function<QWidget*()>& calendarTab) {
-    auto* tab = new QWidget;
-    auto* column = new QVBoxLayout(tab);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    scheduleCard_ = new ScheduleSuggestCard(model_.stores());
-    auto* cardBox = new QVBoxLayout;
-    cardBox->setContentsMargins(16, 12, 16, 0);
-    cardBox->addWidget(scheduleCard_);
-    column->addLayout(cardBox);
-    QWidget* calendar = calendarTab ? calendarTab() : nullptr;
-    column->addWidget(calendar ? calendar : notBuiltYet(PlannerTab::Calendar), 1);
-    return tab;
+QWidget* PlannerScreen::makeCalendarTab(const CalendarTabMaker& calendarTab) {
+    if (!calendarTab) return notBuiltYet(PlannerTab::Calendar);
+    const PlannerStores& stores = model_.stores();
+    auto coach = [&stores](const QString& location, const std::vector<CoachPrompt>& pool) {
+        return new CoachPromptCardView(new CoachCard(location, pool, stores.prompts, stores.planner, stores.queue));
+    };
+    scheduleCard_ = new ScheduleSuggestCard(stores);
+    return calendarTab(CalendarTabCards{new CalendarAccessBanner(stores.planner), scheduleCard_,
+                                        coach(coachLocation::calGrid, PromptPools::calendarGrid()),
+                                        coach(coachLocation::calDay, PromptPools::calendarDay())});
 }
 
 QWidget* PlannerScreen::tab(PlannerTab t) const { return tabs_->widget(int(t)); }
@@ -200,7 +199,7 @@ void PlannerScreen::showEvent(QShowEvent* event) {
 }
 
 QWidget* makePlannerScreen(PlannerStores stores, std::function<void()> pinToWallpaper,
-                           std::function<QWidget*()> calendarTab, QWidget* parent) {
+                           PlannerScreen::CalendarTabMaker calendarTab, QWidget* parent) {
     CalendarConsent::installOn(stores.planner);
     return new PlannerScreen(stores, std::move(pinToWallpaper), std::move(calendarTab), parent);
 }
