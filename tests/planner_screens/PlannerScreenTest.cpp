@@ -53,6 +53,27 @@ TEST_F(ScreenFixture, CtrlDigitsBringTheTabsToTheFront) {
     EXPECT_EQ(screen->tab(PlannerTab::BrainDump), shownBefore);  // the same tab, kept alive
 }
 
+TEST_F(ScreenFixture, CtrlDigitsWorkWhileTheFocusIsOutsideTheScreen) {
+    QWidget window;  // the studio: its bar beside the planner screen
+    auto* bar = new QLineEdit(&window);
+    auto* screen = new PlannerScreen(rig.stores(), {}, {}, &window);
+    screen->move(0, 40);
+    showAt(window, {1000, 740});
+    window.activateWindow();
+    bar->setFocus();
+    settle();
+    for (int digit : {3, 1}) {
+        QTest::keyClick(window.windowHandle(), Qt::Key(Qt::Key_0 + digit), Qt::ControlModifier);
+        settle();
+        EXPECT_EQ(tab(), digit - 1);
+    }
+    bar->setFocus();
+    screen->hide();  // another studio screen in front: the digits are not the planner's
+    QTest::keyClick(window.windowHandle(), Qt::Key_2, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(tab(), 0);
+}
+
 TEST_F(ScreenFixture, ATabsPopoverClosesWhenItGoesToTheBack) {
     open();
     const QUuid id = rig.planner->addItem(DumpHorizon::Week, QStringLiteral("water plants"));

@@ -69,7 +69,9 @@ PlannerScreen::PlannerScreen(PlannerStores stores, std::function<void()> pinToWa
 
     for (int i = 0; i < plannerTabCount; ++i) {
         auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + i)), this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        // Whenever the screen shows, wherever the focus is: in the studio's bar, in a tab's popover, or
+        // nowhere once the focused row has been deleted.
+        shortcut->setContext(Qt::ApplicationShortcut);
         connect(shortcut, &QShortcut::activated, this, [this, i] { model_.showTab(i); });
     }
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
