@@ -10,7 +10,7 @@ using namespace Qt::StringLiterals;
 
 namespace nb {
 
-CampaignBuilder::CampaignBuilder(GateScreenContext gate, QObject* parent) : ScreenModel(parent), gate_(std::move(gate)) {
+CampaignBuilder::CampaignBuilder(GateServices gate, QObject* parent) : ScreenModel(parent), gate_(std::move(gate)) {
     recomputeOn(&gate_.campaigns, &CampaignStore::currentChanged);
 }
 

@@ -3,7 +3,7 @@
 // setting out starts a twelve-stage campaign and turns the screen into the quest builder for the
 // first stage's list.
 
-#include "realm_gate/GateScreenContext.h"
+#include "realm_gate/GateServices.h"
 #include "realm_gate/QuestBuilder.h"
 #include "ui/ScreenModel.h"
 
@@ -29,7 +29,7 @@ public:
         "Think past this week. Where do you mean to be in twelve months — and in five years? Too far for one map, "
         "so we make a campaign: twelve stages to the temple, and at the doors, a wish you name now.");
 
-    explicit CampaignBuilder(GateScreenContext gate, QObject* parent = nullptr);
+    explicit CampaignBuilder(GateServices gate, QObject* parent = nullptr);
 
     void setCharacter(int index);
     void setGoals12(const QString& text);
@@ -44,7 +44,7 @@ protected:
     CampaignBuilderState compute() const override;
 
 private:
-    GateScreenContext gate_;
+    GateServices gate_;
     int characterID_ = 0;
     QString goals12_, goals5_, wish_;
     bool committed_ = false;

@@ -1,5 +1,5 @@
 #pragma once
-// The gate's one route model: which screen shows, and the two values read when the next screen is built.
+// The gate's one route model (a stand-in of the gate window's own, with the same interface).
 
 #include <QObject>
 
@@ -7,28 +7,32 @@
 
 namespace nb {
 
+class CampaignStore;
+
 enum class GateRoute { intro, continueRun, bindExisting, newQuest, campaign, oracle, summary, settings, guide };
 
 class GateModel : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    explicit GateModel(const CampaignStore&, QObject* parent = nullptr) : QObject(parent) {}
 
     GateRoute route() const { return route_; }
     void setRoute(GateRoute route) {
         route_ = route;
         emit routeChanged();
     }
-
-    // Written just before the route is set, read when the next screen is built.
-    bool guideShouldOffer = false;
-    std::optional<int> pendingStage;
+    bool guideShouldOffer() const { return guideShouldOffer_; }
+    void setGuideShouldOffer(bool offer) { guideShouldOffer_ = offer; }
+    std::optional<int> pendingStage() const { return pendingStage_; }
+    void setPendingStage(std::optional<int> stage) { pendingStage_ = stage; }
 
 signals:
     void routeChanged();
 
 private:
     GateRoute route_ = GateRoute::intro;
+    bool guideShouldOffer_ = false;
+    std::optional<int> pendingStage_;
 };
 
 }  // namespace nb

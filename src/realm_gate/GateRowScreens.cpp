@@ -28,7 +28,7 @@ QString characterName(long long stored) {
 }
 
 // A door that only moves the gate to another screen.
-GateRow routeDoor(const GateScreenContext& gate, QString title, QString subtitle, GateRoute route,
+GateRow routeDoor(const GateServices& gate, QString title, QString subtitle, GateRoute route,
                   bool primary = false) {
     GateModel* model = &gate.model;
     return doorRow(std::move(title), std::move(subtitle), primary, [model, route] { model->setRoute(route); });
@@ -36,11 +36,11 @@ GateRow routeDoor(const GateScreenContext& gate, QString title, QString subtitle
 
 // The guide opened at its interview, not at its offer.
 void openGuideInterview(GateModel& model) {
-    model.guideShouldOffer = false;
+    model.setGuideShouldOffer(false);
     model.setRoute(GateRoute::guide);
 }
 
-GateRow savedGameRow(const GateScreenContext& gate, const SavedCampaign& c) {
+GateRow savedGameRow(const GateServices& gate, const SavedCampaign& c) {
     const int s = realmScenes::clampedStage(c.checkpoint.stageIndex);
     const QString number = QString::number(c.campaignNumber);
     const QString subtitle =
@@ -60,7 +60,7 @@ GateRow savedGameRow(const GateScreenContext& gate, const SavedCampaign& c) {
 
 }  // namespace
 
-GateRows savedGamesRows(const GateScreenContext& gate) {
+GateRows savedGamesRows(const GateServices& gate) {
     const std::vector<SavedCampaign>& archived = gate.campaigns.archived();
     if (archived.empty()) return {};
     GateRows rows{dividerRow(), labelRow(u"SAVED GAMES"_s, true)};
@@ -68,7 +68,7 @@ GateRows savedGamesRows(const GateScreenContext& gate) {
     return rows;
 }
 
-GateRowScreen::GateRowScreen(GateScreenContext gate, QObject* parent) : ScreenModel(parent), gate_(std::move(gate)) {}
+GateRowScreen::GateRowScreen(GateServices gate, QObject* parent) : ScreenModel(parent), gate_(std::move(gate)) {}
 
 void GateRowScreen::watchCampaigns() {
     recomputeOn(&gate_.campaigns, &CampaignStore::currentChanged);
@@ -82,7 +82,7 @@ void GateRowScreen::watchNotesAndQuests() {
 
 // --- Intro ---
 
-IntroScreen::IntroScreen(GateScreenContext gate, QObject* parent) : GateRowScreen(std::move(gate), parent) {
+IntroScreen::IntroScreen(GateServices gate, QObject* parent) : GateRowScreen(std::move(gate), parent) {
     watchCampaigns();
 }
 
@@ -99,7 +99,7 @@ GateRows IntroScreen::compute() const {
                 u"Build a fresh list with me — what you're finishing, when it's due, what stands in the way. You name it; I draw the road."_s,
                 false,
                 [model] {
-                    model->pendingStage.reset();
+                    model->setPendingStage(std::nullopt);
                     model->setRoute(GateRoute::newQuest);
                 }),
         routeDoor(gate_, u"The long horizon"_s,
@@ -118,7 +118,7 @@ GateRows IntroScreen::compute() const {
 
 // --- Campaign status ---
 
-CampaignStatusScreen::CampaignStatusScreen(GateScreenContext gate, QObject* parent)
+CampaignStatusScreen::CampaignStatusScreen(GateServices gate, QObject* parent)
     : GateRowScreen(std::move(gate), parent) {
     watchCampaigns();
     recomputeOn(&gate_.quests, &QuestStore::questsChanged);
@@ -142,7 +142,7 @@ void CampaignStatusScreen::groupNoCampaign(GateRows& rows) const {
 }
 
 void CampaignStatusScreen::groupFinished(GateRows& rows) const {
-    const GateScreenContext gate = gate_;
+    const GateServices gate = gate_;
     rows.push_back(wizRow(u"The campaign is written and the summary is dry. Past the farm, a road leads back to the temple — new goals, same realm, everything you learned still in your legs."_s));
     rows.push_back(doorRow(u"Rest in Palisade Valley"_s, u"The terminal country. Rain tells the time; harvests pay the reward."_s,
                            true, [gate] {
@@ -167,7 +167,7 @@ void CampaignStatusScreen::groupRunning(GateRows& rows) const {
         rows.push_back(wizRow(u"You stand at "_s + name + u". The braziers hold "_s + QString::number(status->earned) +
                               u" manna; the line is "_s + QString::number(status->threshold) +
                               (status->passes ? u" — burning gold"_s : QString()) + u"."_s));
-    const GateScreenContext gate = gate_;
+    const GateServices gate = gate_;
     rows.push_back(doorRow(u"Resume — "_s + name, u"Stage "_s + QString::number(s + 1) + u" of 12. Back to the exact spot."_s,
                            true, [gate, s] {
                                gate.focusScene(stageScene(s));
@@ -177,7 +177,7 @@ void CampaignStatusScreen::groupRunning(GateRows& rows) const {
         GateModel* model = &gate_.model;
         rows.push_back(doorRow(u"Bind this stage's list"_s, u"The leg needs a list before the road lights."_s, false,
                                [model, s] {
-                                   model->pendingStage = s;
+                                   model->setPendingStage(s);
                                    model->setRoute(GateRoute::newQuest);
                                }));
     }
@@ -188,7 +188,7 @@ void CampaignStatusScreen::groupRunning(GateRows& rows) const {
 
 // --- Bind a written list ---
 
-BindListScreen::BindListScreen(GateScreenContext gate, QObject* parent) : GateRowScreen(std::move(gate), parent) {
+BindListScreen::BindListScreen(GateServices gate, QObject* parent) : GateRowScreen(std::move(gate), parent) {
     watchNotesAndQuests();
 }
 
@@ -209,7 +209,7 @@ GateRows BindListScreen::compute() const {
         GateModel* model = &gate_.model;
         return {wizRow(u"Nothing written that isn't already walked. Make a checklist note, or build one with me."_s),
                 doorRow(u"Fill one in by hand"_s, u"A plain form — name it, list what's in the way."_s, false, [model] {
-                    model->pendingStage.reset();
+                    model->setPendingStage(std::nullopt);
                     model->setRoute(GateRoute::newQuest);
                 })};
     }
@@ -246,7 +246,7 @@ void BindListScreen::bind(const QUuid& noteID) const {
 
 // --- Reading ---
 
-ReadingScreen::ReadingScreen(GateScreenContext gate, QObject* parent) : GateRowScreen(std::move(gate), parent) {
+ReadingScreen::ReadingScreen(GateServices gate, QObject* parent) : GateRowScreen(std::move(gate), parent) {
     watchNotesAndQuests();
 }
 
@@ -264,7 +264,7 @@ GateRows ReadingScreen::compute() const {
 
 // --- Summary and shelf ---
 
-SummaryScreen::SummaryScreen(GateScreenContext gate, QObject* parent) : GateRowScreen(std::move(gate), parent) {
+SummaryScreen::SummaryScreen(GateServices gate, QObject* parent) : GateRowScreen(std::move(gate), parent) {
     watchCampaigns();
     recomputeOn(&gate_.notes, &CustomizationStore::notesChanged);
 }

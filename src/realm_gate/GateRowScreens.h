@@ -5,7 +5,7 @@
 // the stores and the gate's hooks.
 
 #include "realm_gate/GateRows.h"
-#include "realm_gate/GateScreenContext.h"
+#include "realm_gate/GateServices.h"
 #include "ui/ScreenModel.h"
 
 #include <QUuid>
@@ -13,24 +13,24 @@
 namespace nb {
 
 // The campaigns put aside, newest first; a click resumes one.
-GateRows savedGamesRows(const GateScreenContext& gate);
+GateRows savedGamesRows(const GateServices& gate);
 
 class GateRowScreen : public ui::ScreenModel<GateRows> {
 public:
-    explicit GateRowScreen(GateScreenContext gate, QObject* parent = nullptr);
+    explicit GateRowScreen(GateServices gate, QObject* parent = nullptr);
 
 protected:
     // The stores whose changes redraw the screen.
     void watchCampaigns();
     void watchNotesAndQuests();
 
-    GateScreenContext gate_;
+    GateServices gate_;
 };
 
 // Who walks, the four doors and the saved games.
 class IntroScreen : public GateRowScreen {
 public:
-    explicit IntroScreen(GateScreenContext gate, QObject* parent = nullptr);
+    explicit IntroScreen(GateServices gate, QObject* parent = nullptr);
 
 protected:
     GateRows compute() const override;
@@ -40,7 +40,7 @@ protected:
 class CampaignStatusScreen : public GateRowScreen {
 public:
     static constexpr int awayDays = 2;  // the away line shows from this many days
-    explicit CampaignStatusScreen(GateScreenContext gate, QObject* parent = nullptr);
+    explicit CampaignStatusScreen(GateServices gate, QObject* parent = nullptr);
 
 protected:
     GateRows compute() const override;
@@ -54,7 +54,7 @@ private:
 // The checklist notes not walked yet; one click binds one as a quest.
 class BindListScreen : public GateRowScreen {
 public:
-    explicit BindListScreen(GateScreenContext gate, QObject* parent = nullptr);
+    explicit BindListScreen(GateServices gate, QObject* parent = nullptr);
     void bind(const QUuid& noteID) const;
 
 protected:
@@ -64,7 +64,7 @@ protected:
 // The Oracle's reading and the way into the guide.
 class ReadingScreen : public GateRowScreen {
 public:
-    explicit ReadingScreen(GateScreenContext gate, QObject* parent = nullptr);
+    explicit ReadingScreen(GateServices gate, QObject* parent = nullptr);
 
 protected:
     GateRows compute() const override;
@@ -73,7 +73,7 @@ protected:
 // The finished campaign's summary, the lists to shelve and the next cycle.
 class SummaryScreen : public GateRowScreen {
 public:
-    explicit SummaryScreen(GateScreenContext gate, QObject* parent = nullptr);
+    explicit SummaryScreen(GateServices gate, QObject* parent = nullptr);
     // Retires the list's active quest (as a shelving) and marks the note as shelved.
     void automate(const QUuid& noteID) const;
 

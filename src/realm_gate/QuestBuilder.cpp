@@ -16,7 +16,7 @@ namespace {
 const QString fullRealmLine = u"Every road in the realm is walked at once. Finish one and I'll draw the next."_s;
 }
 
-QuestBuilder::QuestBuilder(GateScreenContext gate, std::optional<int> stage, QObject* parent)
+QuestBuilder::QuestBuilder(GateServices gate, std::optional<int> stage, QObject* parent)
     : ScreenModel(parent), gate_(std::move(gate)), stage_(stage), deadline_(defaultDeadline(gate_.clock, gate_.dates)) {
     for (int i = 0; i < initialWaypoints; ++i) tasks_.push_back({});
 }

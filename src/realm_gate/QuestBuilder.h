@@ -5,7 +5,7 @@
 #include "notes/NoteRecords.h"
 #include "platform/Clock.h"
 #include "realm/Quest.h"
-#include "realm_gate/GateScreenContext.h"
+#include "realm_gate/GateServices.h"
 #include "ui/ScreenModel.h"
 
 #include <QStringList>
@@ -34,7 +34,7 @@ public:
     static inline const QString disabledHint = QStringLiteral("Name the quest and write at least one waypoint.");
 
     // `stage`: the campaign stage whose list is written; none for a free quest.
-    QuestBuilder(GateScreenContext gate, std::optional<int> stage, QObject* parent = nullptr);
+    QuestBuilder(GateServices gate, std::optional<int> stage, QObject* parent = nullptr);
 
     // "Waypoint 1 — one thing in the way" for row 0.
     static QString waypointPlaceholder(int row);
@@ -62,7 +62,7 @@ private:
     void refused(const QUuid& noteID);
     void succeeded(const Quest& quest);
 
-    GateScreenContext gate_;
+    GateServices gate_;
     std::optional<int> stage_;
     QString title_;
     QStringList tasks_;

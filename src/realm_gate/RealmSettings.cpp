@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace nb {
 
-RealmSettings::RealmSettings(GateScreenContext gate, GuidanceSetting guidance, QObject* parent)
+RealmSettings::RealmSettings(GateServices gate, GuidanceSetting guidance, QObject* parent)
     : ScreenModel(parent),
       gate_(std::move(gate)),
       guidance_(std::move(guidance)),
@@ -89,7 +89,7 @@ void RealmSettings::setSounds(bool on) {
 }
 
 void RealmSettings::startGuidedQuest() {
-    gate_.model.guideShouldOffer = false;
+    gate_.model.setGuideShouldOffer(false);
     gate_.model.setRoute(GateRoute::guide);
 }
 

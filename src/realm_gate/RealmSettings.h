@@ -2,7 +2,7 @@
 // The realm's own settings: the gate's threshold, rest days, what the Oracle may read, the
 // character, the guide and the realm's sounds. Every control writes through at once.
 
-#include "realm_gate/GateScreenContext.h"
+#include "realm_gate/GateServices.h"
 #include "ui/ScreenModel.h"
 
 #include <array>
@@ -42,7 +42,7 @@ public:
     static constexpr double sliderMax = 1.0;
     static inline const std::array<const char*, 7> dayNames{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
-    RealmSettings(GateScreenContext gate, GuidanceSetting guidance, QObject* parent = nullptr);
+    RealmSettings(GateServices gate, GuidanceSetting guidance, QObject* parent = nullptr);
 
     // The threshold a stored value starts as: 0.67 for none or 0, else within 0.05 … 1.0.
     static double startingThreshold(std::optional<double> stored);
@@ -64,7 +64,7 @@ protected:
     RealmSettingsState compute() const override;
 
 private:
-    GateScreenContext gate_;
+    GateServices gate_;
     GuidanceSetting guidance_;
     double pct_;
     int character_;

@@ -232,9 +232,9 @@ TEST_F(GateForms, TogglesWriteTheirKeysAndTheGuidedQuestOpensTheInterview) {
     EXPECT_TRUE(guidance);
     EXPECT_FALSE(s.state().current().readsNotes);
 
-    model.guideShouldOffer = true;
+    model.setGuideShouldOffer(true);
     s.startGuidedQuest();
-    EXPECT_FALSE(model.guideShouldOffer);
+    EXPECT_FALSE(model.guideShouldOffer());
     EXPECT_EQ(model.route(), GateRoute::guide);
     EXPECT_TRUE(guidance) << "the guidance switch is left alone";
 

@@ -6,7 +6,7 @@
 #include "realm/Oracle.h"
 #include "realm_gate/GateModel.h"
 #include "realm_gate/GateRows.h"
-#include "realm_gate/GateScreenContext.h"
+#include "realm_gate/GateServices.h"
 
 namespace nb::test {
 
@@ -19,12 +19,12 @@ public:
     }
 
     Oracle oracle{*defaults, notes, quests, campaigns, manna};
-    GateModel model;
+    GateModel model{campaigns};
     QStringList banner;
     std::vector<int> focused;
     int closes = 0;
 
-    GateScreenContext gate() {
+    GateServices gate() {
         return {*defaults, clock, dates, notes, quests, campaigns, manna, oracle, *director, model,
                 [this](const QString& text) { banner << text; },
                 [this](int scene) { focused.push_back(scene); },

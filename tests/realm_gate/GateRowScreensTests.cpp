@@ -102,12 +102,12 @@ TEST_F(GateScreens, IntroDoorsSetTheRouteAndClearWhatTheNextScreenMustNotInherit
                           Case{u"Begin a new quest"_s, GateRoute::newQuest},
                           Case{u"The long horizon"_s, GateRoute::campaign},
                           Case{u"Ask the Zizadoruv to guide me"_s, GateRoute::guide}}) {
-        model.pendingStage = 4;
-        model.guideShouldOffer = true;
+        model.setPendingStage(4);
+        model.setGuideShouldOffer(true);
         test::rowTitled(rows, c.door).act();
         EXPECT_EQ(model.route(), c.route) << c.door.toStdString();
-        if (c.route == GateRoute::newQuest) EXPECT_FALSE(model.pendingStage);
-        if (c.route == GateRoute::guide) EXPECT_FALSE(model.guideShouldOffer);
+        if (c.route == GateRoute::newQuest) EXPECT_FALSE(model.pendingStage());
+        if (c.route == GateRoute::guide) EXPECT_FALSE(model.guideShouldOffer());
     }
 }
 
@@ -182,16 +182,16 @@ TEST_F(GateScreens, BindThisStagesListShowsUntilTheStageHasAQuestAndSetsThePendi
     CampaignStatusScreen status(gate());
     ASSERT_TRUE(doorTitles(status.state().current()).contains(u"Bind this stage's list"_s));
     test::rowTitled(status.state().current(), u"Bind this stage's list"_s).act();
-    EXPECT_EQ(model.pendingStage, 3);
+    EXPECT_EQ(model.pendingStage(), 3);
     EXPECT_EQ(model.route(), GateRoute::newQuest);
 
     const QUuid list = addList(u"Leg three"_s, {u"pack"_s});
     ASSERT_TRUE(quests.bindStage(list, 3));
     EXPECT_FALSE(doorTitles(status.state().current()).contains(u"Bind this stage's list"_s));
 
-    model.pendingStage = 7;
+    model.setPendingStage(7);
     test::rowTitled(status.state().current(), u"Walk a list"_s).act();
-    EXPECT_EQ(model.pendingStage, 7);
+    EXPECT_EQ(model.pendingStage(), 7);
     EXPECT_EQ(model.route(), GateRoute::bindExisting);
 }
 
@@ -227,9 +227,9 @@ TEST_F(GateScreens, BindWithNothingToOfferSendsTheUserToTheBuilder) {
     BindListScreen screen(gate());
     const GateRows rows = screen.state().current();
     EXPECT_EQ(doorTitles(rows), QStringList{u"Fill one in by hand"_s});
-    model.pendingStage = 2;
+    model.setPendingStage(2);
     rows.back().act();
-    EXPECT_FALSE(model.pendingStage);
+    EXPECT_FALSE(model.pendingStage());
     EXPECT_EQ(model.route(), GateRoute::newQuest);
 }
 
@@ -279,9 +279,9 @@ TEST_F(GateScreens, ReadingWithEyesClosedShowsOneLineThenThePrivacyLineAndTheGui
     EXPECT_EQ(rows[3], u"divider"_s);
     EXPECT_TRUE(rows[4].startsWith(u"door*:Shape this into a quest / "_s));
 
-    model.guideShouldOffer = true;
+    model.setGuideShouldOffer(true);
     reading.state().current().back().act();
-    EXPECT_FALSE(model.guideShouldOffer);
+    EXPECT_FALSE(model.guideShouldOffer());
     EXPECT_EQ(model.route(), GateRoute::guide);
     EXPECT_EQ(closes, 0);
 }

@@ -19,7 +19,7 @@ class Oracle;
 class QuestDirector;
 class QuestStore;
 
-struct GateScreenContext {
+struct GateServices {
     Defaults& defaults;
     const Clock& clock;
     const DateContext& dates;
