@@ -270,7 +270,7 @@ SummaryScreen::SummaryScreen(GateServices gate, QObject* parent) : GateRowScreen
 }
 
 GateRows SummaryScreen::compute() const {
-    GateRows rows{labelRow(u"THE CAMPAIGN, WRITTEN"_s, true), dividerRow()};
+    GateRows rows{labelRow(u"THE CAMPAIGN, WRITTEN"_s, true, u"scroll"_s), dividerRow()};
     const std::optional<SavedCampaign>& c = gate_.campaigns.current();
     if (!c || !c->summary) {
         rows.push_back(wizRow(u"No finished campaign to read yet. The summary writes itself at the temple."_s));

@@ -28,9 +28,11 @@ struct GateRow {
     bool emphasis = false;  // a primary door, a prominent label, a divider with space above
     QString key;       // identifies a row among its kind (a saved game's or a note's id)
     std::function<void()> act;  // a door's or a shelf row's action
+    QString symbol;    // a symbol before a label
 
     bool operator==(const GateRow& o) const {
-        return kind == o.kind && text == o.text && subtitle == o.subtitle && emphasis == o.emphasis && key == o.key;
+        return kind == o.kind && text == o.text && subtitle == o.subtitle && emphasis == o.emphasis && key == o.key &&
+               symbol == o.symbol;
     }
 };
 
@@ -40,7 +42,9 @@ inline GateRow wizRow(QString text) { return {GateRow::Kind::wiz, std::move(text
 inline GateRow doorRow(QString title, QString subtitle, bool primary, std::function<void()> act, QString key = {}) {
     return {GateRow::Kind::door, std::move(title), std::move(subtitle), primary, std::move(key), std::move(act)};
 }
-inline GateRow labelRow(QString text, bool prominent) { return {GateRow::Kind::label, std::move(text), {}, prominent}; }
+inline GateRow labelRow(QString text, bool prominent, QString symbol = {}) {
+    return {GateRow::Kind::label, std::move(text), {}, prominent, {}, {}, std::move(symbol)};
+}
 inline GateRow dividerRow(bool spaced = false) { return {GateRow::Kind::divider, {}, {}, spaced}; }
 
 // The text a list is shown by: its own text as stored, or "Untitled list" when it has none.

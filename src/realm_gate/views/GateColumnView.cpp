@@ -43,6 +43,17 @@ QWidget* summaryCard(const QString& text) {
     return card;
 }
 
+// A section label after a symbol (the summary's header).
+QWidget* symbolLabel(const GateRow& row) {
+    auto* box = new QWidget;
+    auto* line = new QHBoxLayout(box);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+    line->addWidget(new ui::SymbolView(row.symbol, 11, ui::withAlpha(colour::gold, 0.8)), 0, Qt::AlignVCenter);
+    line->addWidget(makeSectionLabel(row.text, row.emphasis), 1);
+    return box;
+}
+
 QWidget* spacedDivider(bool spaced) {
     if (!spaced) return new OrnamentDivider;
     auto* box = new QWidget;
@@ -89,7 +100,7 @@ void GateColumnView::act(const QString& id) const {
 QWidget* GateColumnView::make(const GateRow& row, const QString& id) {
     switch (row.kind) {
     case GateRow::Kind::wiz: return makeWiz(row.text);
-    case GateRow::Kind::label: return makeSectionLabel(row.text, row.emphasis);
+    case GateRow::Kind::label: return row.symbol.isEmpty() ? makeSectionLabel(row.text, row.emphasis) : symbolLabel(row);
     case GateRow::Kind::divider: return spacedDivider(row.emphasis);
     case GateRow::Kind::picker: return makePicker_ ? makePicker_() : new QWidget;
     case GateRow::Kind::closing: {
