@@ -146,19 +146,6 @@ const std::vector<WakeMapSpec>& Wakelands::maps() {
     return rows;
 }
 
-const std::array<RealmCharacter, 2>& WizardRealm::characters() {
-    static const std::array<RealmCharacter, 2> rows{{
-        {u"The Traveler"_s, u"of the Long Road"_s,
-         u"A hooded walker with a lantern and a satchel that fills as the road lights. The waystations to the "
-         u"temple have gone dark; one is relit per stage, and each flame reveals an inscription — one of your own "
-         u"goals."_s},
-        {u"The Young Wizard"_s, u"the Zizadoruv's apprentice"_s,
-         u"A first-hat apprentice with an orb staff that grows brighter the more is finished. The Zizadoruv's old "
-         u"spellbook is scattered — one page recovered per stage, and each page names your goal for that leg."_s},
-    }};
-    return rows;
-}
-
 const std::vector<WakeMapSpec>& WizardRealm::stages() {
     static const std::vector<WakeMapSpec> rows = {
         mapSpec(u"Saltmeet Crossing"_s, u"f_wz_stage0"_s, road(0.15, 0.06, 0.3, 0.03),
@@ -278,6 +265,20 @@ const std::vector<int>& WizardRealm::journeyRoute() {
         return r;
     }();
     return route;
+}
+
+const std::array<RealmCharacter, 2>& WizardRealm::characters() {
+    static const std::array<RealmCharacter, 2> table{{
+        {QStringLiteral("The Traveler"), QStringLiteral("of the Long Road"),
+         QStringLiteral("A hooded walker with a lantern and a satchel that fills as the road lights. The waystations "
+                        "to the temple have gone dark; one is relit per stage, and each flame reveals an inscription "
+                        "— one of your own goals.")},
+        {QStringLiteral("The Young Wizard"), QStringLiteral("the Zizadoruv's apprentice"),
+         QStringLiteral("A first-hat apprentice with an orb staff that grows brighter the more is finished. The "
+                        "Zizadoruv's old spellbook is scattered — one page recovered per stage, and each page "
+                        "names your goal for that leg.")},
+    }};
+    return table;
 }
 
 QStringList WizardRealm::goalList(const QString& text) {

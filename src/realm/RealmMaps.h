@@ -55,9 +55,9 @@ struct RealmCharacter {
 };
 
 struct WizardRealm {
-    // Row 0 is the Traveler, row 1 the Young Wizard.
+    // The characters, by the index a campaign and the stored choice hold (0 or 1).
     static const std::array<RealmCharacter, 2>& characters();
-    // A stored character index as the realm reads it: 1 when above 0, else 0.
+    // The index a stored character choice stands for: 1 for anything above 0, else 0.
     static int characterIndex(long long stored) { return stored > 0 ? 1 : 0; }
     // Row j is place j, drawn by scene realmScenes::places.lower + j: rows 0 to 11 are the
     // campaign stages, then the castle, the mines and the valley.

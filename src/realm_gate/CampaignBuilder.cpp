@@ -10,7 +10,14 @@ using namespace Qt::StringLiterals;
 
 namespace nb {
 
-CampaignBuilder::CampaignBuilder(GateServices gate, QObject* parent) : ScreenModel(parent), gate_(std::move(gate)) {
+CampaignBuilder::CampaignBuilder(GateServices gate, const CampaignBuilderStart& start, QObject* parent)
+    : ScreenModel(parent),
+      gate_(std::move(gate)),
+      characterID_(start.characterID),
+      goals12_(start.goals12),
+      goals5_(start.goals5),
+      wish_(start.wish),
+      committed_(start.committed) {
     recomputeOn(&gate_.campaigns, &CampaignStore::currentChanged);
 }
 
@@ -53,7 +60,11 @@ void CampaignBuilder::setOut() {
     const std::optional<SavedCampaign>& running = gate_.campaigns.current();
     const std::int64_t number = running && running->completedAt ? running->campaignNumber + 1 : 1;
     const SavedCampaign started = gate_.campaigns.startCampaign(characterID_, number, goals12_, goals5_, wish_);
-    stageBuilder_ = std::make_unique<QuestBuilder>(gate_, started.checkpoint.stageIndex);
+    // The stage's builder starts as the quest builder always does, bound to the new campaign's stage.
+    const GateStartSources sources{gate_.defaults, gate_.clock, gate_.dates, gate_.campaigns};
+    QuestBuilderStart start = std::get<QuestBuilderStart>(gateStart(GateRoute::newQuest, gate_.model, sources));
+    start.stageBinding = started.checkpoint.stageIndex;
+    stageBuilder_ = std::make_unique<QuestBuilder>(gate_, start);
     refresh();
 }
 

@@ -4,6 +4,7 @@
 // first stage's list.
 
 #include "realm_gate/GateServices.h"
+#include "realm_gate/GateStart.h"
 #include "realm_gate/QuestBuilder.h"
 #include "ui/ScreenModel.h"
 
@@ -29,7 +30,7 @@ public:
         "Think past this week. Where do you mean to be in twelve months — and in five years? Too far for one map, "
         "so we make a campaign: twelve stages to the temple, and at the doors, a wish you name now.");
 
-    explicit CampaignBuilder(GateServices gate, QObject* parent = nullptr);
+    CampaignBuilder(GateServices gate, const CampaignBuilderStart& start, QObject* parent = nullptr);
 
     void setCharacter(int index);
     void setGoals12(const QString& text);
@@ -37,7 +38,8 @@ public:
     void setWish(const QString& text);
     // Stores the character, archives the running campaign and starts the next; once only.
     void setOut();
-    // The quest builder for the stage the new campaign stands at; null before setting out.
+    // The quest builder for the stage the new campaign stands at (with the builder's own starting
+    // values); null before setting out.
     QuestBuilder* stageBuilder() const { return stageBuilder_.get(); }
 
 protected:
@@ -45,9 +47,9 @@ protected:
 
 private:
     GateServices gate_;
-    int characterID_ = 0;
+    int characterID_;
     QString goals12_, goals5_, wish_;
-    bool committed_ = false;
+    bool committed_;
     std::unique_ptr<QuestBuilder> stageBuilder_;
 };
 

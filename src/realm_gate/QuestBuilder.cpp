@@ -16,23 +16,20 @@ namespace {
 const QString fullRealmLine = u"Every road in the realm is walked at once. Finish one and I'll draw the next."_s;
 }
 
-QuestBuilder::QuestBuilder(GateServices gate, std::optional<int> stage, QObject* parent)
-    : ScreenModel(parent), gate_(std::move(gate)), stage_(stage), deadline_(defaultDeadline(gate_.clock, gate_.dates)) {
-    for (int i = 0; i < initialWaypoints; ++i) tasks_.push_back({});
+QuestBuilder::QuestBuilder(GateServices gate, const QuestBuilderStart& start, QObject* parent)
+    : ScreenModel(parent),
+      gate_(std::move(gate)),
+      stage_(start.stageBinding),
+      title_(start.title),
+      tasks_(start.tasks),
+      deadlineOn_(start.deadlineOn),
+      deadline_(start.deadline),
+      reward_(start.reward) {
+    if (tasks_.isEmpty()) tasks_.push_back({});  // the form always keeps a waypoint row
 }
 
 QString QuestBuilder::waypointPlaceholder(int row) {
     return u"Waypoint "_s + QString::number(row + 1) + u" — one thing in the way"_s;
-}
-
-Date QuestBuilder::defaultDeadline(const Clock& clock, const DateContext& dates) {
-    const Date now = clock.now();
-    DateParts p = dates.parts(now);
-    p.hour = 23;
-    p.minute = 59;
-    p.second = 0;
-    const Date end = dates.date(p);
-    return std::isfinite(end.sinceReference) ? end : now;
 }
 
 QuestBuilderState QuestBuilder::compute() const {

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "realm/Quest.h"
 #include "realm_gate/GateServices.h"
+#include "realm_gate/GateStart.h"
 #include "ui/ScreenModel.h"
 
 #include <QStringList>
@@ -30,16 +31,13 @@ struct QuestBuilderState {
 
 class QuestBuilder : public ui::ScreenModel<QuestBuilderState> {
 public:
-    static constexpr int initialWaypoints = 3;
     static inline const QString disabledHint = QStringLiteral("Name the quest and write at least one waypoint.");
 
-    // `stage`: the campaign stage whose list is written; none for a free quest.
-    QuestBuilder(GateServices gate, std::optional<int> stage, QObject* parent = nullptr);
+    // The start's stage binding names the campaign stage whose list is written; none for a free quest.
+    QuestBuilder(GateServices gate, const QuestBuilderStart& start, QObject* parent = nullptr);
 
     // "Waypoint 1 — one thing in the way" for row 0.
     static QString waypointPlaceholder(int row);
-    // Today at 23:59:00, or now when that time cannot be formed.
-    static Date defaultDeadline(const Clock& clock, const DateContext& dates);
 
     void setTitle(const QString& text);
     // Writing past the last row is ignored.
@@ -66,7 +64,7 @@ private:
     std::optional<int> stage_;
     QString title_;
     QStringList tasks_;
-    bool deadlineOn_ = true;
+    bool deadlineOn_;
     Date deadline_;
     QString reward_;
     bool committed_ = false;

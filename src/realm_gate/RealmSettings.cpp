@@ -15,19 +15,14 @@ using namespace Qt::StringLiterals;
 
 namespace nb {
 
-RealmSettings::RealmSettings(GateServices gate, GuidanceSetting guidance, QObject* parent)
+RealmSettings::RealmSettings(GateServices gate, const SettingsStart& start, GuidanceSetting guidance, QObject* parent)
     : ScreenModel(parent),
       gate_(std::move(gate)),
       guidance_(std::move(guidance)),
-      pct_(startingThreshold(gate_.defaults.real(CampaignStore::thresholdKey))),
-      character_(WizardRealm::characterIndex(gate_.defaults.integerOr(DirectorMemory::characterKey, 0))) {
+      pct_(start.pct),
+      dayNames_(start.dayNames) {
     recomputeOn(&gate_.manna, &MannaStore::restChanged);
     recomputeOn(&gate_.campaigns, &CampaignStore::currentChanged);
-}
-
-double RealmSettings::startingThreshold(std::optional<double> stored) {
-    if (!stored || *stored == 0 || !std::isfinite(*stored)) return 0.67;
-    return std::clamp(*stored, 0.05, 1.0);
 }
 
 QString RealmSettings::thresholdLabel(double pct) {
@@ -40,10 +35,9 @@ RealmSettingsState RealmSettings::compute() const {
     s.sliderValue = std::clamp(pct_, sliderMin, sliderMax);
     s.thresholdLabel = thresholdLabel(pct_);
     const std::set<int>& rest = gate_.manna.rest().weekdays;
-    for (int d = 1; d <= 7; ++d) s.days[std::size_t(d - 1)] = {d, QString::fromLatin1(dayNames[std::size_t(d - 1)]), rest.count(d) > 0};
+    for (int d = 1; d <= 7; ++d) s.days[std::size_t(d - 1)] = {d, dayNames_.value(d - 1), rest.count(d) > 0};
     s.readsHistory = gate_.oracle.readsHistory();
     s.readsNotes = gate_.oracle.readsNotes();
-    s.character = character_;
     s.wantsGuidance = guidance_.get ? guidance_.get() : false;
     s.sounds = gate_.defaults.boolOr(DirectorMemory::soundsKey, false);
     return s;
@@ -70,11 +64,6 @@ void RealmSettings::setReadsHistory(bool on) {
 
 void RealmSettings::setReadsNotes(bool on) {
     gate_.defaults.set(Oracle::readsNotesKey, on);
-    refresh();
-}
-
-void RealmSettings::setCharacter(int index) {
-    character_ = index;
     refresh();
 }
 

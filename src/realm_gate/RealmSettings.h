@@ -3,6 +3,7 @@
 // character, the guide and the realm's sounds. Every control writes through at once.
 
 #include "realm_gate/GateServices.h"
+#include "realm_gate/GateStart.h"
 #include "ui/ScreenModel.h"
 
 #include <array>
@@ -24,7 +25,6 @@ struct RealmSettingsState {
     std::array<RestDayChip, 7> days;
     bool readsHistory = true;
     bool readsNotes = true;
-    int character = 0;
     bool wantsGuidance = false;
     bool sounds = false;
     bool operator==(const RealmSettingsState&) const = default;
@@ -40,12 +40,9 @@ class RealmSettings : public ui::ScreenModel<RealmSettingsState> {
 public:
     static constexpr double sliderMin = 0.25;
     static constexpr double sliderMax = 1.0;
-    static inline const std::array<const char*, 7> dayNames{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
-    RealmSettings(GateServices gate, GuidanceSetting guidance, QObject* parent = nullptr);
+    RealmSettings(GateServices gate, const SettingsStart& start, GuidanceSetting guidance, QObject* parent = nullptr);
 
-    // The threshold a stored value starts as: 0.67 for none or 0, else within 0.05 … 1.0.
-    static double startingThreshold(std::optional<double> stored);
     static QString thresholdLabel(double pct);
 
     // The slider moved: the value is stored as it is.
@@ -53,8 +50,6 @@ public:
     void toggleRestDay(int weekday);
     void setReadsHistory(bool on);
     void setReadsNotes(bool on);
-    // The picker stored the character itself; this keeps the screen's choice.
-    void setCharacter(int index);
     void setWantsGuidance(bool on);
     void setSounds(bool on);
     // "Start a guided quest now".
@@ -67,7 +62,7 @@ private:
     GateServices gate_;
     GuidanceSetting guidance_;
     double pct_;
-    int character_;
+    QStringList dayNames_;
 };
 
 }  // namespace nb

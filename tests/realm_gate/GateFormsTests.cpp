@@ -37,7 +37,7 @@ TEST_F(GateForms, TheBuilderCommitsOnlyWithANameAndAWaypoint) {
     for (const Case& c : {Case{u"Ship it"_s, {u"test"_s}, true}, Case{u" \t "_s, {u"test"_s}, false},
                           Case{u"Ship it"_s, {u" "_s, u"\t"_s, {}}, false}, Case{u"Ship it"_s, {{}, {}, u" x "_s}, true},
                           Case{u"\u00a0"_s, {u"x"_s}, false}}) {
-        QuestBuilder b(gate(), std::nullopt);
+        QuestBuilder b(gate(), questStart());
         fill(b, c.title, c.tasks);
         EXPECT_EQ(b.state().current().canCommit, c.canCommit) << c.title.toStdString();
         b.commit();
@@ -47,7 +47,7 @@ TEST_F(GateForms, TheBuilderCommitsOnlyWithANameAndAWaypoint) {
 }
 
 TEST_F(GateForms, WaypointRowsKeepAtLeastOneAndRenumber) {
-    QuestBuilder b(gate(), std::nullopt);
+    QuestBuilder b(gate(), questStart());
     EXPECT_EQ(b.state().current().tasks.size(), 3);
     b.setTask(0, u"a"_s);
     b.setTask(1, u"b"_s);
@@ -66,7 +66,7 @@ TEST_F(GateForms, WaypointRowsKeepAtLeastOneAndRenumber) {
 }
 
 TEST_F(GateForms, DrawingTheMapWritesTheNoteBindsItAndTakesTheWallpaperThere) {
-    QuestBuilder b(gate(), std::nullopt);
+    QuestBuilder b(gate(), questStart());
     fill(b, u"  Move house "_s, {u"  pack  "_s, u" "_s, u"book van"_s});
     b.setReward(u"  "_s);
     b.commit();
@@ -82,7 +82,7 @@ TEST_F(GateForms, DrawingTheMapWritesTheNoteBindsItAndTakesTheWallpaperThere) {
     ASSERT_TRUE(q);
     EXPECT_EQ(q->rewardText, u"  "_s) << "a reward of blanks is kept as typed";
     ASSERT_TRUE(q->deadline);
-    EXPECT_EQ(*q->deadline, QuestBuilder::defaultDeadline(clock, dates));
+    EXPECT_EQ(*q->deadline, questStart().deadline);
     const DateParts end = dates.parts(*q->deadline);
     EXPECT_EQ(std::tuple(end.hour, end.minute), std::tuple(23, 59));
     EXPECT_EQ(banner, QStringList{Wakelands::maps()[std::size_t(q->mapIndex)].prompts.start});
@@ -98,13 +98,13 @@ TEST_F(GateForms, DrawingTheMapWritesTheNoteBindsItAndTakesTheWallpaperThere) {
 }
 
 TEST_F(GateForms, DeadlineOffAndMidnightDeadlines) {
-    QuestBuilder off(gate(), std::nullopt);
+    QuestBuilder off(gate(), questStart());
     fill(off, u"No rush"_s, {u"a"_s});
     off.setDeadlineOn(false);
     off.commit();
     EXPECT_FALSE(quests.questForNote(notes.notes().back().id)->deadline);
 
-    QuestBuilder midnight(gate(), std::nullopt);
+    QuestBuilder midnight(gate(), questStart());
     fill(midnight, u"Midnight"_s, {u"a"_s});
     midnight.setDeadline(test::at(dates, 2024, 3, 9, 0));
     midnight.commit();
@@ -115,7 +115,7 @@ TEST_F(GateForms, DeadlineOffAndMidnightDeadlines) {
 TEST_F(GateForms, AFullRealmStopsAFreeQuestBeforeAnythingIsWritten) {
     for (int i = 0; i < 13; ++i) bind(addList(u"L"_s + QString::number(i), {u"t"_s}));
     const std::size_t count = noteCount();
-    QuestBuilder b(gate(), std::nullopt);
+    QuestBuilder b(gate(), questStart());
     fill(b, u"One more"_s, {u"t"_s});
     b.commit();
     EXPECT_EQ(noteCount(), count);
@@ -125,7 +125,7 @@ TEST_F(GateForms, AFullRealmStopsAFreeQuestBeforeAnythingIsWritten) {
 
     // A campaign leg is not held back by the count.
     campaigns.replaceState(campaign(1, 0), {});
-    QuestBuilder leg(gate(), 0);
+    QuestBuilder leg(gate(), questStart(0));
     EXPECT_EQ(leg.state().current().commitTitle, u"Bind this leg"_s);
     fill(leg, u"Leg"_s, {u"t"_s});
     leg.commit();
@@ -136,7 +136,7 @@ TEST_F(GateForms, AFullRealmStopsAFreeQuestBeforeAnythingIsWritten) {
 // --- Campaign builder ---
 
 TEST_F(GateForms, SettingOutNeedsTheTwelveMonthGoals) {
-    CampaignBuilder b(gate());
+    CampaignBuilder b(gate(), {});
     EXPECT_EQ(b.state().current().commitTitle, u"Set out for "_s + WizardRealm::stages()[0].name);
     for (const QString& goals : {QString(), u" \t"_s}) {
         b.setGoals12(goals);
@@ -155,7 +155,7 @@ TEST_F(GateForms, SettingOutNumbersTheCampaignAndArchivesTheRunningOne) {
     };
     for (const Case& c : {Case{std::nullopt, 1}, Case{campaign(4, 11, 0, true), 5}, Case{campaign(4, 6), 1}}) {
         campaigns.replaceState(c.running, {});
-        CampaignBuilder b(gate());
+        CampaignBuilder b(gate(), {});
         b.setCharacter(1);
         b.setGoals12(u" far "_s);
         b.setWish(u"a boat"_s);
@@ -194,19 +194,19 @@ TEST_F(GateForms, TheThresholdStartsFromTheStoredValueWithoutWritingItBack) {
                           Case{0.57, 0.57, 0.57, u"Threshold: 56 manna a day"_s}}) {
         if (c.stored) defaults->set(CampaignStore::thresholdKey, *c.stored);
         else defaults->remove(CampaignStore::thresholdKey);
-        RealmSettings s(gate(), {});
+        RealmSettings s(gate(), settingsStart(), {});
         EXPECT_DOUBLE_EQ(s.state().current().pct, c.pct);
         EXPECT_DOUBLE_EQ(s.state().current().sliderValue, c.slider);
         EXPECT_EQ(s.state().current().thresholdLabel, c.label);
         EXPECT_EQ(defaults->real(CampaignStore::thresholdKey), c.stored) << "shown, not written";
     }
-    RealmSettings s(gate(), {});
+    RealmSettings s(gate(), settingsStart(), {});
     s.setThreshold(0.25);
     EXPECT_EQ(defaults->real(CampaignStore::thresholdKey), 0.25);
 }
 
 TEST_F(GateForms, RestDaysKeepTheThreeEarliestWeekdays) {
-    RealmSettings s(gate(), {});
+    RealmSettings s(gate(), settingsStart(), {});
     for (int d : {1, 2, 7}) s.toggleRestDay(d);
     s.toggleRestDay(3);
     std::vector<int> rest;
@@ -220,7 +220,7 @@ TEST_F(GateForms, RestDaysKeepTheThreeEarliestWeekdays) {
 
 TEST_F(GateForms, TogglesWriteTheirKeysAndTheGuidedQuestOpensTheInterview) {
     bool guidance = false;
-    RealmSettings s(gate(), {[&] { return guidance; }, [&](bool on) { guidance = on; }});
+    RealmSettings s(gate(), settingsStart(), {[&] { return guidance; }, [&](bool on) { guidance = on; }});
     EXPECT_TRUE(s.state().current().readsHistory);
     EXPECT_TRUE(s.state().current().readsNotes);
     EXPECT_FALSE(s.state().current().sounds);
@@ -237,9 +237,6 @@ TEST_F(GateForms, TogglesWriteTheirKeysAndTheGuidedQuestOpensTheInterview) {
     EXPECT_FALSE(model.guideShouldOffer());
     EXPECT_EQ(model.route(), GateRoute::guide);
     EXPECT_TRUE(guidance) << "the guidance switch is left alone";
-
-    defaults->set(DirectorMemory::characterKey, std::int64_t(7));
-    EXPECT_EQ(RealmSettings(gate(), {}).state().current().character, 1);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "realm_gate/GateModel.h"
 #include "realm_gate/GateRows.h"
 #include "realm_gate/GateServices.h"
+#include "realm_gate/GateStart.h"
 
 namespace nb::test {
 
@@ -30,6 +31,18 @@ public:
                 [this](int scene) { focused.push_back(scene); },
                 [this] { ++closes; }};
     }
+
+    // A route's starting values as the gate gives them now.
+    template <class Start>
+    Start routeStart(GateRoute route) {
+        return std::get<Start>(gateStart(route, model, {*defaults, clock, dates, campaigns}));
+    }
+    QuestBuilderStart questStart(std::optional<int> stage = std::nullopt) {
+        QuestBuilderStart s = routeStart<QuestBuilderStart>(GateRoute::newQuest);
+        s.stageBinding = stage;
+        return s;
+    }
+    SettingsStart settingsStart() { return routeStart<SettingsStart>(GateRoute::settings); }
 
     // A campaign record as stored data may hold it.
     SavedCampaign campaign(std::int64_t number, int stage, std::int64_t character = 0, bool finished = false) const {

@@ -4,20 +4,14 @@
 
 #include "app/ProcessStores.h"
 #include "planner/VdirCalendarStore.h"
-#include "realm_gate/CampaignBuilder.h"
-#include "realm_gate/GateModel.h"
-#include "realm_gate/GateRowScreens.h"
-#include "realm_gate/QuestBuilder.h"
-#include "realm_gate/RealmSettings.h"
-#include "realm_gate/views/GateColumnView.h"
-#include "realm_gate/views/GateForms.h"
+#include "realm_gate/views/GateScreens.h"
 #include "realm_gate/views/GateStyle.h"
 #include "ui/ScreenRegistry.h"
+
 #include "ui/Surfaces.h"
 
-#include <QScrollArea>
+#include <QLineEdit>
 #include <QTemporaryDir>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -41,12 +35,6 @@ struct GateShot {
           stores({c.defaults, clock, c.dates, c.hub, c.queue, calendar, clipboard, sounds, {}, {}}),
           model(stores.campaigns) {}
 
-    nb::GateServices services(nb::ui::ShotContext& c) {
-        return {c.defaults,     clock,          c.dates,         stores.notes,    stores.quests, stores.campaigns,
-                stores.manna,   stores.oracle,  stores.director, model,           [](const QString&) {},
-                [](int) {},     [] {}};
-    }
-
     QTemporaryDir calendars;
     nb::FixedClock clock;
     nb::VdirCalendarStore calendar;
@@ -54,8 +42,7 @@ struct GateShot {
     Quiet sounds;
     nb::ProcessStores stores;
     nb::GateModel model;
-    std::vector<std::unique_ptr<QObject>> models;
-    std::unique_ptr<QWidget> page;
+    std::unique_ptr<nb::GateView> view;
 };
 
 WallNote list(const QString& title, std::vector<ChecklistItem> items) {
@@ -84,32 +71,8 @@ SavedCampaign campaign(std::int64_t number, int stage, std::int64_t character, n
     return c;
 }
 
-// The gate's parchment around a screen, in its scrolling column.
-std::unique_ptr<QWidget> gatePage(QWidget* screen) {
-    auto content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->addWidget(screen);
-    column->addStretch();
-    auto page = std::make_unique<QWidget>();
-    page->setAutoFillBackground(true);
-    QPalette p = page->palette();
-    p.setColor(QPalette::Window, nb::gate::colour::parchBG);
-    page->setPalette(p);
-    auto* outer = new QVBoxLayout(page.get());
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(nb::ui::verticalScroll(content));
-    return page;
-}
-
-template <class Screen>
-QWidget* column(GateShot& shot, nb::ui::ShotContext& c, int spacing) {
-    auto* screen = new Screen(shot.services(c));
-    shot.models.emplace_back(screen);
-    return new nb::gate::GateColumnView(*screen, spacing, [] { return new QWidget; });
-}
-
-QWidget* screenFor(const QString& name, const QString& state, GateShot& shot, nb::ui::ShotContext& c) {
+// Seeds the stores for the state and returns the route it shows.
+nb::GateRoute seed(const QString& name, const QString& state, GateShot& shot) {
     nb::ProcessStores& s = shot.stores;
     const nb::Date now = shot.clock.now();
     if (name == u"gate.intro"_s) {
@@ -118,7 +81,7 @@ QWidget* screenFor(const QString& name, const QString& state, GateShot& shot, nb
             finished.completedAt = now - 86400 * 40;
             s.campaigns.replaceState(std::nullopt, {finished, campaign(2, 4, 1, now), campaign(3, 0, 0, now)});
         }
-        return column<nb::IntroScreen>(shot, c, 14);
+        return nb::GateRoute::intro;
     }
     if (name == u"gate.status"_s) {
         SavedCampaign c0 = campaign(2, 3, 1, now);
@@ -126,13 +89,13 @@ QWidget* screenFor(const QString& name, const QString& state, GateShot& shot, nb
         c0.mannaEarned = 420;
         if (state == u"finished"_s) c0.completedAt = now;
         if (state != u"none"_s) s.campaigns.replaceState(c0, {campaign(1, 7, 0, now)});
-        return column<nb::CampaignStatusScreen>(shot, c, 14);
+        return nb::GateRoute::continueRun;
     }
     if (name == u"gate.bind"_s) {
         if (state != u"empty"_s) seedLists(s.notes);
-        return column<nb::BindListScreen>(shot, c, 12);
+        return nb::GateRoute::bindExisting;
     }
-    if (name == u"gate.oracle"_s) return column<nb::ReadingScreen>(shot, c, 12);
+    if (name == u"gate.oracle"_s) return nb::GateRoute::oracle;
     if (name == u"gate.summary"_s) {
         if (state != u"empty"_s) {
             SavedCampaign done = campaign(1, 11, 0, now);
@@ -141,40 +104,50 @@ QWidget* screenFor(const QString& name, const QString& state, GateShot& shot, nb
             s.campaigns.replaceState(done, {});
             seedLists(s.notes);
         }
-        return column<nb::SummaryScreen>(shot, c, 12);
+        return nb::GateRoute::summary;
     }
     if (name == u"gate.builder"_s) {
-        if (state == u"stage"_s) s.campaigns.replaceState(campaign(1, 2, 0, now), {});
-        auto* builder = new nb::QuestBuilder(shot.services(c), state == u"stage"_s ? std::optional<int>(2) : std::nullopt);
-        shot.models.emplace_back(builder);
-        if (state == u"filled"_s) {
-            builder->setTitle(u"Move house"_s);
-            builder->setTask(0, u"Pack the books"_s);
-            builder->setTask(1, u"Book the van"_s);
-            builder->setReward(u"A dinner out"_s);
+        if (state == u"stage"_s) {
+            s.campaigns.replaceState(campaign(1, 2, 0, now), {});
+            shot.model.setPendingStage(2);
         }
-        return new nb::gate::QuestBuilderView(*builder, c.dates);
+        return nb::GateRoute::newQuest;
     }
-    if (name == u"gate.campaign"_s) {
-        auto* builder = new nb::CampaignBuilder(shot.services(c));
-        shot.models.emplace_back(builder);
-        if (state == u"setOut"_s) {
-            builder->setGoals12(u"Run a half marathon"_s);
-            builder->setOut();
+    if (name == u"gate.campaign"_s) return nb::GateRoute::campaign;
+    return nb::GateRoute::settings;
+}
+
+// What the state shows of a screen once it is built: a form filled in, a campaign set out.
+void act(const QString& name, const QString& state, nb::GateView& view) {
+    if (name == u"gate.builder"_s && state == u"filled"_s) {
+        const auto fields = view.screen()->findChildren<nb::ui::FramedField*>();
+        const QStringList typed{u"Move house"_s, u"Pack the books"_s, u"Book the van"_s, {}, u"A dinner out"_s};
+        for (int i = 0; i < fields.size() && i < typed.size(); ++i) {
+            fields[i]->setText(typed[i]);
+            emit fields[i]->textEdited(typed[i]);
         }
-        return new nb::gate::CampaignBuilderView(*builder, c.dates);
     }
-    // gate.settings
-    auto* settings = new nb::RealmSettings(shot.services(c), {});
-    shot.models.emplace_back(settings);
-    return new nb::gate::RealmSettingsView(*settings, [](std::function<void(int)>) { return new QWidget; });
+    if (name == u"gate.campaign"_s && state == u"setOut"_s) {
+        auto* goals = view.screen()->findChild<nb::ui::FramedField*>();
+        goals->setText(u"Run a half marathon"_s);
+        emit goals->textEdited(goals->text());
+        if (auto* commit = view.screen()->findChild<nb::gate::CommitButton*>()) commit->click();
+    }
 }
 
 nb::ui::Shot build(const QString& name, const QString& state, nb::ui::ShotContext& c) {
     auto shot = std::make_shared<GateShot>(c);
-    shot->page = gatePage(screenFor(name, state, *shot, c));
+    nb::ProcessStores& s = shot->stores;
+    const nb::GateRoute route = seed(name, state, *shot);
+    shot->model.setRoute(route);
+    const nb::GateStartSources sources{c.defaults, shot->clock, c.dates, s.campaigns};
+    nb::GateStores stores{c.defaults, shot->clock, c.dates, s.notes, s.quests, s.campaigns, s.manna, s.oracle,
+                          s.director, [](const QString&) {}, {}};
+    shot->view = std::make_unique<nb::GateView>(shot->model, sources, nb::gateScreens(stores),
+                                                nb::GateScreenContext{shot->model, [](int) {}, [] {}});
+    act(name, state, *shot->view);
     nb::ui::Shot out;
-    out.widget = shot->page.get();
+    out.widget = shot->view.get();
     out.owner = shot;
     return out;
 }

@@ -229,9 +229,7 @@ void CampaignBuilderView::showStageBuilder() {
 
 // --- Realm settings ---
 
-RealmSettingsView::RealmSettingsView(RealmSettings& settings,
-                                     std::function<QWidget*(std::function<void(int)> chosen)> makePicker,
-                                     QWidget* parent)
+RealmSettingsView::RealmSettingsView(RealmSettings& settings, QWidget* picker, QWidget* parent)
     : QWidget(parent) {
     const auto& state = settings.state();
     auto* c = column(this, 14);
@@ -262,7 +260,7 @@ RealmSettingsView::RealmSettingsView(RealmSettings& settings,
                             colour::gold, QFont::DemiBold};
     const ui::ChipLook work{{colour::white(0.05), colour::white(0.1), ui::capsule}, colour::white(0.6), QFont::DemiBold};
     for (int d = 1; d <= 7; ++d) {
-        auto* chip = new ui::Chip(QString::fromLatin1(RealmSettings::dayNames[std::size_t(d - 1)]), {}, {11, QFont::DemiBold});
+        auto* chip = new ui::Chip(state.current().days[std::size_t(d - 1)].name, {}, {11, QFont::DemiBold});
         chip->setLooks(rest, work);
         chip->setPadding({9, 4, 9, 4});
         state.bind(chip, [chip, d](const RealmSettingsState& s) { chip->setSelected(s.days[std::size_t(d - 1)].rest); });
@@ -289,7 +287,7 @@ RealmSettingsView::RealmSettingsView(RealmSettings& settings,
     c->addWidget(new OrnamentDivider);
 
     c->addWidget(makeSectionLabel(u"YOUR CHARACTER"_s, true));
-    if (makePicker) c->addWidget(makePicker([&settings](int index) { settings.setCharacter(index); }));
+    c->addWidget(picker);
     c->addWidget(helpText(u"Walks every map with you. A campaign keeps the character it began with."_s));
     c->addWidget(new OrnamentDivider);
 

@@ -38,9 +38,8 @@ private:
 class RealmSettingsView : public QWidget {
     Q_OBJECT
 public:
-    // `makePicker` builds the character picker; it tells the screen each choice it stores.
-    RealmSettingsView(RealmSettings& settings, std::function<QWidget*(std::function<void(int)> chosen)> makePicker,
-                      QWidget* parent = nullptr);
+    // `picker` is the character picker, shown in its section.
+    RealmSettingsView(RealmSettings& settings, QWidget* picker, QWidget* parent = nullptr);
 };
 
 }  // namespace nb::gate
