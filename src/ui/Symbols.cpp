@@ -207,6 +207,16 @@ const std::map<QString, Entry>& table() {
             p.drawPath(star(QPointF(12, 4), 3.2, 0.9, 4));
             p.drawPath(star(QPointF(5, 4), 1.8, 0.5, 4));
         });
+        shape("figure.walk", [](QPainter& p, const QColor& c) {
+            fill(p, c);
+            p.drawEllipse(QPointF(8.6, 2.6), 1.7, 1.7);
+            p.setPen(line(c, 1.8));
+            p.drawLine(QPointF(8.2, 5.6), QPointF(7.2, 10));             // body
+            p.drawPolyline(QPolygonF({QPointF(5, 8.4), QPointF(6.6, 6.2), QPointF(8.2, 5.6), QPointF(10.4, 7.4),
+                                      QPointF(12, 8)}));                   // arms
+            p.drawPolyline(QPolygonF({QPointF(4.6, 14.6), QPointF(6, 11.6), QPointF(7.2, 10)}));    // back leg
+            p.drawPolyline(QPolygonF({QPointF(7.2, 10), QPointF(9.4, 12), QPointF(10.4, 14.8)}));  // front leg
+        });
         shape("sunrise.fill", [](QPainter& p, const QColor& c) {
             fill(p, c);
             p.drawChord(QRectF(3.5, 6, 9, 9), 0, 180 * 16);
@@ -269,6 +279,21 @@ const std::map<QString, Entry>& table() {
             outline(p, c);
             p.drawPolygon(QPolygonF({QPointF(5.5, 2), QPointF(10.5, 2), QPointF(13.5, 14), QPointF(2.5, 14)}));
             p.drawLine(QPointF(8, 11.5), QPointF(11.5, 4));
+        });
+        shape("scroll", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawRoundedRect(QRectF(3.5, 2.5, 9, 11), 1.5, 1.5);
+            p.drawEllipse(QRectF(1.5, 1.5, 3, 3));
+            p.drawEllipse(QRectF(11.5, 11.5, 3, 3));
+            for (double y : {6.0, 8.5, 11.0}) p.drawLine(QPointF(6, y), QPointF(10, y));
+        });
+        shape("gift", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawRect(QRectF(2.5, 6, 11, 3));
+            p.drawRect(QRectF(3.5, 9, 9, 5));
+            p.drawLine(QPointF(8, 6), QPointF(8, 14));
+            p.drawArc(QRectF(4.5, 2.5, 3.5, 3.5), 0, 270 * 16);
+            p.drawArc(QRectF(8, 2.5, 3.5, 3.5), -90 * 16, 270 * 16);
         });
         shape("map.fill", [](QPainter& p, const QColor& c) {
             fill(p, c);
