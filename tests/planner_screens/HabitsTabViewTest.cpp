@@ -88,6 +88,7 @@ TEST_F(HabitsTabViewFixture, ATypedNameKeepsItsFieldWhileTheStoreSaves) {
     EXPECT_TRUE(field->hasFocus());
     EXPECT_EQ(field->cursorPosition(), 4);
     EXPECT_EQ(rig.habits->habits()[0].name, QStringLiteral(" re!ad "));
+    EXPECT_EQ(tab->rowView(other)->field()->cursorPosition(), 0);  // a name from the store reads from its start
 }
 
 TEST_F(HabitsTabViewFixture, TheFrequencyMenuSetsAQuotaOrPinsWeekdays) {

@@ -117,7 +117,10 @@ void HabitRowView::update(const HabitRow& r) {
     id_ = r.id;
     showSymbol(check_, r.checkedToday ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square"),
                r.checkedToday ? plannerAccent : ui::palette::secondary);
+    // A name set from the store reads from its start; the field being typed in keeps its cursor.
+    const bool renamed = field_->text() != r.name;
     ui::show(field_, r.name);
+    if (renamed && !field_->hasFocus()) field_->setCursorPosition(0);
     frequency_->setTitle(r.frequency);
     for (int d = 1; d <= int(weekdayActions_.size()); ++d)
         weekdayActions_[std::size_t(d - 1)]->setChecked(std::find(r.pinnedDays.begin(), r.pinnedDays.end(), d) !=
@@ -186,10 +189,10 @@ QWidget* HabitsTab::makeHeader() {
     auto* header = new QWidget;
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(14, 10, 14, 10);
-    headerText_ = ui::makeLabel({}, ui::text::caption, ui::palette::secondary);
+    // The explanation wraps before the button gives way.
+    headerText_ = ui::makeWrappingLabel({}, ui::text::caption, ui::palette::secondary);
     viewSwitch_ = plannerButton({}, {}, ui::text::callout, true);
-    row->addWidget(headerText_);
-    row->addStretch();
+    row->addWidget(headerText_, 1);
     row->addWidget(viewSwitch_);
     connect(viewSwitch_, &QAbstractButton::clicked, this, [this] { model_.toggleView(); });
     return header;
