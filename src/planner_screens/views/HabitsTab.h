@@ -17,7 +17,6 @@
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QVBoxLayout;
 
 namespace nb {
 class MainQueue;
