@@ -556,6 +556,12 @@ const std::map<QString, Entry>& table() {
                 p.drawLine(QPointF(6, y), QPointF(14, y));
             }
         });
+        shape("chart.bar.fill", [](QPainter& p, const QColor& c) {
+            fill(p, c);
+            p.drawRoundedRect(QRectF(2, 8, 3, 6), 0.8, 0.8);
+            p.drawRoundedRect(QRectF(6.5, 4, 3, 10), 0.8, 0.8);
+            p.drawRoundedRect(QRectF(11, 2, 3, 12), 0.8, 0.8);
+        });
         icon("lock.fill", "changes-prevent", [](QPainter& p, const QColor& c) {
             outline(p, c);
             p.drawArc(QRectF(4.5, 1.5, 7, 9), 0, 180 * 16);
