@@ -1,9 +1,10 @@
 // The Quest Ledger on the program's own stores, seeded for each state: no quest yet (the empty
 // state over the bind section), three quests (a running time-box, a deadline and a reward, a
-// note set aside, a finished list, a note of several lines), and the same ledger at the right of
-// a realm scene, as it stands over the wallpaper.
+// note set aside, a finished list, a note of several lines), the first card asking before it
+// folds, and the same ledger at the right of a realm scene, as it stands over the wallpaper.
 
 #include "app/ProcessStores.h"
+#include "realm_screens/views/QuestCardView.h"
 #include "realm_screens/views/QuestLedgerView.h"
 #include "scenes/SceneStill.h"
 #include "ui/ScreenRegistry.h"
@@ -122,6 +123,8 @@ nb::ui::Shot build(const QString& state, nb::ui::ShotContext& context) {
         const int scene = stores.quests.journey(stores.quests.active().front()).scene;
         shot->widget = overRealm(std::move(ledger), context.size, scene);
     } else {
+        if (state == QLatin1String("folding"))  // the first card asks before it folds
+            if (auto* card = ledger->findChild<nb::QuestCardView*>()) card->model().askFold();
         shot->widget = std::move(ledger);
         out.naturalSize = true;
     }
@@ -131,7 +134,8 @@ nb::ui::Shot build(const QString& state, nb::ui::ShotContext& context) {
 }
 
 const nb::ui::ScreenRegistration registration{
-    {QStringLiteral("questLedger"), {QStringLiteral("empty"), QStringLiteral("quests"), QStringLiteral("overRealm")},
+    {QStringLiteral("questLedger"), {QStringLiteral("empty"), QStringLiteral("quests"), QStringLiteral("folding"),
+                                 QStringLiteral("overRealm")},
      build}};
 
 }  // namespace

@@ -194,7 +194,6 @@ QWidget* QuestCardView::buildHideRow() {
 QWidget* QuestCardView::buildFoldRow() {
     auto* box = new QWidget;
     QHBoxLayout* row = rowOf(box, 6);
-    row->addStretch(1);
     ui::Chip* ask = textButton(QStringLiteral("Fold this map"), foldText, whiteAt(0.5), foldPadding);
     ask->setObjectName(QStringLiteral("foldThisMap"));
     ui::setPlainToolTip(ask, QStringLiteral("Fold this map away — the note itself is kept"));
@@ -203,8 +202,11 @@ QWidget* QuestCardView::buildFoldRow() {
 
     foldQuestion_ = new QWidget;
     QHBoxLayout* question = rowOf(foldQuestion_, 6);
-    question->addWidget(ui::makeLabel(QStringLiteral("Fold this map away? The note itself is kept."), foldText,
-                                      whiteAt(0.6)));
+    // The question wraps rather than widening the card in a narrow ledger.
+    QLabel* asked = ui::makeWrappingLabel(QStringLiteral("Fold this map away? The note itself is kept."), foldText,
+                                          whiteAt(0.6));
+    asked->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    question->addWidget(asked, 1);
     ui::Chip* fold = textButton(QStringLiteral("Fold it away"), foldText.weighted(QFont::DemiBold), gold, foldPadding);
     fold->setObjectName(QStringLiteral("foldItAway"));
     connect(fold, &ui::Chip::clicked, this, [this] { model_.foldAway(); });
@@ -213,8 +215,9 @@ QWidget* QuestCardView::buildFoldRow() {
     connect(keep, &ui::Chip::clicked, this, [this] { model_.keepWalking(); });
     question->addWidget(fold);
     question->addWidget(keep);
-    row->addWidget(ask);
-    row->addWidget(foldQuestion_);
+    // Both at the right edge; only one of them shows.
+    row->addWidget(ask, 1, Qt::AlignRight);
+    row->addWidget(foldQuestion_, 1);
     return box;
 }
 
