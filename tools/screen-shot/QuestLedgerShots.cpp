@@ -4,11 +4,11 @@
 // folds, and the same ledger at the right of a realm scene, as it stands over the wallpaper.
 
 #include "app/ProcessStores.h"
-#include "realm_screens/views/QuestCardView.h"
 #include "realm_screens/views/QuestLedgerView.h"
 #include "scenes/SceneStill.h"
 #include "ui/ScreenRegistry.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -124,7 +124,7 @@ nb::ui::Shot build(const QString& state, nb::ui::ShotContext& context) {
         shot->widget = overRealm(std::move(ledger), context.size, scene);
     } else {
         if (state == QLatin1String("folding"))  // the first card asks before it folds
-            if (auto* card = ledger->findChild<nb::QuestCardView*>()) card->model().askFold();
+            if (auto* ask = ledger->findChild<QAbstractButton*>(QStringLiteral("foldThisMap"))) ask->click();
         shot->widget = std::move(ledger);
         out.naturalSize = true;
     }

@@ -25,8 +25,6 @@ public:
     QuestCardView(const QuestLedgerServices& services, QUuid questID, QWidget* parent = nullptr);
     ~QuestCardView() override;
 
-    QuestCard& model() { return model_; }
-
 protected:
     void showEvent(QShowEvent* event) override;
 

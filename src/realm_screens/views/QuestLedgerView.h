@@ -23,8 +23,6 @@ public:
     explicit QuestPanelView(const QuestLedgerServices& services, QWidget* parent = nullptr);
     ~QuestPanelView() override;
 
-    QuestLedger& model() { return model_; }
-
 private:
     QWidget* buildEmptyState();
     QWidget* buildBindSection();

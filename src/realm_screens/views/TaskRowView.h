@@ -25,7 +25,6 @@ public:
     TaskRowView(const QuestLedgerServices& services, QUuid noteID, const ChecklistItem& item,
                 QWidget* parent = nullptr);
 
-    TaskRow& model() { return model_; }
     // The card's copy of the item, after the notes changed.
     void setItem(const ChecklistItem& item) { model_.setItem(item); }
 
