@@ -7,6 +7,7 @@
 #include "app/ProcessStores.h"
 #include "app/QuickKeys.h"
 #include "app/QuitGuardAlert.h"
+#include "app/RealmPanels.h"
 #include "app/RouterStudio.h"
 #include "app/StatusMenu.h"
 #include "app/WallpaperWindow.h"
@@ -79,6 +80,8 @@ int runWithStores(const QStringList& arguments) {
     neighbours.edge = &edgeTabs;
     neighbours.lightNetwork = systemLightNetworkDesktop();
     neighbours.noteEditOverlays = systemNoteEditOverlays(stores.notes, stores.files, services.hub);
+    RealmPanels realm(stores, services);
+    neighbours.realm = &realm;
     neighbours.speak = [&stores](const QString& speaker, const QString& text, const BannerActions& actions) {
         stores.banner.show(text, actions, speaker);
     };

@@ -49,6 +49,11 @@ QPainterPath crossPath(double r = 2.6) {
     path.addPath(polyline({QPointF(8 + r, 8 - r), QPointF(8 - r, 8 + r)}));
     return path;
 }
+QPainterPath forwardArrowPath() {
+    QPainterPath path = polyline({QPointF(4.5, 8), QPointF(11, 8)});
+    path.addPath(polyline({QPointF(8.3, 5.3), QPointF(11, 8), QPointF(8.3, 10.7)}));
+    return path;
+}
 QPainterPath minusPath(double r = 3) { return polyline({QPointF(8 - r, 8), QPointF(8 + r, 8)}); }
 QPainterPath plusPath(double r = 3) {
     QPainterPath path = minusPath(r);
@@ -409,11 +414,29 @@ const std::map<QString, Entry>& table() {
             p.drawLine(QPointF(5.8, 2.2), QPointF(5.8, 12.2));
             p.drawLine(QPointF(10.2, 3.8), QPointF(10.2, 13.8));
         });
-        shape("arrow.forward.circle", outlinedWithMark(disc(), [] {
-                  QPainterPath mark = polyline({QPointF(4.5, 8), QPointF(11, 8)});
-                  mark.addPath(polyline({QPointF(8.3, 5.3), QPointF(11, 8), QPointF(8.3, 10.7)}));
-                  return mark;
-              }()));
+        shape("arrow.forward.circle", outlinedWithMark(disc(), forwardArrowPath()));
+        // The Quest Ledger's symbols: the journey strip, the reward and the task rows' time-boxes.
+        shape("arrow.forward.circle.fill", filledWithMark(disc(), forwardArrowPath()));
+        shape("stop.circle", [](QPainter& p, const QColor& c) {
+            stroke(p, c, disc(), 1.5);
+            fill(p, c);
+            p.drawRoundedRect(QRectF(5.5, 5.5, 5, 5), 1, 1);
+        });
+        shape("timer", [](QPainter& p, const QColor& c) {
+            QPainterPath dial;
+            dial.addEllipse(QRectF(2, 3, 12, 12));
+            stroke(p, c, dial, 1.5);
+            stroke(p, c, polyline({QPointF(8, 9), QPointF(10.3, 6.7)}), 1.5);
+            stroke(p, c, polyline({QPointF(6.5, 1.2), QPointF(9.5, 1.2)}), 1.4);
+        });
+        shape("gift", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawRect(QRectF(2, 5.5, 12, 3));
+            p.drawRect(QRectF(3, 8.5, 10, 6));
+            p.drawLine(QPointF(8, 5.5), QPointF(8, 14.5));
+            p.drawArc(QRectF(4.5, 2, 3.5, 3.5), 0, 270 * 16);
+            p.drawArc(QRectF(8, 2, 3.5, 3.5), -90 * 16, 270 * 16);
+        });
         shape("wind", [](QPainter& p, const QColor& c) {
             outline(p, c);
             QPainterPath gusts;
