@@ -5,6 +5,7 @@
 #include "app/NoteEditWindows.h"
 #include "app/EdgeTab.h"
 #include "app/ProcessStores.h"
+#include "app/RealmPanels.h"
 #include "app/QuickKeys.h"
 #include "app/QuitGuardAlert.h"
 #include "app/RouterStudio.h"
@@ -14,6 +15,7 @@
 #include "studio/SettingsTrust.h"
 #include "platform/Defaults.h"
 #include "platform/GpuContext.h"
+#include "platform/PointerPosition.h"
 #include "platform/Termination.h"
 #include "platform/X11HotKeys.h"
 
@@ -64,6 +66,10 @@ int runWithStores(const QStringList& arguments) {
     neighbours.speak = [&stores](const QString& speaker, const QString& text, const BannerActions& actions) {
         stores.banner.show(text, actions, speaker);
     };
+    RealmPanels realm({stores.notes, stores.quests, stores.campaigns, stores.manna, stores.banner, services.hub,
+                       services.clock, services.queue},
+                      PointerPosition::system());
+    neighbours.realm = &realm;
 
     AppController controller(
         AppController::Services{services.defaults, services.clock, services.dates, services.hub, services.queue,

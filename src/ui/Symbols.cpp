@@ -384,6 +384,33 @@ const std::map<QString, Entry>& table() {
             p.drawLine(QPointF(5.8, 2.2), QPointF(5.8, 12.2));
             p.drawLine(QPointF(10.2, 3.8), QPointF(10.2, 13.8));
         });
+        // The realm menu's symbols: the traveller's place, walking, side quests and links out.
+        shape("location.fill", [](QPainter& p, const QColor& c) {
+            fill(p, c);
+            p.drawPolygon(QPolygonF({QPointF(14, 2), QPointF(2, 7.5), QPointF(7.5, 8.5), QPointF(8.5, 14)}));
+        });
+        shape("figure.walk", [](QPainter& p, const QColor& c) {
+            fill(p, c);
+            p.drawEllipse(QPointF(9, 2.6), 1.8, 1.8);
+            p.setPen(line(c, 1.8));
+            p.drawPolyline(QPolygonF({QPointF(5, 8.5), QPointF(7, 6), QPointF(9.5, 5.5), QPointF(11.5, 8.5)}));
+            p.drawPolyline(QPolygonF({QPointF(9.5, 5.5), QPointF(8.5, 10), QPointF(11, 14.5)}));
+            p.drawPolyline(QPolygonF({QPointF(8.5, 10), QPointF(6.5, 12), QPointF(4.5, 14.5)}));
+        });
+        shape("cloud.fill", [](QPainter& p, const QColor& c) {
+            fill(p, c);
+            QPainterPath cloud;
+            cloud.addEllipse(QPointF(5, 10), 3.5, 3.2);
+            cloud.addEllipse(QPointF(9, 7.5), 4.2, 4.2);
+            cloud.addEllipse(QPointF(12, 10.5), 2.8, 2.7);
+            cloud.addRect(QRectF(5, 9.5, 7, 3.7));
+            p.drawPath(cloud.simplified());
+        });
+        shape("arrow.up.forward", [](QPainter& p, const QColor& c) {
+            p.setPen(line(c, 1.7));
+            p.drawLine(QPointF(3.5, 12.5), QPointF(12.5, 3.5));
+            p.drawPolyline(QPolygonF({QPointF(5.5, 3.5), QPointF(12.5, 3.5), QPointF(12.5, 10.5)}));
+        });
         shape("arrow.forward.circle", outlinedWithMark(disc(), [] {
                   QPainterPath mark = polyline({QPointF(4.5, 8), QPointF(11, 8)});
                   mark.addPath(polyline({QPointF(8.3, 5.3), QPointF(11, 8), QPointF(8.3, 10.7)}));
