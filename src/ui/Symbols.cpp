@@ -400,11 +400,12 @@ const std::map<QString, Entry>& table() {
         shape("cloud.fill", [](QPainter& p, const QColor& c) {
             fill(p, c);
             QPainterPath cloud;
+            cloud.setFillRule(Qt::WindingFill);  // the puffs overlap
             cloud.addEllipse(QPointF(5, 10), 3.5, 3.2);
             cloud.addEllipse(QPointF(9, 7.5), 4.2, 4.2);
             cloud.addEllipse(QPointF(12, 10.5), 2.8, 2.7);
             cloud.addRect(QRectF(5, 9.5, 7, 3.7));
-            p.drawPath(cloud.simplified());
+            p.drawPath(cloud);
         });
         shape("arrow.up.forward", [](QPainter& p, const QColor& c) {
             p.setPen(line(c, 1.7));

@@ -202,7 +202,6 @@ QWidget* BallMenuView::buildSectionPage() {
     column->addWidget(back, 0, Qt::AlignLeft);
 
     auto* content = new QWidget;
-    content->setAutoFillBackground(false);
     auto* sections = new QVBoxLayout(content);
     sections->setContentsMargins(0, 0, 0, 0);
     travel_ = buildTravel();
@@ -220,6 +219,7 @@ QWidget* BallMenuView::buildSectionPage() {
     sectionScroll_->setWidgetResizable(true);
     sectionScroll_->viewport()->setAutoFillBackground(false);
     sectionScroll_->setWidget(content);
+    content->setAutoFillBackground(false);  // setWidget() turns it on
     column->addWidget(sectionScroll_, 1);
     return page;
 }
@@ -236,7 +236,7 @@ void BallMenuView::render(const BallMenuState& st) {
     }
     renderSections(st);
     // The switch between the main menu and a section fades in; a rebuild from a store does not.
-    if (shownSection_ && *shownSection_ != st.section) fadeIn(main ? mainPage_ : sectionPage_);
+    if (isVisible() && shownSection_ && *shownSection_ != st.section) fadeIn(main ? mainPage_ : sectionPage_);
     shownSection_ = st.section;
 }
 

@@ -138,7 +138,6 @@ QWidget* JourneyMapView::buildRoadCard() {
     road_->setWidgetResizable(true);
     road_->viewport()->setAutoFillBackground(false);
     stopsRow_ = new QWidget;
-    stopsRow_->setAutoFillBackground(false);
     auto* stops = new QHBoxLayout(stopsRow_);
     stops->setContentsMargins(0, 2, 0, 2);
     stops->setSpacing(0);
@@ -147,6 +146,7 @@ QWidget* JourneyMapView::buildRoadCard() {
     stops->addItem(leading_);
     stops->addItem(trailing_);
     road_->setWidget(stopsRow_);
+    stopsRow_->setAutoFillBackground(false);  // setWidget() turns it on
     road_->setFixedHeight(stopSide + 4);
     road_->installEventFilter(this);
     fade_ = new RoadFade(road_);
