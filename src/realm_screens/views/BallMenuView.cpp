@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace nb {
@@ -248,8 +249,11 @@ void BallMenuView::fadeIn(QWidget* page) {
     fade->setStartValue(0.0);
     fade->setEndValue(1.0);
     fade->setEasingCurve(QEasingCurve::OutCubic);
-    // Dropped once done, so the page draws straight again.
-    connect(fade, &QPropertyAnimation::finished, page, [page] { page->setGraphicsEffect(nullptr); });
+    // Dropped once done (on the next turn, as the animation belongs to the effect), so the page
+    // draws straight again.
+    connect(fade, &QPropertyAnimation::finished, page, [page] {
+        QTimer::singleShot(0, page, [page] { page->setGraphicsEffect(nullptr); });
+    });
     fade->start();
 }
 
