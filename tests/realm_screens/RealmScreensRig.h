@@ -1,42 +1,26 @@
 #pragma once
-// The realm's stores on in-memory defaults, wired as the program wires them, with checklist
-// note builders, for the realm menu's screen models.
+// The realm's stores wired as the program wires them (the director's rig), with the helpers the
+// realm menu's models need: lists with a system kind, and a running campaign.
 
-#include "notes/CustomizationStore.h"
-#include "realm/CampaignStore.h"
-#include "realm/MannaStore.h"
-#include "realm/QuestStore.h"
-#include "support/ServiceRig.h"
+#include "realm/DirectorFixture.h"
 
 #include <QStringList>
 
 namespace nb::test {
 
-class RealmScreensRig : public ServiceRig {
+class RealmScreensRig : public DirectorRig {
 public:
-    RealmScreensRig() {
-        manna.setCredit(&campaigns);
-        campaigns.setQuests(&quests);
-    }
-    ~RealmScreensRig() {
-        campaigns.setQuests(nullptr);
-        manna.setCredit(nullptr);
-    }
+    RealmScreensRig() { make(); }
 
-    // Appends a checklist note; items written "x text" are done.
+    // Appends a checklist note ("x text" items are done), with an optional system kind.
     WallNote addList(const QString& title, const QStringList& items, const std::optional<QString>& systemKind = {}) {
-        WallNote n;
-        n.text = title;
-        n.isChecklist = true;
-        n.systemKind = systemKind;
-        for (const QString& t : items) {
-            const bool done = t.startsWith(QStringLiteral("x "));
-            n.items.emplace_back(done ? t.mid(2) : t, done);
+        const QUuid id = DirectorRig::addList(title, items);
+        if (systemKind) {
+            std::vector<WallNote> all = notes.notes();
+            all.back().systemKind = systemKind;
+            notes.setNotes(all);
         }
-        std::vector<WallNote> all = notes.notes();
-        all.push_back(n);
-        notes.setNotes(all);
-        return n;
+        return note(id);
     }
     const WallNote* find(QUuid id) const {
         for (const WallNote& n : notes.notes())
@@ -47,27 +31,6 @@ public:
         campaigns.startCampaign(1, 1, QStringLiteral("garden"), {}, {});
         campaigns.setCheckpoint(stage, 0);
     }
-
-private:
-    class NoteList : public QuestNoteSource {
-    public:
-        explicit NoteList(const CustomizationStore& store) : store_(store) {}
-        const std::vector<WallNote>& notes() const override { return store_.notes(); }
-
-    private:
-        const CustomizationStore& store_;
-    };
-
-public:
-    CustomizationStore notes{*defaults, clock, hub};
-
-private:
-    NoteList list_{notes};
-
-public:
-    MannaStore manna{*defaults, dates, hub};
-    CampaignStore campaigns{*defaults, clock, hub, manna};
-    QuestStore quests{*defaults, clock, dates, hub, list_, manna, &campaigns};
 };
 
 }  // namespace nb::test

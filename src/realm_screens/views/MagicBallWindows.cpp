@@ -46,12 +46,6 @@ MagicBallWindows::MagicBallWindows(MainQueue& queue, PointerPosition& pointer, M
 
 MagicBallWindows::~MagicBallWindows() = default;
 
-QWidget* MagicBallWindows::handlePanel() const { return handle_ && handle_->isVisible() ? handle_.get() : nullptr; }
-
-QWidget* MagicBallWindows::drawerPanel() const {
-    return drawers_.empty() ? nullptr : drawers_.rbegin()->second.get();
-}
-
 std::optional<QRectF> MagicBallWindows::visibleFrame() const {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const std::optional<int> bottom = primaryBottom();

@@ -34,9 +34,6 @@ public:
 
     MagicBallController& controller() { return controller_; }
     const MagicBallController& controller() const { return controller_; }
-    // The handle's panel while it is shown, and the open drawer's panel (for the screen shots).
-    QWidget* handlePanel() const;
-    QWidget* drawerPanel() const;
 
     // BallDesk
     std::optional<QRectF> visibleFrame() const override;

@@ -216,7 +216,7 @@ void symbolGrid(QWidget* root, ShotContext& context) {
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(6);
-    const int columns = std::max(1, context.size.width() / 175);
+    const int columns = std::max(1, context.size.width() / 140);
     const QStringList names = symbols::names();
     for (int i = 0; i < names.size(); ++i) {
         auto* cell = new QHBoxLayout;
