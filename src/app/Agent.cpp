@@ -66,8 +66,9 @@ int runWithStores(const QStringList& arguments) {
     neighbours.speak = [&stores](const QString& speaker, const QString& text, const BannerActions& actions) {
         stores.banner.show(text, actions, speaker);
     };
-    RealmPanels realm({stores.notes, stores.quests, stores.campaigns, stores.manna, stores.banner, services.hub,
-                       services.clock, services.queue},
+    RealmPanels realm({{stores.notes, stores.quests, stores.campaigns, stores.manna, services.hub, services.clock},
+                       stores.banner,
+                       services.queue},
                       PointerPosition::system());
     neighbours.realm = &realm;
 

@@ -27,8 +27,7 @@ void RealmPanels::dismissBall() { ball_.controller().setVisible(false); }
 std::unique_ptr<QWidget> RealmPanels::makeRealmMenu(MagicBallWindows::MenuHost host) const {
     ZizadoruvBanner& banner = s_.banner;
     return std::make_unique<BallMenuView>(
-        BallMenuView::Stores{s_.notes, s_.quests, s_.campaigns, s_.manna, s_.hub, s_.clock},
-        BallMenuView::Host{host.focusScene, host.close, [&banner](const QString& line) { banner.show(line); }});
+        s_.realm, BallMenuView::Host{host.focusScene, host.close, [&banner](const QString& line) { banner.show(line); }});
 }
 
 // ---- The Quest Ledger -------------------------------------------------------------------------------

@@ -4,32 +4,22 @@
 // controller's calls are answered by the one they concern.
 
 #include "app/ShellServices.h"
+#include "realm_screens/BallMenuModel.h"
 #include "realm_screens/views/MagicBallWindows.h"
 
 #include <functional>
 
 namespace nb {
 
-class CampaignStore;
-class Clock;
-class CustomizationStore;
 class MainQueue;
-class MannaStore;
-class NotificationHub;
 class PointerPosition;
-class QuestStore;
 class ZizadoruvBanner;
 
 class RealmPanels : public RealmWindows {
 public:
     struct Stores {
-        CustomizationStore& notes;
-        QuestStore& quests;
-        CampaignStore& campaigns;
-        MannaStore& manna;
+        BallMenuModel::Stores realm;  // the notes, quest, campaign and manna stores, hub and clock
         ZizadoruvBanner& banner;
-        NotificationHub& hub;
-        const Clock& clock;
         MainQueue& queue;
     };
     RealmPanels(Stores stores, PointerPosition& pointer);
