@@ -17,6 +17,7 @@
 #include "studio/SettingsTrust.h"
 #include "platform/Defaults.h"
 #include "platform/GpuContext.h"
+#include "platform/PointerPosition.h"
 #include "platform/Termination.h"
 #include "platform/X11HotKeys.h"
 
@@ -66,11 +67,15 @@ int runWithStores(const QStringList& arguments) {
     AppController::Neighbours neighbours;
     neighbours.todayPin = &stores.planner;
     neighbours.questDirector = &stores.questDirector();
+    // The realm's windows: the Quest Ledger and the magic ball with its realm menu.
+    RealmPanels realm(stores, services, PointerPosition::system());
+    neighbours.realm = &realm;
     // The studio window, made on first use; the router keeps its navigation for the whole process.
     StudioRouter router(&services.hub);
     DesktopIconTrust trust(systemDesktopIconSource());
     RouterStudioContent studioContent(router, {stores.notes, services.hub, services.queue},
-                                      builtStudioScreens(stores, services, trust, hotKeys));
+                                      builtStudioScreens(stores, services, trust, hotKeys,
+                                                         [&realm] { realm.showQuestLedger(); }));
     StudioHost studio(studioContent, services.hub, arguments, [&stores] { stores.planner.pruneEmpty(); },
                       askQuitQuestion);
     neighbours.studio = &studio;
@@ -80,8 +85,6 @@ int runWithStores(const QStringList& arguments) {
     neighbours.edge = &edgeTabs;
     neighbours.lightNetwork = systemLightNetworkDesktop();
     neighbours.noteEditOverlays = systemNoteEditOverlays(stores.notes, stores.files, services.hub);
-    RealmPanels realm(stores, services);
-    neighbours.realm = &realm;
     neighbours.speak = [&stores](const QString& speaker, const QString& text, const BannerActions& actions) {
         stores.banner.show(text, actions, speaker);
     };
