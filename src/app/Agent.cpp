@@ -10,7 +10,7 @@
 #include "app/RouterStudio.h"
 #include "app/StatusMenu.h"
 #include "app/WallpaperWindow.h"
-#include "realm_gate/views/GatePlaceholders.h"
+#include "realm_gate/views/GateScreens.h"
 #include "realm_gate/views/WizardGateController.h"
 #include "scenes/DesktopIconSources.h"
 #include "studio/SettingsTrust.h"
@@ -85,9 +85,12 @@ int runWithStores(const QStringList& arguments) {
 
     // The Wizard Gate, on its own window once first opened. Its screens ask for a realm scene through
     // the focus notice, which enters the realm and redraws the quest buffer.
-    QuestDirectorLink& director = stores.questDirector();
     WizardGateController gate({services.hub, {services.defaults, services.clock, services.dates, stores.campaigns}},
-                              placeholderGateScreens(services.defaults, [&director] { director.refreshBuffers(); }));
+                              gateScreens({services.defaults, services.clock, services.dates, stores.notes,
+                                           stores.quests, stores.campaigns, stores.manna, stores.oracle,
+                                           stores.director,
+                                           [&stores](const QString& text) { stores.banner.show(text); },
+                                           {}}));
     gate.setFocusScene([&services](int scene) { services.hub.post(notify::focusScene, scene); });
     GateLink gateLink(gate);
     neighbours.gate = &gateLink;

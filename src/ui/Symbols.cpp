@@ -280,6 +280,21 @@ const std::map<QString, Entry>& table() {
             p.drawPolygon(QPolygonF({QPointF(5.5, 2), QPointF(10.5, 2), QPointF(13.5, 14), QPointF(2.5, 14)}));
             p.drawLine(QPointF(8, 11.5), QPointF(11.5, 4));
         });
+        shape("scroll", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawRoundedRect(QRectF(3.5, 2.5, 9, 11), 1.5, 1.5);
+            p.drawEllipse(QRectF(1.5, 1.5, 3, 3));
+            p.drawEllipse(QRectF(11.5, 11.5, 3, 3));
+            for (double y : {6.0, 8.5, 11.0}) p.drawLine(QPointF(6, y), QPointF(10, y));
+        });
+        shape("gift", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawRect(QRectF(2.5, 6, 11, 3));
+            p.drawRect(QRectF(3.5, 9, 9, 5));
+            p.drawLine(QPointF(8, 6), QPointF(8, 14));
+            p.drawArc(QRectF(4.5, 2.5, 3.5, 3.5), 0, 270 * 16);
+            p.drawArc(QRectF(8, 2.5, 3.5, 3.5), -90 * 16, 270 * 16);
+        });
         shape("map.fill", [](QPainter& p, const QColor& c) {
             fill(p, c);
             for (int i = 0; i < 3; ++i) {

@@ -1,10 +1,7 @@
-// The Wizard Gate: its frame on every route, the character picker, and the pieces of its style kit.
+// The Wizard Gate's character picker and the pieces of its style kit.
 
-#include "realm/CampaignStore.h"
 #include "realm_gate/views/CharacterPicker.h"
-#include "realm_gate/views/GatePlaceholders.h"
 #include "realm_gate/views/GateStyle.h"
-#include "realm_gate/views/GateView.h"
 #include "ui/ScreenRegistry.h"
 
 #include <QVBoxLayout>
@@ -12,41 +9,6 @@
 namespace {
 
 using namespace nb;
-
-// The shots count no days: the campaign gate is not drawn here.
-class NoDays : public CampaignDayCount {
-public:
-    int workingDays(Date, Date) const override { return 0; }
-    int seenDays(Date, Date) const override { return 0; }
-};
-
-struct GateShot {
-    NoDays days;
-    std::unique_ptr<CampaignStore> campaigns;
-    std::unique_ptr<GateModel> model;
-    std::unique_ptr<GateView> view;
-};
-
-QStringList routeNames() {
-    QStringList names;
-    for (GateRoute route : allGateRoutes) names << gateRouteName(route);
-    return names;
-}
-
-ui::Shot buildFrame(const QString& state, ui::ShotContext& context) {
-    auto shot = std::make_shared<GateShot>();
-    shot->campaigns = std::make_unique<CampaignStore>(context.defaults, context.clock, context.hub, shot->days);
-    shot->model = std::make_unique<GateModel>(*shot->campaigns);
-    for (GateRoute route : allGateRoutes)
-        if (gateRouteName(route) == state) shot->model->setRoute(route);
-    const GateStartSources sources{context.defaults, context.clock, context.dates, *shot->campaigns};
-    shot->view = std::make_unique<GateView>(*shot->model, sources, placeholderGateScreens(context.defaults, {}),
-                                            GateScreenContext{*shot->model, {}, {}});
-    ui::Shot out;
-    out.widget = shot->view.get();
-    out.owner = shot;
-    return out;
-}
 
 struct PickerShot {
     ui::Value<int> character;
@@ -109,7 +71,6 @@ ui::Shot buildKit(const QString&, ui::ShotContext&) {
     return ui::Shot::of(std::move(page));
 }
 
-const ui::ScreenRegistration frame{{QStringLiteral("gate"), routeNames(), buildFrame}};
 const ui::ScreenRegistration picker{
     {QStringLiteral("gate.picker"), {QStringLiteral("traveler"), QStringLiteral("wizard"), QStringLiteral("neither")},
      buildPicker}};
