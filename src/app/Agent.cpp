@@ -67,8 +67,16 @@ int runWithStores(const QStringList& arguments) {
     AppController::Neighbours neighbours;
     neighbours.todayPin = &stores.planner;
     neighbours.questDirector = &stores.questDirector();
-    // The realm's windows: the Quest Ledger and the magic ball with its realm menu.
-    RealmPanels realm(stores, services, PointerPosition::system());
+    // The Wizard Gate, on its own window once first opened; the controller installs the hook through
+    // which its screens show a realm scene.
+    WizardGateController gate({services.hub, {services.defaults, services.clock, services.dates, stores.campaigns}},
+                              gateScreens({services.defaults, services.clock, services.dates, stores.notes,
+                                           stores.quests, stores.campaigns, stores.manna, stores.oracle,
+                                           stores.director,
+                                           [&stores](const QString& text) { stores.banner.show(text); },
+                                           {}}));
+    // The realm's windows: the Quest Ledger, the magic ball with its realm menu, and the gate.
+    RealmPanels realm(stores, services, PointerPosition::system(), gate);
     neighbours.realm = &realm;
     // The studio window, made on first use; the router keeps its navigation for the whole process.
     StudioRouter router(&services.hub);
@@ -89,15 +97,6 @@ int runWithStores(const QStringList& arguments) {
         stores.banner.show(text, actions, speaker);
     };
 
-    // The Wizard Gate, on its own window once first opened. Its screens ask for a realm scene through
-    // the focus notice, which enters the realm and redraws the quest buffer.
-    WizardGateController gate({services.hub, {services.defaults, services.clock, services.dates, stores.campaigns}},
-                              gateScreens({services.defaults, services.clock, services.dates, stores.notes,
-                                           stores.quests, stores.campaigns, stores.manna, stores.oracle,
-                                           stores.director,
-                                           [&stores](const QString& text) { stores.banner.show(text); },
-                                           {}}));
-    gate.setFocusScene([&services](int scene) { services.hub.post(notify::focusScene, scene); });
     GateLink gateLink(gate);
     neighbours.gate = &gateLink;
     neighbours.campaigns = &stores.campaigns;

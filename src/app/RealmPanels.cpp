@@ -1,6 +1,7 @@
 #include "app/RealmPanels.h"
 
 #include "realm/views/ZizadoruvBanner.h"
+#include "realm_gate/views/WizardGateController.h"
 #include "realm_screens/views/BallMenuView.h"
 
 namespace nb {
@@ -14,19 +15,22 @@ QuestLedgerServices ledgerServices(ProcessStores& stores, const ProcessStores::S
 
 }  // namespace
 
-RealmPanels::RealmPanels(ProcessStores& stores, const ProcessStores::Services& services, PointerPosition& pointer)
+RealmPanels::RealmPanels(ProcessStores& stores, const ProcessStores::Services& services, PointerPosition& pointer,
+                         WizardGateController& gate)
     : menuStores_{stores.notes, stores.quests, stores.campaigns, stores.manna, services.hub, services.clock},
       banner_(stores.banner),
       ball_(services.queue, pointer, [this](MagicBallWindows::MenuHost host) { return makeRealmMenu(host); }),
-      ledger_(ledgerServices(stores, services)) {}
+      ledger_(ledgerServices(stores, services)),
+      gate_(gate) {}
 
 RealmPanels::~RealmPanels() = default;
 
-bool RealmPanels::anyVisible() const { return ledger_.visible() || realmMenuVisible(); }
+bool RealmPanels::anyVisible() const { return ledger_.visible() || realmMenuVisible() || gate_.visible(); }
 
-void RealmPanels::setFocusHandlers(std::function<void(int)> ledgerAndMenu, std::function<void(int)>) {
+void RealmPanels::setFocusHandlers(std::function<void(int)> ledgerAndMenu, std::function<void(int)> gate) {
     ball_.controller().setFocusScene(ledgerAndMenu);
     ledger_.setFocusMap(std::move(ledgerAndMenu));
+    gate_.setFocusScene(std::move(gate));
 }
 
 // ---- The magic ball and its realm menu ---------------------------------------------------------------

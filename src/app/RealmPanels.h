@@ -1,7 +1,7 @@
 #pragma once
 // The realm's windows as the application controller sees them (RealmWindows): the Quest Ledger
-// panel and the magic ball with its realm menu drawer. Each window keeps its own members; the
-// controller's calls are answered by the one they concern. Main thread only.
+// panel, the magic ball with its realm menu drawer, and the Wizard Gate. Each window keeps its own
+// members; the controller's calls are answered by the one they concern. Main thread only.
 
 #include "app/ProcessStores.h"
 #include "app/ShellServices.h"
@@ -15,10 +15,12 @@
 namespace nb {
 
 class PointerPosition;
+class WizardGateController;
 
 class RealmPanels : public RealmWindows {
 public:
-    RealmPanels(ProcessStores& stores, const ProcessStores::Services& services, PointerPosition& pointer);
+    RealmPanels(ProcessStores& stores, const ProcessStores::Services& services, PointerPosition& pointer,
+                WizardGateController& gate);
     ~RealmPanels() override;
 
     bool anyVisible() const override;
@@ -40,6 +42,7 @@ private:
     ZizadoruvBanner& banner_;
     MagicBallWindows ball_;
     QuestPanelController ledger_;
+    WizardGateController& gate_;
 };
 
 }  // namespace nb
