@@ -2,11 +2,13 @@
 // recording, one render at a time, the no-voice error, clearing during a render, the track handed to the
 // generator, and saving.
 #include "FakeSpeech.h"
+#include "SoundTestSupport.h"
 #include "planner/PlannerTestSupport.h"
 
 #include "support/TempDir.h"
 
 #include "planner/JournalStore.h"
+#include "sound/SessionRenderer.h"
 #include "sound/WindDownModel.h"
 
 #include <QFileInfo>
@@ -171,6 +173,23 @@ TEST(WindDownModel, TracksGoToTheGeneratorFreshEachTime) {
     ASSERT_TRUE(first && second);
     EXPECT_NE(first, second);
     EXPECT_EQ(first->samples.size(), quietScriptSamples);
+}
+
+TEST(WindDownModel, ItsTrackSpeaksSixSecondsIntoASession) {
+    ModelRig r;
+    r.model->generate();
+    r.finishRender();
+    BinauralConfig session;
+    session.beatVol = 0;  // the narration alone
+    session.narration = r.model->track();
+    SessionRenderer renderer(session, 7, false);
+    std::vector<float> left;
+    while (auto block = renderer.next(16384)) left.insert(left.end(), block->left.begin(), block->left.end());
+    ASSERT_EQ(left.size(), 7u * 44100);
+    EXPECT_LT(soundtest::peak(left, 0, 6 * 44100), 1e-4);
+    // The first line's 0.1 s tone, at the track's gain.
+    EXPECT_GT(soundtest::rms(left, 6 * 44100, 6 * 44100 + 4410), 0.1);
+    EXPECT_NEAR(soundtest::zeroCrossingHz(left, 6 * 44100, 6 * 44100 + 4410, 44100), 440, 5);
 }
 
 TEST(WindDownModel, SavingWritesTheNarrationOrLogsWhyNot) {
