@@ -3,11 +3,10 @@
 // generator, and saving.
 #include "FakeSpeech.h"
 #include "SoundTestSupport.h"
-#include "planner/PlannerTestSupport.h"
+#include "WindDownTestSupport.h"
 
 #include "support/TempDir.h"
 
-#include "planner/JournalStore.h"
 #include "sound/SessionRenderer.h"
 #include "sound/WindDownModel.h"
 
@@ -21,10 +20,7 @@ using namespace nb::test;
 
 namespace {
 
-struct ModelRig {
-    PlannerRig rig;
-    PlannerStore& planner = rig.make(true, Backend::Fake);
-    JournalStore journal{*rig.defaults, rig.clock, rig.context, planner};
+struct ModelRig : soundtest::WindDownStores {
     std::shared_ptr<soundtest::FakeSpeech> speech = std::make_shared<soundtest::FakeSpeech>();
     std::unique_ptr<WindDownModel> model;
     QStringList statuses;  // every status the model published, repeats folded

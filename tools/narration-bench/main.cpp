@@ -3,8 +3,8 @@
 //
 // Composes tonight's script with five task lines from in-memory stores (the longest script, about five
 // minutes of audio), speaks it with espeak-ng at 44,100 Hz on this one thread as the wind-down model's
-// job does, N times (default 3), and prints the audio length, the median wall-clock and CPU time of a
-// render and the resulting multiple of real time. With --out the last narration is saved (WAV for a
+// job does, N times (default 3), and prints the audio length, the median time of a render and the
+// resulting multiple of real time. With --out the last narration is saved (WAV for a
 // ".wav" path, else AAC) so it can be heard.
 
 #include "notes/CustomizationStore.h"
@@ -19,28 +19,16 @@
 #include "sound/WindDownSynth.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
-#include <time.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 namespace {
-
-double threadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-double wallSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -100,23 +88,22 @@ int main(int argc, char** argv) {
                 static_cast<long long>(script.visualized.size()),
                 voice ? voice->name.toUtf8().constData() : "(none)");
 
-    std::vector<double> walls, cpus;
+    std::vector<double> walls;
     std::vector<float> samples;
     for (int run = 0; run < runs; ++run) {
-        const double wall0 = wallSeconds(), cpu0 = threadSeconds();
+        QElapsedTimer timer;
+        timer.start();
         samples = nb::WindDownSynth::render(script, 44100, *synth, locale);
-        walls.push_back(wallSeconds() - wall0);
-        cpus.push_back(threadSeconds() - cpu0);
+        walls.push_back(double(timer.nsecsElapsed()) * 1e-9);
     }
     if (samples.empty()) {
         std::fprintf(stderr, "✗ no speech voice is available\n");
         return 1;
     }
     const double audio = double(samples.size()) / 44100;
-    const double wall = median(walls), cpu = median(cpus);
+    const double wall = median(walls);
     std::printf("audio: %.1f s (%d:%02d)\n", audio, int(audio) / 60, int(audio) % 60);
-    std::printf("render: median of %d runs %.3f s wall, %.3f s CPU: %.0fx real time (wall), %.0fx (CPU)\n", runs,
-                wall, cpu, audio / wall, audio / cpu);
+    std::printf("render: median of %d runs %.3f s: %.0fx real time\n", runs, wall, audio / wall);
     std::printf("target: faster than 20x real time: %s\n", audio / wall > 20 ? "met" : "NOT met");
 
     std::fflush(stdout);
