@@ -207,6 +207,16 @@ const std::map<QString, Entry>& table() {
             p.drawPath(star(QPointF(12, 4), 3.2, 0.9, 4));
             p.drawPath(star(QPointF(5, 4), 1.8, 0.5, 4));
         });
+        shape("figure.walk", [](QPainter& p, const QColor& c) {
+            fill(p, c);
+            p.drawEllipse(QPointF(8.6, 2.6), 1.7, 1.7);
+            p.setPen(line(c, 1.8));
+            p.drawLine(QPointF(8.2, 5.6), QPointF(7.2, 10));             // body
+            p.drawPolyline(QPolygonF({QPointF(5, 8.4), QPointF(6.6, 6.2), QPointF(8.2, 5.6), QPointF(10.4, 7.4),
+                                      QPointF(12, 8)}));                   // arms
+            p.drawPolyline(QPolygonF({QPointF(4.6, 14.6), QPointF(6, 11.6), QPointF(7.2, 10)}));    // back leg
+            p.drawPolyline(QPolygonF({QPointF(7.2, 10), QPointF(9.4, 12), QPointF(10.4, 14.8)}));  // front leg
+        });
         shape("sunrise.fill", [](QPainter& p, const QColor& c) {
             fill(p, c);
             p.drawChord(QRectF(3.5, 6, 9, 9), 0, 180 * 16);
