@@ -222,6 +222,10 @@ void makeBelowOverlay(QWindow* window) {
 
 void makeEdgePanel(QWindow* window) { markWindow(window, "_NET_WM_WINDOW_TYPE_DOCK", "_NET_WM_STATE_ABOVE", true); }
 
+void makeFloatingPanel(QWindow* window) {
+    markWindow(window, "_NET_WM_WINDOW_TYPE_UTILITY", "_NET_WM_STATE_ABOVE", true);
+}
+
 void makeClickThrough(QWindow* window) {
     if (!available()) return;
     const xcb_window_t w = windowOf(window);
