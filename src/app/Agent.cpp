@@ -11,6 +11,7 @@
 #include "app/StatusMenu.h"
 #include "app/WallpaperWindow.h"
 #include "realm_gate/views/GatePlaceholders.h"
+#include "realm_gate/views/GuideGateScreen.h"
 #include "realm_gate/views/WizardGateController.h"
 #include "scenes/DesktopIconSources.h"
 #include "studio/SettingsTrust.h"
@@ -30,12 +31,12 @@ namespace nb {
 
 namespace {
 
-// The Wizard Gate as the application controller opens it. The guide has no store of its own yet, so it
-// counts as having offered itself and the gate opens on its default screen.
+// The Wizard Gate as the application controller opens it: on the guide's offer until the guide has
+// made it.
 class GateLink : public WizardGateLink {
 public:
-    explicit GateLink(WizardGateController& gate) : gate_(gate) {}
-    bool guideOffered() const override { return true; }
+    GateLink(WizardGateController& gate, const GuideStore& guide) : gate_(gate), guide_(guide) {}
+    bool guideOffered() const override { return guide_.offered(); }
     void showGuideOffer() override {
         gate_.gateModel().setGuideShouldOffer(true);
         gate_.show(GateRoute::guide);
@@ -44,6 +45,7 @@ public:
 
 private:
     WizardGateController& gate_;
+    const GuideStore& guide_;
 };
 
 // The agent's run on the process's stores, which live until the loop ends.
@@ -86,10 +88,15 @@ int runWithStores(const QStringList& arguments) {
     // The Wizard Gate, on its own window once first opened. Its screens ask for a realm scene through
     // the focus notice, which enters the realm and redraws the quest buffer.
     QuestDirectorLink& director = stores.questDirector();
+    GateScreens gateScreens = placeholderGateScreens(services.defaults, [&director] { director.refreshBuffers(); });
+    gateScreens[GateRoute::guide] = guideGateScreen(
+        {stores.guide,
+         {stores.notes, stores.quests, stores.oracle, stores.habits, stores.planner, services.clock, services.dates},
+         stores.banner.queue()});
     WizardGateController gate({services.hub, {services.defaults, services.clock, services.dates, stores.campaigns}},
-                              placeholderGateScreens(services.defaults, [&director] { director.refreshBuffers(); }));
+                              std::move(gateScreens));
     gate.setFocusScene([&services](int scene) { services.hub.post(notify::focusScene, scene); });
-    GateLink gateLink(gate);
+    GateLink gateLink(gate, stores.guide);
     neighbours.gate = &gateLink;
     neighbours.campaigns = &stores.campaigns;
     neighbours.quests = &stores.quests;

@@ -26,6 +26,7 @@
 #include "realm/QuestDirector.h"
 #include "realm/QuestStore.h"
 #include "realm/views/ZizadoruvBanner.h"
+#include "realm_gate/GuideStore.h"
 
 namespace nb {
 
@@ -85,6 +86,7 @@ public:
     NightSchedulizer nightSchedule;
 
     ZizadoruvBanner banner;
+    GuideStore guide;
 
 private:
     class DirectorLink : public QuestDirectorLink {

@@ -121,6 +121,8 @@ public:
 
     // The screen is shown: with startAtInterview the offer gives way to the area.
     void appear();
+    // The host asks anew each time it shows the screen.
+    void setStartAtInterview(bool on) { startAtInterview_ = on; }
 
     // offer
     void acceptOffer();

@@ -3,6 +3,7 @@
 
 #include "GuideFixture.h"
 
+#include "realm_gate/views/GuideGateScreen.h"
 #include "realm_gate/views/GuideInterviewView.h"
 #include "realm_gate/views/GuideLook.h"
 #include "support/ScreenRig.h"
@@ -134,6 +135,32 @@ TEST_F(GuideViewTest, TypingInAStepRowKeepsTheSameFieldAndItsFocus) {
     EXPECT_TRUE(second->hasFocus());
     EXPECT_EQ(second->cursorPosition(), second->text().size());
     EXPECT_EQ(view.model().session().steps[1], QStringLiteral("Put the phone in another room today"));
+}
+
+}  // namespace
+}  // namespace nb
+
+namespace nb {
+namespace {
+
+class GuideGateScreenTest : public ::testing::Test, public test::GuideRig {
+protected:
+    GateModel gate{*campaigns};
+    GateScreenContext context{gate, {}, {}};
+};
+
+TEST_F(GuideGateScreenTest, EveryShowingAppliesTheGatesRuleAndTheEndReturnsToTheDefaultScreen) {
+    GateScreen screen = guideGateScreen(services())(context, GuideStart{false});
+    std::unique_ptr<ZizadoruvGuideView> view(qobject_cast<ZizadoruvGuideView*>(screen.widget));
+    ASSERT_TRUE(view);
+    screen.shown(GuideStart{false});
+    EXPECT_EQ(view->model().state().current().phase, GuidePhase::Offer);
+    screen.shown(GuideStart{true});
+    EXPECT_EQ(view->model().state().current().phase, GuidePhase::Area) << "also when the guide is already current";
+
+    gate.setRoute(GateRoute::guide);
+    view->model().notNow();
+    EXPECT_EQ(gate.route(), GateRoute::intro);
 }
 
 }  // namespace

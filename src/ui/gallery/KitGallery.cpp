@@ -215,7 +215,7 @@ void symbolGrid(QWidget* root, ShotContext& context) {
     outer->setContentsMargins(12, 12, 12, 12);
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
-    grid->setVerticalSpacing(6);
+    grid->setVerticalSpacing(4);  // every symbol of the map fits the gallery's 520-point page
     const int columns = std::max(1, context.size.width() / 175);
     const QStringList names = symbols::names();
     for (int i = 0; i < names.size(); ++i) {
