@@ -1,5 +1,6 @@
 #include "realm_gate/views/GuideInterviewView.h"
 
+#include "planner_screens/views/CalendarConsent.h"
 #include "realm_gate/views/GuideLook.h"
 #include "ui/Binder.h"
 #include "ui/FlowLayout.h"
@@ -284,6 +285,8 @@ ZizadoruvGuideView::ZizadoruvGuideView(GuideInterviewModel::Services services, s
       pages_(std::make_unique<Pages>()) {
     GuideInterviewModel& m = *model_;
     Pages& p = *pages_;
+    // "Grant access" asks the user the planner's own calendar question.
+    CalendarConsent::installOn(services.stores.planner);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
