@@ -3,6 +3,7 @@
 #include "notes/CustomizationStore.h"
 #include "planner/PlannerStore.h"
 #include "planner/PlannerTypes.h"
+#include "realm/QuestStore.h"
 
 #include <algorithm>
 #include <set>
@@ -259,11 +260,20 @@ void GuideInterviewModel::writeItDown() {
     if (phase_ != GuidePhase::Review || committing_ || written_) return;
     committing_ = true;
     refresh();
+    std::set<QUuid> questsBefore;
+    for (const Quest& q : services_.stores.quests.quests()) questsBefore.insert(q.id);
     committed_ = session_.commit();
     committing_ = false;
     written_ = true;
     refresh();
+    showNewQuest(questsBefore);
     services_.banner.show(BannerLine{writtenLine});
+}
+
+void GuideInterviewModel::showNewQuest(const std::set<QUuid>& questsBefore) const {
+    if (!services_.focusScene) return;
+    for (const Quest& q : services_.stores.quests.active())
+        if (!questsBefore.count(q.id)) return services_.focusScene(services_.stores.quests.journey(q).scene);
 }
 
 void GuideInterviewModel::reviewBack() {

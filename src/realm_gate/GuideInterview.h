@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace nb {
@@ -100,6 +101,8 @@ public:
         GuideStore& guide;
         GuideSession::Stores stores;
         BannerQueue& banner;
+        // Shows a realm scene on the wallpaper (may be empty): the new quest's place after the commit.
+        std::function<void(int scene)> focusScene;
     };
 
     static inline const QStringList dayNames{QStringLiteral("Sun"), QStringLiteral("Mon"), QStringLiteral("Tue"),
@@ -172,6 +175,7 @@ private:
     std::optional<GuideNav> navFor(GuidePhase phase) const;
     void fillDays(GuideInterviewState& s) const;
     std::vector<Borrowable> openOffers() const;
+    void showNewQuest(const std::set<QUuid>& questsBefore) const;
 
     Services services_;
     std::function<void()> onFinish_;

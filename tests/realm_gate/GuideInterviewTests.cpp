@@ -380,3 +380,43 @@ TEST_F(GuideInterviewTest, ANoteTheRealmRefusedIsShownAsUnbound) {
 
 }  // namespace
 }  // namespace nb
+
+namespace nb {
+namespace {
+
+class GuideFocusTest : public ::testing::Test, public test::GuideRig {
+protected:
+    std::vector<int> focused;
+    GuideInterviewModel model{withFocus(), {}, true};
+
+    GuideInterviewModel::Services withFocus() {
+        GuideInterviewModel::Services s = services();
+        s.focusScene = [this](int scene) { focused.push_back(scene); };
+        return s;
+    }
+    void writeAQuest() {
+        model.appear();
+        model.pickArea(0);
+        model.setGoal(QStringLiteral("Clear a card balance"));
+        while (model.state().current().phase != GuidePhase::Review) model.onward();
+        model.writeItDown();
+    }
+};
+
+TEST_F(GuideFocusTest, TheWallpaperMovesToTheNewQuestsPlace) {
+    quests->bind(addList(QStringLiteral("Older road"), {QStringLiteral("open")}));
+    writeAQuest();
+    const std::optional<Quest> q = quests->questForNote(written().id);
+    ASSERT_TRUE(q);
+    EXPECT_EQ(focused, std::vector<int>{quests->journey(*q).scene});
+}
+
+TEST_F(GuideFocusTest, AnUnboundNoteMovesNothing) {
+    for (int i = 0; i < QuestStore::maxActiveForBind; ++i)
+        quests->bind(addList(QStringLiteral("List %1").arg(i), {QStringLiteral("open")}));
+    writeAQuest();
+    EXPECT_TRUE(focused.empty());
+}
+
+}  // namespace
+}  // namespace nb

@@ -16,7 +16,9 @@ bool startsAtInterview(const GateStart& start) {
 GateScreenFactory guideGateScreen(GuideInterviewModel::Services services) {
     return [services](const GateScreenContext& context, const GateStart& start) {
         GateModel& gate = context.model;
-        auto* view = new ZizadoruvGuideView(services, [&gate] { gate.goToDefault(); }, startsAtInterview(start));
+        GuideInterviewModel::Services withFocus = services;
+        withFocus.focusScene = context.focusScene;
+        auto* view = new ZizadoruvGuideView(withFocus, [&gate] { gate.goToDefault(); }, startsAtInterview(start));
         QPointer<ZizadoruvGuideView> shown(view);
         return GateScreen{view, [shown](const GateStart& again) {
                               if (!shown) return;
