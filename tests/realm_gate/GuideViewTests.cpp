@@ -1,4 +1,4 @@
-// The guide's look by the properties each piece shows, and the interview screen driven by clicks
+// The guide's look by the properties each element shows, and the interview screen driven by clicks
 // and typing as the user does.
 
 #include "GuideFixture.h"

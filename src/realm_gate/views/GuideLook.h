@@ -2,7 +2,7 @@
 // The guide's look, on the gate's style kit: the Zizadoruv's portrait and spoken lines, the field,
 // the pill, the plain text buttons, the Onward capsule and the cards (area tiles, rhythm cards and
 // borrow offers). The palette is the realm's gold and dim gold; the portrait and its hat are the UI
-// kit's (ui/Portrait.h). Every piece keeps what it shows readable, so tests check properties.
+// kit's (ui/Portrait.h). Every element keeps what it shows readable, so tests check properties.
 
 #include "realm_gate/views/GateStyle.h"
 #include "ui/Portrait.h"
