@@ -59,15 +59,7 @@ public:
 
 private:
     // The quest store reads the notes store's list.
-    class NoteList : public QuestNoteSource {
-    public:
-        explicit NoteList(const CustomizationStore& store) : store_(store) {}
-        const std::vector<WallNote>& notes() const override { return store_.notes(); }
-
-    private:
-        const CustomizationStore& store_;
-    };
-    NoteList noteList_;
+    StoreNoteSource noteList_;
 
 public:
     MannaStore manna;

@@ -3,6 +3,7 @@
 // the campaign store and the manna store call each other; each holds only the interface it
 // needs, so each can be tested alone against a fake of the others.
 
+#include "notes/CustomizationStore.h"
 #include "notes/NoteRecords.h"
 #include "platform/Clock.h"
 #include "realm/Campaign.h"
@@ -22,6 +23,16 @@ class QuestNoteSource {
 public:
     virtual ~QuestNoteSource() = default;
     virtual const std::vector<WallNote>& notes() const = 0;
+};
+
+// The notes store's list, as the program hands it to the quest store.
+class StoreNoteSource : public QuestNoteSource {
+public:
+    explicit StoreNoteSource(const CustomizationStore& store) : store_(store) {}
+    const std::vector<WallNote>& notes() const override { return store_.notes(); }
+
+private:
+    const CustomizationStore& store_;
 };
 
 // What the quest store asks of the running campaign.

@@ -71,8 +71,18 @@ std::vector<GuidePillState> numberPills(const std::vector<int>& numbers, int sel
     return out;
 }
 
-// Row edits by index: an index past the end (a row removed while edited) changes nothing.
+// Row edits by index: an index past the end (a row removed while it was edited) changes nothing.
 bool inRange(const std::vector<QString>& list, int index) { return index >= 0 && index < int(list.size()); }
+bool setRow(std::vector<QString>& list, int index, const QString& text) {
+    if (!inRange(list, index)) return false;
+    list[std::size_t(index)] = text;
+    return true;
+}
+bool removeRow(std::vector<QString>& list, int index) {
+    if (!inRange(list, index)) return false;
+    list.erase(list.begin() + index);
+    return true;
+}
 
 }  // namespace
 
@@ -196,15 +206,11 @@ void GuideInterviewModel::calendarButton() {
 }
 
 void GuideInterviewModel::setStep(int index, const QString& text) {
-    if (!inRange(session_.steps, index)) return;
-    session_.steps[std::size_t(index)] = text;
-    refresh();
+    if (setRow(session_.steps, index, text)) refresh();
 }
 
 void GuideInterviewModel::removeStep(int index) {
-    if (!inRange(session_.steps, index)) return;
-    session_.steps.erase(session_.steps.begin() + index);
-    refresh();
+    if (removeRow(session_.steps, index)) refresh();
 }
 
 void GuideInterviewModel::addStep() {
@@ -233,15 +239,11 @@ void GuideInterviewModel::takeOffer(const QUuid& itemID) {
 }
 
 void GuideInterviewModel::setStop(int index, const QString& text) {
-    if (!inRange(session_.stops, index)) return;
-    session_.stops[std::size_t(index)] = text;
-    refresh();
+    if (setRow(session_.stops, index, text)) refresh();
 }
 
 void GuideInterviewModel::removeStop(int index) {
-    if (!inRange(session_.stops, index)) return;
-    session_.stops.erase(session_.stops.begin() + index);
-    refresh();
+    if (removeRow(session_.stops, index)) refresh();
 }
 
 void GuideInterviewModel::addStopSuggestion(int index) {

@@ -20,16 +20,6 @@
 
 namespace nb::test {
 
-// The quest store reads the notes store's list, as the program wires them.
-class NoteList : public QuestNoteSource {
-public:
-    explicit NoteList(const CustomizationStore& store) : store_(store) {}
-    const std::vector<WallNote>& notes() const override { return store_.notes(); }
-
-private:
-    const CustomizationStore& store_;
-};
-
 class RecordedBanner : public BannerPresenter {
 public:
     std::vector<BannerLine> shown;
@@ -44,7 +34,7 @@ class GuideRig : public PlannerRig {
 public:
     GuideRig() {
         make(true, Backend::Fake);
-        source = std::make_unique<NoteList>(*notes);
+        source = std::make_unique<StoreNoteSource>(*notes);
         manna = std::make_unique<MannaStore>(*defaults, context, hub);
         campaigns = std::make_unique<CampaignStore>(*defaults, clock, hub, *manna);
         quests = std::make_unique<QuestStore>(*defaults, clock, context, hub, *source, *manna, campaigns.get());
@@ -55,7 +45,7 @@ public:
         guide = std::make_unique<GuideStore>(*defaults);
     }
 
-    std::unique_ptr<NoteList> source;
+    std::unique_ptr<StoreNoteSource> source;
     std::unique_ptr<MannaStore> manna;
     std::unique_ptr<CampaignStore> campaigns;
     std::unique_ptr<QuestStore> quests;

@@ -12,10 +12,15 @@ int areaIndex(const QString& id) {
     return -1;
 }
 
-QStringList titles(const std::vector<GuidePillState>& pills) {
+// One field of every entry, in order.
+template <class Entry, class Field>
+QStringList each(const std::vector<Entry>& entries, Field field) {
     QStringList out;
-    for (const GuidePillState& p : pills) out << p.title;
+    for (const Entry& e : entries) out << field(e);
     return out;
+}
+QStringList titles(const std::vector<GuidePillState>& pills) {
+    return each(pills, [](const GuidePillState& p) { return p.title; });
 }
 QStringList selected(const std::vector<GuidePillState>& pills) {
     QStringList out;
@@ -24,14 +29,10 @@ QStringList selected(const std::vector<GuidePillState>& pills) {
     return out;
 }
 QStringList placeholders(const std::vector<GuideRow>& rows) {
-    QStringList out;
-    for (const GuideRow& r : rows) out << r.placeholder;
-    return out;
+    return each(rows, [](const GuideRow& r) { return r.placeholder; });
 }
 QStringList texts(const std::vector<GuideRow>& rows) {
-    QStringList out;
-    for (const GuideRow& r : rows) out << r.text;
-    return out;
+    return each(rows, [](const GuideRow& r) { return r.text; });
 }
 
 class GuideInterviewTest : public ::testing::Test, public test::GuideRig {
@@ -232,6 +233,7 @@ struct PermissionRow {
     const char* name;
     std::optional<bool> access;
     std::optional<GuidePermissionRow> row;
+    friend void PrintTo(const PermissionRow& row, std::ostream* os) { *os << row.name; }
 };
 
 class GuidePermission : public GuideInterviewTest, public ::testing::WithParamInterface<PermissionRow> {};

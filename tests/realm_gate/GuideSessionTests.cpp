@@ -97,6 +97,7 @@ struct PlanRow {
     bool calendar;
     std::set<int> pinned;
     QStringList plan;
+    friend void PrintTo(const PlanRow& row, std::ostream* os) { *os << row.name; }
 };
 
 class GuidePlan : public GuideSessionTest, public ::testing::WithParamInterface<PlanRow> {};
@@ -207,6 +208,7 @@ struct EventRow {
     int hour;
     std::optional<int> createsAllowed;
     QStringList starts;  // wall times of the events made, in order
+    friend void PrintTo(const EventRow& row, std::ostream* os) { *os << row.name; }
 };
 
 class GuideEvents : public GuideSessionTest, public ::testing::WithParamInterface<EventRow> {};

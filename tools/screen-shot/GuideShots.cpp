@@ -30,21 +30,12 @@ public:
     void removeCard() override {}
 };
 
-class NoteList : public nb::QuestNoteSource {
-public:
-    explicit NoteList(const nb::CustomizationStore& store) : store_(store) {}
-    const std::vector<nb::WallNote>& notes() const override { return store_.notes(); }
-
-private:
-    const nb::CustomizationStore& store_;
-};
-
 struct GuideWorld {
     QTemporaryDir calendars;
     nb::FixedClock clock;
     std::unique_ptr<nb::VdirCalendarStore> calendar;
     std::unique_ptr<nb::CustomizationStore> notes;
-    std::unique_ptr<NoteList> source;
+    std::unique_ptr<nb::StoreNoteSource> source;
     std::unique_ptr<nb::MannaStore> manna;
     std::unique_ptr<nb::CampaignStore> campaigns;
     std::unique_ptr<nb::QuestStore> quests;
@@ -64,7 +55,7 @@ std::shared_ptr<GuideWorld> world(nb::ui::ShotContext& c) {
     c.defaults.remove(nb::PlannerStore::calendarAccessKey);
     w->calendar = std::make_unique<nb::VdirCalendarStore>(w->calendars.path(), w->clock, c.dates);
     w->notes = std::make_unique<nb::CustomizationStore>(c.defaults, w->clock, c.hub);
-    w->source = std::make_unique<NoteList>(*w->notes);
+    w->source = std::make_unique<nb::StoreNoteSource>(*w->notes);
     w->manna = std::make_unique<nb::MannaStore>(c.defaults, c.dates, c.hub);
     w->campaigns = std::make_unique<nb::CampaignStore>(c.defaults, w->clock, c.hub, *w->manna);
     w->quests = std::make_unique<nb::QuestStore>(c.defaults, w->clock, c.dates, c.hub, *w->source, *w->manna,

@@ -217,9 +217,14 @@ ui::Chip* makeAddButton(const QString& title) {
 
 // ---- The pages -------------------------------------------------------------------------------------------
 
+// One page per phase, each built once and shown while its phase is on show.
 struct ZizadoruvGuideView::Pages {
+    Pages(GuideInterviewModel& model, QVBoxLayout* column) : m(model), column(column) {}
+
+    GuideInterviewModel& m;
+    QVBoxLayout* column;
     std::map<GuidePhase, QWidget*> page;
-    std::map<GuidePhase, QLabel*> speech;  // the phase's varying line
+    std::map<GuidePhase, QLabel*> speech;  // the phase's spoken line
     std::map<GuidePhase, std::unique_ptr<NavRow>> nav;
 
     // goal
@@ -252,245 +257,343 @@ struct ZizadoruvGuideView::Pages {
     gate::CommitButton* write = nullptr;
     QLabel* unbound = nullptr;
     gate::CommitButton* setOut = nullptr;
+
+    // A hidden page for the phase, opened by the line the state gives it (unless its lines are fixed).
+    QVBoxLayout* open(GuidePhase phase, int spacing, bool spokenFromState = true) {
+        QVBoxLayout* c;
+        page[phase] = makePage(spacing, c);
+        page[phase]->hide();
+        column->addWidget(page[phase]);
+        if (spokenFromState) {
+            speech[phase] = guide::makeSpeech(QString());
+            c->addWidget(speech[phase]);
+        }
+        return c;
+    }
+    // The page ends with the navigation row.
+    void close(GuidePhase phase, QVBoxLayout* c) {
+        nav[phase] = std::make_unique<NavRow>(m);
+        c->addWidget(nav[phase]->widget);
+    }
+
+    void buildOffer();
+    void buildArea();
+    void buildGoal();
+    void buildCadence();
+    void buildDays();
+    QWidget* buildCalendarOffer();
+    void buildSteps();
+    void buildStop();
+    void buildReview();
+
+    void show(const GuideInterviewState& s);
+    void showCadence(const GuideInterviewState& s);
+    void showDays(const GuideInterviewState& s);
+    void showReview(const GuideInterviewState& s);
 };
 
-namespace {
-
-QWidget* offerPage(GuideInterviewModel& model) {
-    QVBoxLayout* column;
-    QWidget* page = makePage(12, column);
-    // Built while the model stands on the offer; its lines do not change.
-    for (const QString& line : model.state().current().speech) column->addWidget(guide::makeSpeech(line));
+void ZizadoruvGuideView::Pages::buildOffer() {
+    // Built while the model stands on the offer, whose two lines do not change.
+    QVBoxLayout* c = open(GuidePhase::Offer, 12, false);
+    for (const QString& line : m.state().current().speech) c->addWidget(guide::makeSpeech(line));
     auto* row = new QHBoxLayout;
     row->setSpacing(10);
     row->addStretch(1);
     gate::CommitButton* yes = guide::makeCapsule(QStringLiteral("Yes \u2014 walk with me"));
-    QObject::connect(yes, &QAbstractButton::clicked, &model, [&model] { model.acceptOffer(); });
+    QObject::connect(yes, &QAbstractButton::clicked, &m, [this] { m.acceptOffer(); });
     row->addWidget(yes);
     ui::Chip* no = guide::makeTextButton(QStringLiteral("No \u2014 I'll find my own way"), {}, ui::TextStyle{12},
                                          white(0.7), QMargins(10, 8, 10, 8));
-    QObject::connect(no, &QAbstractButton::clicked, &model, [&model] { model.declineOffer(); });
+    QObject::connect(no, &QAbstractButton::clicked, &m, [this] { m.declineOffer(); });
     row->addWidget(no);
     row->addStretch(1);
-    column->addLayout(row);
-    return page;
+    c->addLayout(row);
 }
 
-}  // namespace
+void ZizadoruvGuideView::Pages::buildArea() {
+    QVBoxLayout* c = open(GuidePhase::Area, 12);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    ui::Chip* notNow = guide::makeTextButton(QStringLiteral("Not now"), {}, addStyle, white(0.55), QMargins(6, 3, 6, 3));
+    QObject::connect(notNow, &QAbstractButton::clicked, &m, [this] { m.notNow(); });
+    row->addWidget(notNow);
+    c->addLayout(row);
+    c->addWidget(new AreaGrid(m));
+}
+
+void ZizadoruvGuideView::Pages::buildGoal() {
+    QVBoxLayout* c = open(GuidePhase::Goal, 12);
+    goal = guide::makeField(QStringLiteral("Say it in your own words\u2026"));
+    ui::onUserEdit(goal, [this](const QString& t) { m.setGoal(t); });
+    c->addWidget(goal);
+    goalCaption = ui::makeLabel(QStringLiteral("OR TAKE ONE OF MINE"), captionStyle, white(0.45));
+    c->addWidget(goalCaption);
+    goalPills = std::make_unique<PillRow>(6);
+    c->addWidget(goalPills->widget);
+    close(GuidePhase::Goal, c);
+}
+
+void ZizadoruvGuideView::Pages::buildCadence() {
+    QVBoxLayout* c = open(GuidePhase::Cadence, 12);
+    for (GuideCadence cadence : allGuideCadences) {
+        auto* card = new guide::GuideCard(QStringLiteral("circle"), QString(), QString(), tileLook());
+        card->setFrame(cadenceFrame(false));
+        QObject::connect(card, &QAbstractButton::clicked, &m, [this, cadence] { m.setCadence(cadence); });
+        c->addWidget(card);
+        cadences.push_back(card);
+    }
+    close(GuidePhase::Cadence, c);
+}
+
+void ZizadoruvGuideView::Pages::buildDays() {
+    QVBoxLayout* c = open(GuidePhase::Days, 12);
+    practice = guide::makeField(QStringLiteral("The practice \u2014 e.g. \u201can hour on the work\u201d"));
+    ui::onUserEdit(practice, [this](const QString& t) { m.setPractice(t); });
+    c->addWidget(practice);
+
+    dayCountRow = new QWidget;
+    auto* counts = new QHBoxLayout(dayCountRow);
+    counts->setContentsMargins(0, 0, 0, 0);
+    counts->setSpacing(6);
+    dayCounts = std::make_unique<PillRow>(6);
+    counts->addWidget(dayCounts->widget);
+    counts->addWidget(ui::makeLabel(QStringLiteral("days a week"), quietStyle, white(0.5)));
+    counts->addStretch(1);
+    c->addWidget(dayCountRow);
+
+    c->addWidget(ui::makeLabel(QStringLiteral("WHICH DAYS? (OPTIONAL \u2014 LEAVE BLANK AND ANY DAYS COUNT)"),
+                               daysCaptionStyle, white(0.45)));
+    weekdays = std::make_unique<PillRow>(5);
+    c->addWidget(weekdays->widget);
+    c->addWidget(buildCalendarOffer());
+    close(GuidePhase::Days, c);
+}
+
+QWidget* ZizadoruvGuideView::Pages::buildCalendarOffer() {
+    auto* box = new ui::Card(nullptr, 9, 6);
+    box->setFrame(ui::Frame{white(0.04), QColor(), 8, 1});
+    calendarBox = box;
+    addToCalendar = new gate::GoldCheck(QStringLiteral("Put these days in my calendar"));
+    ui::setTextColour(addToCalendar, white(0.85));
+    addToCalendar->setFont(ui::TextStyle{12}.font());
+    ui::onUserEdit(addToCalendar, [this](bool on) { m.setAddToCalendar(on); });
+    box->column()->addWidget(addToCalendar);
+
+    hourRow = new QWidget;
+    auto* hourLine = new QHBoxLayout(hourRow);
+    hourLine->setContentsMargins(0, 0, 0, 0);
+    hourLine->setSpacing(6);
+    hourLine->addWidget(ui::makeLabel(QStringLiteral("at"), quietStyle, white(0.5)));
+    hours = std::make_unique<PillRow>(6);
+    hourLine->addWidget(hours->widget, 1);
+    box->column()->addWidget(hourRow);
+
+    permissionRow = new QWidget;
+    auto* permission = new QHBoxLayout(permissionRow);
+    permission->setContentsMargins(0, 0, 0, 0);
+    permission->setSpacing(8);
+    permissionMessage = ui::makeLabel(QString(), smallStyle, white(0.6));
+    permission->addWidget(permissionMessage);
+    permissionButton =
+        guide::makeTextButton(QString(), {}, smallStyle.weighted(QFont::DemiBold), gold, QMargins(8, 3, 8, 3));
+    const ui::ChipLook pill{ui::Frame{ui::withAlpha(gold, 0.12), QColor(), ui::capsule, 1}, gold, QFont::DemiBold};
+    permissionButton->setLooks(pill, pill);
+    QObject::connect(permissionButton, &QAbstractButton::clicked, &m, [this] { m.calendarButton(); });
+    permission->addWidget(permissionButton);
+    permission->addStretch(1);
+    box->column()->addWidget(permissionRow);
+    return box;
+}
+
+void ZizadoruvGuideView::Pages::buildSteps() {
+    QVBoxLayout* c = open(GuidePhase::Steps, 10);
+    steps = makeListRows(
+        rowsColumn(c, 10), [this](int i, const QString& t) { m.setStep(i, t); }, [this](int i) { m.removeStep(i); },
+        QStringLiteral("Remove this step"));
+    ui::Chip* another = makeAddButton(QStringLiteral("Another step"));
+    QObject::connect(another, &QAbstractButton::clicked, &m, [this] { m.addStep(); });
+    c->addWidget(another, 0, Qt::AlignLeft);
+
+    borrowBlock = new QWidget;
+    auto* block = new QVBoxLayout(borrowBlock);
+    block->setContentsMargins(0, 4, 0, 0);
+    block->setSpacing(7);
+    block->addWidget(guide::makeSpeech(QStringLiteral(
+        "You've already written some of this down. Take any of it and I'll move it here \u2014 it won't be left "
+        "on the old list.")));
+    using OfferRows = ui::KeyedRows<Borrowable, guide::GuideCard, QUuid>;
+    offers = std::make_unique<OfferRows>(
+        block,
+        OfferRows::Hooks{[](const Borrowable& b) { return b.ref.itemID; },
+                         [this](const Borrowable& b) {
+                             auto* card =
+                                 new guide::GuideCard(QStringLiteral("plus.circle"), b.text, b.reason, offerLook());
+                             card->setSymbol(QStringLiteral("plus.circle"), ui::withAlpha(gold, 0.8));
+                             const QUuid id = b.ref.itemID;
+                             QObject::connect(card, &QAbstractButton::clicked, &m, [this, id] { m.takeOffer(id); });
+                             return card;
+                         },
+                         [](guide::GuideCard&, const Borrowable&) {}},
+        1);
+    c->addWidget(borrowBlock);
+    close(GuidePhase::Steps, c);
+}
+
+void ZizadoruvGuideView::Pages::buildStop() {
+    QVBoxLayout* c = open(GuidePhase::Stop, 10);
+    stops = makeListRows(
+        rowsColumn(c, 10), [this](int i, const QString& t) { m.setStop(i, t); }, [this](int i) { m.removeStop(i); },
+        QString());
+    stopSuggestions = std::make_unique<PillRow>(6);
+    c->addWidget(stopSuggestions->widget);
+    ui::Chip* another = makeAddButton(QStringLiteral("Add another"));
+    QObject::connect(another, &QAbstractButton::clicked, &m, [this] { m.addStop(); });
+    c->addWidget(another, 0, Qt::AlignLeft);
+    close(GuidePhase::Stop, c);
+}
+
+void ZizadoruvGuideView::Pages::buildReview() {
+    QVBoxLayout* c = open(GuidePhase::Review, 12);
+    planCard = new ui::Card(nullptr, 10, 6);
+    planCard->setFrame(ui::Frame{white(0.04), ui::withAlpha(goldDim, 0.28), 9, 1});
+    c->addWidget(planCard);
+
+    previewButtons = new QWidget;
+    auto* buttons = new QHBoxLayout(previewButtons);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(10);
+    write = guide::makeCapsule(QStringLiteral("Write it down"));
+    QObject::connect(write, &QAbstractButton::clicked, &m, [this] { m.writeItDown(); });
+    buttons->addWidget(write);
+    ui::Chip* back = guide::makeTextButton(QStringLiteral("Back"), {}, ui::TextStyle{12}, white(0.6), QMargins(0, 8, 0, 8));
+    QObject::connect(back, &QAbstractButton::clicked, &m, [this] { m.reviewBack(); });
+    buttons->addWidget(back);
+    buttons->addStretch(1);
+    c->addWidget(previewButtons);
+
+    unbound = ui::makeWrappingLabel(
+        QStringLiteral("The realm wouldn't take another road just now, so your list is on the desktop unbound "
+                       "\u2014 walk it from the ledger when there's room."),
+        quietStyle, white(0.6));
+    c->addWidget(unbound);
+    setOut = guide::makeCapsule(QStringLiteral("Set out"));
+    QObject::connect(setOut, &QAbstractButton::clicked, &m, [this] { m.setOut(); });
+    c->addWidget(setOut, 0, Qt::AlignLeft);
+}
+
+void ZizadoruvGuideView::Pages::show(const GuideInterviewState& s) {
+    for (auto& [phase, widget] : page) widget->setVisible(phase == s.phase);
+    if (auto it = speech.find(s.phase); it != speech.end()) {
+        it->second->setText(s.speech.value(0));
+        it->second->setVisible(!s.speech.isEmpty());
+    }
+    if (auto it = nav.find(s.phase); it != nav.end()) it->second->show(s.nav);
+
+    switch (s.phase) {
+    case GuidePhase::Offer:
+    case GuidePhase::Area: break;
+    case GuidePhase::Goal:
+        ui::show(goal, s.goal);
+        goalCaption->setVisible(!s.goalPills.empty());
+        goalPills->show(s.goalPills, [this](int i) { m.pickGoal(i); });
+        break;
+    case GuidePhase::Cadence: showCadence(s); break;
+    case GuidePhase::Days: showDays(s); break;
+    case GuidePhase::Steps:
+        steps->apply(indexed(s.steps));
+        offers->apply(s.offers);
+        borrowBlock->setVisible(!s.offers.empty());
+        break;
+    case GuidePhase::Stop: {
+        std::vector<GuidePillState> suggestions;
+        for (const QString& t : s.stopSuggestions) suggestions.push_back({t, false});
+        stops->apply(indexed(s.stops));
+        stopSuggestions->show(suggestions, [this](int i) { m.addStopSuggestion(i); });
+        break;
+    }
+    case GuidePhase::Review: showReview(s); break;
+    }
+}
+
+void ZizadoruvGuideView::Pages::showCadence(const GuideInterviewState& s) {
+    for (std::size_t i = 0; i < cadences.size() && i < s.cadences.size(); ++i) {
+        const GuideCadenceCard& c = s.cadences[i];
+        guide::GuideCard* card = cadences[i];
+        card->setTexts(c.title, c.subtitle);
+        card->setSymbol(c.selected ? QStringLiteral("largecircle.fill.circle") : QStringLiteral("circle"),
+                        c.selected ? gold : white(0.35));
+        card->setFrame(cadenceFrame(c.selected));
+    }
+}
+
+void ZizadoruvGuideView::Pages::showDays(const GuideInterviewState& s) {
+    ui::show(practice, s.practice);
+    dayCountRow->setVisible(!s.dayCounts.empty());
+    dayCounts->show(s.dayCounts, [this](int i) { m.setDaysPerWeek(i + 1); });
+    weekdays->show(s.weekdays, [this](int i) { m.toggleWeekday(i + 1); });
+    calendarBox->setVisible(s.calendarOffer);
+    ui::show(addToCalendar, s.addToCalendar);
+    hourRow->setVisible(!s.hours.empty());
+    hours->show(s.hours, [this](int i) { m.setHour(GuideInterviewModel::calendarHours.at(std::size_t(i))); });
+    permissionRow->setVisible(s.permission.has_value());
+    if (s.permission) {
+        permissionMessage->setText(s.permission->message);
+        permissionButton->setTitle(s.permission->button);
+    }
+}
+
+void ZizadoruvGuideView::Pages::showReview(const GuideInterviewState& s) {
+    if (planShown != s.plan) {
+        planShown = s.plan;
+        while (QLayoutItem* item = planCard->column()->takeAt(0)) {
+            if (QWidget* w = item->widget()) w->deleteLater();
+            delete item;
+        }
+        for (const QString& line : s.plan) {
+            auto* row = new QWidget;
+            auto* h = new QHBoxLayout(row);
+            h->setContentsMargins(0, 0, 0, 0);
+            h->setSpacing(7);
+            // The diamond sits 6 points down, beside the first line.
+            auto* bullet = new QVBoxLayout;
+            bullet->setContentsMargins(0, 6, 0, 0);
+            bullet->addWidget(new ui::SymbolView(QStringLiteral("diamond.fill"), 4, ui::withAlpha(goldDim, 0.7)));
+            bullet->addStretch(1);
+            h->addLayout(bullet);
+            h->addWidget(ui::makeWrappingLabel(line, ui::TextStyle{12}, white(0.85)), 1);
+            planCard->column()->addWidget(row);
+        }
+    }
+    planCard->setVisible(!s.finished);
+    previewButtons->setVisible(!s.finished);
+    write->setEnabled(s.canWrite);
+    unbound->setVisible(s.finished && s.unbound);
+    setOut->setVisible(s.finished);
+}
+
+// ---- The screen ------------------------------------------------------------------------------------------
 
 ZizadoruvGuideView::ZizadoruvGuideView(GuideInterviewModel::Services services, std::function<void()> onFinish,
                                        bool startAtInterview, QWidget* parent)
-    : QWidget(parent),
-      model_(new GuideInterviewModel(services, std::move(onFinish), startAtInterview, this)),
-      pages_(std::make_unique<Pages>()) {
-    GuideInterviewModel& m = *model_;
-    Pages& p = *pages_;
+    : QWidget(parent), model_(new GuideInterviewModel(services, std::move(onFinish), startAtInterview, this)) {
     // "Grant access" asks the user the planner's own calendar question.
     CalendarConsent::installOn(services.stores.planner);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
     column->addWidget(buildHeader());
-
-    auto addPage = [&](GuidePhase phase, QWidget* page) {
-        p.page[phase] = page;
-        page->hide();
-        column->addWidget(page);
-    };
-    auto speechLine = [&](GuidePhase phase, QVBoxLayout* c) {
-        p.speech[phase] = guide::makeSpeech(QString());
-        c->addWidget(p.speech[phase]);
-    };
-    auto navRow = [&](GuidePhase phase, QVBoxLayout* c) {
-        p.nav[phase] = std::make_unique<NavRow>(m);
-        c->addWidget(p.nav[phase]->widget);
-    };
-
-    addPage(GuidePhase::Offer, offerPage(m));
-
-    {  // area
-        QVBoxLayout* c;
-        QWidget* page = makePage(12, c);
-        speechLine(GuidePhase::Area, c);
-        auto* row = new QHBoxLayout;
-        row->addStretch(1);
-        ui::Chip* notNow = guide::makeTextButton(QStringLiteral("Not now"), {}, addStyle, white(0.55), QMargins(6, 3, 6, 3));
-        connect(notNow, &QAbstractButton::clicked, &m, [&m] { m.notNow(); });
-        row->addWidget(notNow);
-        c->addLayout(row);
-        c->addWidget(new AreaGrid(m));
-        addPage(GuidePhase::Area, page);
-    }
-    {  // goal
-        QVBoxLayout* c;
-        QWidget* page = makePage(12, c);
-        speechLine(GuidePhase::Goal, c);
-        p.goal = guide::makeField(QStringLiteral("Say it in your own words\u2026"));
-        ui::onUserEdit(p.goal, [&m](const QString& t) { m.setGoal(t); });
-        c->addWidget(p.goal);
-        p.goalCaption = ui::makeLabel(QStringLiteral("OR TAKE ONE OF MINE"), captionStyle, white(0.45));
-        c->addWidget(p.goalCaption);
-        p.goalPills = std::make_unique<PillRow>(6);
-        c->addWidget(p.goalPills->widget);
-        navRow(GuidePhase::Goal, c);
-        addPage(GuidePhase::Goal, page);
-    }
-    {  // cadence
-        QVBoxLayout* c;
-        QWidget* page = makePage(12, c);
-        speechLine(GuidePhase::Cadence, c);
-        for (GuideCadence cadence : allGuideCadences) {
-            auto* card = new guide::GuideCard(QStringLiteral("circle"), QString(), QString(), tileLook());
-            card->setFrame(cadenceFrame(false));
-            connect(card, &QAbstractButton::clicked, &m, [&m, cadence] { m.setCadence(cadence); });
-            c->addWidget(card);
-            p.cadences.push_back(card);
-        }
-        navRow(GuidePhase::Cadence, c);
-        addPage(GuidePhase::Cadence, page);
-    }
-    {  // days
-        QVBoxLayout* c;
-        QWidget* page = makePage(12, c);
-        speechLine(GuidePhase::Days, c);
-        p.practice = guide::makeField(QStringLiteral("The practice \u2014 e.g. \u201can hour on the work\u201d"));
-        ui::onUserEdit(p.practice, [&m](const QString& t) { m.setPractice(t); });
-        c->addWidget(p.practice);
-
-        p.dayCountRow = new QWidget;
-        auto* counts = new QHBoxLayout(p.dayCountRow);
-        counts->setContentsMargins(0, 0, 0, 0);
-        counts->setSpacing(6);
-        p.dayCounts = std::make_unique<PillRow>(6);
-        counts->addWidget(p.dayCounts->widget);
-        counts->addWidget(ui::makeLabel(QStringLiteral("days a week"), quietStyle, white(0.5)));
-        counts->addStretch(1);
-        c->addWidget(p.dayCountRow);
-
-        c->addWidget(ui::makeLabel(QStringLiteral("WHICH DAYS? (OPTIONAL \u2014 LEAVE BLANK AND ANY DAYS COUNT)"),
-                                   daysCaptionStyle, white(0.45)));
-        p.weekdays = std::make_unique<PillRow>(5);
-        c->addWidget(p.weekdays->widget);
-
-        // The calendar offer.
-        auto* box = new ui::Card(nullptr, 9, 6);
-        box->setFrame(ui::Frame{white(0.04), QColor(), 8, 1});
-        p.calendarBox = box;
-        p.addToCalendar = new gate::GoldCheck(QStringLiteral("Put these days in my calendar"));
-        ui::setTextColour(p.addToCalendar, white(0.85));
-        p.addToCalendar->setFont(ui::TextStyle{12}.font());
-        ui::onUserEdit(p.addToCalendar, [&m](bool on) { m.setAddToCalendar(on); });
-        box->column()->addWidget(p.addToCalendar);
-        p.hourRow = new QWidget;
-        auto* hours = new QHBoxLayout(p.hourRow);
-        hours->setContentsMargins(0, 0, 0, 0);
-        hours->setSpacing(6);
-        hours->addWidget(ui::makeLabel(QStringLiteral("at"), quietStyle, white(0.5)));
-        p.hours = std::make_unique<PillRow>(6);
-        hours->addWidget(p.hours->widget, 1);
-        box->column()->addWidget(p.hourRow);
-        p.permissionRow = new QWidget;
-        auto* permission = new QHBoxLayout(p.permissionRow);
-        permission->setContentsMargins(0, 0, 0, 0);
-        permission->setSpacing(8);
-        p.permissionMessage = ui::makeLabel(QString(), smallStyle, white(0.6));
-        permission->addWidget(p.permissionMessage);
-        p.permissionButton = guide::makeTextButton(QString(), {}, smallStyle.weighted(QFont::DemiBold), gold,
-                                                   QMargins(8, 3, 8, 3));
-        const ui::ChipLook pill{ui::Frame{ui::withAlpha(gold, 0.12), QColor(), ui::capsule, 1}, gold, QFont::DemiBold};
-        p.permissionButton->setLooks(pill, pill);
-        connect(p.permissionButton, &QAbstractButton::clicked, &m, [&m] { m.calendarButton(); });
-        permission->addWidget(p.permissionButton);
-        permission->addStretch(1);
-        box->column()->addWidget(p.permissionRow);
-        c->addWidget(box);
-
-        navRow(GuidePhase::Days, c);
-        addPage(GuidePhase::Days, page);
-    }
-    {  // steps
-        QVBoxLayout* c;
-        QWidget* page = makePage(10, c);
-        speechLine(GuidePhase::Steps, c);
-        p.steps = makeListRows(
-            rowsColumn(c, 10), [&m](int i, const QString& t) { m.setStep(i, t); }, [&m](int i) { m.removeStep(i); },
-            QStringLiteral("Remove this step"));
-        ui::Chip* another = makeAddButton(QStringLiteral("Another step"));
-        connect(another, &QAbstractButton::clicked, &m, [&m] { m.addStep(); });
-        c->addWidget(another, 0, Qt::AlignLeft);
-
-        p.borrowBlock = new QWidget;
-        auto* block = new QVBoxLayout(p.borrowBlock);
-        block->setContentsMargins(0, 4, 0, 0);
-        block->setSpacing(7);
-        block->addWidget(guide::makeSpeech(QStringLiteral(
-            "You've already written some of this down. Take any of it and I'll move it here \u2014 it won't be left "
-            "on the old list.")));
-        using OfferRows = ui::KeyedRows<Borrowable, guide::GuideCard, QUuid>;
-        p.offers = std::make_unique<OfferRows>(
-            block,
-            OfferRows::Hooks{[](const Borrowable& b) { return b.ref.itemID; },
-                             [&m](const Borrowable& b) {
-                                 auto* card = new guide::GuideCard(QStringLiteral("plus.circle"), b.text, b.reason,
-                                                                   offerLook());
-                                 card->setSymbol(QStringLiteral("plus.circle"), ui::withAlpha(gold, 0.8));
-                                 const QUuid id = b.ref.itemID;
-                                 QObject::connect(card, &QAbstractButton::clicked, &m, [&m, id] { m.takeOffer(id); });
-                                 return card;
-                             },
-                             [](guide::GuideCard&, const Borrowable&) {}},
-            1);
-        c->addWidget(p.borrowBlock);
-        navRow(GuidePhase::Steps, c);
-        addPage(GuidePhase::Steps, page);
-    }
-    {  // stop
-        QVBoxLayout* c;
-        QWidget* page = makePage(10, c);
-        speechLine(GuidePhase::Stop, c);
-        p.stops = makeListRows(
-            rowsColumn(c, 10), [&m](int i, const QString& t) { m.setStop(i, t); }, [&m](int i) { m.removeStop(i); },
-            QString());
-        p.stopSuggestions = std::make_unique<PillRow>(6);
-        c->addWidget(p.stopSuggestions->widget);
-        ui::Chip* another = makeAddButton(QStringLiteral("Add another"));
-        connect(another, &QAbstractButton::clicked, &m, [&m] { m.addStop(); });
-        c->addWidget(another, 0, Qt::AlignLeft);
-        navRow(GuidePhase::Stop, c);
-        addPage(GuidePhase::Stop, page);
-    }
-    {  // review
-        QVBoxLayout* c;
-        QWidget* page = makePage(12, c);
-        speechLine(GuidePhase::Review, c);
-        p.planCard = new ui::Card(nullptr, 10, 6);
-        p.planCard->setFrame(ui::Frame{white(0.04), ui::withAlpha(goldDim, 0.28), 9, 1});
-        c->addWidget(p.planCard);
-        p.previewButtons = new QWidget;
-        auto* buttons = new QHBoxLayout(p.previewButtons);
-        buttons->setContentsMargins(0, 0, 0, 0);
-        buttons->setSpacing(10);
-        p.write = guide::makeCapsule(QStringLiteral("Write it down"));
-        connect(p.write, &QAbstractButton::clicked, &m, [&m] { m.writeItDown(); });
-        buttons->addWidget(p.write);
-        ui::Chip* back = guide::makeTextButton(QStringLiteral("Back"), {}, ui::TextStyle{12}, white(0.6), QMargins(0, 8, 0, 8));
-        connect(back, &QAbstractButton::clicked, &m, [&m] { m.reviewBack(); });
-        buttons->addWidget(back);
-        buttons->addStretch(1);
-        c->addWidget(p.previewButtons);
-        p.unbound = ui::makeWrappingLabel(
-            QStringLiteral("The realm wouldn't take another road just now, so your list is on the desktop unbound "
-                           "\u2014 walk it from the ledger when there's room."),
-            quietStyle, white(0.6));
-        c->addWidget(p.unbound);
-        p.setOut = guide::makeCapsule(QStringLiteral("Set out"));
-        connect(p.setOut, &QAbstractButton::clicked, &m, [&m] { m.setOut(); });
-        c->addWidget(p.setOut, 0, Qt::AlignLeft);
-        addPage(GuidePhase::Review, page);
-    }
+    pages_ = std::make_unique<Pages>(*model_, column);
+    pages_->buildOffer();
+    pages_->buildArea();
+    pages_->buildGoal();
+    pages_->buildCadence();
+    pages_->buildDays();
+    pages_->buildSteps();
+    pages_->buildStop();
+    pages_->buildReview();
     column->addStretch(1);
 
-    m.state().bind(this, [this](const GuideInterviewState& s) { render(s); });
+    model_->state().bind(this, [this](const GuideInterviewState& s) { render(s); });
 }
 
 ZizadoruvGuideView::~ZizadoruvGuideView() = default;
@@ -523,94 +626,9 @@ void ZizadoruvGuideView::showEvent(QShowEvent* event) {
 }
 
 void ZizadoruvGuideView::render(const GuideInterviewState& s) {
-    Pages& p = *pages_;
-    GuideInterviewModel& m = *model_;
-    for (auto& [phase, page] : p.page) page->setVisible(phase == s.phase);
     counter_->setText(s.counter);
     counter_->setVisible(!s.counter.isEmpty());
-    if (auto it = p.speech.find(s.phase); it != p.speech.end()) {
-        it->second->setText(s.speech.value(0));
-        it->second->setVisible(!s.speech.isEmpty());
-    }
-    if (auto it = p.nav.find(s.phase); it != p.nav.end()) it->second->show(s.nav);
-
-    switch (s.phase) {
-    case GuidePhase::Offer:
-    case GuidePhase::Area: break;
-    case GuidePhase::Goal:
-        ui::show(p.goal, s.goal);
-        p.goalCaption->setVisible(!s.goalPills.empty());
-        p.goalPills->show(s.goalPills, [&m](int i) { m.pickGoal(i); });
-        break;
-    case GuidePhase::Cadence:
-        for (std::size_t i = 0; i < p.cadences.size() && i < s.cadences.size(); ++i) {
-            const GuideCadenceCard& c = s.cadences[i];
-            guide::GuideCard* card = p.cadences[i];
-            card->setTexts(c.title, c.subtitle);
-            card->setSymbol(c.selected ? QStringLiteral("largecircle.fill.circle") : QStringLiteral("circle"),
-                            c.selected ? gold : white(0.35));
-            card->setFrame(cadenceFrame(c.selected));
-        }
-        break;
-    case GuidePhase::Days:
-        ui::show(p.practice, s.practice);
-        p.dayCountRow->setVisible(!s.dayCounts.empty());
-        p.dayCounts->show(s.dayCounts, [&m](int i) { m.setDaysPerWeek(i + 1); });
-        p.weekdays->show(s.weekdays, [&m](int i) { m.toggleWeekday(i + 1); });
-        p.calendarBox->setVisible(s.calendarOffer);
-        ui::show(p.addToCalendar, s.addToCalendar);
-        p.hourRow->setVisible(!s.hours.empty());
-        p.hours->show(s.hours, [&m](int i) { m.setHour(GuideInterviewModel::calendarHours.at(std::size_t(i))); });
-        p.permissionRow->setVisible(s.permission.has_value());
-        if (s.permission) {
-            p.permissionMessage->setText(s.permission->message);
-            p.permissionButton->setTitle(s.permission->button);
-        }
-        break;
-    case GuidePhase::Steps:
-        p.steps->apply(indexed(s.steps));
-        p.offers->apply(s.offers);
-        p.borrowBlock->setVisible(!s.offers.empty());
-        break;
-    case GuidePhase::Stop:
-        p.stops->apply(indexed(s.stops));
-        p.stopSuggestions->show(
-            [&] {
-                std::vector<GuidePillState> pills;
-                for (const QString& t : s.stopSuggestions) pills.push_back({t, false});
-                return pills;
-            }(),
-            [&m](int i) { m.addStopSuggestion(i); });
-        break;
-    case GuidePhase::Review:
-        if (p.planShown != s.plan) {
-            p.planShown = s.plan;
-            while (QLayoutItem* item = p.planCard->column()->takeAt(0)) {
-                if (QWidget* w = item->widget()) w->deleteLater();
-                delete item;
-            }
-            for (const QString& line : s.plan) {
-                auto* row = new QWidget;
-                auto* h = new QHBoxLayout(row);
-                h->setContentsMargins(0, 0, 0, 0);
-                h->setSpacing(7);
-                // The diamond sits 6 points down, beside the first line.
-                auto* bullet = new QVBoxLayout;
-                bullet->setContentsMargins(0, 6, 0, 0);
-                bullet->addWidget(new ui::SymbolView(QStringLiteral("diamond.fill"), 4, ui::withAlpha(goldDim, 0.7)));
-                bullet->addStretch(1);
-                h->addLayout(bullet);
-                h->addWidget(ui::makeWrappingLabel(line, ui::TextStyle{12}, white(0.85)), 1);
-                p.planCard->column()->addWidget(row);
-            }
-        }
-        p.planCard->setVisible(!s.finished);
-        p.previewButtons->setVisible(!s.finished);
-        p.write->setEnabled(s.canWrite);
-        p.unbound->setVisible(s.finished && s.unbound);
-        p.setOut->setVisible(s.finished);
-        break;
-    }
+    pages_->show(s);
 }
 
 }  // namespace nb
