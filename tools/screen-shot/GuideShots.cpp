@@ -1,5 +1,5 @@
-// The guide interview in every phase, inside a gate-sized frame on the gate's parchment, over stores
-// on the run's seeded settings and a calendar folder of its own (never asked for access).
+// The guide interview in every phase, on the gate's guide route in a gate-sized frame, over stores on
+// the run's seeded settings and a calendar folder of its own (never asked for access).
 
 #include "notes/CustomizationStore.h"
 #include "planner/DumpDateDetector.h"
@@ -11,18 +11,15 @@
 #include "realm/Oracle.h"
 #include "realm/QuestStore.h"
 #include "realm_gate/GuideStore.h"
-#include "realm_gate/views/GateStyle.h"
+#include "realm_gate/views/GatePlaceholders.h"
+#include "realm_gate/views/GuideGateScreen.h"
 #include "realm_gate/views/GuideInterviewView.h"
+#include "realm_gate/views/WizardGateController.h"
 #include "ui/ScreenRegistry.h"
 
 #include <QTemporaryDir>
-#include <QVBoxLayout>
 
 namespace {
-
-// The gate's frame is at least 540 points wide; its body pads the screen.
-constexpr int gateWidth = 540;
-constexpr int gatePadding = 22;
 
 class NoCards : public nb::BannerPresenter {
 public:
@@ -46,7 +43,8 @@ struct GuideWorld {
     std::unique_ptr<nb::GuideStore> guide;
     NoCards cards;
     std::unique_ptr<nb::BannerQueue> banner;
-    std::unique_ptr<QWidget> frame;
+    std::unique_ptr<nb::GateModel> gate;
+    std::unique_ptr<nb::GateView> frame;
 };
 
 std::shared_ptr<GuideWorld> world(nb::ui::ShotContext& c) {
@@ -129,35 +127,23 @@ void walk(nb::GuideInterviewModel& m, const QString& state) {
 nb::ui::Shot build(const QString& state, nb::ui::ShotContext& context) {
     auto w = world(context);
     seedLists(*w);
-    auto frame = std::make_unique<QWidget>();
-    frame->setPalette(nb::ui::darkPalette());
-    QPalette p = frame->palette();
-    p.setColor(QPalette::Window, nb::gate::colour::parchBG);
-    frame->setPalette(p);
-    frame->setAutoFillBackground(true);
-    frame->setFixedWidth(gateWidth);
-    auto* column = new QVBoxLayout(frame.get());
-    column->setContentsMargins(gatePadding, gatePadding, gatePadding, gatePadding);
-    nb::GuideInterviewModel::Services services{
-        *w->guide, {*w->notes, *w->quests, *w->oracle, *w->habits, *w->planner, w->clock, context.dates}, *w->banner};
-    auto* view = new nb::ZizadoruvGuideView(services, {}, false);
-    column->addWidget(view);
-    walk(view->model(), state);
-    frame->adjustSize();
-    w->frame = std::move(frame);
+    // The guide on the gate's guide route, as the gate opens it for a first entry.
+    nb::GateScreens screens = nb::placeholderGateScreens(context.defaults, {});
+    screens[nb::GateRoute::guide] = nb::guideGateScreen(
+        {*w->guide, {*w->notes, *w->quests, *w->oracle, *w->habits, *w->planner, w->clock, context.dates}, *w->banner});
+    w->gate = std::make_unique<nb::GateModel>(*w->campaigns);
+    w->gate->setGuideShouldOffer(true);
+    w->gate->setRoute(nb::GateRoute::guide);
+    const nb::GateStartSources sources{context.defaults, w->clock, context.dates, *w->campaigns};
+    w->frame = std::make_unique<nb::GateView>(*w->gate, sources, std::move(screens),
+                                              nb::GateScreenContext{*w->gate, {}, {}});
+    w->frame->resize(nb::WizardGateController::contentSize);
+    auto* guide = qobject_cast<nb::ZizadoruvGuideView*>(w->frame->screen());
+    if (guide) walk(guide->model(), state);
     nb::ui::Shot shot;
     shot.widget = w->frame.get();
     shot.owner = w;
     shot.naturalSize = true;
-    // Once shown, wrapped lines and pill rows take the height the width gives them.
-    QWidget* shown = shot.widget;
-    shot.ready = [shown] {
-        const int height = std::max(shown->heightForWidth(gateWidth), shown->minimumSizeHint().height());
-        if (shown->height() == height) return true;
-        shown->resize(gateWidth, height);
-        return false;
-    };
-    shot.settleSeconds = 0.5;
     return shot;
 }
 
