@@ -12,6 +12,7 @@
 #include "app/StatusMenu.h"
 #include "app/WallpaperWindow.h"
 #include "realm_gate/views/GateScreens.h"
+#include "realm_gate/views/GuideGateScreen.h"
 #include "realm_gate/views/WizardGateController.h"
 #include "scenes/DesktopIconSources.h"
 #include "studio/SettingsTrust.h"
@@ -32,12 +33,12 @@ namespace nb {
 
 namespace {
 
-// The Wizard Gate as the application controller opens it. The guide has no store of its own yet, so it
-// counts as having offered itself and the gate opens on its default screen.
+// The Wizard Gate as the application controller opens it: on the guide's offer until the guide has
+// made it.
 class GateLink : public WizardGateLink {
 public:
-    explicit GateLink(WizardGateController& gate) : gate_(gate) {}
-    bool guideOffered() const override { return true; }
+    GateLink(WizardGateController& gate, const GuideStore& guide) : gate_(gate), guide_(guide) {}
+    bool guideOffered() const override { return guide_.offered(); }
     void showGuideOffer() override {
         gate_.gateModel().setGuideShouldOffer(true);
         gate_.show(GateRoute::guide);
@@ -46,9 +47,24 @@ public:
 
 private:
     WizardGateController& gate_;
+    const GuideStore& guide_;
 };
 
 // The agent's run on the process's stores, which live until the loop ends.
+// The gate's screens on the process's stores, the guide's among them.
+GateScreens everyGateScreen(ProcessStores& stores, const ProcessStores::Services& services) {
+    GuideStore& guide = stores.guide;
+    GateScreens screens = gateScreens(
+        {services.defaults, services.clock, services.dates, stores.notes, stores.quests, stores.campaigns, stores.manna,
+         stores.oracle, stores.director, [&stores](const QString& text) { stores.banner.show(text); },
+         {[&guide] { return guide.wantsGuidance(); }, [&guide](bool on) { guide.setWantsGuidance(on); }}});
+    screens[GateRoute::guide] = guideGateScreen(
+        {stores.guide,
+         {stores.notes, stores.quests, stores.oracle, stores.habits, stores.planner, services.clock, services.dates},
+         stores.banner.queue()});
+    return screens;
+}
+
 int runWithStores(const QStringList& arguments) {
     SystemServices system;
     const ProcessStores::Services services = system.services();
@@ -70,11 +86,7 @@ int runWithStores(const QStringList& arguments) {
     // The Wizard Gate, on its own window once first opened; the controller installs the hook through
     // which its screens show a realm scene.
     WizardGateController gate({services.hub, {services.defaults, services.clock, services.dates, stores.campaigns}},
-                              gateScreens({services.defaults, services.clock, services.dates, stores.notes,
-                                           stores.quests, stores.campaigns, stores.manna, stores.oracle,
-                                           stores.director,
-                                           [&stores](const QString& text) { stores.banner.show(text); },
-                                           {}}));
+                              everyGateScreen(stores, services));
     // The realm's windows: the Quest Ledger, the magic ball with its realm menu, and the gate.
     RealmPanels realm(stores, services, PointerPosition::system(), gate);
     neighbours.realm = &realm;
@@ -97,7 +109,7 @@ int runWithStores(const QStringList& arguments) {
         stores.banner.show(text, actions, speaker);
     };
 
-    GateLink gateLink(gate);
+    GateLink gateLink(gate, stores.guide);
     neighbours.gate = &gateLink;
     neighbours.campaigns = &stores.campaigns;
     neighbours.quests = &stores.quests;

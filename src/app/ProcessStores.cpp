@@ -27,6 +27,7 @@ ProcessStores::ProcessStores(Services s)
       scheduleSuggest(suggest),
       nightSchedule(planner),
       banner(s.queue, std::move(s.bannerArea)),
+      guide(s.defaults),
       directorLink_(director) {
     notes.setClipboard(&s.clipboard);
     // The realm's stores call one another: paid manna counts for the running campaign, and a

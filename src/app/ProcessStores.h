@@ -27,6 +27,7 @@
 #include "realm/QuestStore.h"
 #include "realm/StoreNotes.h"
 #include "realm/views/ZizadoruvBanner.h"
+#include "realm_gate/GuideStore.h"
 
 namespace nb {
 
@@ -77,6 +78,7 @@ public:
     NightSchedulizer nightSchedule;
 
     ZizadoruvBanner banner;
+    GuideStore guide;
 
 private:
     class DirectorLink : public QuestDirectorLink {

@@ -115,6 +115,16 @@ QPainterPath bellPath() {
     return bell;
 }
 
+QPainterPath heartPath() {
+    QPainterPath heart;
+    heart.moveTo(8, 14.5);
+    heart.cubicTo(1, 10, 0.5, 4, 4.5, 3);
+    heart.cubicTo(6.5, 2.5, 7.5, 4, 8, 5);
+    heart.cubicTo(8.5, 4, 9.5, 2.5, 11.5, 3);
+    heart.cubicTo(15.5, 4, 15, 10, 8, 14.5);
+    return heart;
+}
+
 QPainterPath star(QPointF centre, double outer, double inner, int points = 5) {
     QPainterPath path;
     for (int i = 0; i < points * 2; ++i) {
@@ -640,13 +650,7 @@ const std::map<QString, Entry>& table() {
         });
         shape("arrow.up.heart.fill", [](QPainter& p, const QColor& c) {
             fill(p, c);
-            QPainterPath heart;
-            heart.moveTo(8, 14.5);
-            heart.cubicTo(1, 10, 0.5, 4, 4.5, 3);
-            heart.cubicTo(6.5, 2.5, 7.5, 4, 8, 5);
-            heart.cubicTo(8.5, 4, 9.5, 2.5, 11.5, 3);
-            heart.cubicTo(15.5, 4, 15, 10, 8, 14.5);
-            p.drawPath(heart);
+            p.drawPath(heartPath());
         });
         shape("note.text.badge.plus", [](QPainter& p, const QColor& c) {
             outline(p, c);
@@ -661,6 +665,36 @@ const std::map<QString, Entry>& table() {
             p.drawLine(QPointF(8, 8.3), QPointF(8, 10.8));
             fill(p, c);
             p.drawEllipse(QPointF(8, 12.4), 0.8, 0.8);
+        });
+        // The guide's areas of life.
+        shape("banknote", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawRoundedRect(QRectF(1.5, 4.5, 13, 7), 1.2, 1.2);
+            p.drawEllipse(QPointF(8, 8), 1.8, 1.8);
+        });
+        shape("heart", [](QPainter& p, const QColor& c) {
+            stroke(p, c, heartPath(), 1.5);
+        });
+        shape("hammer", [](QPainter& p, const QColor& c) {
+            p.setPen(line(c, 1.8));
+            p.drawLine(QPointF(4, 14), QPointF(9.5, 6.5));  // handle
+            fill(p, c);
+            p.translate(10, 4.5);
+            p.rotate(36);
+            p.drawRoundedRect(QRectF(-4.5, -1.8, 9, 3.6), 0.8, 0.8);  // head
+        });
+        shape("person.2", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawEllipse(QPointF(6, 5), 2.2, 2.2);
+            p.drawArc(QRectF(1.5, 9, 9, 8), 0, 180 * 16);
+            p.drawEllipse(QPointF(11.3, 5.6), 1.8, 1.8);
+            p.drawArc(QRectF(10, 9.6, 5.5, 6.4), 0, 180 * 16);
+        });
+        shape("house", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawPolyline(QPolygonF({QPointF(1.8, 8), QPointF(8, 2.5), QPointF(14.2, 8)}));
+            p.drawPolyline(QPolygonF({QPointF(3.5, 7), QPointF(3.5, 13.5), QPointF(12.5, 13.5), QPointF(12.5, 7)}));
+            p.drawRect(QRectF(6.8, 9.5, 2.4, 4));
         });
         return m;
     }();

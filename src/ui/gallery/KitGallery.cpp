@@ -218,7 +218,7 @@ void symbolGrid(QWidget* root, ShotContext& context) {
     outer->setContentsMargins(12, 12, 12, 12);
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
-    grid->setVerticalSpacing(6);
+    grid->setVerticalSpacing(4);
     const QStringList names = symbols::names();
     // As many columns as the width holds, more when the rows would not fit the height (the
     // labels then cut their tails).

@@ -1,0 +1,167 @@
+// The guide's look by the properties each element shows, and the interview screen driven by clicks
+// and typing as the user does.
+
+#include "GuideFixture.h"
+
+#include "realm_gate/views/GuideGateScreen.h"
+#include "realm_gate/views/GuideInterviewView.h"
+#include "realm_gate/views/GuideLook.h"
+#include "support/ScreenRig.h"
+#include "ui/Symbols.h"
+
+#include <QLabel>
+
+namespace nb {
+namespace {
+
+using gate::colour::gold;
+
+TEST(GuideLook, ASelectedPillDiffersInWeightFillOutlineAndColourButNotInSize) {
+    std::unique_ptr<ui::Chip> on(guide::makePill(QStringLiteral("Walk 5k"), true));
+    std::unique_ptr<ui::Chip> off(guide::makePill(QStringLiteral("Walk 5k"), false));
+    EXPECT_TRUE(on->selected());
+    EXPECT_FALSE(off->selected());
+    EXPECT_EQ(on->sizeHint(), off->sizeHint());
+    EXPECT_EQ(on->font().pixelSize(), off->font().pixelSize());
+    const QImage a = test::snapshot(*on), b = test::snapshot(*off);
+    EXPECT_NE(a, b);
+}
+
+TEST(GuideLook, OnwardFadesAndIgnoresClicksWhileBlocked) {
+    guide::OnwardButton onward;
+    int clicks = 0;
+    QObject::connect(&onward, &QAbstractButton::clicked, [&] { ++clicks; });
+    EXPECT_EQ(onward.frame().fill, ui::withAlpha(gold, 0.2));
+    EXPECT_EQ(onward.textColour(), gold);
+    EXPECT_EQ(onward.property(ui::symbolProperty).toString(), QStringLiteral("arrow.forward"));
+    onward.setEnabled(false);
+    EXPECT_EQ(onward.frame().fill, ui::withAlpha(gold, 0.06));
+    EXPECT_EQ(onward.frame().outline, ui::withAlpha(gold, 0.18));
+    EXPECT_EQ(onward.textColour(), ui::withAlpha(gold, 0.35));
+    test::showAt(onward, onward.sizeHint());
+    test::click(&onward);
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST(GuideLook, ASpeechLineWrapsInsteadOfCuttingShort) {
+    std::unique_ptr<QLabel> line(guide::makeSpeech(QStringLiteral("word ").repeated(40)));
+    EXPECT_GT(line->heightForWidth(200), 2 * line->heightForWidth(2000));
+    EXPECT_TRUE(line->font().italic());
+    EXPECT_EQ(line->textFormat(), Qt::PlainText);
+}
+
+class GuideViewTest : public ::testing::Test, public test::GuideRig {
+protected:
+    int finished = 0;
+    ZizadoruvGuideView view{services(), [this] { ++finished; }, false};
+
+    void SetUp() override { test::showAt(view, {496, 700}); }
+
+    template <class W>
+    W* find(const std::function<bool(W*)>& match) {
+        for (W* w : view.findChildren<W*>())
+            if (w->isVisible() && match(w)) return w;
+        ADD_FAILURE() << "no such widget on screen";
+        return nullptr;
+    }
+    void clickCapsule(const QString& title) {
+        test::click(find<gate::CommitButton>([&](gate::CommitButton* b) { return b->title() == title; }));
+        test::settle();
+    }
+    void clickChip(const QString& title) {
+        test::click(find<ui::Chip>([&](ui::Chip* c) { return c->title() == title; }));
+        test::settle();
+    }
+    void clickCard(const QString& title) {
+        test::click(find<guide::GuideCard>([&](guide::GuideCard* c) { return c->title() == title; }));
+        test::settle();
+    }
+    void onward() {
+        test::click(find<guide::OnwardButton>([](auto*) { return true; }));
+        test::settle();
+    }
+    gate::GateField* field(const QString& placeholder) {
+        return find<gate::GateField>([&](gate::GateField* f) { return f->placeholderText() == placeholder; });
+    }
+    QString counter() { return view.findChild<QLabel*>(QStringLiteral("counter"))->text(); }
+};
+
+TEST_F(GuideViewTest, TypedAnswersBecomeANoteAQuestAndAHabitWrittenOnce) {
+    const QUuid errands = addList(QStringLiteral("Errands"), {QStringLiteral("buy stamps")});
+    clickCapsule(QStringLiteral("Yes \u2014 walk with me"));
+    EXPECT_EQ(counter(), QStringLiteral("1 of 7"));
+    clickCard(QStringLiteral("Craft"));
+    test::typeText(field(QStringLiteral("Say it in your own words\u2026")), QStringLiteral("Send the letters"));
+    onward();
+    clickCard(QStringLiteral("Every day"));
+    onward();
+    EXPECT_EQ(counter(), QStringLiteral("4 of 7"));
+    gate::GateField* practice = field(QStringLiteral("The practice \u2014 e.g. \u201can hour on the work\u201d"));
+    EXPECT_EQ(practice->text(), QStringLiteral("An hour on the work"));
+    onward();
+    clickCard(QStringLiteral("buy stamps"));
+    onward();
+    clickChip(QStringLiteral("Starting something new before finishing"));
+    onward();
+    EXPECT_EQ(counter(), QStringLiteral("7 of 7"));
+
+    gate::CommitButton* write =
+        find<gate::CommitButton>([](gate::CommitButton* b) { return b->title() == QStringLiteral("Write it down"); });
+    test::click(write);
+    test::click(write);
+    test::settle();
+    ASSERT_EQ(notes->notes().size(), 2u);
+    EXPECT_EQ(written().text, QStringLiteral("Send the letters"));
+    EXPECT_EQ(itemTexts(written().id).last(), QStringLiteral("buy stamps"));
+    EXPECT_TRUE(itemTexts(errands).isEmpty()) << "the borrowed item moved";
+    EXPECT_TRUE(quests->questForNote(written().id));
+    EXPECT_EQ(habits->habits().size(), 2u);
+    EXPECT_EQ(habits->habits()[0].daysPerWeek, 7);
+    EXPECT_FALSE(write->isVisible());
+    clickCapsule(QStringLiteral("Set out"));
+    EXPECT_EQ(finished, 1);
+}
+
+TEST_F(GuideViewTest, TypingInAStepRowKeepsTheSameFieldAndItsFocus) {
+    clickCapsule(QStringLiteral("Yes \u2014 walk with me"));
+    clickCard(QStringLiteral("Mind"));
+    test::typeText(field(QStringLiteral("Say it in your own words\u2026")), QStringLiteral("Rest"));
+    for (int i = 0; i < 3; ++i) onward();
+    gate::GateField* second = field(QStringLiteral("Step 2"));
+    second->setFocus();
+    test::pressKey(second, Qt::Key_End);
+    test::typeText(second, QStringLiteral(" today"));
+    EXPECT_EQ(field(QStringLiteral("Step 2")), second);
+    EXPECT_TRUE(second->hasFocus());
+    EXPECT_EQ(second->cursorPosition(), second->text().size());
+    EXPECT_EQ(view.model().session().steps[1], QStringLiteral("Put the phone in another room today"));
+}
+
+}  // namespace
+}  // namespace nb
+
+namespace nb {
+namespace {
+
+class GuideGateScreenTest : public ::testing::Test, public test::GuideRig {
+protected:
+    GateModel gate{*campaigns};
+    GateScreenContext context{gate, {}, {}};
+};
+
+TEST_F(GuideGateScreenTest, EveryShowingAppliesTheGatesRuleAndTheEndReturnsToTheDefaultScreen) {
+    GateScreen screen = guideGateScreen(services())(context, GuideStart{false});
+    std::unique_ptr<ZizadoruvGuideView> view(qobject_cast<ZizadoruvGuideView*>(screen.widget));
+    ASSERT_TRUE(view);
+    screen.shown(GuideStart{false});
+    EXPECT_EQ(view->model().state().current().phase, GuidePhase::Offer);
+    screen.shown(GuideStart{true});
+    EXPECT_EQ(view->model().state().current().phase, GuidePhase::Area) << "also when the guide is already current";
+
+    gate.setRoute(GateRoute::guide);
+    view->model().notNow();
+    EXPECT_EQ(gate.route(), GateRoute::intro);
+}
+
+}  // namespace
+}  // namespace nb
