@@ -25,6 +25,7 @@ struct PlannerScreensRig : PlannerRig {
     std::unique_ptr<ScheduleSuggest> suggest;
     std::unique_ptr<HabitStore> habits;
     std::unique_ptr<PromptEngine> prompts;
+    std::unique_ptr<NightSchedulizer> drafts;
     AnsweringPrompt prompt;
 
     // Access is granted unless told otherwise; events live in the given calendar.
@@ -41,8 +42,11 @@ struct PlannerScreensRig : PlannerRig {
         suggest = std::make_unique<ScheduleSuggest>(*engine);
         habits = std::make_unique<HabitStore>(*defaults, clock, context);
         prompts = std::make_unique<PromptEngine>(*defaults, clock, context);
+        drafts = std::make_unique<NightSchedulizer>(*planner);
     }
-    PlannerStores stores() { return {*planner, *engine, *suggest, *habits, *prompts, *defaults, queue}; }
+    PlannerStores stores() {
+        return {*planner, *engine, *suggest, *habits, *prompts, *defaults, queue, *journal, *drafts, hub};
+    }
 };
 
 }  // namespace nb::test

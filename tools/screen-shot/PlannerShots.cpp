@@ -32,12 +32,14 @@ struct PlannerWorld {
     std::unique_ptr<nb::ScheduleSuggest> suggest;
     std::unique_ptr<nb::HabitStore> habits;
     std::unique_ptr<nb::PromptEngine> prompts;
+    std::unique_ptr<nb::NightSchedulizer> drafts;
     std::unique_ptr<QWidget> view;
     nb::Defaults* defaults = nullptr;
     nb::MainQueue* queue = nullptr;
+    nb::NotificationHub* hub = nullptr;
 
     nb::PlannerStores stores() {
-        return {*planner, *engine, *suggest, *habits, *prompts, *defaults, *queue};
+        return {*planner, *engine, *suggest, *habits, *prompts, *defaults, *queue, *journal, *drafts, *hub};
     }
 };
 
@@ -46,6 +48,7 @@ std::shared_ptr<PlannerWorld> world(nb::ui::ShotContext& context, bool access) {
     auto w = std::make_shared<PlannerWorld>();
     w->defaults = &context.defaults;
     w->queue = &context.queue;
+    w->hub = &context.hub;
     w->clock.set(context.clock.now());
     context.defaults.remove(nb::PlannerStore::brainDumpKey);
     if (access) context.defaults.set(nb::PlannerStore::calendarAccessKey, true);
@@ -60,6 +63,7 @@ std::shared_ptr<PlannerWorld> world(nb::ui::ShotContext& context, bool access) {
     w->suggest = std::make_unique<nb::ScheduleSuggest>(*w->engine);
     w->habits = std::make_unique<nb::HabitStore>(context.defaults, w->clock, context.dates);
     w->prompts = std::make_unique<nb::PromptEngine>(context.defaults, w->clock, context.dates);
+    w->drafts = std::make_unique<nb::NightSchedulizer>(*w->planner);
 
     const nb::Date today = context.dates.startOfDay(w->clock.now());
     auto at = [&](int days, int hour, int minute = 0) { return today + days * 86400.0 + hour * 3600.0 + minute * 60.0; };

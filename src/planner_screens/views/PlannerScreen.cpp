@@ -2,6 +2,7 @@
 
 #include "planner_screens/views/BrainDumpTab.h"
 #include "planner_screens/views/CalendarConsent.h"
+#include "planner_screens/views/JournalTab.h"
 #include "planner_screens/views/PlannerParts.h"
 #include "planner_screens/views/ScheduleSuggestCard.h"
 #include "planner_screens/views/TodaysUpdatePopover.h"
@@ -58,7 +59,7 @@ PlannerScreen::PlannerScreen(PlannerStores stores, std::function<void()> pinToWa
     tabs_ = new QStackedWidget;
     brainDump_ = new BrainDumpTab(stores);
     tabs_->addWidget(brainDump_);
-    tabs_->addWidget(notBuiltYet(PlannerTab::Journal));
+    tabs_->addWidget(new JournalTab(stores));
     tabs_->addWidget(notBuiltYet(PlannerTab::Habits));
     tabs_->addWidget(makeCalendarTab(calendarTab));
     column->addWidget(tabs_, 1);
