@@ -12,8 +12,8 @@ extern "C" {
 #include <cstring>
 
 namespace nb {
-std::unique_ptr<AacEncoder> AacEncoder::create(MediaFile& file, QString& error) {
-    std::unique_ptr<AacEncoder> self(new AacEncoder(file));
+std::unique_ptr<AacEncoder> AacEncoder::create(MediaFile& file, QString& error, int channels, int bitRate) {
+    std::unique_ptr<AacEncoder> self(new AacEncoder(file, channels == 1 ? 1 : 2, bitRate));
     if (!self->open(error)) return nullptr;
     return self;
 }
@@ -30,8 +30,8 @@ bool AacEncoder::open(QString& error) {
 
     encoder_->sample_fmt = AV_SAMPLE_FMT_FLTP;  // float, one plane per channel: as rendered
     encoder_->sample_rate = sampleRate;
-    av_channel_layout_default(&encoder_->ch_layout, 2);
-    encoder_->bit_rate = bitRate;
+    av_channel_layout_default(&encoder_->ch_layout, channels_);
+    encoder_->bit_rate = bitRate_;
     encoder_->time_base = AVRational{1, sampleRate};
     if (file_.wantsGlobalHeader()) encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     int rc = avcodec_open2(encoder_, codec, nullptr);
@@ -64,7 +64,7 @@ bool AacEncoder::write(const float* left, const float* right, std::int64_t frame
         const int n = int(std::min<std::int64_t>(frameSize_ - fill_, frames - done));
         const std::size_t bytes = std::size_t(n) * sizeof(float);
         std::memcpy(reinterpret_cast<float*>(frame_->data[0]) + fill_, left + done, bytes);
-        std::memcpy(reinterpret_cast<float*>(frame_->data[1]) + fill_, right + done, bytes);
+        if (channels_ == 2) std::memcpy(reinterpret_cast<float*>(frame_->data[1]) + fill_, right + done, bytes);
         fill_ += n;
         done += n;
         if (fill_ == frameSize_ && !encode(frame_, error)) return false;

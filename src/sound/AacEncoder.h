@@ -1,7 +1,7 @@
 #pragma once
-// The program's AAC encoder: FFmpeg's native "aac", 44,100 Hz stereo at 192 kbit/s, fed two float
-// channels in any block sizes and encoded in frames of 1,024 samples into one stream of a MediaFile.
-// The M4A writer and the MP4 video writer both encode their sound through it.
+// The program's AAC encoder: FFmpeg's native "aac", 44,100 Hz stereo at 192 kbit/s (or mono at a bit rate
+// of the caller's), fed float channels in any block sizes and encoded in frames of 1,024 samples into one
+// stream of a MediaFile. The M4A writer and the MP4 video writer both encode their sound through it.
 
 #include <QString>
 
@@ -23,21 +23,25 @@ public:
 
     // Adds the audio stream to the file (before its header is written); nothing, with the reason, when
     // the encoder cannot be opened.
-    static std::unique_ptr<AacEncoder> create(MediaFile& file, QString& error);
+    static std::unique_ptr<AacEncoder> create(MediaFile& file, QString& error, int channels = 2,
+                                              int bitRate = AacEncoder::bitRate);
     ~AacEncoder();  // an abandoned encoder's queued frames are drained and dropped quietly
     AacEncoder(const AacEncoder&) = delete;
     AacEncoder& operator=(const AacEncoder&) = delete;
 
+    // A mono encoder reads `left` only.
     bool write(const float* left, const float* right, std::int64_t frames, QString& error);
     // Encodes the short last frame and drains the encoder into the file.
     bool finish(QString& error);
 
 private:
-    explicit AacEncoder(MediaFile& file) : file_(file) {}
+    AacEncoder(MediaFile& file, int channels, int bitRate) : file_(file), channels_(channels), bitRate_(bitRate) {}
     bool open(QString& error);
     bool encode(AVFrame* frame, QString& error);
 
     MediaFile& file_;
+    int channels_;
+    int bitRate_;
     int streamIndex_ = -1;
     AVCodecContext* encoder_ = nullptr;
     AVPacket* packet_ = nullptr;

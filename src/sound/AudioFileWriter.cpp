@@ -25,9 +25,9 @@ bool commit(OutputFile& file, QString* error) {
 
 class WavFileWriter : public AudioFileWriter {
 public:
-    explicit WavFileWriter(std::unique_ptr<OutputFile> file) : file_(std::move(file)) {}
+    WavFileWriter(std::unique_ptr<OutputFile> file, bool mono) : file_(std::move(file)), mono_(mono) {}
 
-    bool start(QString* error) { return writeAll(*file_, wav::header(0), error); }
+    bool start(QString* error) { return writeAll(*file_, header(), error); }
 
     bool write(const float* left, const float* right, std::int64_t frames, QString& errorText) override {
         QString* error = &errorText;
@@ -37,7 +37,7 @@ public:
             return false;
         }
         bytes_.clear();
-        wav::appendFrames(bytes_, left, right, std::size_t(frames));
+        wav::appendFrames(bytes_, left, mono_ ? nullptr : right, std::size_t(frames));
         if (!writeAll(*file_, bytes_, error)) return false;
         frames_ += std::uint64_t(frames);
         return true;
@@ -49,11 +49,14 @@ public:
             *error = file_->failure();
             return false;
         }
-        return writeAll(*file_, wav::header(frames_), error) && commit(*file_, error);
+        return writeAll(*file_, header(), error) && commit(*file_, error);
     }
 
 private:
+    wav::Bytes header() const { return wav::header(frames_, mono_ ? 1 : 2); }
+
     std::unique_ptr<OutputFile> file_;
+    bool mono_;
     wav::Bytes bytes_;
     std::uint64_t frames_ = 0;
 };
@@ -61,12 +64,12 @@ private:
 // AAC in an MPEG-4 audio container.
 class AacFileWriter : public AudioFileWriter {
 public:
-    bool start(std::unique_ptr<OutputFile> file, QString& error) {
+    bool start(std::unique_ptr<OutputFile> file, const AudioFileLayout& layout, QString& error) {
         // The movie's own clock ticks per sample, so its length and edit list say the exact frame count
         // (the muxer's default of 1,000 rounds them to whole milliseconds).
         media_ = MediaFile::create(std::move(file), "ipod", sampleRate, error);
         if (!media_) return false;
-        encoder_ = AacEncoder::create(*media_, error);
+        encoder_ = AacEncoder::create(*media_, error, layout.channels, layout.aacBitRate);
         return encoder_ && media_->writeHeader(error);
     }
 
@@ -97,17 +100,18 @@ QString fileExtension(AudioFormat format) {
     return format == AudioFormat::wav ? QStringLiteral("wav") : QStringLiteral("m4a");
 }
 
-std::unique_ptr<AudioFileWriter> AudioFileWriter::open(const QString& path, AudioFormat format, QString& errorText) {
+std::unique_ptr<AudioFileWriter> AudioFileWriter::open(const QString& path, AudioFormat format, QString& errorText,
+                                                       AudioFileLayout layout) {
     QString* error = &errorText;
     auto file = OutputFile::create(path, errorText);
     if (!file) return nullptr;
     if (format == AudioFormat::wav) {
-        auto writer = std::make_unique<WavFileWriter>(std::move(file));
+        auto writer = std::make_unique<WavFileWriter>(std::move(file), layout.channels == 1);
         if (!writer->start(error)) return nullptr;
         return writer;
     }
     auto writer = std::make_unique<AacFileWriter>();
-    if (!writer->start(std::move(file), errorText)) return nullptr;
+    if (!writer->start(std::move(file), layout, errorText)) return nullptr;
     return writer;
 }
 

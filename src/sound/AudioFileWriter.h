@@ -1,6 +1,7 @@
 #pragma once
 // Writes 44,100 Hz stereo audio, handed over as two float channels, to an M4A file (AAC at 192 kbit/s,
-// FFmpeg's native encoder) or a 16-bit WAV file, through OutputFile: beside the destination under a
+// FFmpeg's native encoder) or a 16-bit WAV file (or mono audio at an AAC bit rate of the caller's, for
+// the narration), through OutputFile: beside the destination under a
 // temporary name, renamed over it only by finish(); a failed or discarded write leaves an existing file
 // untouched and no temporary file behind, a destination that is not a regular file is refused, and a
 // failed write names the system's reason.
@@ -20,6 +21,11 @@ enum class AudioFormat { aac = 0, wav = 1 };
 std::optional<AudioFormat> audioFormatFromRaw(int raw);
 QString fileExtension(AudioFormat format);
 
+struct AudioFileLayout {
+    int channels = 2;  // 1 or 2; a mono writer reads the left channel only
+    int aacBitRate = AacEncoder::bitRate;
+};
+
 class AudioFileWriter {
 public:
     static constexpr int sampleRate = AacEncoder::sampleRate;
@@ -29,7 +35,8 @@ public:
     static QString wavTooLongMessage();
 
     // Nothing when the destination cannot be written (the reason in `error`).
-    static std::unique_ptr<AudioFileWriter> open(const QString& path, AudioFormat format, QString& error);
+    static std::unique_ptr<AudioFileWriter> open(const QString& path, AudioFormat format, QString& error,
+                                                 AudioFileLayout layout = {});
 
     virtual ~AudioFileWriter() = default;  // an unfinished file is discarded
     virtual bool write(const float* left, const float* right, std::int64_t frames, QString& error) = 0;

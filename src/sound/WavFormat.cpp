@@ -24,8 +24,9 @@ std::int16_t sampleFromFloat(float value) {
     return std::int16_t(v * 32767.0);  // conversion truncates toward zero
 }
 
-Bytes header(std::uint64_t frames) {
-    const std::uint32_t dataSize = std::uint32_t(frames * bytesPerFrame);
+Bytes header(std::uint64_t frames, std::uint16_t channelCount) {
+    const std::uint16_t frameBytes = std::uint16_t(2 * channelCount);
+    const std::uint32_t dataSize = std::uint32_t(frames * frameBytes);
     Bytes bytes;
     bytes.reserve(headerSize);
     appendTag(bytes, "RIFF");
@@ -34,10 +35,10 @@ Bytes header(std::uint64_t frames) {
     appendTag(bytes, "fmt ");
     appendU32(bytes, 16);
     appendU16(bytes, 1);
-    appendU16(bytes, channels);
+    appendU16(bytes, channelCount);
     appendU32(bytes, sampleRate);
-    appendU32(bytes, sampleRate * bytesPerFrame);
-    appendU16(bytes, bytesPerFrame);
+    appendU32(bytes, sampleRate * frameBytes);
+    appendU16(bytes, frameBytes);
     appendU16(bytes, 16);
     appendTag(bytes, "data");
     appendU32(bytes, dataSize);
@@ -45,10 +46,10 @@ Bytes header(std::uint64_t frames) {
 }
 
 void appendFrames(Bytes& bytes, const float* left, const float* right, std::size_t frames) {
-    bytes.reserve(bytes.size() + frames * bytesPerFrame);
+    bytes.reserve(bytes.size() + frames * (right ? bytesPerFrame : bytesPerFrame / 2));
     for (std::size_t i = 0; i < frames; ++i) {
         appendS16(bytes, sampleFromFloat(left[i]));
-        appendS16(bytes, sampleFromFloat(right[i]));
+        if (right) appendS16(bytes, sampleFromFloat(right[i]));
     }
 }
 
