@@ -26,6 +26,8 @@ QString primaryLanguage(const espeak_VOICE& voice) {
     return languageTag(voice.languages + 1);
 }
 
+constexpr const char* defaultVoice = "en";  // espeak-ng's own default
+
 int clampedRound(double value, int low, int high, int fallback) {
     if (!std::isfinite(value)) return fallback;
     return std::clamp(int(std::lround(std::clamp(value, double(low), double(high)))), low, high);
@@ -51,9 +53,8 @@ public:
     bool speak(const SpeechRequest& request, const Sink& sink) override {
         if (!started() || voices_.empty()) return false;
         std::lock_guard lock(mutex_);
-        const QByteArray voice = request.voice.toUtf8();
-        if (!voice.isEmpty() && espeak_SetVoiceByName(voice.constData()) != EE_OK) return false;
-        if (voice.isEmpty() && espeak_SetVoiceByName("default") != EE_OK) return false;
+        const QByteArray voice = request.voice.isEmpty() ? QByteArray(defaultVoice) : request.voice.toUtf8();
+        if (espeak_SetVoiceByName(voice.constData()) != EE_OK) return false;
         espeak_SetParameter(espeakRATE, clampedRound(request.wordsPerMinute, SpeechRate::slowest, SpeechRate::fastest,
                                                      SpeechRate::normal), 0);
         espeak_SetParameter(espeakPITCH, clampedRound(50 * request.pitch, 0, 100, 50), 0);

@@ -103,14 +103,14 @@ int WindDownSynth::score(const SpeechVoice& voice, const QString& preferredLangu
 }
 
 QString WindDownSynth::preferredLanguage(const QString& locale) {
-    // "en_GB.UTF-8@euro", "sr_Latn_RS", "en-GB": the region is the first later subtag of two letters.
+    // "en_GB.UTF-8@euro", "sr_Latn_RS", "es_419": the region is the first later subtag of two letters or
+    // three digits.
+    static const QRegularExpression separator(QStringLiteral("[-_]"));
+    static const QRegularExpression region(QStringLiteral("^([A-Za-z]{2}|[0-9]{3})$"));
     const QString id = locale.section(QLatin1Char('.'), 0, 0).section(QLatin1Char('@'), 0, 0);
-    const QStringList parts = id.split(QRegularExpression(QStringLiteral("[-_]")));
+    const QStringList parts = id.split(separator);
     for (int i = 1; i < parts.size(); ++i) {
-        const QString& part = parts[i];
-        if (part.size() == 2 && part[0].isLetter() && part[1].isLetter()) {
-            return QStringLiteral("en-") + part.toUpper();
-        }
+        if (region.match(parts[i]).hasMatch()) return QStringLiteral("en-") + parts[i].toUpper();
     }
     return usEnglish;
 }

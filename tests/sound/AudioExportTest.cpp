@@ -57,32 +57,6 @@ std::uint32_t bigU32(const QByteArray& b, int at) {
     return v;
 }
 
-struct Decoded {
-    double seconds = 0;
-    int sampleRate = 0;
-    int channels = 0;
-    QString codec;
-    std::int64_t samples = 0;  // decoded per channel
-};
-
-Decoded decode(const QString& path) {
-    Decoded d;
-    AVFormatContext* format = nullptr;
-    if (avformat_open_input(&format, path.toUtf8().constData(), nullptr, nullptr) < 0) return d;
-    avformat_find_stream_info(format, nullptr);
-    const int index = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-    if (index >= 0) {
-        const AVCodecParameters* par = format->streams[index]->codecpar;
-        d.seconds = double(format->duration) / AV_TIME_BASE;
-        d.sampleRate = par->sample_rate;
-        d.channels = par->ch_layout.nb_channels;
-        d.codec = QString::fromUtf8(avcodec_get_name(par->codec_id));
-        decodeStream(format, index, [&](const AVFrame& frame) { d.samples += frame.nb_samples; });
-    }
-    avformat_close_input(&format);
-    return d;
-}
-
 AudioExporter::Config exportConfig(const QString& path, double seconds, AudioFormat format) {
     AudioExporter::Config c;
     c.url = path;

@@ -6,6 +6,9 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <QString>
+
+#include <cstdint>
 #include <functional>
 
 // Decodes every packet of stream `index` of an opened file (reading the file to its end), handing each
@@ -33,4 +36,33 @@ inline void decodeStream(AVFormatContext* format, int index, const std::function
     av_frame_free(&frame);
     av_packet_free(&packet);
     avcodec_free_context(&decoder);
+}
+
+// What a written audio file holds, read back: its length, format and decoded sample count.
+struct Decoded {
+    double seconds = 0;
+    int sampleRate = 0;
+    int channels = 0;
+    QString codec;
+    std::int64_t bitRate = 0;  // as the stream states it
+    std::int64_t samples = 0;  // decoded per channel
+};
+
+inline Decoded decode(const QString& path) {
+    Decoded d;
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, path.toUtf8().constData(), nullptr, nullptr) < 0) return d;
+    avformat_find_stream_info(format, nullptr);
+    const int index = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (index >= 0) {
+        const AVCodecParameters* par = format->streams[index]->codecpar;
+        d.seconds = double(format->duration) / AV_TIME_BASE;
+        d.sampleRate = par->sample_rate;
+        d.channels = par->ch_layout.nb_channels;
+        d.codec = QString::fromUtf8(avcodec_get_name(par->codec_id));
+        d.bitRate = par->bit_rate;
+        decodeStream(format, index, [&](const AVFrame& frame) { d.samples += frame.nb_samples; });
+    }
+    avformat_close_input(&format);
+    return d;
 }
