@@ -26,6 +26,7 @@
 #include "realm/QuestDirector.h"
 #include "realm/QuestStore.h"
 #include "realm/views/ZizadoruvBanner.h"
+#include "sound/WindDownModel.h"
 
 namespace nb {
 
@@ -83,6 +84,7 @@ public:
     SuggestEngine suggest;
     ScheduleSuggest scheduleSuggest;
     NightSchedulizer nightSchedule;
+    WindDownModel windDown;  // tonight's narration, made from the journal tab
 
     ZizadoruvBanner banner;
 

@@ -1,6 +1,7 @@
 #include "planner_screens/JournalTabModel.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace nb {
 
@@ -35,6 +36,7 @@ JournalTabModel::JournalTabModel(PlannerStores stores, QObject* parent)
     recomputeOn(&stores_.planner, &PlannerStore::calendarAccessChanged);
     // The chip labels of drafts and goals say "today" and "tomorrow".
     recomputeOn(&stores_.planner, &PlannerStore::calendarChanged);
+    recomputeOn(&stores_.windDown, &WindDownModel::changed);
     watchTheDay();
 }
 
@@ -81,7 +83,30 @@ JournalTabState JournalTabModel::compute() const {
     s.calendarAuthorized = planner.calendarAuthorized();
     s.schedulingGoal = schedulingGoal_;
     s.goalDate = goalDate_;
+    s.windDown = windDownBlock(s.period);
     return s;
+}
+
+WindDownBlock JournalTabModel::windDownBlock(JournalPeriod period) const {
+    const WindDownModel& w = stores_.windDown;
+    WindDownBlock b;
+    b.status = w.status();
+    if (w.isGenerating()) {
+        b.stage = WindDownStage::Generating;
+        b.progress = w.progress();
+    } else if (w.samples() && !w.samples()->empty()) {
+        b.stage = WindDownStage::Ready;
+        b.readyLine = QStringLiteral("Your meditation is ready · ") + w.durationText();
+        if (!w.visualized().isEmpty())
+            b.visualizes = QStringLiteral("Visualizes: ") + w.visualized().join(QStringLiteral(" · "));
+        b.saving = saving_;
+        b.saveFailed = saveFailed_;
+    } else if (period == JournalPeriod::Night) {
+        // Asked anew whenever the line is shown: a voice installed meanwhile is found.
+        if (std::optional<WindDownSynth::VoiceInfo> voice = w.bestVoice())
+            b.voice = VoiceLine{voice->name, voice->suggestsBetterVoice};
+    }
+    return b;
 }
 
 std::vector<GoalRow> JournalTabModel::goalRows(GoalHorizon horizon) const {
@@ -199,6 +224,35 @@ Date JournalTabModel::defaultGoalDate() const {
     p.minute = 0;
     p.second = 0;
     return dates.date(p);
+}
+
+// --- the wind-down block
+
+void JournalTabModel::createWindDown() {
+    if (stores_.windDown.isGenerating()) return;
+    saveFailed_ = false;
+    stores_.windDown.generate();
+}
+
+void JournalTabModel::startOver() {
+    saveFailed_ = false;
+    stores_.windDown.clear();
+}
+
+QString JournalTabModel::suggestedAudioName() const {
+    const PlannerStore& planner = stores_.planner;
+    return QStringLiteral("Wind-Down ") + planner.dateContext().format(planner.clock().now(), QStringLiteral("yyyy-MM-dd")) +
+           QStringLiteral(".m4a");
+}
+
+void JournalTabModel::saveAudio(const AudioDestination& choose) {
+    if (saving_ || state().current().windDown.stage != WindDownStage::Ready) return;
+    saving_ = true;
+    refresh();
+    const std::optional<QString> path = choose(suggestedAudioName());
+    saving_ = false;
+    if (path) saveFailed_ = !stores_.windDown.saveToFile(*path);
+    refresh();
 }
 
 }  // namespace nb

@@ -4,7 +4,7 @@
 // tonight's words, the goals, and their two date popovers.
 //
 // The model keeps no journal data: every action is one store operation. Its own state is the
-// day the page shows and the popovers' (which draft or goal, which date). The page writes to the
+// day the page shows, the popovers' (which draft or goal, which date) and the narration's save. The page writes to the
 // day it shows; that day moves to the new one when the day changes (checkDay(), run every minute
 // and by the view when the page takes the keyboard), so a keystroke after midnight never copies
 // yesterday's page into today.
@@ -15,10 +15,33 @@
 #include <QString>
 #include <QUuid>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
 namespace nb {
+
+// What the wind-down block shows: the create button, the progress of a render, or the result card.
+enum class WindDownStage { Idle, Generating, Ready };
+
+// The voice line under the create button.
+struct VoiceLine {
+    QString name;
+    bool suggestsBetterVoice = false;  // the hint with "Open Voice Settings…" rather than "Voice: …"
+    bool operator==(const VoiceLine&) const = default;
+};
+
+struct WindDownBlock {
+    WindDownStage stage = WindDownStage::Idle;
+    double progress = 0;
+    QString status;      // generating: the progress line; idle: the orange line, when not empty
+    QString readyLine;   // "Your meditation is ready · 4:07"
+    QString visualizes;  // "Visualizes: …"; empty hides it
+    std::optional<VoiceLine> voice;  // idle only; none without an English voice
+    bool saving = false;             // the save panel is open
+    bool saveFailed = false;         // the last save wrote nothing
+    bool operator==(const WindDownBlock&) const = default;
+};
 
 // One drafted task as its row shows it.
 struct DraftRow {
@@ -65,6 +88,9 @@ struct JournalTabState {
     bool calendarAuthorized = false;
     std::optional<QUuid> schedulingGoal;  // the goal whose schedule popover is open
     Date goalDate;
+
+    // The wind-down block, at the foot of the night page.
+    WindDownBlock windDown;
 
     bool operator==(const JournalTabState&) const = default;
 };
@@ -132,6 +158,21 @@ public:
     // Tomorrow at 09:00 (the next existing time when a clock change skips it).
     Date defaultGoalDate() const;
 
+    // --- The wind-down block ---
+    // "Create Tonight's Wind-Down"; ignored while one is being made.
+    void createWindDown();
+    // "Open in Binaural Generator": the narration goes to the generator, as often as asked.
+    void openInGenerator() { stores_.windDown.openInGenerator(); }
+    // "Discard and start over".
+    void startOver();
+    // "Wind-Down 2026-03-14.m4a".
+    QString suggestedAudioName() const;
+    // The save panel: the file chosen for the suggested name, or nothing when it was cancelled.
+    using AudioDestination = std::function<std::optional<QString>(const QString& suggestedName)>;
+    // "Save Audio…": asks for a file and writes the narration there; ignored while the panel is
+    // open and without a narration. A file that could not be written is said under the buttons.
+    void saveAudio(const AudioDestination& choose);
+
 protected:
     JournalTabState compute() const override;
 
@@ -139,6 +180,7 @@ private:
     Date today() const;
     QString tonightsText() const;
     std::vector<GoalRow> goalRows(GoalHorizon horizon) const;
+    WindDownBlock windDownBlock(JournalPeriod period) const;
     void watchTheDay();
 
     PlannerStores stores_;
@@ -147,6 +189,8 @@ private:
     Date draftDate_;
     std::optional<QUuid> schedulingGoal_;
     Date goalDate_;
+    bool saving_ = false;
+    bool saveFailed_ = false;
 };
 
 }  // namespace nb

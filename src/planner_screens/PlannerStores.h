@@ -11,6 +11,7 @@
 #include "platform/Defaults.h"
 #include "platform/MainQueue.h"
 #include "platform/Notifications.h"
+#include "sound/WindDownModel.h"
 
 namespace nb {
 
@@ -24,7 +25,7 @@ struct PlannerStores {
     MainQueue& queue;
     JournalStore& journal;
     NightSchedulizer& drafts;  // tasks drafted from the night page
-    NotificationHub& hub;      // the narration goes to the generator
+    WindDownModel& windDown;   // tonight's spoken meditation
 };
 
 }  // namespace nb

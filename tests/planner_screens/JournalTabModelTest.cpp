@@ -1,10 +1,14 @@
 // The Journal tab's model without widgets, over fixture stores: what each period shows, the page
 // that follows the day it shows across midnight, the cut of a draft's source line, drafting
-// tomorrow's tasks onto a fake calendar, the goals and their popover, and commits that act once.
+// tomorrow's tasks onto a fake calendar, the goals and their popover, commits that act once, and
+// the wind-down block over a narration spoken by a fake synthesizer.
 
 #include "planner_screens/PlannerScreensRig.h"
 
 #include "planner_screens/JournalTabModel.h"
+
+#include <QFile>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +29,17 @@ struct JournalFixture : ::testing::Test {
         model->setText(text);
     }
     FakeCalendar& calendar() { return *rig.fake; }
+    const WindDownBlock& windDown() const { return state().windDown; }
+    // Lets the render job end, then runs what it posted to the main queue.
+    void finishRender() {
+        QThreadPool::globalInstance()->waitForDone();
+        rig.queue.runPending();
+    }
+    void narrate() {
+        night();
+        model->createWindDown();
+        finishRender();
+    }
 };
 
 TEST(JournalTexts, StreakHeaderAndConfirmCount) {
@@ -361,6 +376,133 @@ TEST_F(JournalFixture, WithoutCalendarAccessNoGoalIsScheduledButOneCanBeTakenOff
     EXPECT_FALSE(state().schedulingGoal.has_value());
     model->unscheduleGoal(run);
     EXPECT_FALSE(state().shortGoals[0].scheduledLabel.has_value());
+}
+
+// --- the wind-down block
+
+TEST_F(JournalFixture, TheVoiceLineSaysWhoSpeaks) {
+    struct Case {
+        std::vector<SpeechVoice> voices;
+        bool tiers;
+        std::optional<VoiceLine> line;
+    };
+    const SpeechVoice standard = soundtest::voice("gmw/en-US", "English (America)", "en-US");
+    const SpeechVoice premium = soundtest::voice("ava", "Ava", "en-US", VoiceQuality::premium);
+    const Case cases[] = {
+        {{standard}, false, VoiceLine{QStringLiteral("English (America)"), false}},  // no better tier to get
+        {{standard}, true, VoiceLine{QStringLiteral("English (America)"), true}},
+        {{premium}, true, VoiceLine{QStringLiteral("Ava"), false}},
+        {{soundtest::voice("de", "German", "de-DE")}, false, std::nullopt},
+        {{}, false, std::nullopt},
+    };
+    night();
+    for (const Case& c : cases) {
+        rig.speech->installed = c.voices;
+        rig.speech->tiers = c.tiers;
+        model->refresh();
+        EXPECT_EQ(windDown().voice, c.line) << c.voices.size();
+    }
+}
+
+TEST_F(JournalFixture, ANarrationIsMadeShownAndStartedOver) {
+    const QUuid goal = model->addGoal(GoalHorizon::Short);
+    model->setGoalText(goal, QStringLiteral("Finish the report"));
+    night();
+    EXPECT_EQ(windDown().stage, WindDownStage::Idle);
+    model->createWindDown();
+    EXPECT_EQ(windDown().stage, WindDownStage::Generating);
+    EXPECT_EQ(windDown().status, WindDownModel::composingStatus());
+    EXPECT_FALSE(windDown().voice.has_value());  // no voice line while it renders
+    model->createWindDown();  // a second press while it runs starts nothing
+    finishRender();
+
+    EXPECT_EQ(windDown().stage, WindDownStage::Ready);
+    EXPECT_TRUE(windDown().readyLine.startsWith(QStringLiteral("Your meditation is ready · ")));
+    EXPECT_EQ(windDown().readyLine, QStringLiteral("Your meditation is ready · ") + rig.windDown->durationText());
+    EXPECT_EQ(windDown().visualizes, QStringLiteral("Visualizes: Finish the report"));
+    const std::size_t spoken = rig.speech->requests().size();
+    EXPECT_GT(spoken, 0u);
+    model->createWindDown();  // ready: the create button is gone
+    finishRender();
+    EXPECT_EQ(rig.speech->requests().size(), spoken * 2);  // pressed again only when asked
+
+    model->startOver();
+    EXPECT_EQ(windDown().stage, WindDownStage::Idle);
+    EXPECT_TRUE(windDown().status.isEmpty());
+}
+
+TEST_F(JournalFixture, WithoutAVoiceTheBlockStaysIdleWithItsMessage) {
+    rig.speech->canSpeak = false;
+    narrate();
+    EXPECT_EQ(windDown().stage, WindDownStage::Idle);  // samples present but empty: no result card
+    EXPECT_EQ(windDown().status, QStringLiteral("Couldn't render audio — no speech voice is available."));
+}
+
+TEST_F(JournalFixture, TheNarrationGoesToTheGeneratorEachTimeItIsAsked) {
+    HubRecorder posts(rig.hub, {notify::loadNarration});
+    narrate();
+    model->openInGenerator();
+    model->openInGenerator();
+    ASSERT_EQ(posts.posts().size(), 2u);
+    const auto first = posts.posts()[0].second.value<std::shared_ptr<NarrationTrack>>();
+    const auto second = posts.posts()[1].second.value<std::shared_ptr<NarrationTrack>>();
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->samples, second->samples);
+    EXPECT_EQ(windDown().stage, WindDownStage::Ready);
+}
+
+TEST_F(JournalFixture, SavingAsksForAFileOnceAndSaysWhenNothingWasWritten) {
+    narrate();
+    EXPECT_EQ(model->suggestedAudioName(), QStringLiteral("Wind-Down 2026-03-04.m4a"));
+    QStringList asked;
+    std::optional<QString> answer;
+    auto chooser = [&](const QString& name) -> std::optional<QString> {
+        asked << name;
+        EXPECT_TRUE(windDown().saving);
+        model->saveAudio([&](const QString&) {  // a second press while the panel is open
+            ADD_FAILURE() << "a second save panel";
+            return answer;
+        });
+        return answer;
+    };
+
+    model->saveAudio(chooser);  // cancelled
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Wind-Down 2026-03-04.m4a")});
+    EXPECT_FALSE(windDown().saving);
+    EXPECT_FALSE(windDown().saveFailed);
+
+    LogCapture log;
+    answer = rig.temp.file(QStringLiteral("missing folder/night.wav"));
+    model->saveAudio(chooser);
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_TRUE(windDown().saveFailed);
+    EXPECT_EQ(log.lines.filter(QStringLiteral("WindDown save failed: ")).size(), 1) << log.lines.join(' ').toStdString();
+
+    answer = rig.temp.file(QStringLiteral("night.WAV"));
+    model->saveAudio(chooser);
+    EXPECT_FALSE(windDown().saveFailed);
+    QFile written(*answer);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.read(4), QByteArray("RIFF"));
+    // Mono 16-bit: two bytes a sample after the 44-byte header.
+    EXPECT_EQ(written.size(), qint64(44 + 2 * rig.windDown->samples()->size()));
+}
+
+TEST_F(JournalFixture, AFailedSaveLineGoesWithANewNarration) {
+    narrate();
+    model->saveAudio([&](const QString&) { return std::optional(rig.temp.file(QStringLiteral("no/such/folder.wav"))); });
+    ASSERT_TRUE(windDown().saveFailed);
+    model->startOver();
+    model->createWindDown();
+    finishRender();
+    EXPECT_FALSE(windDown().saveFailed);
+
+    model->startOver();
+    model->saveAudio([](const QString&) -> std::optional<QString> {
+        ADD_FAILURE() << "no narration: no panel";
+        return std::nullopt;
+    });
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The Journal tab as the user drives it offscreen: typing a page across midnight, the night
-// sections, a new goal that takes the keyboard and keeps it while the store saves, and the
-// draft popover that forgets its draft when it is closed from outside.
+// sections, a new goal that takes the keyboard and keeps it while the store saves, the draft
+// popover that forgets its draft when it is closed from outside, and the wind-down block.
 
 #include "planner_screens/PlannerScreensRig.h"
 
@@ -9,9 +9,11 @@
 #include "ui/Popover.h"
 #include "ui/Surfaces.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +132,34 @@ TEST_F(JournalTabFixture, EscapeClosesTheDraftPopoverAndForgetsItsDraft) {
     EXPECT_FALSE(tab->draftPopover()->isOpen());
     EXPECT_FALSE(state().editingDraft.has_value());
     EXPECT_EQ(state().drafts[0].whenLabel, QStringLiteral("Fri \u00B7 all-day"));
+}
+
+TEST_F(JournalTabFixture, TheWindDownBlockShowsTheNarrationAndAFailedSave) {
+    open(JournalPeriod::Night);
+    ui::Chip* create = chipTitled(QStringLiteral("Create Tonight's Wind-Down"));
+    ASSERT_NE(create, nullptr);
+    EXPECT_TRUE(create->isVisible());
+    click(create);
+    QThreadPool::globalInstance()->waitForDone();
+    rig.queue.runPending();
+    settle();
+    EXPECT_FALSE(create->isVisible());
+    ui::Chip* save = chipTitled(QStringLiteral("Save Audio\u2026"));
+    ASSERT_NE(save, nullptr);
+    EXPECT_TRUE(save->isVisible());
+
+    QLabel* failed = nullptr;
+    for (QLabel* label : tab->findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("The audio was not saved.")) failed = label;
+    ASSERT_NE(failed, nullptr);
+    EXPECT_FALSE(failed->isVisible());
+    tab->model().saveAudio([&](const QString&) {
+        EXPECT_FALSE(save->isEnabled());  // while the panel is open
+        return std::optional(rig.temp.file(QStringLiteral("gone/night.wav")));
+    });
+    settle();
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_TRUE(failed->isVisible());
 }
 
 }  // namespace

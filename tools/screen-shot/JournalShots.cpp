@@ -1,10 +1,12 @@
 // The planner's Journal tab over stores on the run's seeded settings and a calendar folder of its
 // own: the morning page, the night page with its goals, tonight's drafted tasks, the wind-down
-// block at the foot of the night page, and the tab's two date popovers.
+// block at the foot of the night page (before, during and after a narration spoken by a stand-in
+// voice), and the tab's two date popovers.
 
 #include "notes/CustomizationStore.h"
 #include "planner/VdirCalendarStore.h"
 #include "planner_screens/views/JournalTab.h"
+#include "platform/SpeechSynth.h"
 #include "ui/Popover.h"
 #include "ui/ScreenRegistry.h"
 
@@ -12,12 +14,32 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <cmath>
 #include <memory>
+#include <thread>
 
 namespace {
 
 using nb::GoalHorizon;
 using nb::JournalPeriod;
+
+// A voice that speaks every line as a soft tone of a second, taking a moment over each, so a
+// render can be drawn while it runs.
+class ShotSpeech : public nb::SpeechSynth {
+public:
+    std::vector<nb::SpeechVoice> voices() override {
+        return {{QStringLiteral("gmw/en-US"), QStringLiteral("English (America)"), QStringLiteral("en-US")}};
+    }
+    bool hasQualityTiers() const override { return false; }
+    bool speak(const nb::SpeechRequest&, const Sink& sink) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        std::vector<std::int16_t> tone(22050);
+        for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = std::int16_t(4000 * std::sin(0.125 * double(i)));
+        sink(tone.data(), int(tone.size()), 22050);
+        return true;
+    }
+};
 
 struct JournalWorld {
     QTemporaryDir calendars;
@@ -32,6 +54,7 @@ struct JournalWorld {
     std::unique_ptr<nb::HabitStore> habits;
     std::unique_ptr<nb::PromptEngine> prompts;
     std::unique_ptr<nb::NightSchedulizer> drafts;
+    std::unique_ptr<nb::WindDownModel> windDown;
     std::unique_ptr<nb::JournalTab> tab;
 };
 
@@ -55,13 +78,15 @@ std::shared_ptr<JournalWorld> world(nb::ui::ShotContext& context, JournalPeriod 
     w->habits = std::make_unique<nb::HabitStore>(context.defaults, w->clock, dates);
     w->prompts = std::make_unique<nb::PromptEngine>(context.defaults, w->clock, dates);
     w->drafts = std::make_unique<nb::NightSchedulizer>(*w->planner);
+    w->windDown = std::make_unique<nb::WindDownModel>(nb::WindDownModel::Services{
+        *w->journal, *w->planner, dates, w->clock, context.queue, context.hub, std::make_shared<ShotSpeech>()});
     return w;
 }
 
 nb::JournalTab& openTab(JournalWorld& w, nb::ui::ShotContext& context) {
     w.tab = std::make_unique<nb::JournalTab>(nb::PlannerStores{*w.planner, *w.engine, *w.suggest, *w.habits, *w.prompts,
                                                                context.defaults, context.queue, *w.journal, *w.drafts,
-                                                               context.hub});
+                                                               *w.windDown});
     return *w.tab;
 }
 
@@ -101,14 +126,14 @@ nb::ui::Shot shotOf(std::shared_ptr<JournalWorld> w, QWidget* widget, bool natur
     return out;
 }
 
-// The page scrolled to its foot once it is laid out.
-void scrollToFoot(nb::ui::Shot& shot, nb::JournalTab& tab) {
+// The page scrolled to its foot once it is laid out and the narration has come as far as asked.
+void scrollToFoot(nb::ui::Shot& shot, nb::JournalTab& tab, std::function<bool()> narrated = [] { return true; }) {
     QScrollArea* scroll = tab.findChild<QScrollArea*>();
-    shot.settleSeconds = 2;
-    shot.ready = [scroll] {
+    shot.settleSeconds = 8;
+    shot.ready = [scroll, narrated = std::move(narrated)] {
         QScrollBar* bar = scroll->verticalScrollBar();
         bar->setValue(bar->maximum());
-        return bar->maximum() > 0;
+        return narrated();
     };
 }
 
@@ -130,6 +155,12 @@ nb::ui::Shot buildTab(const QString& state, nb::ui::ShotContext& context) {
         tab.model().confirmDrafts();
     } else if (state == QLatin1String("winddown")) {
         scrollToFoot(shot, tab);
+    } else if (state == QLatin1String("narrating")) {
+        tab.model().createWindDown();
+        scrollToFoot(shot, tab, [&wind = *w->windDown] { return wind.progress() >= 0.3; });
+    } else if (state == QLatin1String("narrated")) {
+        tab.model().createWindDown();
+        scrollToFoot(shot, tab, [&wind = *w->windDown] { return !wind.isGenerating(); });
     }
     return shot;
 }
@@ -153,7 +184,7 @@ nb::ui::Shot buildPopover(const QString& which, nb::ui::ShotContext& context) {
 const nb::ui::ScreenRegistration journal{
     {QStringLiteral("planner.journal"),
      {QStringLiteral("morning"), QStringLiteral("night"), QStringLiteral("drafting"), QStringLiteral("drafted"),
-      QStringLiteral("winddown"), QStringLiteral("empty")},
+      QStringLiteral("winddown"), QStringLiteral("narrating"), QStringLiteral("narrated"), QStringLiteral("empty")},
      buildTab}};
 const nb::ui::ScreenRegistration popovers{
     {QStringLiteral("planner.journal.popover"), {QStringLiteral("draft"), QStringLiteral("goal")}, buildPopover}};

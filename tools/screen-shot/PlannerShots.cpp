@@ -9,6 +9,7 @@
 #include "planner_screens/views/PlannerScreen.h"
 #include "planner_screens/views/ScheduleSuggestCard.h"
 #include "planner_screens/views/TodaysUpdatePopover.h"
+#include "platform/SpeechSynth.h"
 #include "ui/Popover.h"
 #include "ui/Theme.h"
 #include "ui/ScreenRegistry.h"
@@ -33,13 +34,13 @@ struct PlannerWorld {
     std::unique_ptr<nb::HabitStore> habits;
     std::unique_ptr<nb::PromptEngine> prompts;
     std::unique_ptr<nb::NightSchedulizer> drafts;
+    std::unique_ptr<nb::WindDownModel> windDown;
     std::unique_ptr<QWidget> view;
     nb::Defaults* defaults = nullptr;
     nb::MainQueue* queue = nullptr;
-    nb::NotificationHub* hub = nullptr;
 
     nb::PlannerStores stores() {
-        return {*planner, *engine, *suggest, *habits, *prompts, *defaults, *queue, *journal, *drafts, *hub};
+        return {*planner, *engine, *suggest, *habits, *prompts, *defaults, *queue, *journal, *drafts, *windDown};
     }
 };
 
@@ -48,7 +49,6 @@ std::shared_ptr<PlannerWorld> world(nb::ui::ShotContext& context, bool access) {
     auto w = std::make_shared<PlannerWorld>();
     w->defaults = &context.defaults;
     w->queue = &context.queue;
-    w->hub = &context.hub;
     w->clock.set(context.clock.now());
     context.defaults.remove(nb::PlannerStore::brainDumpKey);
     if (access) context.defaults.set(nb::PlannerStore::calendarAccessKey, true);
@@ -64,6 +64,8 @@ std::shared_ptr<PlannerWorld> world(nb::ui::ShotContext& context, bool access) {
     w->habits = std::make_unique<nb::HabitStore>(context.defaults, w->clock, context.dates);
     w->prompts = std::make_unique<nb::PromptEngine>(context.defaults, w->clock, context.dates);
     w->drafts = std::make_unique<nb::NightSchedulizer>(*w->planner);
+    w->windDown = std::make_unique<nb::WindDownModel>(nb::WindDownModel::Services{
+        *w->journal, *w->planner, context.dates, w->clock, context.queue, context.hub, nb::SpeechSynth::system()});
 
     const nb::Date today = context.dates.startOfDay(w->clock.now());
     auto at = [&](int days, int hour, int minute = 0) { return today + days * 86400.0 + hour * 3600.0 + minute * 60.0; };

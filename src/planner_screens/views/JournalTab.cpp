@@ -1,5 +1,6 @@
 #include "planner_screens/views/JournalTab.h"
 
+#include "planner_screens/views/JournalWindDown.h"
 #include "planner_screens/views/PlannerParts.h"
 #include "ui/Binder.h"
 #include "ui/Controls.h"
@@ -226,8 +227,11 @@ JournalTab::JournalTab(PlannerStores stores, QWidget* parent) : QWidget(parent),
     auto* night = columnOf(nightSections_, 14);
     night->addWidget(makeDrafting());
     night->addWidget(makeGoals());
+    night->addWidget(new ui::Divider);
+    windDown_ = new JournalWindDownView(model_);
+    night->addWidget(windDown_);
     column->addWidget(nightSections_);
-    column->addStretch();
+    column->addStretch(1);
     outer->addWidget(plannerScrollArea(page), 1);
 
     makeDraftPopover();
@@ -507,6 +511,7 @@ void JournalTab::showState(const JournalTabState& s) {
     if (night) {
         showDrafting(s);
         showGoals(s);
+        windDown_->update(s.windDown);
     }
     showPopovers(s);
 }

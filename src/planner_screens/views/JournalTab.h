@@ -30,6 +30,7 @@ class SymbolView;
 
 class DraftRowView;
 class GoalRowView;
+class JournalWindDownView;
 
 class JournalTab : public QWidget {
     Q_OBJECT
@@ -105,6 +106,7 @@ private:
 
     GoalColumn shortGoals_;
     GoalColumn longGoals_;
+    JournalWindDownView* windDown_ = nullptr;
 
     ui::Popover* draftPopover_ = nullptr;
     ui::GraphicalDatePicker* draftPicker_ = nullptr;
