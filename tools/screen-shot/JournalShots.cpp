@@ -1,97 +1,38 @@
 // The planner's Journal tab over stores on the run's seeded settings and a calendar folder of its
 // own: the morning page, the night page with its goals, tonight's drafted tasks, the wind-down
-// block at the foot of the night page (before, during and after a narration spoken by a stand-in
-// voice), and the tab's two date popovers.
+// block at the foot of the night page (before, during and after a narration spoken by the
+// stand-in voice), and the tab's two date popovers.
 
-#include "notes/CustomizationStore.h"
-#include "planner/VdirCalendarStore.h"
+#include "PlannerShotWorld.h"
+
 #include "planner_screens/views/JournalTab.h"
-#include "platform/SpeechSynth.h"
 #include "ui/Popover.h"
-#include "ui/ScreenRegistry.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTemporaryDir>
-
-#include <chrono>
-#include <cmath>
-#include <memory>
-#include <thread>
 
 namespace {
 
 using nb::GoalHorizon;
 using nb::JournalPeriod;
 
-// A voice that speaks every line as a soft tone of a second, taking a moment over each, so a
-// render can be drawn while it runs.
-class ShotSpeech : public nb::SpeechSynth {
-public:
-    std::vector<nb::SpeechVoice> voices() override {
-        return {{QStringLiteral("gmw/en-US"), QStringLiteral("English (America)"), QStringLiteral("en-US")}};
-    }
-    bool hasQualityTiers() const override { return false; }
-    bool speak(const nb::SpeechRequest&, const Sink& sink) override {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        std::vector<std::int16_t> tone(22050);
-        for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = std::int16_t(4000 * std::sin(0.125 * double(i)));
-        sink(tone.data(), int(tone.size()), 22050);
-        return true;
-    }
-};
-
-struct JournalWorld {
-    QTemporaryDir calendars;
-    nb::FixedClock clock;
-    std::unique_ptr<nb::VdirCalendarStore> calendar;
-    std::unique_ptr<nb::CustomizationStore> notes;
-    std::unique_ptr<nb::DumpDateDetector> detector;
-    std::unique_ptr<nb::PlannerStore> planner;
-    std::unique_ptr<nb::JournalStore> journal;
-    std::unique_ptr<nb::SuggestEngine> engine;
-    std::unique_ptr<nb::ScheduleSuggest> suggest;
-    std::unique_ptr<nb::HabitStore> habits;
-    std::unique_ptr<nb::PromptEngine> prompts;
-    std::unique_ptr<nb::NightSchedulizer> drafts;
-    std::unique_ptr<nb::WindDownModel> windDown;
-    std::unique_ptr<nb::JournalTab> tab;
-};
-
-// The stores over the run's settings, with calendar access, the journal emptied, on the page asked for.
-std::shared_ptr<JournalWorld> world(nb::ui::ShotContext& context, JournalPeriod period) {
-    auto w = std::make_shared<JournalWorld>();
-    w->clock.set(context.clock.now());
+// The stores with calendar access and the journal emptied; the tab on the page asked for.
+std::shared_ptr<PlannerWorld> world(nb::ui::ShotContext& context, JournalPeriod period) {
     for (const QString& key : {nb::JournalStore::daysKey, nb::JournalStore::goalsKey, nb::JournalStore::offsetsKey})
         context.defaults.remove(key);
-    context.defaults.set(nb::PlannerStore::calendarAccessKey, true);
-    const nb::DateContext& dates = context.dates;
-    w->calendar = std::make_unique<nb::VdirCalendarStore>(w->calendars.path(), w->clock, dates);
-    w->notes = std::make_unique<nb::CustomizationStore>(context.defaults, w->clock, context.hub);
-    w->detector = std::make_unique<nb::DumpDateDetector>(w->clock, dates);
-    w->planner = std::make_unique<nb::PlannerStore>(nb::PlannerStore::Services{
-        context.defaults, w->clock, dates, context.hub, context.queue, *w->calendar, *w->notes, *w->detector});
+    auto w = plannerWorld(context, true);
     w->planner->setUiJournalPeriod(period);
-    w->journal = std::make_unique<nb::JournalStore>(context.defaults, w->clock, dates, *w->planner);
-    w->engine = std::make_unique<nb::SuggestEngine>(*w->planner, *w->journal, *w->notes, context.defaults);
-    w->suggest = std::make_unique<nb::ScheduleSuggest>(*w->engine);
-    w->habits = std::make_unique<nb::HabitStore>(context.defaults, w->clock, dates);
-    w->prompts = std::make_unique<nb::PromptEngine>(context.defaults, w->clock, dates);
-    w->drafts = std::make_unique<nb::NightSchedulizer>(*w->planner);
-    w->windDown = std::make_unique<nb::WindDownModel>(nb::WindDownModel::Services{
-        *w->journal, *w->planner, dates, w->clock, context.queue, context.hub, std::make_shared<ShotSpeech>()});
     return w;
 }
 
-nb::JournalTab& openTab(JournalWorld& w, nb::ui::ShotContext& context) {
-    w.tab = std::make_unique<nb::JournalTab>(nb::PlannerStores{*w.planner, *w.engine, *w.suggest, *w.habits, *w.prompts,
-                                                               context.defaults, context.queue, *w.journal, *w.drafts,
-                                                               *w.windDown});
-    return *w.tab;
+nb::JournalTab& openTab(PlannerWorld& w) {
+    auto* tab = new nb::JournalTab(w.stores());
+    w.view.reset(tab);
+    return *tab;
 }
 
 // Three days of writing, and tonight's page with tasks in it.
-void seedPages(JournalWorld& w) {
+void seedPages(PlannerWorld& w) {
     const nb::Date now = w.clock.now();
     for (int days = 1; days <= 2; ++days)
         w.journal->setText(JournalPeriod::Morning, QStringLiteral("Earlier pages."), now - days * 86400.0);
@@ -109,7 +50,7 @@ void seedPages(JournalWorld& w) {
 }
 
 // A goal of each kind: plain, done, on the calendar, and a long-term one.
-void seedGoals(JournalWorld& w) {
+void seedGoals(PlannerWorld& w) {
     nb::JournalStore& j = *w.journal;
     j.addGoal(GoalHorizon::Short, QStringLiteral("Run 5k without stopping"));
     j.toggleGoalDone(j.addGoal(GoalHorizon::Short, QStringLiteral("Clear the inbox")));
@@ -118,7 +59,7 @@ void seedGoals(JournalWorld& w) {
     j.addGoal(GoalHorizon::Long, QStringLiteral("Finish the first draft of the novel, all twenty-four chapters of it"));
 }
 
-nb::ui::Shot shotOf(std::shared_ptr<JournalWorld> w, QWidget* widget, bool natural = false) {
+nb::ui::Shot shotOf(std::shared_ptr<PlannerWorld> w, QWidget* widget, bool natural = false) {
     nb::ui::Shot out;
     out.widget = widget;
     out.owner = w;
@@ -144,7 +85,7 @@ nb::ui::Shot buildTab(const QString& state, nb::ui::ShotContext& context) {
         seedPages(*w);
         seedGoals(*w);
     }
-    nb::JournalTab& tab = openTab(*w, context);
+    nb::JournalTab& tab = openTab(*w);
     nb::ui::Shot shot = shotOf(w, &tab);
     if (state == QLatin1String("drafting")) {
         tab.model().draftTasks();
@@ -170,7 +111,7 @@ nb::ui::Shot buildPopover(const QString& which, nb::ui::ShotContext& context) {
     auto w = world(context, JournalPeriod::Night);
     seedPages(*w);
     seedGoals(*w);
-    nb::JournalTab& tab = openTab(*w, context);
+    nb::JournalTab& tab = openTab(*w);
     nb::JournalTabModel& model = tab.model();
     if (which == QLatin1String("draft")) {
         model.draftTasks();

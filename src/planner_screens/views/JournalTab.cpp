@@ -4,8 +4,6 @@
 #include "planner_screens/views/PlannerParts.h"
 #include "ui/Binder.h"
 #include "ui/Controls.h"
-#include "ui/DatePickers.h"
-#include "ui/Popover.h"
 #include "ui/Symbols.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -86,26 +84,6 @@ void setButtonColour(ui::Chip* button, const QColor& colour) {
     button->setLooks(look, look);
 }
 
-// The tab's popover frame: a title, a graphical date picker, "Cancel" and the confirm button.
-ui::Popover* datePopover(QWidget* owner, const QString& title, const QString& confirm, const DateContext& dates,
-                         ui::GraphicalDatePicker*& picker, ui::Chip*& cancelButton, ui::Chip*& confirmButton) {
-    auto* popover = new ui::Popover(320, owner);
-    QVBoxLayout* column = popover->column();
-    column->setContentsMargins(14, 14, 14, 14);
-    column->setSpacing(10);
-    column->addWidget(ui::makeLabel(title, ui::text::headline));
-    picker = new ui::GraphicalDatePicker(dates);
-    column->addWidget(picker);
-    auto* buttons = new QHBoxLayout;
-    cancelButton = plannerButton(QStringLiteral("Cancel"));
-    confirmButton = plannerButton(confirm, {}, ui::text::callout, true);
-    buttons->addWidget(cancelButton);
-    buttons->addStretch();
-    buttons->addWidget(confirmButton);
-    column->addLayout(buttons);
-    return popover;
-}
-
 }  // namespace
 
 // --- rows
@@ -159,13 +137,7 @@ GoalRowView::GoalRowView(JournalTabModel& model, GoalHorizon horizon, QWidget* p
     row->setSpacing(8);
     done_ = plannerSymbolButton(QStringLiteral("circle"), ui::palette::secondary, {}, ui::text::body);
     field_ = plannerPlainField(goalHint(horizon), ui::text::callout);
-    badge_ = new QWidget;
-    auto* badge = new QHBoxLayout(badge_);
-    badge->setContentsMargins(0, 0, 0, 0);
-    badge->setSpacing(3);
-    badge->addWidget(new ui::SymbolView(QStringLiteral("calendar.badge.checkmark"), ui::text::caption2.points, plannerAccent));
-    badgeText_ = ui::makeLabel({}, ui::text::caption2, plannerAccent);
-    badge->addWidget(badgeText_);
+    badge_ = new ScheduledBadge;
     schedule_ = plannerSymbolButton(QStringLiteral("calendar.badge.plus"), ui::palette::secondary, QStringLiteral("Put on calendar"));
     unschedule_ = plannerSymbolButton(QStringLiteral("calendar.badge.minus"), ui::palette::secondary,
                                       QStringLiteral("Remove from calendar"));
@@ -195,7 +167,7 @@ void GoalRowView::update(const GoalRow& row, bool calendarAuthorized) {
     ui::setTextColour(field_, row.done ? faded(ui::palette::secondary, 0.6) : ui::palette::primary);
     ui::show(field_, row.text);
     showWhen(badge_, row.scheduledLabel.has_value());
-    badgeText_->setText(row.scheduledLabel.value_or(QString()));
+    badge_->setText(row.scheduledLabel.value_or(QString()));
     schedule_->setEnabled(calendarAuthorized);
     setHelp(schedule_, row.scheduledLabel ? QStringLiteral("Reschedule") : QStringLiteral("Put on calendar"));
     showWhen(unschedule_, row.scheduledLabel.has_value());
@@ -461,13 +433,11 @@ QWidget* JournalTab::makeGoalColumn(GoalHorizon horizon) {
 }
 
 void JournalTab::makeDraftPopover() {
-    ui::Chip* cancel = nullptr;
-    ui::Chip* set = nullptr;
-    draftPopover_ = datePopover(this, QStringLiteral("When?"), QStringLiteral("Set"), model_.stores().planner.dateContext(),
-                                draftPicker_, cancel, set);
-    ui::onUserEdit(draftPicker_, [this](Date d) { model_.setDraftDate(d); });
-    connect(cancel, &QAbstractButton::clicked, this, [this] { model_.closeDraftDate(); });
-    connect(set, &QAbstractButton::clicked, this, [this] { model_.applyDraftDate(); });
+    draftPopover_ = new PlannerDatePopover(QStringLiteral("When?"), QStringLiteral("Set"),
+                                           model_.stores().planner.dateContext(), this);
+    connect(draftPopover_, &PlannerDatePopover::dateEdited, this, [this](Date d) { model_.setDraftDate(d); });
+    connect(draftPopover_, &PlannerDatePopover::cancelled, this, [this] { model_.closeDraftDate(); });
+    connect(draftPopover_, &PlannerDatePopover::confirmed, this, [this] { model_.applyDraftDate(); });
     // Closed by a click outside or Esc: the draft keeps its time.
     connect(draftPopover_, &ui::Popover::closed, this, [this] {
         if (model_.state().current().editingDraft) model_.closeDraftDate();
@@ -475,13 +445,11 @@ void JournalTab::makeDraftPopover() {
 }
 
 void JournalTab::makeGoalPopover() {
-    ui::Chip* cancel = nullptr;
-    ui::Chip* put = nullptr;
-    goalPopover_ = datePopover(this, QStringLiteral("Schedule this goal"), QStringLiteral("Put on Calendar"),
-                               model_.stores().planner.dateContext(), goalPicker_, cancel, put);
-    ui::onUserEdit(goalPicker_, [this](Date d) { model_.setGoalDate(d); });
-    connect(cancel, &QAbstractButton::clicked, this, [this] { model_.closeGoalSchedule(); });
-    connect(put, &QAbstractButton::clicked, this, [this] { model_.scheduleGoal(); });
+    goalPopover_ = new PlannerDatePopover(QStringLiteral("Schedule this goal"), QStringLiteral("Put on Calendar"),
+                                          model_.stores().planner.dateContext(), this);
+    connect(goalPopover_, &PlannerDatePopover::dateEdited, this, [this](Date d) { model_.setGoalDate(d); });
+    connect(goalPopover_, &PlannerDatePopover::cancelled, this, [this] { model_.closeGoalSchedule(); });
+    connect(goalPopover_, &PlannerDatePopover::confirmed, this, [this] { model_.scheduleGoal(); });
     connect(goalPopover_, &ui::Popover::closed, this, [this] {
         if (model_.state().current().schedulingGoal) model_.closeGoalSchedule();
     });
@@ -562,18 +530,10 @@ void JournalTab::showGoals(const JournalTabState& s) {
 }
 
 void JournalTab::showPopovers(const JournalTabState& s) {
-    auto follow = [this](ui::Popover* popover, ui::GraphicalDatePicker* picker, Date date, QWidget* anchor, bool open) {
-        if (!open) {
-            if (popover->isOpen()) popover->close();
-            return;
-        }
-        ui::show(picker, date);
-        if (!popover->isOpen() && anchor && isVisible()) popover->openBelow(anchor);
-    };
     DraftRowView* draft = s.editingDraft ? draftRow(*s.editingDraft) : nullptr;
-    follow(draftPopover_, draftPicker_, s.draftDate, draft ? draft->clock() : nullptr, s.editingDraft.has_value());
+    draftPopover_->follow(s.editingDraft.has_value(), s.draftDate, draft ? draft->clock() : nullptr);
     GoalRowView* goal = s.schedulingGoal ? goalRow(*s.schedulingGoal) : nullptr;
-    follow(goalPopover_, goalPicker_, s.goalDate, goal ? goal->scheduleButton() : nullptr, s.schedulingGoal.has_value());
+    goalPopover_->follow(s.schedulingGoal.has_value(), s.goalDate, goal ? goal->scheduleButton() : nullptr);
 }
 
 }  // namespace nb

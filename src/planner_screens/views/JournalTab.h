@@ -8,6 +8,7 @@
 // cursor, focus) while the store saves every keystroke.
 
 #include "planner_screens/JournalTabModel.h"
+#include "planner_screens/views/PlannerParts.h"
 #include "ui/KeyedRows.h"
 
 #include <QWidget>
@@ -22,8 +23,6 @@ class QVBoxLayout;
 namespace nb {
 namespace ui {
 class Chip;
-class GraphicalDatePicker;
-class Popover;
 class SegmentedPicker;
 class SymbolView;
 }  // namespace ui
@@ -44,8 +43,8 @@ public:
     DraftRowView* draftRow(QUuid id) const { return draftRows_->row(id); }
     GoalRowView* goalRow(QUuid id) const;
     // The two popovers (open or not).
-    ui::Popover* draftPopover() const { return draftPopover_; }
-    ui::Popover* goalPopover() const { return goalPopover_; }
+    PlannerDatePopover* draftPopover() const { return draftPopover_; }
+    PlannerDatePopover* goalPopover() const { return goalPopover_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -108,10 +107,8 @@ private:
     GoalColumn longGoals_;
     JournalWindDownView* windDown_ = nullptr;
 
-    ui::Popover* draftPopover_ = nullptr;
-    ui::GraphicalDatePicker* draftPicker_ = nullptr;
-    ui::Popover* goalPopover_ = nullptr;
-    ui::GraphicalDatePicker* goalPicker_ = nullptr;
+    PlannerDatePopover* draftPopover_ = nullptr;
+    PlannerDatePopover* goalPopover_ = nullptr;
 };
 
 // One drafted task: include box, title over its source line, when-label, clock and drop buttons.
@@ -153,8 +150,7 @@ private:
     QUuid id_;
     ui::Chip* done_;
     QLineEdit* field_;
-    QWidget* badge_;
-    QLabel* badgeText_;
+    ScheduledBadge* badge_;
     ui::Chip* schedule_;
     ui::Chip* unschedule_;
 };

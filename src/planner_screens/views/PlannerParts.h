@@ -3,6 +3,7 @@
 // the planner's buttons and fields drawn with the kit.
 
 #include "planner/PlannerStore.h"
+#include "ui/Popover.h"
 #include "ui/Surfaces.h"
 #include "ui/Theme.h"
 
@@ -13,6 +14,9 @@ class QLabel;
 class QScrollArea;
 
 namespace nb {
+namespace ui {
+class GraphicalDatePicker;
+}
 
 // The planner's one accent, a magenta.
 inline const QColor plannerAccent = ui::palette::accent;
@@ -37,6 +41,36 @@ QScrollArea* plannerScrollArea(QWidget* page);
 
 // Shows or hides a widget of a panel; a widget not placed yet is only kept hidden.
 void showWhen(QWidget* widget, bool shown);
+
+// The badge of a line on the calendar: "calendar.badge.checkmark" and its when-label, in the accent.
+class ScheduledBadge : public QWidget {
+    Q_OBJECT
+public:
+    explicit ScheduledBadge(QWidget* parent = nullptr);
+    void setText(const QString& whenLabel);
+
+private:
+    QLabel* text_;
+};
+
+// The planner's date popover, 320 wide: a title, a graphical date and time picker, "Cancel" and
+// a prominent confirm button. It is open while its screen's state names what it is open for;
+// closed() says it went by any means (Cancel aside, which says cancelled()).
+class PlannerDatePopover : public ui::Popover {
+    Q_OBJECT
+public:
+    PlannerDatePopover(const QString& title, const QString& confirm, const DateContext& dates, QWidget* parent);
+    // Open below the anchor showing the date, or closed; an anchor not on screen opens nothing.
+    void follow(bool open, Date date, QWidget* anchor);
+
+signals:
+    void dateEdited(Date date);
+    void cancelled();
+    void confirmed();
+
+private:
+    ui::GraphicalDatePicker* picker_;
+};
 
 // Today's weekday and date under the calendar symbol, read from the clock when it is built.
 class PlannerDateHeader : public QWidget {
