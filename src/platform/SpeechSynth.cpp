@@ -27,10 +27,12 @@ QString primaryLanguage(const espeak_VOICE& voice) {
 }
 
 constexpr const char* defaultVoice = "en";  // espeak-ng's own default
+constexpr int normalPitch = 50;              // of espeak-ng's 0 to 100
+constexpr int fullVolume = 100;              // espeak-ng's normal level; above it, it amplifies and clips
 
 int clampedRound(double value, int low, int high, int fallback) {
     if (!std::isfinite(value)) return fallback;
-    return std::clamp(int(std::lround(std::clamp(value, double(low), double(high)))), low, high);
+    return int(std::lround(std::clamp(value, double(low), double(high))));
 }
 
 struct SynthesisTarget {
@@ -57,8 +59,8 @@ public:
         if (espeak_SetVoiceByName(voice.constData()) != EE_OK) return false;
         espeak_SetParameter(espeakRATE, clampedRound(request.wordsPerMinute, SpeechRate::slowest, SpeechRate::fastest,
                                                      SpeechRate::normal), 0);
-        espeak_SetParameter(espeakPITCH, clampedRound(50 * request.pitch, 0, 100, 50), 0);
-        espeak_SetParameter(espeakVOLUME, clampedRound(100 * request.volume, 0, 100, 100), 0);
+        espeak_SetParameter(espeakPITCH, clampedRound(normalPitch * request.pitch, 0, 2 * normalPitch, normalPitch), 0);
+        espeak_SetParameter(espeakVOLUME, clampedRound(fullVolume * request.volume, 0, fullVolume, fullVolume), 0);
         const QByteArray text = request.text.toUtf8();
         SynthesisTarget target{&sink, sampleRate_};
         return espeak_Synth(text.constData(), std::size_t(text.size()) + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8,

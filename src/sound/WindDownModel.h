@@ -31,7 +31,6 @@ class JournalStore;
 class MainQueue;
 class NotificationHub;
 class PlannerStore;
-class SpeechSynth;
 
 class WindDownModel : public QObject {
     Q_OBJECT

@@ -214,7 +214,7 @@ TEST(AudioExporter, M4aRoundTrip) {
     config.session = session;
     const auto result = AudioExporter::run(config, nullptr);
     ASSERT_TRUE(result.ok) << result.error.toStdString();
-    const Decoded d = decode(path);
+    const DecodedAudio d = decodeAudio(path);
     EXPECT_EQ(d.codec, "aac");
     EXPECT_EQ(d.sampleRate, 44100);
     EXPECT_EQ(d.channels, 2);
@@ -229,7 +229,7 @@ TEST(AudioExporter, M4aRoundTrip) {
     // AAC under another extension still writes AAC in an MPEG-4 container.
     const QString other = tmp.file("session.mp3");
     ASSERT_TRUE(AudioExporter::run(exportConfig(other, 0.5, AudioFormat::aac), nullptr).ok);
-    EXPECT_EQ(decode(other).codec, "aac");
+    EXPECT_EQ(decodeAudio(other).codec, "aac");
 }
 
 TEST(AudioExporter, M4aCarriesTheExactRenderedLength) {

@@ -2,11 +2,12 @@
 // recording, one render at a time, the no-voice error, clearing during a render, the track handed to the
 // generator, and saving.
 #include "FakeSpeech.h"
-#include "planner/PlannerTestSupport.h"
+#include "SoundTestSupport.h"
+#include "WindDownTestSupport.h"
 
 #include "support/TempDir.h"
 
-#include "planner/JournalStore.h"
+#include "sound/SessionRenderer.h"
 #include "sound/WindDownModel.h"
 
 #include <QFileInfo>
@@ -19,10 +20,7 @@ using namespace nb::test;
 
 namespace {
 
-struct ModelRig {
-    PlannerRig rig;
-    PlannerStore& planner = rig.make(true, Backend::Fake);
-    JournalStore journal{*rig.defaults, rig.clock, rig.context, planner};
+struct ModelRig : soundtest::WindDownStores {
     std::shared_ptr<soundtest::FakeSpeech> speech = std::make_shared<soundtest::FakeSpeech>();
     std::unique_ptr<WindDownModel> model;
     QStringList statuses;  // every status the model published, repeats folded
@@ -171,6 +169,23 @@ TEST(WindDownModel, TracksGoToTheGeneratorFreshEachTime) {
     ASSERT_TRUE(first && second);
     EXPECT_NE(first, second);
     EXPECT_EQ(first->samples.size(), quietScriptSamples);
+}
+
+TEST(WindDownModel, ItsTrackSpeaksSixSecondsIntoASession) {
+    ModelRig r;
+    r.model->generate();
+    r.finishRender();
+    BinauralConfig session;
+    session.beatVol = 0;  // the narration alone
+    session.narration = r.model->track();
+    SessionRenderer renderer(session, 7, false);
+    std::vector<float> left;
+    while (auto block = renderer.next(16384)) left.insert(left.end(), block->left.begin(), block->left.end());
+    ASSERT_EQ(left.size(), 7u * 44100);
+    EXPECT_LT(soundtest::peak(left, 0, 6 * 44100), 1e-4);
+    // The first line's 0.1 s tone, at the track's gain.
+    EXPECT_GT(soundtest::rms(left, 6 * 44100, 6 * 44100 + 4410), 0.1);
+    EXPECT_NEAR(soundtest::zeroCrossingHz(left, 6 * 44100, 6 * 44100 + 4410, 44100), 440, 5);
 }
 
 TEST(WindDownModel, SavingWritesTheNarrationOrLogsWhyNot) {

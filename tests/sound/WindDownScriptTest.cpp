@@ -1,9 +1,6 @@
 // Tonight's wind-down script from fixture stores: which goals, events and brain dump items become task
 // lines, their order, repeats and the limit of five, and the shape of the script around them.
-#include "planner/PlannerTestSupport.h"
-
-#include "planner/JournalStore.h"
-#include "sound/WindDownScript.h"
+#include "WindDownTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +9,7 @@ using namespace nb::test;
 
 namespace {
 
-struct ScriptRig {
-    PlannerRig rig;
-    PlannerStore& planner = rig.make(true, Backend::Fake);
-    JournalStore journal{*rig.defaults, rig.clock, rig.context, planner};
-
+struct ScriptRig : soundtest::WindDownStores {
     void goal(const QString& text, bool done = false) {
         const QUuid id = journal.addGoal(GoalHorizon::Short, text);
         if (done) journal.toggleGoalDone(id);
@@ -30,9 +23,7 @@ struct ScriptRig {
         const Date start = rig.at(2026, 3, 4 + days, 10);
         rig.fake->create(NewEvent{title, FakeCalendar::calendarInfo().id, allDay, start, start + 3600}, nullptr);
     }
-    WindDownScript compose() const {
-        return WindDownComposer::composeTonight({journal, planner, rig.context, rig.clock});
-    }
+    WindDownScript compose() const { return WindDownComposer::composeTonight(sources()); }
 };
 
 QStringList spoken(const WindDownScript& script) {

@@ -245,7 +245,7 @@ TEST(WindDownSynth, SavesMonoWavWhateverTheExtensionsCase) {
         EXPECT_EQ(u16(34), 16);
         EXPECT_EQ(std::int16_t(u16(44)), 16383);
         EXPECT_EQ(std::int16_t(u16(46)), -32767);
-        const Decoded d = decode(path);
+        const DecodedAudio d = decodeAudio(path);
         EXPECT_EQ(d.codec, "pcm_s16le") << name;
         EXPECT_EQ(d.channels, 1);
         EXPECT_EQ(d.sampleRate, 44100);
@@ -261,7 +261,7 @@ TEST(WindDownSynth, SavesMonoAacForEveryOtherExtension) {
         const QString path = tmp.file(name);
         QString error;
         ASSERT_TRUE(WindDownSynth::save(samples, 44100, path, error)) << error.toStdString();
-        const Decoded d = decode(path);
+        const DecodedAudio d = decodeAudio(path);
         EXPECT_EQ(d.codec, "aac") << name;
         EXPECT_EQ(d.channels, 1);
         EXPECT_EQ(d.sampleRate, 44100);

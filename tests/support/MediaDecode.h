@@ -39,7 +39,7 @@ inline void decodeStream(AVFormatContext* format, int index, const std::function
 }
 
 // What a written audio file holds, read back: its length, format and decoded sample count.
-struct Decoded {
+struct DecodedAudio {
     double seconds = 0;
     int sampleRate = 0;
     int channels = 0;
@@ -48,8 +48,8 @@ struct Decoded {
     std::int64_t samples = 0;  // decoded per channel
 };
 
-inline Decoded decode(const QString& path) {
-    Decoded d;
+inline DecodedAudio decodeAudio(const QString& path) {
+    DecodedAudio d;
     AVFormatContext* format = nullptr;
     if (avformat_open_input(&format, path.toUtf8().constData(), nullptr, nullptr) < 0) return d;
     avformat_find_stream_info(format, nullptr);
