@@ -8,10 +8,13 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -72,6 +75,26 @@ QHBoxLayout* sectionTitle(const QString& symbol, const QString& title, const QSt
     if (!note.isEmpty()) row->addWidget(ui::makeLabel(note, ui::text::caption2, ui::palette::secondary));
     row->addStretch();
     return row;
+}
+
+// A new prompt or spark fades in over 0.35 s, ease in and out; the first text shows at once.
+void showFading(QLabel* label, const QString& text) {
+    if (label->text() == text) return;
+    const bool fade = !label->text().isEmpty() && label->isVisible();
+    label->setText(text);
+    if (!fade) return;
+    auto* effect = new QGraphicsOpacityEffect(label);
+    label->setGraphicsEffect(effect);
+    auto* animation = new QPropertyAnimation(effect, "opacity", effect);
+    animation->setDuration(350);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->setEasingCurve(QEasingCurve::InOutQuad);
+    // Once it is done the label draws without the effect again (unless a newer fade took its place).
+    QObject::connect(animation, &QPropertyAnimation::finished, label, [label, effect = QPointer(effect)] {
+        if (effect && label->graphicsEffect() == effect) label->setGraphicsEffect(nullptr);
+    }, Qt::QueuedConnection);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void setHelp(QWidget* widget, const QString& help) {
@@ -501,9 +524,9 @@ void JournalTab::showBanner(const JournalTabState& s) {
     const bool morning = s.period == JournalPeriod::Morning;
     bannerSymbol_->setSymbol(morning ? QStringLiteral("sunrise.fill") : QStringLiteral("moon.stars.fill"));
     showWhen(bannerSubtitle_, !morning);
-    prompt_->setText(s.prompt);
+    showFading(prompt_, s.prompt);
     showWhen(spark_, morning);
-    spark_->setText(s.spark);
+    showFading(spark_, s.spark);
     setHelp(shuffle_, morning ? QStringLiteral("Another spark") : QStringLiteral("Cycle to a different prompt"));
 }
 
