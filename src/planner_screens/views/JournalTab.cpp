@@ -43,27 +43,11 @@ ui::TextStyle serif(ui::TextStyle style) {
     return style;
 }
 
-// A widget that paints a rounded frame behind its layout.
-class FramedBox : public QWidget {
-public:
-    explicit FramedBox(ui::Frame frame, QWidget* parent = nullptr) : QWidget(parent), frame_(frame) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        ui::paintFrame(p, rect(), frame_);
-    }
-
-private:
-    ui::Frame frame_;
-};
-
-// A left-aligned column of the given spacing, without margins.
-QVBoxLayout* columnOf(QWidget* widget, int spacing) {
-    auto* column = new QVBoxLayout(widget);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(spacing);
-    return column;
+// A card of the given frame, padding and spacing.
+ui::Card* framed(const ui::Frame& frame, int padding, int spacing) {
+    auto* card = new ui::Card(nullptr, padding, spacing);
+    card->setFrame(frame);
+    return card;
 }
 
 // A title row: a symbol in the accent, the title in headline style, a note in caption2.
@@ -206,7 +190,7 @@ void GoalRowView::paintEvent(QPaintEvent*) {
 JournalTab::JournalTab(PlannerStores stores, QWidget* parent) : QWidget(parent), model_(stores) {
     setPalette(ui::darkPalette());
     setAutoFillBackground(true);
-    auto* outer = columnOf(this, 0);
+    auto* outer = plannerColumn(this, 0);
     const PlannerStore& planner = stores.planner;
     outer->addWidget(new PlannerDateHeader(planner.clock(), planner.dateContext()));
     outer->addWidget(makeHeader());
@@ -219,7 +203,7 @@ JournalTab::JournalTab(PlannerStores stores, QWidget* parent) : QWidget(parent),
     column->addWidget(makeBanner());
     column->addWidget(makeFreeWrite());
     nightSections_ = new QWidget;
-    auto* night = columnOf(nightSections_, 14);
+    auto* night = plannerColumn(nightSections_, 14);
     night->addWidget(makeDrafting());
     night->addWidget(makeGoals());
     night->addWidget(new ui::Divider);
@@ -272,10 +256,10 @@ QWidget* JournalTab::makeHeader() {
 }
 
 QWidget* JournalTab::makeBanner() {
-    auto* banner = new FramedBox(ui::Frame{ui::withAlpha(plannerAccent, 0.07), ui::withAlpha(plannerAccent, 0.22), 12});
-    auto* row = new QHBoxLayout(banner);
-    row->setContentsMargins(14, 14, 14, 14);
+    ui::Card* banner = framed(ui::Frame{ui::withAlpha(plannerAccent, 0.07), ui::withAlpha(plannerAccent, 0.22), 12}, 14, 0);
+    auto* row = new QHBoxLayout;
     row->setSpacing(10);
+    banner->column()->addLayout(row);
     bannerSymbol_ = new ui::SymbolView(QStringLiteral("sunrise.fill"), ui::text::title3.points, plannerAccent);
     auto* symbolBox = new QVBoxLayout;
     symbolBox->setContentsMargins(0, 2, 0, 0);
@@ -313,9 +297,8 @@ QWidget* JournalTab::makeBanner() {
 
 QWidget* JournalTab::makeFreeWrite() {
     const QColor primary = ui::palette::primary;
-    auto* box = new FramedBox(ui::Frame{faded(primary, 0.04 / primary.alphaF()), faded(primary, 0.08 / primary.alphaF()), 10});
-    auto* column = columnOf(box, 0);
-    column->setContentsMargins(4, 4, 4, 4);
+    ui::Card* box = framed(ui::Frame{faded(primary, 0.04 / primary.alphaF()), faded(primary, 0.08 / primary.alphaF()), 10}, 4, 0);
+    QVBoxLayout* column = box->column();
     editor_ = new QPlainTextEdit;
     editor_->setFrameShape(QFrame::NoFrame);
     editor_->setFont(serif(ui::text::body).font());
@@ -353,10 +336,10 @@ bool JournalTab::eventFilter(QObject* watched, QEvent* event) {
 
 QWidget* JournalTab::makeDrafting() {
     auto* section = new QWidget;
-    auto* column = columnOf(section, 10);
+    auto* column = plannerColumn(section, 10);
 
     draftIdle_ = new QWidget;
-    auto* idle = columnOf(draftIdle_, 10);
+    auto* idle = plannerColumn(draftIdle_, 10);
     auto* row = new QHBoxLayout;
     row->setSpacing(10);
     draftButton_ = plannerButton(QStringLiteral("Draft Tomorrow's Tasks from Tonight's Words"), QStringLiteral("wand.and.stars"),
@@ -377,9 +360,9 @@ QWidget* JournalTab::makeDrafting() {
 }
 
 QWidget* JournalTab::makeDraftsCard() {
-    draftsCard_ = new FramedBox(ui::Frame{ui::withAlpha(plannerAccent, 0.07), ui::withAlpha(plannerAccent, 0.25), 10});
-    auto* column = columnOf(draftsCard_, 8);
-    column->setContentsMargins(12, 12, 12, 12);
+    ui::Card* card = framed(ui::Frame{ui::withAlpha(plannerAccent, 0.07), ui::withAlpha(plannerAccent, 0.25), 10}, 12, 8);
+    draftsCard_ = card;
+    QVBoxLayout* column = card->column();
     auto* header = new QHBoxLayout;
     header->setSpacing(6);
     header->addWidget(new ui::SymbolView(QStringLiteral("wand.and.stars"), ui::text::callout.points, plannerAccent));
@@ -416,7 +399,7 @@ QWidget* JournalTab::makeDraftsCard() {
 
 QWidget* JournalTab::makeGoals() {
     auto* section = new QWidget;
-    auto* column = columnOf(section, 12);
+    auto* column = plannerColumn(section, 12);
     column->addLayout(sectionTitle(QStringLiteral("target"), QStringLiteral("Goals"),
                                    QStringLiteral("write them, then put them on the calendar")));
     column->addWidget(makeGoalColumn(GoalHorizon::Short));
@@ -426,9 +409,8 @@ QWidget* JournalTab::makeGoals() {
 
 QWidget* JournalTab::makeGoalColumn(GoalHorizon horizon) {
     const QColor primary = ui::palette::primary;
-    auto* box = new FramedBox(ui::Frame{faded(primary, 0.035 / primary.alphaF()), QColor(), 9});
-    auto* column = columnOf(box, 5);
-    column->setContentsMargins(10, 10, 10, 10);
+    ui::Card* box = framed(ui::Frame{faded(primary, 0.035 / primary.alphaF()), QColor(), 9}, 10, 5);
+    QVBoxLayout* column = box->column();
     auto* title = new QHBoxLayout;
     title->addWidget(ui::makeLabel(horizon == GoalHorizon::Short ? QStringLiteral("Short-term") : QStringLiteral("Long-term"),
                                    ui::text::subheadline.weighted(QFont::Bold)));

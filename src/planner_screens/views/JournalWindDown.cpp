@@ -6,35 +6,15 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace nb {
-namespace {
-
-QVBoxLayout* columnOf(QWidget* widget, int spacing) {
-    auto* column = new QVBoxLayout(widget);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(spacing);
-    return column;
-}
-
-// The result card's ground: the accent at 8 %, radius 9.
-class ReadyCard : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        ui::paintFrame(p, rect(), ui::Frame{ui::withAlpha(plannerAccent, 0.08), QColor(), 9});
-    }
-};
-
-}  // namespace
 
 JournalWindDownView::JournalWindDownView(JournalTabModel& model, QWidget* parent) : QWidget(parent), model_(model) {
-    auto* column = columnOf(this, 10);
+    auto* column = plannerColumn(this, 10);
     auto* title = new QHBoxLayout;
     title->setSpacing(6);
     title->addWidget(new ui::SymbolView(QStringLiteral("waveform.and.person.filled"), ui::text::headline.points, plannerAccent));
@@ -52,7 +32,7 @@ JournalWindDownView::JournalWindDownView(JournalTabModel& model, QWidget* parent
 
 QWidget* JournalWindDownView::makeIdle() {
     idle_ = new QWidget;
-    auto* column = columnOf(idle_, 10);
+    auto* column = plannerColumn(idle_, 10);
     auto* create = plannerButton(QStringLiteral("Create Tonight's Wind-Down"), QStringLiteral("sparkles"), ui::text::callout, true);
     column->addWidget(create, 0, Qt::AlignLeft);
     idleStatus_ = ui::makeWrappingLabel({}, ui::text::caption, plannerOrange);
@@ -77,7 +57,7 @@ QWidget* JournalWindDownView::makeIdle() {
 
 QWidget* JournalWindDownView::makeGenerating() {
     generating_ = new QWidget;
-    auto* column = columnOf(generating_, 6);
+    auto* column = plannerColumn(generating_, 6);
     progress_ = new QProgressBar;
     progress_->setRange(0, 1000);
     progress_->setTextVisible(false);
@@ -92,9 +72,10 @@ QWidget* JournalWindDownView::makeGenerating() {
 }
 
 QWidget* JournalWindDownView::makeReady() {
-    ready_ = new ReadyCard;
-    auto* column = columnOf(ready_, 10);
-    column->setContentsMargins(12, 12, 12, 12);
+    auto* card = new ui::Card(nullptr, 12, 10);
+    card->setFrame(ui::Frame{ui::withAlpha(plannerAccent, 0.08), QColor(), 9});
+    ready_ = card;
+    QVBoxLayout* column = card->column();
     auto* row = new QHBoxLayout;
     row->setSpacing(6);
     row->addWidget(new ui::SymbolView(QStringLiteral("checkmark.circle.fill"), ui::text::callout.points, plannerAccent));

@@ -55,6 +55,13 @@ QLineEdit* plannerRoundedField(const QString& placeholder, const ui::TextStyle& 
     return field;
 }
 
+QVBoxLayout* plannerColumn(QWidget* widget, int spacing) {
+    auto* column = new QVBoxLayout(widget);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spacing);
+    return column;
+}
+
 QScrollArea* plannerScrollArea(QWidget* page) {
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);

@@ -12,6 +12,7 @@
 
 class QLabel;
 class QScrollArea;
+class QVBoxLayout;
 
 namespace nb {
 namespace ui {
@@ -35,6 +36,9 @@ ui::Chip* plannerButton(const QString& title, const QString& symbol = {}, const 
 QLineEdit* plannerPlainField(const QString& placeholder, const ui::TextStyle& style);
 // A one-line field in the rounded-border style.
 QLineEdit* plannerRoundedField(const QString& placeholder, const ui::TextStyle& style);
+
+// A column on the widget, without margins, its items the given spacing apart.
+QVBoxLayout* plannerColumn(QWidget* widget, int spacing);
 
 // A vertical scroll area around a page, its indicator always shown, no frame.
 QScrollArea* plannerScrollArea(QWidget* page);
