@@ -7,9 +7,12 @@
 #include "app/ProcessStores.h"
 #include "app/QuickKeys.h"
 #include "app/QuitGuardAlert.h"
+#include "app/RealmPanels.h"
 #include "app/RouterStudio.h"
 #include "app/StatusMenu.h"
 #include "app/WallpaperWindow.h"
+#include "realm_gate/views/GateScreens.h"
+#include "realm_gate/views/WizardGateController.h"
 #include "scenes/DesktopIconSources.h"
 #include "studio/SettingsTrust.h"
 #include "platform/Defaults.h"
@@ -27,6 +30,22 @@
 namespace nb {
 
 namespace {
+
+// The Wizard Gate as the application controller opens it. The guide has no store of its own yet, so it
+// counts as having offered itself and the gate opens on its default screen.
+class GateLink : public WizardGateLink {
+public:
+    explicit GateLink(WizardGateController& gate) : gate_(gate) {}
+    bool guideOffered() const override { return true; }
+    void showGuideOffer() override {
+        gate_.gateModel().setGuideShouldOffer(true);
+        gate_.show(GateRoute::guide);
+    }
+    void show() override { gate_.show(); }
+
+private:
+    WizardGateController& gate_;
+};
 
 // The agent's run on the process's stores, which live until the loop ends.
 int runWithStores(const QStringList& arguments) {
@@ -61,9 +80,25 @@ int runWithStores(const QStringList& arguments) {
     neighbours.edge = &edgeTabs;
     neighbours.lightNetwork = systemLightNetworkDesktop();
     neighbours.noteEditOverlays = systemNoteEditOverlays(stores.notes, stores.files, services.hub);
+    RealmPanels realm(stores, services);
+    neighbours.realm = &realm;
     neighbours.speak = [&stores](const QString& speaker, const QString& text, const BannerActions& actions) {
         stores.banner.show(text, actions, speaker);
     };
+
+    // The Wizard Gate, on its own window once first opened. Its screens ask for a realm scene through
+    // the focus notice, which enters the realm and redraws the quest buffer.
+    WizardGateController gate({services.hub, {services.defaults, services.clock, services.dates, stores.campaigns}},
+                              gateScreens({services.defaults, services.clock, services.dates, stores.notes,
+                                           stores.quests, stores.campaigns, stores.manna, stores.oracle,
+                                           stores.director,
+                                           [&stores](const QString& text) { stores.banner.show(text); },
+                                           {}}));
+    gate.setFocusScene([&services](int scene) { services.hub.post(notify::focusScene, scene); });
+    GateLink gateLink(gate);
+    neighbours.gate = &gateLink;
+    neighbours.campaigns = &stores.campaigns;
+    neighbours.quests = &stores.quests;
 
     AppController controller(
         AppController::Services{services.defaults, services.clock, services.dates, services.hub, services.queue,

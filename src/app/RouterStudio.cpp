@@ -72,9 +72,11 @@ QWidget* plannerScreen(ProcessStores& stores, const ProcessStores::Services& ser
     const PlannerStores planner{stores.planner, stores.suggest, stores.scheduleSuggest, stores.habits,
                                 stores.prompts, services.defaults, services.queue, stores.journal,
                                 stores.nightSchedule, stores.windDown};
-    return makePlannerScreen(planner, [&shell] { shell.pinToWallpaper(); }, [&stores, &services] {
-        return makeCalendarTab(stores.planner, stores.habits, services.clock, services.dates, nullptr);
-    });
+    return makePlannerScreen(planner, [&shell] { shell.pinToWallpaper(); },
+                             [&stores, &services](const CalendarTabCards& cards) {
+                                 return makeCalendarTab(stores.planner, stores.habits, services.clock, services.dates,
+                                                        nullptr, cards);
+                             });
 }
 
 }  // namespace

@@ -66,6 +66,9 @@ inline constexpr int valley = places.lower + valleyPlace;
 inline constexpr SceneRange routeMaps{maps.lower, maps.lower + 13};
 inline constexpr SceneRange routeStages{places.lower, places.lower + stageCount};
 
+// A stored stage as an index of the campaign stages: stored data may hold any number.
+constexpr int clampedStage(long long stage) { return stage < 0 ? 0 : stage > lastStage ? lastStage : int(stage); }
+
 static_assert(all.upper == catalogue::sceneCount && maps.upper == places.lower);
 
 }  // namespace realmScenes

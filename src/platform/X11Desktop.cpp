@@ -216,11 +216,17 @@ void makeDesktopWindow(QWindow* window) {
     markWindow(window, "_NET_WM_WINDOW_TYPE_DESKTOP", "_NET_WM_STATE_BELOW", true);
 }
 
+// An ordinary window: window managers such as openbox take a utility window for a transient of the
+// program's other windows and stack it above them, the studio included.
 void makeBelowOverlay(QWindow* window) {
-    markWindow(window, "_NET_WM_WINDOW_TYPE_UTILITY", "_NET_WM_STATE_BELOW", false);
+    markWindow(window, "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_STATE_BELOW", false);
 }
 
 void makeEdgePanel(QWindow* window) { markWindow(window, "_NET_WM_WINDOW_TYPE_DOCK", "_NET_WM_STATE_ABOVE", true); }
+
+void makeFloatingPanel(QWindow* window) {
+    markWindow(window, "_NET_WM_WINDOW_TYPE_UTILITY", "_NET_WM_STATE_ABOVE", true);
+}
 
 void makeClickThrough(QWindow* window) {
     if (!available()) return;

@@ -34,6 +34,10 @@ void makeBelowOverlay(QWindow* window);
 // type DOCK, above, sticky, skipped by taskbar and pager. The window also asks for no keyboard
 // focus (Qt::WindowDoesNotAcceptFocus). Call before the window is first shown.
 void makeEdgePanel(QWindow* window);
+// Marks a tool window that floats above ordinary windows on every desktop (the Wizard Gate): type
+// UTILITY, above, sticky, skipped by taskbar and pager. A window manager drops these states when the
+// window is hidden, so call it before every showing, once the window has its handle.
+void makeFloatingPanel(QWindow* window);
 // Lets every mouse event pass through the window to what lies under it: an empty input shape
 // on the window and on every frame a window manager puts it in (xfwm4 and openbox frame even
 // desktop windows, and a frame's full input shape would take the clicks meant for the

@@ -91,6 +91,8 @@ public:
 
     // Hands the renderers the quest buffer of the scene on display (nothing for any other scene).
     void refreshBuffers();
+    // Whole days since the user was last seen, taken when the director started.
+    int sessionDaysAway() const { return sessionDaysAway_; }
 
     // The map record a scene draws (scenes outside the realm clamp to the nearest map).
     static const WakeMapSpec& specForScene(int scene);

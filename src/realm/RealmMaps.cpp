@@ -267,6 +267,20 @@ const std::vector<int>& WizardRealm::journeyRoute() {
     return route;
 }
 
+const std::array<RealmCharacter, 2>& WizardRealm::characters() {
+    static const std::array<RealmCharacter, 2> table{{
+        {QStringLiteral("The Traveler"), QStringLiteral("of the Long Road"),
+         QStringLiteral("A hooded walker with a lantern and a satchel that fills as the road lights. The waystations "
+                        "to the temple have gone dark; one is relit per stage, and each flame reveals an inscription "
+                        "— one of your own goals.")},
+        {QStringLiteral("The Young Wizard"), QStringLiteral("the Zizadoruv's apprentice"),
+         QStringLiteral("A first-hat apprentice with an orb staff that grows brighter the more is finished. The "
+                        "Zizadoruv's old spellbook is scattered — one page recovered per stage, and each page "
+                        "names your goal for that leg.")},
+    }};
+    return table;
+}
+
 QStringList WizardRealm::goalList(const QString& text) {
     QStringList goals;
     QString piece;

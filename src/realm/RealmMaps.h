@@ -47,7 +47,18 @@ struct Wakelands {
     static const std::vector<WakeMapSpec>& maps();
 };
 
+// One of the two characters who walk the realm.
+struct RealmCharacter {
+    QString name;
+    QString title;
+    QString description;
+};
+
 struct WizardRealm {
+    // The characters, by the index a campaign and the stored choice hold (0 or 1).
+    static const std::array<RealmCharacter, 2>& characters();
+    // The index a stored character choice stands for: 1 for anything above 0, else 0.
+    static int characterIndex(long long stored) { return stored > 0 ? 1 : 0; }
     // Row j is place j, drawn by scene realmScenes::places.lower + j: rows 0 to 11 are the
     // campaign stages, then the castle, the mines and the valley.
     static const std::vector<WakeMapSpec>& stages();

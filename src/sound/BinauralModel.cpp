@@ -122,18 +122,22 @@ QString BinauralModel::summary() const {
 void BinauralModel::play() {
     engine_.play(config(), duration_);
     isPlaying_ = engine_.isPlaying();
-    if (!isPlaying_) {
-        statusText_ = QStringLiteral("Could not start the audio output");
-    } else if (genMode_ == GeneratorMode::binaural) {
-        statusText_ = "Playing · " + fmtHz(carrier_ - beatFreq_ / 2) + " Hz left / " + fmtHz(carrier_ + beatFreq_ / 2) +
-                      " Hz right · " + fmtHz(beatFreq_) + " Hz beat";
-    } else if (isProducer() && tempoMode_) {
-        statusText_ = "Playing · " + fmtHz(carrier_) + " Hz tone · " + rhythm().name + " at " + fmtBPM(tempoBPM_) +
-                      " BPM";
-    } else {
-        statusText_ = "Playing · " + fmtHz(carrier_) + " Hz tone · " + fmtHz(beatFreq_) + " Hz pulse";
-    }
+    if (!isPlaying_) statusText_ = QStringLiteral("Could not start the audio output");
     announce();
+}
+
+QString BinauralModel::playingStatus() const {
+    if (genMode_ == GeneratorMode::binaural)
+        return "Playing · " + fmtHz(carrier_ - beatFreq_ / 2) + " Hz left / " + fmtHz(carrier_ + beatFreq_ / 2) +
+               " Hz right · " + fmtHz(beatFreq_) + " Hz beat";
+    if (isProducer() && tempoMode_)
+        return "Playing · " + fmtHz(carrier_) + " Hz tone · " + rhythm().name + " at " + fmtBPM(tempoBPM_) + " BPM";
+    return "Playing · " + fmtHz(carrier_) + " Hz tone · " + fmtHz(beatFreq_) + " Hz pulse";
+}
+
+void BinauralModel::announce() {
+    if (isPlaying_) statusText_ = playingStatus();
+    emit changed();
 }
 
 void BinauralModel::stop() {

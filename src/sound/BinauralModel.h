@@ -173,7 +173,9 @@ signals:
     void pendingNarrationChanged();
 
 private:
-    void announce() { emit changed(); }
+    // Every change is announced; a playing session's status line follows the values it plays.
+    void announce();
+    QString playingStatus() const;
     void raiseCarrierForBeat();
     void retuneIfPlaying();
     void updateMetronome();

@@ -49,6 +49,11 @@ QPainterPath crossPath(double r = 2.6) {
     path.addPath(polyline({QPointF(8 + r, 8 - r), QPointF(8 - r, 8 + r)}));
     return path;
 }
+QPainterPath forwardArrowPath() {
+    QPainterPath path = polyline({QPointF(4.5, 8), QPointF(11, 8)});
+    path.addPath(polyline({QPointF(8.3, 5.3), QPointF(11, 8), QPointF(8.3, 10.7)}));
+    return path;
+}
 QPainterPath minusPath(double r = 3) { return polyline({QPointF(8 - r, 8), QPointF(8 + r, 8)}); }
 QPainterPath plusPath(double r = 3) {
     QPainterPath path = minusPath(r);
@@ -207,6 +212,16 @@ const std::map<QString, Entry>& table() {
             p.drawPath(star(QPointF(12, 4), 3.2, 0.9, 4));
             p.drawPath(star(QPointF(5, 4), 1.8, 0.5, 4));
         });
+        shape("figure.walk", [](QPainter& p, const QColor& c) {
+            fill(p, c);
+            p.drawEllipse(QPointF(8.6, 2.6), 1.7, 1.7);
+            p.setPen(line(c, 1.8));
+            p.drawLine(QPointF(8.2, 5.6), QPointF(7.2, 10));             // body
+            p.drawPolyline(QPolygonF({QPointF(5, 8.4), QPointF(6.6, 6.2), QPointF(8.2, 5.6), QPointF(10.4, 7.4),
+                                      QPointF(12, 8)}));                   // arms
+            p.drawPolyline(QPolygonF({QPointF(4.6, 14.6), QPointF(6, 11.6), QPointF(7.2, 10)}));    // back leg
+            p.drawPolyline(QPolygonF({QPointF(7.2, 10), QPointF(9.4, 12), QPointF(10.4, 14.8)}));  // front leg
+        });
         shape("sunrise.fill", [](QPainter& p, const QColor& c) {
             fill(p, c);
             p.drawChord(QRectF(3.5, 6, 9, 9), 0, 180 * 16);
@@ -287,6 +302,21 @@ const std::map<QString, Entry>& table() {
             outline(p, c);
             p.drawPolygon(QPolygonF({QPointF(5.5, 2), QPointF(10.5, 2), QPointF(13.5, 14), QPointF(2.5, 14)}));
             p.drawLine(QPointF(8, 11.5), QPointF(11.5, 4));
+        });
+        shape("scroll", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawRoundedRect(QRectF(3.5, 2.5, 9, 11), 1.5, 1.5);
+            p.drawEllipse(QRectF(1.5, 1.5, 3, 3));
+            p.drawEllipse(QRectF(11.5, 11.5, 3, 3));
+            for (double y : {6.0, 8.5, 11.0}) p.drawLine(QPointF(6, y), QPointF(10, y));
+        });
+        shape("gift", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawRect(QRectF(2.5, 6, 11, 3));
+            p.drawRect(QRectF(3.5, 9, 9, 5));
+            p.drawLine(QPointF(8, 6), QPointF(8, 14));
+            p.drawArc(QRectF(4.5, 2.5, 3.5, 3.5), 0, 270 * 16);
+            p.drawArc(QRectF(8, 2.5, 3.5, 3.5), -90 * 16, 270 * 16);
         });
         shape("map.fill", [](QPainter& p, const QColor& c) {
             fill(p, c);
@@ -402,11 +432,29 @@ const std::map<QString, Entry>& table() {
             p.drawLine(QPointF(5.8, 2.2), QPointF(5.8, 12.2));
             p.drawLine(QPointF(10.2, 3.8), QPointF(10.2, 13.8));
         });
-        shape("arrow.forward.circle", outlinedWithMark(disc(), [] {
-                  QPainterPath mark = polyline({QPointF(4.5, 8), QPointF(11, 8)});
-                  mark.addPath(polyline({QPointF(8.3, 5.3), QPointF(11, 8), QPointF(8.3, 10.7)}));
-                  return mark;
-              }()));
+        shape("arrow.forward.circle", outlinedWithMark(disc(), forwardArrowPath()));
+        // The Quest Ledger's symbols: the journey strip, the reward and the task rows' time-boxes.
+        shape("arrow.forward.circle.fill", filledWithMark(disc(), forwardArrowPath()));
+        shape("stop.circle", [](QPainter& p, const QColor& c) {
+            stroke(p, c, disc(), 1.5);
+            fill(p, c);
+            p.drawRoundedRect(QRectF(5.5, 5.5, 5, 5), 1, 1);
+        });
+        shape("timer", [](QPainter& p, const QColor& c) {
+            QPainterPath dial;
+            dial.addEllipse(QRectF(2, 3, 12, 12));
+            stroke(p, c, dial, 1.5);
+            stroke(p, c, polyline({QPointF(8, 9), QPointF(10.3, 6.7)}), 1.5);
+            stroke(p, c, polyline({QPointF(6.5, 1.2), QPointF(9.5, 1.2)}), 1.4);
+        });
+        shape("gift", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawRect(QRectF(2, 5.5, 12, 3));
+            p.drawRect(QRectF(3, 8.5, 10, 6));
+            p.drawLine(QPointF(8, 5.5), QPointF(8, 14.5));
+            p.drawArc(QRectF(4.5, 2, 3.5, 3.5), 0, 270 * 16);
+            p.drawArc(QRectF(8, 2, 3.5, 3.5), -90 * 16, 270 * 16);
+        });
         shape("wind", [](QPainter& p, const QColor& c) {
             outline(p, c);
             QPainterPath gusts;
@@ -548,6 +596,12 @@ const std::map<QString, Entry>& table() {
                 p.setPen(line(c, 1.4));
                 p.drawLine(QPointF(6, y), QPointF(14, y));
             }
+        });
+        shape("chart.bar.fill", [](QPainter& p, const QColor& c) {
+            fill(p, c);
+            p.drawRoundedRect(QRectF(2, 8, 3, 6), 0.8, 0.8);
+            p.drawRoundedRect(QRectF(6.5, 4, 3, 10), 0.8, 0.8);
+            p.drawRoundedRect(QRectF(11, 2, 3, 12), 0.8, 0.8);
         });
         icon("lock.fill", "changes-prevent", [](QPainter& p, const QColor& c) {
             outline(p, c);

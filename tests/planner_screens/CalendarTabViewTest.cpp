@@ -5,6 +5,7 @@
 #include "CalendarTabTestSupport.h"
 
 #include "planner_screens/views/CalendarTabView.h"
+#include "planner_screens/views/CoachPromptCardView.h"
 #include "planner_screens/views/DayPanelView.h"
 #include "planner_screens/views/MonthGridView.h"
 #include "support/ScreenRig.h"
@@ -163,6 +164,25 @@ TEST_F(CalendarTabViewTest, AClickOnADaySelectsItAndTheButtonsStep) {
     settle();
     EXPECT_EQ(state().monthTitle, QStringLiteral("April 2026"));
     EXPECT_TRUE(back->isEnabled());
+}
+
+TEST_F(CalendarTabViewTest, TheCoachCardsAskAboutTheSelectedDay) {
+    rig.makeTab();
+    PromptEngine prompts(*rig.defaults, rig.clock, rig.context);
+    auto coach = [&](const QString& location, const std::vector<CoachPrompt>& pool) {
+        return new CoachPromptCardView(new CoachCard(location, pool, prompts, *rig.planner, rig.queue));
+    };
+    CalendarTabCards cards;
+    cards.gridCoach = coach(coachLocation::calGrid, PromptPools::calendarGrid());
+    cards.dayCoach = coach(coachLocation::calDay, PromptPools::calendarDay());
+    view = std::make_unique<CalendarTabView>(*rig.planner, *rig.habits, rig.clock, rig.context, cards);
+    EXPECT_EQ(cards.gridCoach->card().contextDay(), rig.at(2026, 3, 4));
+    EXPECT_EQ(cards.gridCoach->parentWidget(), view->monthColumn());
+    EXPECT_EQ(cards.dayCoach->parentWidget(), view->dayPanel());
+
+    view->model().selectDay(rig.at(2026, 3, 20));
+    for (CoachPromptCardView* card : {cards.gridCoach, cards.dayCoach})
+        EXPECT_EQ(card->card().contextDay(), rig.at(2026, 3, 20));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "planner_screens/PlannerScreensRig.h"
 
 #include "planner_screens/views/BrainDumpTab.h"
+#include "planner_screens/views/CalendarTabView.h"
+#include "planner_screens/views/MonthGridView.h"
 #include "planner_screens/views/KeystoneHabitCard.h"
 #include "planner_screens/views/PlannerScreen.h"
 #include "planner_screens/views/ScheduleSuggestCard.h"
@@ -27,7 +29,9 @@ struct ScreenFixture : ::testing::Test {
     std::unique_ptr<PlannerScreen> screen;
 
     PlannerScreen& open() {
-        screen = std::make_unique<PlannerScreen>(rig.stores(), [this] { ++pins; }, [] { return new QWidget; });
+        screen = std::make_unique<PlannerScreen>(rig.stores(), [this] { ++pins; }, [this](const CalendarTabCards& cards) {
+            return makeCalendarTab(*rig.planner, *rig.habits, rig.clock, rig.context, nullptr, cards);
+        });
         showAt(*screen, {1000, 700});
         screen->activateWindow();
         settle();
@@ -47,6 +51,27 @@ TEST_F(ScreenFixture, CtrlDigitsBringTheTabsToTheFront) {
         EXPECT_TRUE(screen->tab(PlannerTab(digit - 1))->isVisible());
     }
     EXPECT_EQ(screen->tab(PlannerTab::BrainDump), shownBefore);  // the same tab, kept alive
+}
+
+TEST_F(ScreenFixture, CtrlDigitsWorkWhileTheFocusIsOutsideTheScreen) {
+    QWidget window;  // the studio: its bar beside the planner screen
+    auto* bar = new QLineEdit(&window);
+    auto* screen = new PlannerScreen(rig.stores(), {}, {}, &window);
+    screen->move(0, 40);
+    showAt(window, {1000, 740});
+    window.activateWindow();
+    bar->setFocus();
+    settle();
+    for (int digit : {3, 1}) {
+        QTest::keyClick(window.windowHandle(), Qt::Key(Qt::Key_0 + digit), Qt::ControlModifier);
+        settle();
+        EXPECT_EQ(tab(), digit - 1);
+    }
+    bar->setFocus();
+    screen->hide();  // another studio screen in front: the digits are not the planner's
+    QTest::keyClick(window.windowHandle(), Qt::Key_2, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(tab(), 0);
 }
 
 TEST_F(ScreenFixture, ATabsPopoverClosesWhenItGoesToTheBack) {
@@ -77,6 +102,11 @@ TEST_F(ScreenFixture, ScheduleSuggestShowsTheCardOnTheCalendarTab) {
     settle();
     EXPECT_EQ(tab(), 3);
     EXPECT_TRUE(screen->scheduleCard()->isVisible());
+    // In the month column, between the access banner and the month header.
+    auto* calendar = qobject_cast<CalendarTabView*>(screen->tab(PlannerTab::Calendar));
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(screen->scheduleCard()->parentWidget(), calendar->monthColumn());
+    EXPECT_LT(screen->scheduleCard()->y(), calendar->monthColumn()->cells().front()->y());
 }
 
 TEST_F(ScreenFixture, PinToWallpaperRunsTheShellsStep) {

@@ -236,6 +236,23 @@ TEST_F(ModelTest, PlayAndStopThroughTheEngine) {
     EXPECT_FALSE(output->isRunning());
 }
 
+TEST_F(ModelTest, ThePlayingStatusFollowsChangesMadeWhilePlaying) {
+    model->setCarrier(200);
+    model->setBeatFreq(10);
+    model->play();
+    const BinauralPreset& preset = BinauralPresets::all().front();
+    model->applyPreset(preset);
+    EXPECT_EQ(model->statusText(), "Playing · " + BinauralModel::fmtHz(preset.carrier - preset.freq / 2) + " Hz left / " +
+                                       BinauralModel::fmtHz(preset.carrier + preset.freq / 2) + " Hz right · " +
+                                       BinauralModel::fmtHz(preset.freq) + " Hz beat");
+    model->setGenMode(GeneratorMode::producer);
+    model->setBeatFreq(6);
+    EXPECT_EQ(model->statusText(), "Playing · " + BinauralModel::fmtHz(preset.carrier) + " Hz tone · 6 Hz pulse");
+    model->stop();
+    model->setBeatFreq(7);  // stopped: no status line comes back
+    EXPECT_TRUE(model->statusText().isEmpty());
+}
+
 TEST_F(ModelTest, TheEndOfASessionStopsTheModel) {
     model->selectDuration(60);
     model->play();

@@ -2,7 +2,7 @@
 // calendars, one read-only, events around the tool's default moment, 14 March 2026) and two
 // seeded habits: the month with today selected, a later day with an event being renamed, an
 // empty calendar, a quick-add line the calendar refused, no calendar access, and a month of six
-// weeks.
+// weeks. The tab carries its access banner; the planner screen's own states show it with its cards.
 
 #include "notes/CustomizationStore.h"
 #include "planner/DumpDateDetector.h"
@@ -10,6 +10,7 @@
 #include "planner/PlannerStore.h"
 #include "planner/VdirCalendarStore.h"
 #include "planner_screens/views/CalendarTabView.h"
+#include "planner_screens/views/PlannerParts.h"
 #include "ui/ScreenRegistry.h"
 
 #include <QDir>
@@ -72,7 +73,9 @@ nb::ui::Shot build(const QString& state, nb::ui::ShotContext& context) {
     shot->habits = std::make_unique<nb::HabitStore>(context.defaults, shot->clock, dates);
     if (state != QLatin1String("empty")) seedHabits(*shot->habits, today, dates);
 
-    shot->view = std::make_unique<nb::CalendarTabView>(*shot->planner, *shot->habits, shot->clock, dates);
+    nb::CalendarTabCards cards;
+    cards.accessBanner = new nb::CalendarAccessBanner(*shot->planner);
+    shot->view = std::make_unique<nb::CalendarTabView>(*shot->planner, *shot->habits, shot->clock, dates, cards);
     nb::CalendarTabModel& tab = shot->view->model();
     if (state == QLatin1String("day")) {
         tab.selectDay(dates.addingDays(today, 3));

@@ -1,5 +1,6 @@
 // The note edit overlay over a still of a scene: notes with their outlines and the banner, the
-// menus of a right-click on empty space and on a note, and the in-place editor open.
+// menus of a right-click on empty space and on a note, the in-place editor open, and a Desktop
+// file dragged over the checklist note.
 
 #include "notes/CustomizationStore.h"
 #include "notes/views/DesktopFiles.h"
@@ -9,10 +10,15 @@
 #include "ui/ScreenRegistry.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLinearGradient>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTemporaryDir>
+#include <QUrl>
 
 namespace {
 
@@ -69,6 +75,7 @@ std::vector<nb::WallNote> notes() {
 
 struct NoteEditShot {
     nb::FixedClock clock;
+    QTemporaryDir desktop;  // the Desktop folder the dragged file lies in
     std::unique_ptr<nb::CustomizationStore> store;
     std::unique_ptr<nb::DesktopFiles> files;
     std::unique_ptr<Backdrop> backdrop;
@@ -81,11 +88,23 @@ void rightClick(nb::NoteEditOverlayView& overlay, QPointF at) {
     QApplication::sendEvent(&overlay, &press);
 }
 
+// A file of the Desktop folder dragged from the file manager to the point, held there.
+void dragFileOver(nb::NoteEditOverlayView& overlay, const QString& file, QPointF at) {
+    QFile(file).open(QIODevice::WriteOnly);
+    auto* mime = new QMimeData;  // the drag owns its data; here the overlay keeps it for the shot
+    mime->setParent(&overlay);
+    mime->setUrls({QUrl::fromLocalFile(file)});
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::LinkAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&overlay, &enter);
+    QDragMoveEvent move(at.toPoint(), Qt::CopyAction | Qt::LinkAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&overlay, &move);
+}
+
 nb::ui::Shot build(const QString& state, nb::ui::ShotContext& context) {
     auto shot = std::make_shared<NoteEditShot>();
     shot->clock.set(context.clock.now());
     shot->store = std::make_unique<nb::CustomizationStore>(context.defaults, shot->clock, context.hub);
-    shot->files = std::make_unique<nb::DesktopFiles>(nb::DesktopFiles::Locations{QString(), QString()});
+    shot->files = std::make_unique<nb::DesktopFiles>(nb::DesktopFiles::Locations{shot->desktop.path(), QString()});
     shot->store->setNotes(notes());
     shot->store->setNoteEditModeOn(true);
     shot->backdrop = std::make_unique<Backdrop>(context.size);
@@ -108,13 +127,17 @@ nb::ui::Shot build(const QString& state, nb::ui::ShotContext& context) {
         }
     } else if (state == QLatin1String("editing")) {
         overlay.beginEditing(shot->store->notes().front().id);
+    } else if (state == QLatin1String("fileDrop")) {
+        dragFileOver(overlay, QDir(shot->desktop.path()).filePath(QStringLiteral("Packing list.pdf")),
+                     overlay.labelFrames().at(1).center());
     }
     return out;
 }
 
 const nb::ui::ScreenRegistration registration{
     {QStringLiteral("notes.editOverlay"),
-     {QStringLiteral("notes"), QStringLiteral("menu"), QStringLiteral("noteMenu"), QStringLiteral("editing")},
+     {QStringLiteral("notes"), QStringLiteral("menu"), QStringLiteral("noteMenu"), QStringLiteral("editing"),
+      QStringLiteral("fileDrop")},
      build}};
 
 }  // namespace

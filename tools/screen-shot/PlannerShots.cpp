@@ -4,6 +4,7 @@
 #include "PlannerShotWorld.h"
 
 #include "planner_screens/views/BrainDumpTab.h"
+#include "planner_screens/views/CalendarTabView.h"
 #include "planner_screens/views/KeystoneHabitCard.h"
 #include "planner_screens/views/PlannerScreen.h"
 #include "planner_screens/views/ScheduleSuggestCard.h"
@@ -63,7 +64,11 @@ nb::ui::Shot shotOf(std::shared_ptr<PlannerWorld> w, QWidget* view, bool natural
 nb::ui::Shot buildScreen(const QString& state, nb::ui::ShotContext& context) {
     auto w = world(context, state != QLatin1String("noAccess"));
     seedLines(*w);
-    auto* screen = new nb::PlannerScreen(w->stores(), [] {}, {});
+    PlannerWorld* stores = w.get();
+    const nb::DateContext& dates = context.dates;
+    auto* screen = new nb::PlannerScreen(w->stores(), [] {}, [stores, &dates](const nb::CalendarTabCards& cards) {
+        return nb::makeCalendarTab(*stores->planner, *stores->habits, stores->clock, dates, nullptr, cards);
+    });
     if (state == QLatin1String("calendar")) screen->model().runSuggestions();
     return shotOf(w, screen);
 }

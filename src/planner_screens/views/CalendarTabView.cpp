@@ -1,5 +1,6 @@
 #include "planner_screens/views/CalendarTabView.h"
 
+#include "planner_screens/views/CoachPromptCardView.h"
 #include "planner_screens/views/DayPanelView.h"
 #include "planner_screens/views/MonthGridView.h"
 #include "ui/Surfaces.h"
@@ -28,6 +29,10 @@ CalendarTabView::CalendarTabView(PlannerStore& planner, HabitStore& habits, cons
         if (card) month_->addCardAboveHeader(card);
     if (cards.gridCoach) month_->setCoachCard(cards.gridCoach);
     if (cards.dayCoach) day_->setCoachCard(cards.dayCoach);
+    model_->state().bind(this, [&planner, cards](const CalendarTabState&) {
+        for (CoachPromptCardView* coach : {cards.gridCoach, cards.dayCoach})
+            if (coach) coach->card().setContextDay(planner.uiSelectedDay());
+    });
 }
 
 QWidget* makeCalendarTab(PlannerStore& planner, HabitStore& habits, const Clock& clock, const DateContext& context,

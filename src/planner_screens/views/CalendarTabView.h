@@ -7,17 +7,18 @@
 
 namespace nb {
 
+class CoachPromptCardView;
 class DayPanelView;
 class MonthGridView;
 
 // Cards the planner screen places in the tab (each optional; the tab takes ownership): the
-// access banner and the suggestion card at the top of the month column, and the coach cards of
-// the month column and of the day panel.
+// access banner and the suggestion card at the top of the month column, above its header, and
+// the coach cards of the month column and of the day panel, which ask about the selected day.
 struct CalendarTabCards {
     QWidget* accessBanner = nullptr;
     QWidget* suggestionCard = nullptr;
-    QWidget* gridCoach = nullptr;
-    QWidget* dayCoach = nullptr;
+    CoachPromptCardView* gridCoach = nullptr;
+    CoachPromptCardView* dayCoach = nullptr;
 };
 
 class CalendarTabView : public QWidget {

@@ -2,6 +2,9 @@
 
 #include "planner_screens/views/BrainDumpTab.h"
 #include "planner_screens/views/CalendarConsent.h"
+#include "planner_screens/views/CalendarTabView.h"
+#include "planner_screens/views/CoachPromptCardView.h"
+#include "planner_screens/views/HabitsTab.h"
 #include "planner_screens/views/JournalTab.h"
 #include "planner_screens/views/PlannerParts.h"
 #include "planner_screens/views/ScheduleSuggestCard.h"
@@ -46,7 +49,7 @@ void explain(QWidget* anchor, int width, const QString& title, const QString& bo
 }  // namespace
 
 PlannerScreen::PlannerScreen(PlannerStores stores, std::function<void()> pinToWallpaper,
-                             std::function<QWidget*()> calendarTab, QWidget* parent)
+                             CalendarTabMaker calendarTab, QWidget* parent)
     : QWidget(parent), model_(stores) {
     setPalette(ui::darkPalette());
     setAutoFillBackground(true);
@@ -60,7 +63,7 @@ PlannerScreen::PlannerScreen(PlannerStores stores, std::function<void()> pinToWa
     brainDump_ = new BrainDumpTab(stores);
     tabs_->addWidget(brainDump_);
     tabs_->addWidget(new JournalTab(stores));
-    tabs_->addWidget(notBuiltYet(PlannerTab::Habits));
+    tabs_->addWidget(new HabitsTab(stores.habits, stores.planner, stores.queue));
     tabs_->addWidget(makeCalendarTab(calendarTab));
     column->addWidget(tabs_, 1);
     column->addWidget(new ui::Divider);
@@ -68,7 +71,9 @@ PlannerScreen::PlannerScreen(PlannerStores stores, std::function<void()> pinToWa
 
     for (int i = 0; i < plannerTabCount; ++i) {
         auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + i)), this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        // Whenever the screen shows, wherever the focus is: in the studio's bar, in a tab's popover, or
+        // nowhere once the focused row has been deleted.
+        shortcut->setContext(Qt::ApplicationShortcut);
         connect(shortcut, &QShortcut::activated, this, [this, i] { model_.showTab(i); });
     }
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -142,19 +147,16 @@ QWidget* PlannerScreen::makeBottomBar(std::function<void()> pinToWallpaper) {
     return bar;
 }
 
-QWidget* PlannerScreen::makeCalendarTab(const std::function<QWidget*()>& calendarTab) {
-    auto* tab = new QWidget;
-    auto* column = new QVBoxLayout(tab);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    scheduleCard_ = new ScheduleSuggestCard(model_.stores());
-    auto* cardBox = new QVBoxLayout;
-    cardBox->setContentsMargins(16, 12, 16, 0);
-    cardBox->addWidget(scheduleCard_);
-    column->addLayout(cardBox);
-    QWidget* calendar = calendarTab ? calendarTab() : nullptr;
-    column->addWidget(calendar ? calendar : notBuiltYet(PlannerTab::Calendar), 1);
-    return tab;
+QWidget* PlannerScreen::makeCalendarTab(const CalendarTabMaker& calendarTab) {
+    if (!calendarTab) return notBuiltYet(PlannerTab::Calendar);
+    const PlannerStores& stores = model_.stores();
+    auto coach = [&stores](const QString& location, const std::vector<CoachPrompt>& pool) {
+        return new CoachPromptCardView(new CoachCard(location, pool, stores.prompts, stores.planner, stores.queue));
+    };
+    scheduleCard_ = new ScheduleSuggestCard(stores);
+    return calendarTab(CalendarTabCards{new CalendarAccessBanner(stores.planner), scheduleCard_,
+                                        coach(coachLocation::calGrid, PromptPools::calendarGrid()),
+                                        coach(coachLocation::calDay, PromptPools::calendarDay())});
 }
 
 QWidget* PlannerScreen::tab(PlannerTab t) const { return tabs_->widget(int(t)); }
@@ -201,7 +203,7 @@ void PlannerScreen::showEvent(QShowEvent* event) {
 }
 
 QWidget* makePlannerScreen(PlannerStores stores, std::function<void()> pinToWallpaper,
-                           std::function<QWidget*()> calendarTab, QWidget* parent) {
+                           PlannerScreen::CalendarTabMaker calendarTab, QWidget* parent) {
     CalendarConsent::installOn(stores.planner);
     return new PlannerScreen(stores, std::move(pinToWallpaper), std::move(calendarTab), parent);
 }

@@ -23,13 +23,16 @@ class Switch;
 
 class BrainDumpTab;
 class ScheduleSuggestCard;
+struct CalendarTabCards;
 class TodaysUpdateView;
 
 class PlannerScreen : public QWidget {
     Q_OBJECT
 public:
-    // calendarTab builds the Calendar tab (nothing: a plain panel says it is not built yet).
-    PlannerScreen(PlannerStores stores, std::function<void()> pinToWallpaper, std::function<QWidget*()> calendarTab,
+    // Builds the Calendar tab around the cards it is given (nothing: a plain panel says it is not built yet).
+    using CalendarTabMaker = std::function<QWidget*(const CalendarTabCards&)>;
+
+    PlannerScreen(PlannerStores stores, std::function<void()> pinToWallpaper, CalendarTabMaker calendarTab,
                   QWidget* parent = nullptr);
     ~PlannerScreen() override;
 
@@ -47,7 +50,7 @@ protected:
 private:
     QWidget* makeToolbar();
     QWidget* makeBottomBar(std::function<void()> pinToWallpaper);
-    QWidget* makeCalendarTab(const std::function<QWidget*()>& calendarTab);
+    QWidget* makeCalendarTab(const CalendarTabMaker& calendarTab);
     void showState(const PlannerShellState& state);
     void toggleTodaysUpdate();
 
@@ -68,6 +71,6 @@ private:
 // runs "Pin to Wallpaper…" (the studio shell's StudioShellModel::pinToWallpaper); calendarTab
 // builds the Calendar tab.
 QWidget* makePlannerScreen(PlannerStores stores, std::function<void()> pinToWallpaper,
-                           std::function<QWidget*()> calendarTab, QWidget* parent = nullptr);
+                           PlannerScreen::CalendarTabMaker calendarTab, QWidget* parent = nullptr);
 
 }  // namespace nb

@@ -11,11 +11,14 @@
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace nb::ui {
 namespace {
@@ -216,8 +219,13 @@ void symbolGrid(QWidget* root, ShotContext& context) {
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(6);
-    const int columns = std::max(1, context.size.width() / 175);
     const QStringList names = symbols::names();
+    // As many columns as the width holds, more when the rows would not fit the height (the
+    // labels then cut their tails).
+    const int rowHeight = std::max(SymbolView(names.front(), 15).sizeHint().height(),
+                                   QFontMetrics(text::caption.font()).height()) + grid->verticalSpacing();
+    const int rows = std::max(1, (context.size.height() - 24 + grid->verticalSpacing()) / rowHeight);
+    const int columns = std::max({1, context.size.width() / 175, int((names.size() + rows - 1) / rows)});
     for (int i = 0; i < names.size(); ++i) {
         auto* cell = new QHBoxLayout;
         cell->setSpacing(6);

@@ -1,0 +1,68 @@
+#pragma once
+// The realm's own settings: the gate's threshold, rest days, what the Oracle may read, the
+// character, the guide and the realm's sounds. Every control writes through at once.
+
+#include "realm_gate/GateServices.h"
+#include "realm_gate/GateStart.h"
+#include "ui/ScreenModel.h"
+
+#include <array>
+#include <functional>
+
+namespace nb {
+
+struct RestDayChip {
+    int weekday = 1;  // 1 = Sunday … 7 = Saturday
+    QString name;
+    bool rest = false;
+    bool operator==(const RestDayChip&) const = default;
+};
+
+struct RealmSettingsState {
+    double pct = 0.67;        // the threshold as the slider shows it
+    double sliderValue = 0.67;  // pct held inside the slider's range
+    QString thresholdLabel;   // "Threshold: 67 manna a day"
+    std::array<RestDayChip, 7> days;
+    bool readsHistory = true;
+    bool readsNotes = true;
+    bool wantsGuidance = false;
+    bool sounds = false;
+    bool operator==(const RealmSettingsState&) const = default;
+};
+
+// The guide's wish to lead the user, kept by the guide's own store.
+struct GuidanceSetting {
+    std::function<bool()> get;
+    std::function<void(bool)> set;
+};
+
+class RealmSettings : public ui::ScreenModel<RealmSettingsState> {
+public:
+    static constexpr double sliderMin = 0.25;
+    static constexpr double sliderMax = 1.0;
+
+    RealmSettings(GateServices gate, const SettingsStart& start, GuidanceSetting guidance, QObject* parent = nullptr);
+
+    static QString thresholdLabel(double pct);
+
+    // The slider moved: the value is stored as it is.
+    void setThreshold(double pct);
+    void toggleRestDay(int weekday);
+    void setReadsHistory(bool on);
+    void setReadsNotes(bool on);
+    void setWantsGuidance(bool on);
+    void setSounds(bool on);
+    // "Start a guided quest now".
+    void startGuidedQuest();
+
+protected:
+    RealmSettingsState compute() const override;
+
+private:
+    GateServices gate_;
+    GuidanceSetting guidance_;
+    double pct_;
+    QStringList dayNames_;
+};
+
+}  // namespace nb

@@ -1,0 +1,134 @@
+#include "realm_gate/views/GateView.h"
+
+#include "realm_gate/views/GatePlaceholders.h"
+#include "realm_gate/views/GateStyle.h"
+#include "ui/Surfaces.h"
+#include "ui/Symbols.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace nb {
+
+namespace {
+
+using gate::colour::gold;
+using gate::colour::white;
+
+// The gate's emblem: the map symbol on a faint gold disc, 30 points across. Not a button.
+class GateEmblem : public QWidget {
+public:
+    GateEmblem() {
+        setProperty(ui::symbolProperty, QStringLiteral("map.fill"));
+        setFixedSize(30, 30);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(ui::withAlpha(gold, 0.2));
+        p.drawEllipse(rect());
+        const double side = 14;
+        ui::symbols::paint(p, property(ui::symbolProperty).toString(),
+                           QRectF((width() - side) / 2, (height() - side) / 2, side, side), gold);
+    }
+};
+
+ui::Chip* plainButton(const QString& title, const QString& symbol, const ui::TextStyle& style, double alpha) {
+    auto* button = new ui::Chip(title, symbol, style);
+    auto [on, off] = ui::Chip::plainLooks(white(alpha));
+    button->setLooks(on, off);
+    return button;
+}
+
+}  // namespace
+
+GateView::GateView(GateModel& model, GateStartSources starts, GateScreens screens, GateScreenContext hooks,
+                   QWidget* parent)
+    : QWidget(parent), model_(model), starts_(starts), screens_(std::move(screens)), context_(std::move(hooks)),
+      frame_(model) {
+    setObjectName(QStringLiteral("gateView"));
+    setMinimumSize(minimumFrame);
+    QPalette background = ui::darkPalette();
+    background.setColor(QPalette::Window, gate::colour::parchBG);
+    setPalette(background);
+    setAutoFillBackground(true);
+
+    auto* content = new QWidget;
+    content->setAutoFillBackground(false);
+    column_ = new QVBoxLayout(content);
+    column_->setContentsMargins(20, 20, 20, 20);
+    column_->setSpacing(16);
+    column_->addWidget(makeHeader());
+    column_->addStretch();
+    auto* scroll = ui::verticalScroll(content);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+
+    frame_.state().bind(this, [this](const GateFrameState& state) {
+        back_->setVisible(state.showsBack);
+        settings_->setVisible(state.showsSettings);
+    });
+    buildScreen();
+    connect(&model_, &GateModel::routeChanged, this, &GateView::buildScreen);
+    connect(&model_, &GateModel::shownAgain, this, &GateView::screenShown);
+}
+
+QWidget* GateView::makeHeader() {
+    auto* header = new QWidget;
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(new GateEmblem);
+    row->addWidget(ui::makeLabel(QStringLiteral("THE WIZARD REALM"), gate::type::headerTitle, ui::withAlpha(gold, 0.85)));
+    row->addStretch();
+
+    auto* back = plainButton(QStringLiteral("Back"), {}, gate::type::headerButton, 0.65);
+    back->setObjectName(QStringLiteral("gateBack"));
+    back->setPadding(QMargins(6, 4, 6, 4));
+    connect(back, &QAbstractButton::clicked, this, [this] { frame_.back(); });
+    row->addWidget(back);
+
+    auto* settings = plainButton({}, QStringLiteral("gearshape"), gate::type::headerSymbol, 0.5);
+    settings->setObjectName(QStringLiteral("gateSettings"));
+    settings->setPadding(QMargins(6, 6, 6, 6));
+    settings->setFixedSize(24, 24);
+    ui::setPlainToolTip(settings, QStringLiteral("Realm settings"));
+    connect(settings, &QAbstractButton::clicked, this, [this] { frame_.openSettings(); });
+    row->addWidget(settings);
+
+    back_ = back;
+    settings_ = settings;
+    return header;
+}
+
+void GateView::buildScreen() {
+    const GateRoute route = model_.route();
+    const GateStart start = gateStart(route, model_, starts_);
+    auto factory = screens_.find(route);
+    GateScreen built = factory != screens_.end() && factory->second ? factory->second(context_, start)
+                                                                    : placeholderScreen(route);
+    if (screen_) {
+        // Later: the old screen may be the one whose click moved the route.
+        column_->removeWidget(screen_);
+        screen_->hide();
+        screen_->deleteLater();
+    }
+    screen_ = built.widget;
+    shown_ = std::move(built.shown);
+    // Below the header, above the stretch that keeps a short screen at the top.
+    column_->insertWidget(1, screen_);
+    if (shown_) shown_(start);
+}
+
+void GateView::screenShown() {
+    if (shown_) shown_(gateStart(model_.route(), model_, starts_));
+}
+
+}  // namespace nb
