@@ -17,6 +17,7 @@
 #include "studio/SettingsTrust.h"
 #include "platform/Defaults.h"
 #include "platform/GpuContext.h"
+#include "platform/PointerPosition.h"
 #include "platform/Termination.h"
 #include "platform/X11HotKeys.h"
 
@@ -66,11 +67,23 @@ int runWithStores(const QStringList& arguments) {
     AppController::Neighbours neighbours;
     neighbours.todayPin = &stores.planner;
     neighbours.questDirector = &stores.questDirector();
+    // The Wizard Gate, on its own window once first opened; the controller installs the hook through
+    // which its screens show a realm scene.
+    WizardGateController gate({services.hub, {services.defaults, services.clock, services.dates, stores.campaigns}},
+                              gateScreens({services.defaults, services.clock, services.dates, stores.notes,
+                                           stores.quests, stores.campaigns, stores.manna, stores.oracle,
+                                           stores.director,
+                                           [&stores](const QString& text) { stores.banner.show(text); },
+                                           {}}));
+    // The realm's windows: the Quest Ledger, the magic ball with its realm menu, and the gate.
+    RealmPanels realm(stores, services, PointerPosition::system(), gate);
+    neighbours.realm = &realm;
     // The studio window, made on first use; the router keeps its navigation for the whole process.
     StudioRouter router(&services.hub);
     DesktopIconTrust trust(systemDesktopIconSource());
     RouterStudioContent studioContent(router, {stores.notes, services.hub, services.queue},
-                                      builtStudioScreens(stores, services, trust, hotKeys));
+                                      builtStudioScreens(stores, services, trust, hotKeys,
+                                                         [&realm] { realm.showQuestLedger(); }));
     StudioHost studio(studioContent, services.hub, arguments, [&stores] { stores.planner.pruneEmpty(); },
                       askQuitQuestion);
     neighbours.studio = &studio;
@@ -80,21 +93,10 @@ int runWithStores(const QStringList& arguments) {
     neighbours.edge = &edgeTabs;
     neighbours.lightNetwork = systemLightNetworkDesktop();
     neighbours.noteEditOverlays = systemNoteEditOverlays(stores.notes, stores.files, services.hub);
-    RealmPanels realm(stores, services);
-    neighbours.realm = &realm;
     neighbours.speak = [&stores](const QString& speaker, const QString& text, const BannerActions& actions) {
         stores.banner.show(text, actions, speaker);
     };
 
-    // The Wizard Gate, on its own window once first opened. Its screens ask for a realm scene through
-    // the focus notice, which enters the realm and redraws the quest buffer.
-    WizardGateController gate({services.hub, {services.defaults, services.clock, services.dates, stores.campaigns}},
-                              gateScreens({services.defaults, services.clock, services.dates, stores.notes,
-                                           stores.quests, stores.campaigns, stores.manna, stores.oracle,
-                                           stores.director,
-                                           [&stores](const QString& text) { stores.banner.show(text); },
-                                           {}}));
-    gate.setFocusScene([&services](int scene) { services.hub.post(notify::focusScene, scene); });
     GateLink gateLink(gate);
     neighbours.gate = &gateLink;
     neighbours.campaigns = &stores.campaigns;

@@ -25,6 +25,7 @@
 #include "realm/Oracle.h"
 #include "realm/QuestDirector.h"
 #include "realm/QuestStore.h"
+#include "realm/StoreNotes.h"
 #include "realm/views/ZizadoruvBanner.h"
 #include "sound/WindDownModel.h"
 
@@ -58,16 +59,7 @@ public:
     DesktopFiles files;
 
 private:
-    // The quest store reads the notes store's list.
-    class NoteList : public QuestNoteSource {
-    public:
-        explicit NoteList(const CustomizationStore& store) : store_(store) {}
-        const std::vector<WallNote>& notes() const override { return store_.notes(); }
-
-    private:
-        const CustomizationStore& store_;
-    };
-    NoteList noteList_;
+    StoreNotes noteList_;  // the quest store reads the notes store's list
 
 public:
     MannaStore manna;

@@ -1,5 +1,9 @@
 #include "app/RealmPanels.h"
 
+#include "realm/views/ZizadoruvBanner.h"
+#include "realm_gate/views/WizardGateController.h"
+#include "realm_screens/views/BallMenuView.h"
+
 namespace nb {
 namespace {
 
@@ -11,22 +15,40 @@ QuestLedgerServices ledgerServices(ProcessStores& stores, const ProcessStores::S
 
 }  // namespace
 
-RealmPanels::RealmPanels(ProcessStores& stores, const ProcessStores::Services& services)
-    : ledger_(ledgerServices(stores, services)) {}
+RealmPanels::RealmPanels(ProcessStores& stores, const ProcessStores::Services& services, PointerPosition& pointer,
+                         WizardGateController& gate)
+    : menuStores_{stores.notes, stores.quests, stores.campaigns, stores.manna, services.hub, services.clock},
+      banner_(stores.banner),
+      ball_(services.queue, pointer, [this](MagicBallWindows::MenuHost host) { return makeRealmMenu(host); }),
+      ledger_(ledgerServices(stores, services)),
+      gate_(gate) {}
 
 RealmPanels::~RealmPanels() = default;
 
-bool RealmPanels::anyVisible() const { return ledger_.visible(); }
+bool RealmPanels::anyVisible() const { return ledger_.visible() || realmMenuVisible() || gate_.visible(); }
 
-// The magic ball and its drawer are not part of this program yet.
-bool RealmPanels::realmMenuVisible() const { return false; }
-void RealmPanels::setBallVisible(bool) {}
-void RealmPanels::dismissBall() {}
+void RealmPanels::setFocusHandlers(std::function<void(int)> ledgerAndMenu, std::function<void(int)> gate) {
+    ball_.controller().setFocusScene(ledgerAndMenu);
+    ledger_.setFocusMap(std::move(ledgerAndMenu));
+    gate_.setFocusScene(std::move(gate));
+}
+
+// ---- The magic ball and its realm menu ---------------------------------------------------------------
+
+bool RealmPanels::realmMenuVisible() const { return ball_.controller().drawerOpen(); }
+
+void RealmPanels::setBallVisible(bool visible) { ball_.controller().setVisible(visible); }
+
+void RealmPanels::dismissBall() { ball_.controller().setVisible(false); }
+
+std::unique_ptr<QWidget> RealmPanels::makeRealmMenu(MagicBallWindows::MenuHost host) const {
+    ZizadoruvBanner& banner = banner_;
+    return std::make_unique<BallMenuView>(
+        menuStores_, BallMenuView::Host{host.focusScene, host.close, [&banner](const QString& line) { banner.show(line); }});
+}
+
+// ---- The Quest Ledger -------------------------------------------------------------------------------
 
 void RealmPanels::showQuestLedger() { ledger_.show(); }
-
-void RealmPanels::setFocusHandlers(std::function<void(int scene)> ledgerAndMenu, std::function<void(int scene)>) {
-    ledger_.setFocusMap(std::move(ledgerAndMenu));
-}
 
 }  // namespace nb

@@ -1,29 +1,48 @@
 #pragma once
 // The realm's windows as the application controller sees them (RealmWindows): the Quest Ledger
-// panel and the magic ball with its realm menu drawer. Each window keeps its own members, so
-// the Ledger and the ball stay apart. Main thread only.
+// panel, the magic ball with its realm menu drawer, and the Wizard Gate. Each window keeps its own
+// members; the controller's calls are answered by the one they concern. Main thread only.
 
 #include "app/ProcessStores.h"
 #include "app/ShellServices.h"
+#include "realm_screens/BallMenuModel.h"
+#include "realm_screens/views/MagicBallWindows.h"
 #include "realm_screens/views/QuestLedgerPanel.h"
+
+#include <functional>
+#include <memory>
 
 namespace nb {
 
+class PointerPosition;
+class WizardGateController;
+
 class RealmPanels : public RealmWindows {
 public:
-    RealmPanels(ProcessStores& stores, const ProcessStores::Services& services);
+    RealmPanels(ProcessStores& stores, const ProcessStores::Services& services, PointerPosition& pointer,
+                WizardGateController& gate);
     ~RealmPanels() override;
 
     bool anyVisible() const override;
-    bool realmMenuVisible() const override;
-    void setBallVisible(bool visible) override;
-    void showQuestLedger() override;
-    void dismissBall() override;
     void setFocusHandlers(std::function<void(int scene)> ledgerAndMenu, std::function<void(int scene)> gate) override;
 
-private:
+    // --- The magic ball and its realm menu ---
+    bool realmMenuVisible() const override;
+    void setBallVisible(bool visible) override;
+    void dismissBall() override;
+    MagicBallWindows& ball() { return ball_; }
+
     // --- The Quest Ledger ---
+    void showQuestLedger() override;
+
+private:
+    std::unique_ptr<QWidget> makeRealmMenu(MagicBallWindows::MenuHost host) const;
+
+    BallMenuModel::Stores menuStores_;
+    ZizadoruvBanner& banner_;
+    MagicBallWindows ball_;
     QuestPanelController ledger_;
+    WizardGateController& gate_;
 };
 
 }  // namespace nb

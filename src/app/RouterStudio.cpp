@@ -57,9 +57,10 @@ void RouterStudioContent::setIsochronic(bool tempo) {
 
 namespace {
 
-NotesSheetMaker notesStudio(ProcessStores& stores, const ProcessStores::Services& services) {
-    // The Quest Ledger is not part of the program yet.
+NotesSheetMaker notesStudio(ProcessStores& stores, const ProcessStores::Services& services,
+                            std::function<void()> showLedger) {
     NoteQuestLinks realm;
+    realm.showLedger = std::move(showLedger);
     realm.place = [&stores](const Quest& quest) { return stores.director.specFor(quest); };
     realm.speak = [&stores](const QString& line) { stores.banner.show(line); };
     return notesSheetMaker(
@@ -82,12 +83,13 @@ QWidget* plannerScreen(ProcessStores& stores, const ProcessStores::Services& ser
 }  // namespace
 
 StudioContentFactory builtStudioScreens(ProcessStores& stores, const ProcessStores::Services& services,
-                                        AccessibilityTrust& trust, HotKeyManager& hotKeys) {
-    return [&stores, &services, &trust, &hotKeys](StudioScreen screen, StudioShellModel& shell) -> QWidget* {
+                                        AccessibilityTrust& trust, HotKeyManager& hotKeys,
+                                        std::function<void()> showLedger) {
+    return [&stores, &services, &trust, &hotKeys, showLedger](StudioScreen screen, StudioShellModel& shell) -> QWidget* {
         switch (screen) {
         case StudioScreen::settings:
             return new SettingsView(stores.notes, trust, services.hub, services.queue,
-                                    [&shell] { shell.openQuickKeys(); }, notesStudio(stores, services));
+                                    [&shell] { shell.openQuickKeys(); }, notesStudio(stores, services, showLedger));
         case StudioScreen::quickKeys: return new QuickKeysScreen(hotKeys, services.queue);
         case StudioScreen::binaural:
             return makeGeneratorScreen(shell.router().binaural(), {[&shell] { shell.sendToVideo(); }, &showInFolder});

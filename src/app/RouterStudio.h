@@ -31,9 +31,10 @@ private:
     StudioContentFactory screens_;
 };
 
-// The studio's screens that are built: the settings screen with its notes and scene studio, and the
-// quick-keys screen.
+// The studio's screens: the settings screen with its notes and scene studio, the quick-keys screen,
+// the generator, the export and the planner. `showLedger` opens the Quest Ledger (a note row's link).
 StudioContentFactory builtStudioScreens(ProcessStores& stores, const ProcessStores::Services& services,
-                                        AccessibilityTrust& trust, HotKeyManager& hotKeys);
+                                        AccessibilityTrust& trust, HotKeyManager& hotKeys,
+                                        std::function<void()> showLedger);
 
 }  // namespace nb

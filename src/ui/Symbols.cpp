@@ -447,13 +447,25 @@ const std::map<QString, Entry>& table() {
             stroke(p, c, polyline({QPointF(8, 9), QPointF(10.3, 6.7)}), 1.5);
             stroke(p, c, polyline({QPointF(6.5, 1.2), QPointF(9.5, 1.2)}), 1.4);
         });
-        shape("gift", [](QPainter& p, const QColor& c) {
-            outline(p, c);
-            p.drawRect(QRectF(2, 5.5, 12, 3));
-            p.drawRect(QRectF(3, 8.5, 10, 6));
-            p.drawLine(QPointF(8, 5.5), QPointF(8, 14.5));
-            p.drawArc(QRectF(4.5, 2, 3.5, 3.5), 0, 270 * 16);
-            p.drawArc(QRectF(8, 2, 3.5, 3.5), -90 * 16, 270 * 16);
+        // The realm menu's symbols: the traveller's place, walking, side quests and links out.
+        shape("location.fill", [](QPainter& p, const QColor& c) {
+            fill(p, c);
+            p.drawPolygon(QPolygonF({QPointF(14, 2), QPointF(2, 7.5), QPointF(7.5, 8.5), QPointF(8.5, 14)}));
+        });
+        shape("cloud.fill", [](QPainter& p, const QColor& c) {
+            fill(p, c);
+            QPainterPath cloud;
+            cloud.setFillRule(Qt::WindingFill);  // the puffs overlap
+            cloud.addEllipse(QPointF(5, 10), 3.5, 3.2);
+            cloud.addEllipse(QPointF(9, 7.5), 4.2, 4.2);
+            cloud.addEllipse(QPointF(12, 10.5), 2.8, 2.7);
+            cloud.addRect(QRectF(5, 9.5, 7, 3.7));
+            p.drawPath(cloud);
+        });
+        shape("arrow.up.forward", [](QPainter& p, const QColor& c) {
+            p.setPen(line(c, 1.7));
+            p.drawLine(QPointF(3.5, 12.5), QPointF(12.5, 3.5));
+            p.drawPolyline(QPolygonF({QPointF(5.5, 3.5), QPointF(12.5, 3.5), QPointF(12.5, 10.5)}));
         });
         shape("wind", [](QPainter& p, const QColor& c) {
             outline(p, c);

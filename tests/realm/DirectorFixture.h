@@ -10,6 +10,7 @@
 #include "realm/MannaStore.h"
 #include "realm/QuestDirector.h"
 #include "realm/QuestStore.h"
+#include "realm/StoreNotes.h"
 
 #include <gtest/gtest.h>
 
@@ -19,16 +20,6 @@
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace nb::test {
-
-// The quest store reads the notes store's list, as the program wires them.
-class StoreNotes : public QuestNoteSource {
-public:
-    explicit StoreNotes(CustomizationStore& store) : store_(store) {}
-    const std::vector<WallNote>& notes() const override { return store_.notes(); }
-
-private:
-    CustomizationStore& store_;
-};
 
 class FakeTarget : public QuestRenderTarget {
 public:

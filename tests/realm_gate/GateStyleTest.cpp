@@ -37,8 +37,9 @@ TEST(GateButton, PrimaryAndSecondaryDoorsDifferInTitleFrameAndArrow) {
         EXPECT_EQ(door.frame().outlineWidth, c.outlineWidth);
         EXPECT_EQ(door.frame().radius, 10);
         EXPECT_EQ(door.arrow() != nullptr, c.arrow);
-        if (door.arrow())
+        if (door.arrow()) {
             EXPECT_EQ(door.arrow()->property(nb::ui::symbolProperty).toString(), QStringLiteral("arrow.forward"));
+        }
     }
 }
 

@@ -2,9 +2,6 @@
 
 #include "GateFixture.h"
 
-#include "realm/QuestDirectorMemory.h"
-#include "realm_gate/views/CharacterPicker.h"
-#include "realm_gate/views/GatePlaceholders.h"
 #include "realm_gate/views/GateView.h"
 #include "realm_gate/views/WizardGateController.h"
 #include "support/ScreenRig.h"
@@ -25,7 +22,7 @@ struct ScreenLog {
     std::vector<QPointer<QWidget>> widgets;
 
     GateScreenFactory factory() {
-        return [this](const GateScreenContext&, const GateStart& start) {
+        return [this](const GateScreenContext&, const GateStart&) {
             ++builds;
             auto* widget = new QLabel(QStringLiteral("screen"));
             widgets.emplace_back(widget);
@@ -98,29 +95,14 @@ TEST(GateView, EachRouteChangeBuildsTheScreenWithFreshStartingValuesShowingAgain
     EXPECT_EQ(guide.builds, 2);
 }
 
-TEST(GateView, RoutesWithoutAScreenShowTheNotBuiltPanelTheIntroAlsoItsCharacters) {
+TEST(GateView, RoutesWithoutAScreenShowTheNotBuiltPanel) {
     ViewFixture f;
-    f.rig.defaults->set(DirectorMemory::characterKey, DefaultsValue(std::int64_t(7)));
-    int redraws = 0;
-    GateView view(f.model, f.sources(), placeholderGateScreens(*f.rig.defaults, [&redraws] { ++redraws; }), f.hooks);
-    test::showAt(view, {640, 660});
-
+    GateView view(f.model, f.sources(), {}, f.hooks);
     for (GateRoute route : allGateRoutes) {
         SCOPED_TRACE(gateRouteName(route).toStdString());
         f.model.setRoute(route);
-        const QString panel = QStringLiteral("notBuilt_") + gateRouteName(route);
-        EXPECT_TRUE(view.screen()->objectName() == panel || view.screen()->findChild<QWidget*>(panel));
-        const bool picks = route == GateRoute::intro || route == GateRoute::settings;
-        auto* picker = view.screen()->findChild<CharacterPicker*>();
-        EXPECT_EQ(picker != nullptr, picks);
-        if (picker) EXPECT_TRUE(picker->card(1)->lit()) << "7 stored starts on character 1";
+        EXPECT_EQ(view.screen()->objectName(), QStringLiteral("notBuilt_") + gateRouteName(route));
     }
-
-    f.model.setRoute(GateRoute::intro);
-    auto* picker = view.screen()->findChild<CharacterPicker*>();
-    test::click(picker->card(0));
-    EXPECT_EQ(f.rig.defaults->integer(DirectorMemory::characterKey), 0);
-    EXPECT_EQ(redraws, 1);
 }
 
 struct ControllerFixture : test::GateFixture {

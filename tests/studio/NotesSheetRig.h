@@ -10,6 +10,7 @@
 #include "planner/SuggestEngine.h"
 #include "planner/VdirCalendarStore.h"
 #include "realm/QuestStore.h"
+#include "realm/StoreNotes.h"
 #include "studio/NotesSheet.h"
 #include "support/Printers.h"
 #include "support/ServiceRig.h"
@@ -18,15 +19,6 @@
 #include <QTemporaryDir>
 
 namespace nb::test {
-
-class NotesOfStore : public QuestNoteSource {
-public:
-    explicit NotesOfStore(CustomizationStore& store) : store_(store) {}
-    const std::vector<WallNote>& notes() const override { return store_.notes(); }
-
-private:
-    CustomizationStore& store_;
-};
 
 struct NoRestDay : RestDayCheck {
     bool isRestDay(Date) const override { return false; }
@@ -42,7 +34,7 @@ struct NotesSheetRig {
                                                 services.queue, calendar, notes, detector}};
     JournalStore journal{*services.defaults, services.clock, services.dates, planner};
     SuggestEngine suggest{planner, journal, notes, *services.defaults};
-    NotesOfStore questNotes{notes};
+    StoreNotes questNotes{notes};
     NoRestDay restDays;
     QuestStore quests{*services.defaults, services.clock, services.dates, services.hub, questNotes, restDays};
 

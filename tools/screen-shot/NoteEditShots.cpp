@@ -6,48 +6,20 @@
 #include "notes/views/DesktopFiles.h"
 #include "notes/views/NoteEditOverlayView.h"
 #include "notes/views/NoteTextEditor.h"
-#include "scenes/SceneStill.h"
 #include "ui/ScreenRegistry.h"
+
+#include "SceneBackdrop.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QLinearGradient>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QTemporaryDir>
 #include <QUrl>
 
 namespace {
-
-// The wallpaper: a scene drawn once at twice the shot's size (sharp at both pixel ratios); a
-// gradient where no GPU is at hand.
-class Backdrop : public QWidget {
-public:
-    explicit Backdrop(QSize size) {
-        nb::SceneStillRequest request;
-        request.width = size.width() * 2;
-        request.height = size.height() * 2;
-        request.uniforms.time = 12;
-        QString error;
-        if (std::optional<QImage> still = nb::renderSceneStill(request, &error)) picture_ = std::move(*still);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        if (!picture_.isNull()) return p.drawImage(rect(), picture_);
-        QLinearGradient sky(0, 0, 0, height());
-        sky.setColorAt(0, QColor(40, 52, 96));
-        sky.setColorAt(1, QColor(200, 120, 90));
-        p.fillRect(rect(), sky);
-    }
-
-private:
-    QImage picture_;
-};
 
 nb::WallNote note(const QString& text, double x, double y) {
     nb::WallNote n;
@@ -78,7 +50,7 @@ struct NoteEditShot {
     QTemporaryDir desktop;  // the Desktop folder the dragged file lies in
     std::unique_ptr<nb::CustomizationStore> store;
     std::unique_ptr<nb::DesktopFiles> files;
-    std::unique_ptr<Backdrop> backdrop;
+    std::unique_ptr<SceneBackdrop> backdrop;
     nb::NoteEditOverlayView* overlay = nullptr;
 };
 
@@ -107,7 +79,7 @@ nb::ui::Shot build(const QString& state, nb::ui::ShotContext& context) {
     shot->files = std::make_unique<nb::DesktopFiles>(nb::DesktopFiles::Locations{shot->desktop.path(), QString()});
     shot->store->setNotes(notes());
     shot->store->setNoteEditModeOn(true);
-    shot->backdrop = std::make_unique<Backdrop>(context.size);
+    shot->backdrop = std::make_unique<SceneBackdrop>(context.size);
     shot->backdrop->resize(context.size);
     shot->overlay = new nb::NoteEditOverlayView(*shot->store, *shot->files, context.hub, shot->backdrop.get());
     shot->overlay->resize(context.size);

@@ -9,6 +9,7 @@
 #include "planner/SuggestEngine.h"
 #include "planner/VdirCalendarStore.h"
 #include "realm/QuestStore.h"
+#include "realm/StoreNotes.h"
 #include "studio/NotesSheetView.h"
 #include "studio/SettingsTrust.h"
 #include "studio/SettingsView.h"
@@ -20,15 +21,6 @@ namespace {
 
 using nb::ChecklistItem;
 using nb::WallNote;
-
-class StoreNotes : public nb::QuestNoteSource {
-public:
-    explicit StoreNotes(nb::CustomizationStore& store) : store_(store) {}
-    const std::vector<WallNote>& notes() const override { return store_.notes(); }
-
-private:
-    nb::CustomizationStore& store_;
-};
 
 struct NoRestDays : nb::RestDayCheck {
     bool isRestDay(nb::Date) const override { return false; }
@@ -43,7 +35,7 @@ struct SheetShot {
     std::unique_ptr<nb::PlannerStore> planner;
     std::unique_ptr<nb::JournalStore> journal;
     std::unique_ptr<nb::SuggestEngine> suggest;
-    std::unique_ptr<StoreNotes> questNotes;
+    std::unique_ptr<nb::StoreNotes> questNotes;
     NoRestDays restDays;
     std::unique_ptr<nb::QuestStore> quests;
     std::unique_ptr<nb::DesktopIconTrust> trust;
@@ -111,7 +103,7 @@ nb::ui::Shot build(const QString& state, nb::ui::ShotContext& context) {
         *shot->detector});
     shot->journal = std::make_unique<nb::JournalStore>(defaults, shot->clock, context.dates, *shot->planner);
     shot->suggest = std::make_unique<nb::SuggestEngine>(*shot->planner, *shot->journal, *shot->notes, defaults);
-    shot->questNotes = std::make_unique<StoreNotes>(*shot->notes);
+    shot->questNotes = std::make_unique<nb::StoreNotes>(*shot->notes);
     shot->quests = std::make_unique<nb::QuestStore>(defaults, shot->clock, context.dates, context.hub,
                                                     *shot->questNotes, shot->restDays);
     auto desktop = std::make_unique<nb::FakeDesktopIconSource>();

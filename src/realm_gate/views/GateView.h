@@ -21,7 +21,7 @@ namespace nb {
 
 // What a gate screen is built with besides its starting values.
 struct GateScreenContext {
-    GateModel& model;
+    GateModel& model;  // a screen moves on by its route; Back and the guide's end by goToDefault()
     std::function<void(int scene)> focusScene;  // shows a realm scene on the wallpaper
     std::function<void()> close;                // hides the gate
 };

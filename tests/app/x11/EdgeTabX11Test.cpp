@@ -2,6 +2,7 @@
 // for no keyboard focus, widening while the pointer is over it. Skipped without a display.
 #include "app/EdgeTab.h"
 #include "platform/MainQueue.h"
+#include "support/X11Properties.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -9,8 +10,6 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
-
-#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,35 +19,7 @@
 namespace nb {
 namespace {
 
-struct Xcb {
-    xcb_connection_t* c = nullptr;
-    xcb_window_t root = 0;
-
-    Xcb() {
-        if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) c = x11->connection();
-        if (c) root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    }
-    xcb_atom_t atom(const std::string& name) const {
-        auto* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(name.size()), name.c_str()), nullptr);
-        const xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
-        std::free(r);
-        return a;
-    }
-    std::vector<std::uint32_t> words(xcb_window_t w, xcb_atom_t property, xcb_atom_t type) const {
-        auto* r = xcb_get_property_reply(c, xcb_get_property(c, 0, w, property, type, 0, 64), nullptr);
-        std::vector<std::uint32_t> out;
-        if (r && r->format == 32) {
-            auto* v = static_cast<std::uint32_t*>(xcb_get_property_value(r));
-            out.assign(v, v + xcb_get_property_value_length(r) / 4);
-        }
-        std::free(r);
-        return out;
-    }
-    void warp(int x, int y) const {
-        xcb_warp_pointer(c, XCB_NONE, root, 0, 0, 0, 0, std::int16_t(x), std::int16_t(y));
-        xcb_flush(c);
-    }
-};
+using test::Xcb;
 
 template <class F>
 bool spinUntil(F condition, int ms) {
