@@ -5,6 +5,7 @@
 #include "platform/Defaults.h"
 #include "platform/MainQueue.h"
 #include "platform/Notifications.h"
+#include "platform/SpeechSynth.h"
 
 namespace nb {
 
@@ -26,6 +27,7 @@ ProcessStores::ProcessStores(Services s)
       suggest(planner, journal, notes, s.defaults),
       scheduleSuggest(suggest),
       nightSchedule(planner),
+      windDown(WindDownModel::Services{journal, planner, s.dates, s.clock, s.queue, s.hub, SpeechSynth::system()}),
       banner(s.queue, std::move(s.bannerArea)),
       guide(s.defaults),
       directorLink_(director) {

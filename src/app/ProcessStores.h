@@ -28,6 +28,7 @@
 #include "realm/StoreNotes.h"
 #include "realm/views/ZizadoruvBanner.h"
 #include "realm_gate/GuideStore.h"
+#include "sound/WindDownModel.h"
 
 namespace nb {
 
@@ -76,6 +77,7 @@ public:
     SuggestEngine suggest;
     ScheduleSuggest scheduleSuggest;
     NightSchedulizer nightSchedule;
+    WindDownModel windDown;  // tonight's narration, made from the journal tab
 
     ZizadoruvBanner banner;
     GuideStore guide;

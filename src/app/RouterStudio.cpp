@@ -71,7 +71,8 @@ NotesSheetMaker notesStudio(ProcessStores& stores, const ProcessStores::Services
 
 QWidget* plannerScreen(ProcessStores& stores, const ProcessStores::Services& services, StudioShellModel& shell) {
     const PlannerStores planner{stores.planner, stores.suggest, stores.scheduleSuggest, stores.habits,
-                                stores.prompts, services.defaults, services.queue};
+                                stores.prompts, services.defaults, services.queue, stores.journal,
+                                stores.nightSchedule, stores.windDown};
     return makePlannerScreen(planner, [&shell] { shell.pinToWallpaper(); },
                              [&stores, &services](const CalendarTabCards& cards) {
                                  return makeCalendarTab(stores.planner, stores.habits, services.clock, services.dates,

@@ -278,6 +278,24 @@ const std::map<QString, Entry>& table() {
                 p.drawLine(QPointF(x, 8 - heights[i] / 2), QPointF(x, 8 + heights[i] / 2));
             }
         });
+        shape("waveform.and.person.filled", [](QPainter& p, const QColor& c) {
+            fill(p, c);  // a head and shoulders, speaking
+            p.drawEllipse(QPointF(4.5, 5.5), 2.4, 2.4);
+            p.drawChord(QRectF(0.5, 9, 8, 9), 0, 180 * 16);
+            p.setPen(line(c, 1.4));
+            const double heights[] = {3, 7, 4.5};
+            for (int i = 0; i < 3; ++i) {
+                const double x = 10 + i * 2.2;
+                p.drawLine(QPointF(x, 7.5 - heights[i] / 2), QPointF(x, 7.5 + heights[i] / 2));
+            }
+        });
+        shape("target", [](QPainter& p, const QColor& c) {
+            outline(p, c);
+            p.drawEllipse(QPointF(8, 8), 6.3, 6.3);
+            p.drawEllipse(QPointF(8, 8), 3.6, 3.6);
+            fill(p, c);
+            p.drawEllipse(QPointF(8, 8), 1.3, 1.3);
+        });
         shape("film", [](QPainter& p, const QColor& c) {
             outline(p, c);
             p.drawRoundedRect(QRectF(2.5, 1.5, 11, 13), 1.5, 1.5);

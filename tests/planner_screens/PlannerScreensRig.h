@@ -1,8 +1,10 @@
 #pragma once
 // The planner screen's stores over the planner test rig: in-memory defaults, a fixed clock in
-// Berlin, a virtual main queue and an in-memory calendar; a consent prompt that answers at once.
+// Berlin, a virtual main queue and an in-memory calendar; a consent prompt that answers at once; a
+// wind-down narration spoken by a fake synthesizer with one English voice.
 
 #include "planner/PlannerTestSupport.h"
+#include "sound/FakeSpeech.h"
 
 #include "planner/JournalStore.h"
 #include "planner_screens/PlannerStores.h"
@@ -25,6 +27,9 @@ struct PlannerScreensRig : PlannerRig {
     std::unique_ptr<ScheduleSuggest> suggest;
     std::unique_ptr<HabitStore> habits;
     std::unique_ptr<PromptEngine> prompts;
+    std::unique_ptr<NightSchedulizer> drafts;
+    std::shared_ptr<soundtest::FakeSpeech> speech = std::make_shared<soundtest::FakeSpeech>();
+    std::unique_ptr<WindDownModel> windDown;
     AnsweringPrompt prompt;
 
     // Access is granted unless told otherwise; events live in the given calendar.
@@ -41,8 +46,14 @@ struct PlannerScreensRig : PlannerRig {
         suggest = std::make_unique<ScheduleSuggest>(*engine);
         habits = std::make_unique<HabitStore>(*defaults, clock, context);
         prompts = std::make_unique<PromptEngine>(*defaults, clock, context);
+        drafts = std::make_unique<NightSchedulizer>(*planner);
+        speech->installed = {soundtest::voice("gmw/en-US", "English (America)", "en-US")};
+        windDown = std::make_unique<WindDownModel>(
+            WindDownModel::Services{*journal, *planner, context, clock, queue, hub, speech});
     }
-    PlannerStores stores() { return {*planner, *engine, *suggest, *habits, *prompts, *defaults, queue}; }
+    PlannerStores stores() {
+        return {*planner, *engine, *suggest, *habits, *prompts, *defaults, queue, *journal, *drafts, *windDown};
+    }
 };
 
 }  // namespace nb::test

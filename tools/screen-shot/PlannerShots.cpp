@@ -1,9 +1,8 @@
 // The planner screen, its Brain Dump tab, cards and popovers, over stores on the run's seeded
 // settings and a fixture calendar folder written into a temporary root.
 
-#include "notes/CustomizationStore.h"
-#include "planner/JournalStore.h"
-#include "planner/VdirCalendarStore.h"
+#include "PlannerShotWorld.h"
+
 #include "planner_screens/views/BrainDumpTab.h"
 #include "planner_screens/views/CalendarTabView.h"
 #include "planner_screens/views/KeystoneHabitCard.h"
@@ -14,54 +13,16 @@
 #include "ui/Theme.h"
 #include "ui/ScreenRegistry.h"
 
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 namespace {
 
 using nb::DumpHorizon;
 
-struct PlannerWorld {
-    QTemporaryDir calendars;
-    nb::FixedClock clock;
-    std::unique_ptr<nb::VdirCalendarStore> calendar;
-    std::unique_ptr<nb::CustomizationStore> notes;
-    std::unique_ptr<nb::DumpDateDetector> detector;
-    std::unique_ptr<nb::PlannerStore> planner;
-    std::unique_ptr<nb::JournalStore> journal;
-    std::unique_ptr<nb::SuggestEngine> engine;
-    std::unique_ptr<nb::ScheduleSuggest> suggest;
-    std::unique_ptr<nb::HabitStore> habits;
-    std::unique_ptr<nb::PromptEngine> prompts;
-    std::unique_ptr<QWidget> view;
-    nb::Defaults* defaults = nullptr;
-    nb::MainQueue* queue = nullptr;
-
-    nb::PlannerStores stores() {
-        return {*planner, *engine, *suggest, *habits, *prompts, *defaults, *queue};
-    }
-};
-
 // The stores over the run's settings; with access, a calendar holding a few of this week's events.
 std::shared_ptr<PlannerWorld> world(nb::ui::ShotContext& context, bool access) {
-    auto w = std::make_shared<PlannerWorld>();
-    w->defaults = &context.defaults;
-    w->queue = &context.queue;
-    w->clock.set(context.clock.now());
     context.defaults.remove(nb::PlannerStore::brainDumpKey);
-    if (access) context.defaults.set(nb::PlannerStore::calendarAccessKey, true);
-    else context.defaults.remove(nb::PlannerStore::calendarAccessKey);
-    w->calendar = std::make_unique<nb::VdirCalendarStore>(w->calendars.path(), w->clock, context.dates);
-    w->notes = std::make_unique<nb::CustomizationStore>(context.defaults, w->clock, context.hub);
-    w->detector = std::make_unique<nb::DumpDateDetector>(w->clock, context.dates);
-    w->planner = std::make_unique<nb::PlannerStore>(nb::PlannerStore::Services{
-        context.defaults, w->clock, context.dates, context.hub, context.queue, *w->calendar, *w->notes, *w->detector});
-    w->journal = std::make_unique<nb::JournalStore>(context.defaults, w->clock, context.dates, *w->planner);
-    w->engine = std::make_unique<nb::SuggestEngine>(*w->planner, *w->journal, *w->notes, context.defaults);
-    w->suggest = std::make_unique<nb::ScheduleSuggest>(*w->engine);
-    w->habits = std::make_unique<nb::HabitStore>(context.defaults, w->clock, context.dates);
-    w->prompts = std::make_unique<nb::PromptEngine>(context.defaults, w->clock, context.dates);
-
+    auto w = plannerWorld(context, access);
     const nb::Date today = context.dates.startOfDay(w->clock.now());
     auto at = [&](int days, int hour, int minute = 0) { return today + days * 86400.0 + hour * 3600.0 + minute * 60.0; };
     w->planner->createEvent(QStringLiteral("Dentist"), at(1, 10), false, 45);

@@ -38,13 +38,7 @@ DumpLineView::DumpLineView(BrainDumpModel& model, DumpHorizon horizon, QWidget* 
     chip_->setLooks(ui::ChipLook{ui::Frame{}, plannerAccent}, ui::ChipLook{ui::Frame{}, plannerAccent});
     chip_->setPadding(QMargins(2, 2, 2, 2));
     ui::setPlainToolTip(chip_, QStringLiteral("Schedule on your calendar"));
-    badge_ = new QWidget;
-    auto* badge = new QHBoxLayout(badge_);
-    badge->setContentsMargins(0, 0, 0, 0);
-    badge->setSpacing(3);
-    badge->addWidget(new ui::SymbolView(QStringLiteral("calendar.badge.checkmark"), ui::text::caption2.points, plannerAccent));
-    badgeText_ = ui::makeLabel({}, ui::text::caption2, plannerAccent);
-    badge->addWidget(badgeText_);
+    badge_ = new ScheduledBadge;
     ui::setPlainToolTip(badge_, QStringLiteral("On your calendar \u2014 click \u23f0 to move it, \u2715 to remove"));
     clock_ = plannerSymbolButton(QStringLiteral("clock"), ui::palette::secondary, QStringLiteral("Schedule\u2026"));
     unschedule_ = plannerSymbolButton(QStringLiteral("calendar.badge.minus"), ui::palette::secondary,
@@ -103,7 +97,7 @@ void DumpLineView::update(const DumpLine& line, bool calendarAuthorized) {
     chip_->setTitle(line.detected ? line.whenLabel : QString());
     chip_->setEnabled(calendarAuthorized);
     showWhen(badge_, line.scheduledAt.has_value());
-    badgeText_->setText(line.scheduledAt ? line.whenLabel : QString());
+    badge_->setText(line.scheduledAt ? line.whenLabel : QString());
     clock_->setEnabled(calendarAuthorized);
     const QString clockHelp = line.scheduledAt ? QStringLiteral("Reschedule\u2026") : QStringLiteral("Schedule\u2026");
     ui::setPlainToolTip(clock_, clockHelp);
@@ -218,24 +212,11 @@ QWidget* BrainDumpTab::makeKeystoneSection(PlannerStores stores) {
 }
 
 void BrainDumpTab::makePopover() {
-    popover_ = new ui::Popover(320, this);
-    QVBoxLayout* column = popover_->column();
-    column->setContentsMargins(14, 14, 14, 14);
-    column->setSpacing(10);
-    column->addWidget(ui::makeLabel(QStringLiteral("Schedule on your calendar"), ui::text::headline));
-    picker_ = new ui::GraphicalDatePicker(stores_.planner.dateContext());
-    column->addWidget(picker_);
-    auto* buttons = new QHBoxLayout;
-    auto* cancel = plannerButton(QStringLiteral("Cancel"));
-    auto* schedule = plannerButton(QStringLiteral("Schedule"), {}, ui::text::callout, true);
-    buttons->addWidget(cancel);
-    buttons->addStretch();
-    buttons->addWidget(schedule);
-    column->addLayout(buttons);
-
-    ui::onUserEdit(picker_, [this](Date d) { model_.setScheduleDate(d); });
-    connect(cancel, &QAbstractButton::clicked, this, [this] { model_.closeSchedule(); });
-    connect(schedule, &QAbstractButton::clicked, this, [this] { model_.confirmSchedule(); });
+    popover_ = new PlannerDatePopover(QStringLiteral("Schedule on your calendar"), QStringLiteral("Schedule"),
+                                      stores_.planner.dateContext(), this);
+    connect(popover_, &PlannerDatePopover::dateEdited, this, [this](Date d) { model_.setScheduleDate(d); });
+    connect(popover_, &PlannerDatePopover::cancelled, this, [this] { model_.closeSchedule(); });
+    connect(popover_, &PlannerDatePopover::confirmed, this, [this] { model_.confirmSchedule(); });
     // Closed by a click outside or Esc: the popover's line is forgotten, as with Cancel.
     connect(popover_, &ui::Popover::closed, this, [this] {
         if (model_.state().current().schedulingItem) model_.closeSchedule();
@@ -266,14 +247,8 @@ void BrainDumpTab::showState(const BrainDumpState& s) {
 }
 
 void BrainDumpTab::showPopover(const BrainDumpState& s) {
-    if (!s.schedulingItem) {
-        if (popover_->isOpen()) popover_->close();
-        return;
-    }
-    ui::show(picker_, s.scheduleDate);
-    if (popover_->isOpen()) return;
-    DumpLineView* row = lineView(*s.schedulingItem);
-    if (row && isVisible()) popover_->openBelow(row->clock());
+    DumpLineView* row = s.schedulingItem ? lineView(*s.schedulingItem) : nullptr;
+    popover_->follow(s.schedulingItem.has_value(), s.scheduleDate, row ? row->clock() : nullptr);
 }
 
 }  // namespace nb

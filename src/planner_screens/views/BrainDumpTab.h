@@ -6,6 +6,7 @@
 // cursor, focus) while the store saves every keystroke.
 
 #include "planner_screens/BrainDumpModel.h"
+#include "planner_screens/views/PlannerParts.h"
 #include "ui/KeyedRows.h"
 
 #include <QWidget>
@@ -20,7 +21,6 @@ class QVBoxLayout;
 namespace nb {
 namespace ui {
 class Chip;
-class GraphicalDatePicker;
 class Popover;
 }  // namespace ui
 
@@ -57,8 +57,7 @@ private:
     PlannerStores stores_;
     BrainDumpModel model_;
     std::map<DumpHorizon, Block> blocks_;
-    ui::Popover* popover_ = nullptr;
-    ui::GraphicalDatePicker* picker_ = nullptr;
+    PlannerDatePopover* popover_ = nullptr;
     QWidget* popoverAnchor_ = nullptr;
 };
 
@@ -86,8 +85,7 @@ private:
     ui::Chip* done_;
     QLineEdit* field_;
     ui::Chip* chip_;
-    QWidget* badge_;
-    QLabel* badgeText_;
+    ScheduledBadge* badge_;
     ui::Chip* clock_;
     ui::Chip* unschedule_;
 };

@@ -1,6 +1,8 @@
 #include "planner_screens/views/PlannerParts.h"
 
 #include "planner_screens/PlannerShellModel.h"
+#include "ui/Binder.h"
+#include "ui/DatePickers.h"
 #include "ui/Symbols.h"
 
 #include <QHBoxLayout>
@@ -53,6 +55,13 @@ QLineEdit* plannerRoundedField(const QString& placeholder, const ui::TextStyle& 
     return field;
 }
 
+QVBoxLayout* plannerColumn(QWidget* widget, int spacing) {
+    auto* column = new QVBoxLayout(widget);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spacing);
+    return column;
+}
+
 QScrollArea* plannerScrollArea(QWidget* page) {
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
@@ -67,6 +76,47 @@ void showWhen(QWidget* widget, bool shown) {
     // Showing a widget that has no parent yet would open it as a window of its own.
     if (!shown) widget->hide();
     else if (widget->parentWidget()) widget->show();
+}
+
+ScheduledBadge::ScheduledBadge(QWidget* parent) : QWidget(parent) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(3);
+    row->addWidget(new ui::SymbolView(QStringLiteral("calendar.badge.checkmark"), ui::text::caption2.points, plannerAccent));
+    text_ = ui::makeLabel({}, ui::text::caption2, plannerAccent);
+    row->addWidget(text_);
+}
+
+void ScheduledBadge::setText(const QString& whenLabel) { text_->setText(whenLabel); }
+
+PlannerDatePopover::PlannerDatePopover(const QString& title, const QString& confirm, const DateContext& dates,
+                                       QWidget* parent)
+    : Popover(320, parent) {
+    QVBoxLayout* c = column();
+    c->setContentsMargins(14, 14, 14, 14);
+    c->setSpacing(10);
+    c->addWidget(ui::makeLabel(title, ui::text::headline));
+    picker_ = new ui::GraphicalDatePicker(dates);
+    c->addWidget(picker_);
+    auto* buttons = new QHBoxLayout;
+    auto* cancel = plannerButton(QStringLiteral("Cancel"));
+    auto* ok = plannerButton(confirm, {}, ui::text::callout, true);
+    buttons->addWidget(cancel);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    c->addLayout(buttons);
+    ui::onUserEdit(picker_, [this](Date d) { emit dateEdited(d); });
+    connect(cancel, &QAbstractButton::clicked, this, &PlannerDatePopover::cancelled);
+    connect(ok, &QAbstractButton::clicked, this, &PlannerDatePopover::confirmed);
+}
+
+void PlannerDatePopover::follow(bool open, Date date, QWidget* anchor) {
+    if (!open) {
+        if (isOpen()) close();
+        return;
+    }
+    ui::show(picker_, date);
+    if (!isOpen() && anchor && anchor->isVisible()) openBelow(anchor);
 }
 
 PlannerDateHeader::PlannerDateHeader(const Clock& clock, const DateContext& dates, QWidget* parent) : QWidget(parent) {

@@ -5,6 +5,7 @@
 #include "planner_screens/views/CalendarTabView.h"
 #include "planner_screens/views/CoachPromptCardView.h"
 #include "planner_screens/views/HabitsTab.h"
+#include "planner_screens/views/JournalTab.h"
 #include "planner_screens/views/PlannerParts.h"
 #include "planner_screens/views/ScheduleSuggestCard.h"
 #include "planner_screens/views/TodaysUpdatePopover.h"
@@ -61,7 +62,7 @@ PlannerScreen::PlannerScreen(PlannerStores stores, std::function<void()> pinToWa
     tabs_ = new QStackedWidget;
     brainDump_ = new BrainDumpTab(stores);
     tabs_->addWidget(brainDump_);
-    tabs_->addWidget(notBuiltYet(PlannerTab::Journal));
+    tabs_->addWidget(new JournalTab(stores));
     tabs_->addWidget(new HabitsTab(stores.habits, stores.planner, stores.queue));
     tabs_->addWidget(makeCalendarTab(calendarTab));
     column->addWidget(tabs_, 1);
