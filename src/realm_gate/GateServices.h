@@ -1,6 +1,6 @@
 #pragma once
-// What every gate screen is handed: the stores it reads and writes, the route model and the
-// gate's three hooks.
+// What every gate screen is handed: the stores it reads and writes, and the route model with the
+// gate's hooks.
 
 #include <QString>
 
@@ -19,7 +19,14 @@ class Oracle;
 class QuestDirector;
 class QuestStore;
 
-struct GateServices {
+// The guide's wish to lead the user, kept by the guide's own store.
+struct GuidanceSetting {
+    std::function<bool()> get;
+    std::function<void(bool)> set;
+};
+
+// The stores, the same for every screen.
+struct GateStores {
     Defaults& defaults;
     const Clock& clock;
     const DateContext& dates;
@@ -29,9 +36,14 @@ struct GateServices {
     MannaStore& manna;
     Oracle& oracle;
     QuestDirector& director;
-    GateModel& model;
     // A line the Zizadoruv speaks in the banner, without buttons.
     std::function<void(const QString& text)> speak;
+    GuidanceSetting guidance;
+};
+
+// The stores with the route model and the hooks of the gate a screen is built in.
+struct GateServices : GateStores {
+    GateModel& model;
     // Shows a realm scene on the wallpaper.
     std::function<void(int scene)> focusScene;
     // Hides the gate.

@@ -15,10 +15,9 @@ using namespace Qt::StringLiterals;
 
 namespace nb {
 
-RealmSettings::RealmSettings(GateServices gate, const SettingsStart& start, GuidanceSetting guidance, QObject* parent)
+RealmSettings::RealmSettings(GateServices gate, const SettingsStart& start, QObject* parent)
     : ScreenModel(parent),
       gate_(std::move(gate)),
-      guidance_(std::move(guidance)),
       pct_(start.pct),
       dayNames_(start.dayNames) {
     recomputeOn(&gate_.manna, &MannaStore::restChanged);
@@ -38,7 +37,7 @@ RealmSettingsState RealmSettings::compute() const {
     for (int d = 1; d <= 7; ++d) s.days[std::size_t(d - 1)] = {d, dayNames_.value(d - 1), rest.count(d) > 0};
     s.readsHistory = gate_.oracle.readsHistory();
     s.readsNotes = gate_.oracle.readsNotes();
-    s.wantsGuidance = guidance_.get ? guidance_.get() : false;
+    s.wantsGuidance = gate_.guidance.get ? gate_.guidance.get() : false;
     s.sounds = gate_.defaults.boolOr(DirectorMemory::soundsKey, false);
     return s;
 }
@@ -68,7 +67,7 @@ void RealmSettings::setReadsNotes(bool on) {
 }
 
 void RealmSettings::setWantsGuidance(bool on) {
-    if (guidance_.set) guidance_.set(on);
+    if (gate_.guidance.set) gate_.guidance.set(on);
     refresh();
 }
 

@@ -30,18 +30,12 @@ struct RealmSettingsState {
     bool operator==(const RealmSettingsState&) const = default;
 };
 
-// The guide's wish to lead the user, kept by the guide's own store.
-struct GuidanceSetting {
-    std::function<bool()> get;
-    std::function<void(bool)> set;
-};
-
 class RealmSettings : public ui::ScreenModel<RealmSettingsState> {
 public:
     static constexpr double sliderMin = 0.25;
     static constexpr double sliderMax = 1.0;
 
-    RealmSettings(GateServices gate, const SettingsStart& start, GuidanceSetting guidance, QObject* parent = nullptr);
+    RealmSettings(GateServices gate, const SettingsStart& start, QObject* parent = nullptr);
 
     static QString thresholdLabel(double pct);
 
@@ -60,7 +54,6 @@ protected:
 
 private:
     GateServices gate_;
-    GuidanceSetting guidance_;
     double pct_;
     QStringList dayNames_;
 };

@@ -194,19 +194,19 @@ TEST_F(GateForms, TheThresholdStartsFromTheStoredValueWithoutWritingItBack) {
                           Case{0.57, 0.57, 0.57, u"Threshold: 56 manna a day"_s}}) {
         if (c.stored) defaults->set(CampaignStore::thresholdKey, *c.stored);
         else defaults->remove(CampaignStore::thresholdKey);
-        RealmSettings s(gate(), settingsStart(), {});
+        RealmSettings s(gate(), settingsStart());
         EXPECT_DOUBLE_EQ(s.state().current().pct, c.pct);
         EXPECT_DOUBLE_EQ(s.state().current().sliderValue, c.slider);
         EXPECT_EQ(s.state().current().thresholdLabel, c.label);
         EXPECT_EQ(defaults->real(CampaignStore::thresholdKey), c.stored) << "shown, not written";
     }
-    RealmSettings s(gate(), settingsStart(), {});
+    RealmSettings s(gate(), settingsStart());
     s.setThreshold(0.25);
     EXPECT_EQ(defaults->real(CampaignStore::thresholdKey), 0.25);
 }
 
 TEST_F(GateForms, RestDaysKeepTheThreeEarliestWeekdays) {
-    RealmSettings s(gate(), settingsStart(), {});
+    RealmSettings s(gate(), settingsStart());
     for (int d : {1, 2, 7}) s.toggleRestDay(d);
     s.toggleRestDay(3);
     std::vector<int> rest;
@@ -219,8 +219,7 @@ TEST_F(GateForms, RestDaysKeepTheThreeEarliestWeekdays) {
 }
 
 TEST_F(GateForms, TogglesWriteTheirKeysAndTheGuidedQuestOpensTheInterview) {
-    bool guidance = false;
-    RealmSettings s(gate(), settingsStart(), {[&] { return guidance; }, [&](bool on) { guidance = on; }});
+    RealmSettings s(gate(), settingsStart());
     EXPECT_TRUE(s.state().current().readsHistory);
     EXPECT_TRUE(s.state().current().readsNotes);
     EXPECT_FALSE(s.state().current().sounds);

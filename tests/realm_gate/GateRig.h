@@ -24,10 +24,13 @@ public:
     QStringList banner;
     std::vector<int> focused;
     int closes = 0;
+    bool guidance = false;  // the guide store's switch
 
     GateServices gate() {
-        return {*defaults, clock, dates, notes, quests, campaigns, manna, oracle, *director, model,
-                [this](const QString& text) { banner << text; },
+        return {{*defaults, clock, dates, notes, quests, campaigns, manna, oracle, *director,
+                 [this](const QString& text) { banner << text; },
+                 {[this] { return guidance; }, [this](bool on) { guidance = on; }}},
+                model,
                 [this](int scene) { focused.push_back(scene); },
                 [this] { ++closes; }};
     }

@@ -106,8 +106,12 @@ TEST_F(GateScreens, IntroDoorsSetTheRouteAndClearWhatTheNextScreenMustNotInherit
         model.setGuideShouldOffer(true);
         test::rowTitled(rows, c.door).act();
         EXPECT_EQ(model.route(), c.route) << c.door.toStdString();
-        if (c.route == GateRoute::newQuest) EXPECT_FALSE(model.pendingStage());
-        if (c.route == GateRoute::guide) EXPECT_FALSE(model.guideShouldOffer());
+        if (c.route == GateRoute::newQuest) {
+            EXPECT_FALSE(model.pendingStage());
+        }
+        if (c.route == GateRoute::guide) {
+            EXPECT_FALSE(model.guideShouldOffer());
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "realm_gate/CampaignBuilder.h"
 #include "realm_gate/GateRowScreens.h"
 #include "realm_gate/QuestBuilder.h"
+#include "realm_gate/RealmSettings.h"
 #include "realm_gate/views/CharacterPicker.h"
 #include "realm_gate/views/GateColumnView.h"
 #include "realm_gate/views/GateForms.h"
@@ -15,8 +16,7 @@ namespace nb {
 namespace {
 
 GateServices servicesFor(const GateStores& s, const GateScreenContext& context) {
-    return {s.defaults, s.clock, s.dates, s.notes, s.quests, s.campaigns, s.manna, s.oracle, s.director,
-            context.model, s.speak, context.focusScene, context.close};
+    return {s, context.model, context.focusScene, context.close};
 }
 
 // A screen's widget: it owns the screen's model and the character the screen's picker shows, and
@@ -88,7 +88,7 @@ GateScreenFactory settingsScreen(GateStores s) {
     return [s](const GateScreenContext& context, const GateStart& start) {
         const SettingsStart& settings = std::get<SettingsStart>(start);
         auto* host = new ScreenHost(settings.character);
-        auto model = std::make_unique<RealmSettings>(servicesFor(s, context), settings, s.guidance);
+        auto model = std::make_unique<RealmSettings>(servicesFor(s, context), settings);
         host->show(new gate::RealmSettingsView(*model, picker(*host, s)));
         host->hold(std::move(model));
         return GateScreen{host, {}};
