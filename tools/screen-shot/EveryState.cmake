@@ -1,5 +1,6 @@
 # Renders every state screen-shot --list names at pixel ratios 1 and 2, with its widget tree;
-# fails on the first state that does not draw. Also checks that the banner and the menu are listed,
+# fails on the first state that does not draw. Each drawing runs through LAUNCHER when one is given
+# (the sanitized build's, which retries a run that only LeakSanitizer's own tracer failed). Also checks that the banner and the menu are listed,
 # that a bad option is a usage error (2) and that an unknown screen fails (1) without writing.
 execute_process(COMMAND ${TOOL} --list OUTPUT_VARIABLE listed RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
@@ -15,9 +16,9 @@ file(MAKE_DIRECTORY ${OUT})
 string(REPLACE "\n" ";" states "${listed}")
 foreach(state ${states})
   foreach(dpr 1 2)
-    execute_process(COMMAND ${TOOL} ${state} --size 720x520 --dpr ${dpr} --out ${OUT}/${state}-${dpr}.png
+    execute_process(COMMAND ${LAUNCHER} ${TOOL} ${state} --size 720x520 --dpr ${dpr} --out ${OUT}/${state}-${dpr}.png
                             --tree ${OUT}/${state}.txt
-                    RESULT_VARIABLE status ERROR_VARIABLE errors)
+                    RESULT_VARIABLE status OUTPUT_VARIABLE errors ERROR_VARIABLE errors)
     if(NOT status EQUAL 0 OR NOT EXISTS ${OUT}/${state}-${dpr}.png)
       message(FATAL_ERROR "${state} at ${dpr}x did not draw (${status}): ${errors}")
     endif()
