@@ -90,18 +90,18 @@ TEST(GateView, EachRouteChangeBuildsTheScreenWithFreshStartingValuesShowingAgain
     f.model.setRoute(GateRoute::oracle);
     test::settle();
     EXPECT_TRUE(guide.widgets.front().isNull());
-    EXPECT_EQ(view.screen()->objectName(), QStringLiteral("notBuilt_oracle"));
+    EXPECT_EQ(view.screen()->objectName(), QStringLiteral("empty_oracle"));
     f.model.present(GateRoute::guide);
     EXPECT_EQ(guide.builds, 2);
 }
 
-TEST(GateView, RoutesWithoutAScreenShowTheNotBuiltPanel) {
+TEST(GateView, RoutesWithoutAScreenShowAnEmptyPage) {
     ViewFixture f;
     GateView view(f.model, f.sources(), {}, f.hooks);
     for (GateRoute route : allGateRoutes) {
         SCOPED_TRACE(gateRouteName(route).toStdString());
         f.model.setRoute(route);
-        EXPECT_EQ(view.screen()->objectName(), QStringLiteral("notBuilt_") + gateRouteName(route));
+        EXPECT_EQ(view.screen()->objectName(), QStringLiteral("empty_") + gateRouteName(route));
     }
 }
 

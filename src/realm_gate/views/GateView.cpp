@@ -37,29 +37,11 @@ protected:
     }
 };
 
-QString screenTitle(GateRoute route) {
-    switch (route) {
-    case GateRoute::intro: return QStringLiteral("Intro and saved games");
-    case GateRoute::continueRun: return QStringLiteral("Campaign status");
-    case GateRoute::bindExisting: return QStringLiteral("Bind an existing list");
-    case GateRoute::newQuest: return QStringLiteral("Quest builder");
-    case GateRoute::campaign: return QStringLiteral("Campaign builder");
-    case GateRoute::oracle: return QStringLiteral("The reading");
-    case GateRoute::summary: return QStringLiteral("Campaign summary and shelf");
-    case GateRoute::settings: return QStringLiteral("Realm settings");
-    case GateRoute::guide: return QStringLiteral("The Zizadoruv's guide");
-    }
-    return {};
-}
-
-// A route whose screen is not built yet: a plain panel naming it.
-GateScreen notBuiltScreen(GateRoute route) {
-    auto* card = new ui::Card;
-    card->setObjectName(QStringLiteral("notBuilt_") + gateRouteName(route));
-    card->column()->addWidget(gate::makeSectionLabel(screenTitle(route).toUpper(), true));
-    card->column()->addWidget(
-        ui::makeWrappingLabel(QStringLiteral("This screen is not built yet."), ui::text::callout, ui::palette::secondary));
-    return {card, {}};
+// A route the table has no screen for shows an empty page (the program gives every route one).
+GateScreen emptyScreen(GateRoute route) {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("empty_") + gateRouteName(route));
+    return {page, {}};
 }
 
 ui::Chip* plainButton(const QString& title, const QString& symbol, const ui::TextStyle& style, double alpha) {
@@ -137,7 +119,7 @@ void GateView::buildScreen() {
     const GateStart start = gateStart(route, model_, starts_);
     auto factory = screens_.find(route);
     GateScreen built = factory != screens_.end() && factory->second ? factory->second(context_, start)
-                                                                    : notBuiltScreen(route);
+                                                                    : emptyScreen(route);
     if (screen_) {
         // Later: the old screen may be the one whose click moved the route.
         column_->removeWidget(screen_);

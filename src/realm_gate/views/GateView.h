@@ -1,7 +1,7 @@
 #pragma once
 // The gate's frame: a header (the emblem, "THE WIZARD REALM", Back and the settings button) over the
 // screen of the current route, on dark parchment in a scrolling column. The route switch builds one
-// screen per route from a table of factories; a route without one shows a plain "not built yet" panel.
+// screen per route from a table of factories; a route without one shows an empty page.
 //
 // A screen is built, with its route's starting values, each time its route becomes current after
 // another route; showing the gate again on the same route keeps the screen and tells it it was shown.
