@@ -46,30 +46,47 @@ void VirtualMainQueue::post(QObject* context, std::function<void()> fn) { after(
 
 void VirtualMainQueue::after(double seconds, QObject* context, std::function<void()> fn) {
     double delay = std::isfinite(seconds) && seconds > 0 ? seconds : 0;
+    std::lock_guard lock(mutex_);
     items_.push_back({now_ + delay, order_++, context, context != nullptr, std::move(fn)});
 }
 
+double VirtualMainQueue::now() const {
+    std::lock_guard lock(mutex_);
+    return now_;
+}
+
+std::size_t VirtualMainQueue::pendingCount() const {
+    std::lock_guard lock(mutex_);
+    return items_.size();
+}
+
 bool VirtualMainQueue::runNextDue(double until) {
-    auto next = std::min_element(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-        return a.due != b.due ? a.due < b.due : a.order < b.order;
-    });
-    if (next == items_.end() || next->due > until) return false;
-    Item item = std::move(*next);
-    items_.erase(next);
-    now_ = std::max(now_, item.due);
+    Item item;
+    {
+        std::lock_guard lock(mutex_);
+        auto next = std::min_element(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+            return a.due != b.due ? a.due < b.due : a.order < b.order;
+        });
+        if (next == items_.end() || next->due > until) return false;
+        item = std::move(*next);
+        items_.erase(next);
+        now_ = std::max(now_, item.due);
+    }
+    // Run unlocked: the work may post more.
     if (!item.hadContext || !item.context.isNull()) item.fn();
     return true;
 }
 
 void VirtualMainQueue::runPending() {
-    while (runNextDue(now_)) {
+    while (runNextDue(now())) {
     }
 }
 
 void VirtualMainQueue::advance(double seconds) {
-    double until = now_ + std::max(0.0, seconds);
+    const double until = now() + std::max(0.0, seconds);
     while (runNextDue(until)) {
     }
+    std::lock_guard lock(mutex_);
     now_ = until;
 }
 

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class QCoreApplication;
@@ -52,8 +53,8 @@ public:
     void runPending();
     // Moves time forward, running due calls in time order.
     void advance(double seconds);
-    double now() const { return now_; }
-    std::size_t pendingCount() const { return items_.size(); }
+    double now() const;
+    std::size_t pendingCount() const;
 
 private:
     struct Item {
@@ -64,6 +65,8 @@ private:
         std::function<void()> fn;
     };
     bool runNextDue(double until);
+    // Work may be posted from any thread, as to the real queue; it runs where runPending() is called.
+    mutable std::mutex mutex_;
     std::vector<Item> items_;
     double now_ = 0;
     std::uint64_t order_ = 0;

@@ -16,7 +16,14 @@ QString WindDownModel::noVoiceMessage() {
     return QStringLiteral("Couldn't render audio — no speech voice is available.");
 }
 
-WindDownModel::WindDownModel(Services services, QObject* parent) : QObject(parent), s_(std::move(services)) {}
+WindDownModel::WindDownModel(Services services, QObject* parent) : QObject(parent), s_(std::move(services)) {
+    renderer_.setMaxThreadCount(1);
+}
+
+WindDownModel::~WindDownModel() {
+    stop_->store(true);
+    renderer_.waitForDone();
+}
 
 QString WindDownModel::durationText() const {
     if (!samples_) return {};
@@ -35,8 +42,8 @@ void WindDownModel::generate() {
     emit changed();
 
     // The job keeps the synthesizer alive; its results reach this model only while it exists.
-    QThreadPool::globalInstance()->start([this, script = std::move(script), speech = s_.speech,
-                                          locale = s_.context.locale(), main = MainPoster(this, s_.queue)] {
+    renderer_.start([this, script = std::move(script), speech = s_.speech, locale = s_.context.locale(),
+                     main = MainPoster(this, s_.queue), stop = stop_] {
         const auto report = [this, &main](double p) {
             main.post([this, p] {
                 progress_ = p;
@@ -44,7 +51,7 @@ void WindDownModel::generate() {
                 emit changed();
             });
         };
-        std::vector<float> samples = WindDownSynth::render(script, sr, *speech, locale, report);
+        std::vector<float> samples = WindDownSynth::render(script, sr, *speech, locale, report, stop.get());
         main.post([this, samples = std::move(samples)]() mutable { finishRender(std::move(samples)); });
     });
 }

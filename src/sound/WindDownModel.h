@@ -16,9 +16,11 @@
 #include "sound/WindDownSynth.h"
 
 #include <QObject>
+#include <QThreadPool>
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -52,6 +54,8 @@ public:
     static QString noVoiceMessage();   // "Couldn't render audio — no speech voice is available."
 
     explicit WindDownModel(Services services, QObject* parent = nullptr);
+    // Stops a running render at its next segment and waits for it.
+    ~WindDownModel() override;
 
     // --- Published state ---
     bool isGenerating() const { return isGenerating_; }
@@ -91,6 +95,9 @@ private:
     QString status_;
     QStringList visualized_;
     std::optional<std::vector<float>> samples_;
+    // The render's own thread, so the model can wait for it; the flag tells it to stop.
+    QThreadPool renderer_;
+    std::shared_ptr<std::atomic<bool>> stop_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 }  // namespace nb

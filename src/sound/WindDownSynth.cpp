@@ -141,7 +141,8 @@ int WindDownSynth::wordsPerMinute(double rate) {
 }
 
 std::vector<float> WindDownSynth::render(const WindDownScript& script, double targetSR, SpeechSynth& synth,
-                                         const QString& locale, const std::function<void(double)>& progress) {
+                                         const QString& locale, const std::function<void(double)>& progress,
+                                         const std::atomic<bool>* stop) {
     SpeechRequest request;
     if (const auto voice = bestVoice(synth, locale)) request.voice = voice->voice.identifier;
     request.wordsPerMinute = wordsPerMinute(speakingRate);
@@ -151,6 +152,7 @@ std::vector<float> WindDownSynth::render(const WindDownScript& script, double ta
     std::vector<float> out;
     const std::size_t n = script.segments.size();
     for (std::size_t k = 0; k < n; ++k) {
+        if (stop && *stop) return {};
         if (const auto* pause = std::get_if<PauseSegment>(&script.segments[k])) {
             appendSilence(out, pause->seconds, targetSR);
         } else {

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -41,9 +42,11 @@ struct WindDownSynth {
     static int wordsPerMinute(double rate);
 
     // Speaks the script at `targetSR` (mono float). Progress k / n after each of the n segments. Empty when
-    // the synthesizer cannot speak (no usable voice): the narration is an error, not silence.
+    // the synthesizer cannot speak (no usable voice): the narration is an error, not silence. Also empty
+    // when `stop` is set, which is read between segments.
     static std::vector<float> render(const WindDownScript& script, double targetSR, SpeechSynth& synth,
-                                     const QString& locale, const std::function<void(double)>& progress = {});
+                                     const QString& locale, const std::function<void(double)>& progress = {},
+                                     const std::atomic<bool>* stop = nullptr);
 
     // Writes mono samples at `sr`: 16-bit PCM WAV when the path's extension is "wav" in any case, else AAC
     // at 96,000 bit/s. False with the reason when the file cannot be written.

@@ -8,7 +8,6 @@
 #include "planner_screens/JournalTabModel.h"
 
 #include <QFile>
-#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -31,10 +30,7 @@ struct JournalFixture : ::testing::Test {
     FakeCalendar& calendar() { return *rig.fake; }
     const WindDownBlock& windDown() const { return state().windDown; }
     // Lets the render job end, then runs what it posted to the main queue.
-    void finishRender() {
-        QThreadPool::globalInstance()->waitForDone();
-        rig.queue.runPending();
-    }
+    void finishRender() { rig.finishNarration(); }
     void narrate() {
         night();
         model->createWindDown();

@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
-#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -140,8 +139,7 @@ TEST_F(JournalTabFixture, TheWindDownBlockShowsTheNarrationAndAFailedSave) {
     ASSERT_NE(create, nullptr);
     EXPECT_TRUE(create->isVisible());
     click(create);
-    QThreadPool::globalInstance()->waitForDone();
-    rig.queue.runPending();
+    rig.finishNarration();
     settle();
     EXPECT_FALSE(create->isVisible());
     ui::Chip* save = chipTitled(QStringLiteral("Save Audio\u2026"));

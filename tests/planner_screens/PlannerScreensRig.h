@@ -9,6 +9,9 @@
 #include "planner/JournalStore.h"
 #include "planner_screens/PlannerStores.h"
 
+#include <QDeadlineTimer>
+#include <QThread>
+
 namespace nb::test {
 
 // Answers every question with `grant`, counting the questions.
@@ -53,6 +56,14 @@ struct PlannerScreensRig : PlannerRig {
     }
     PlannerStores stores() {
         return {*planner, *engine, *suggest, *habits, *prompts, *defaults, queue, *journal, *drafts, *windDown};
+    }
+    // Runs what the narration's render posts to the main queue until it has landed.
+    void finishNarration() {
+        const QDeadlineTimer deadline(30000);
+        do {
+            QThread::msleep(1);
+            queue.runPending();
+        } while (windDown->isGenerating() && !deadline.hasExpired());
     }
 };
 

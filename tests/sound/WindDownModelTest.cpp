@@ -11,7 +11,8 @@
 #include "sound/WindDownModel.h"
 
 #include <QFileInfo>
-#include <QThreadPool>
+#include <QDeadlineTimer>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -33,10 +34,13 @@ struct ModelRig : soundtest::WindDownStores {
             if (statuses.isEmpty() || statuses.last() != model->status()) statuses << model->status();
         });
     }
-    // Lets the render job end, then runs what it posted to the main queue.
+    // Runs what the render job posts to the main queue until it has landed (or the model is gone).
     void finishRender() {
-        QThreadPool::globalInstance()->waitForDone();
-        rig.queue.runPending();
+        const QDeadlineTimer deadline(30000);
+        do {
+            QThread::msleep(1);
+            rig.queue.runPending();
+        } while (model && model->isGenerating() && !deadline.hasExpired());
     }
     std::size_t utterances() const { return speech->requests().size(); }
 };
