@@ -19,8 +19,6 @@ namespace {
 using realmScenes::lastStage;
 constexpr int checkpointTaskCap = 10;  // from the tenth done task on, the checkpoint stands at the road's end
 
-int clampStage(std::int64_t stage) { return int(std::clamp<std::int64_t>(stage, 0, lastStage)); }
-
 QString quoted(const QString& text) { return QStringLiteral("“") + text + QStringLiteral("”"); }
 
 }  // namespace
@@ -133,7 +131,7 @@ void QuestDirector::advance(const Quest& q, int done, int total, bool viaTick) {
     }
 
     if (q.stageIndex) {
-        s_.campaigns.setCheckpoint(clampStage(*q.stageIndex),
+        s_.campaigns.setCheckpoint(realmScenes::clampedStage(*q.stageIndex),
                                    QuestStore::progressParam(std::min(done, checkpointTaskCap),
                                                              std::min(total, checkpointTaskCap)));
     }
@@ -159,7 +157,7 @@ void QuestDirector::advance(const Quest& q, int done, int total, bool viaTick) {
     if (q.rewardText) line += QStringLiteral("  ") + quoted(*q.rewardText) + QStringLiteral(" — go and collect it.");
 
     if (q.stageIndex) {
-        stageCompleted(clampStage(*q.stageIndex), q, line);
+        stageCompleted(realmScenes::clampedStage(*q.stageIndex), q, line);
         return;
     }
 
@@ -171,7 +169,7 @@ void QuestDirector::advance(const Quest& q, int done, int total, bool viaTick) {
         s_.queue.after(sideQuestReturnDelay, this, [self, back] {
             if (!self || !back) return;
             self->returnScene_ = -1;
-            self->restoreScene(realmScenes::places.lower + clampStage(back->stageIndex));
+            self->restoreScene(realmScenes::places.lower + realmScenes::clampedStage(back->stageIndex));
         });
         return;
     }

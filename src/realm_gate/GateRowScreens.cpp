@@ -2,6 +2,7 @@
 
 #include "notes/CustomizationStore.h"
 #include "notes/SceneNumbers.h"
+#include "realm/BindLines.h"
 #include "realm/CampaignStore.h"
 #include "realm/Oracle.h"
 #include "realm/QuestDirector.h"
@@ -15,11 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace nb {
 
-QString listTitle(const QString& noteText) { return noteText.isEmpty() ? u"Untitled list"_s : noteText; }
-
 namespace {
-
-const QString fullRealmLine = u"Every road in the realm is walked at once. Finish one and I'll draw the next."_s;
 
 QString stageName(int stage) { return WizardRealm::stages()[std::size_t(stage)].name; }
 int stageScene(int stage) { return realmScenes::places.lower + stage; }
@@ -202,7 +199,7 @@ GateRows BindListScreen::compute() const {
         const QString subtitle = QString::number(n) + (n == 1 ? u" task"_s : u" tasks"_s) + u" · "_s +
                                  QString::number(note.checkProgress().first) + u" done"_s;
         const QUuid id = note.id;
-        offered.push_back(doorRow(listTitle(note.text), subtitle, false, [this, id] { bind(id); },
+        offered.push_back(doorRow(bindLines::listTitle(note.text), subtitle, false, [this, id] { bind(id); },
                                   id.toString(QUuid::WithoutBraces)));
     }
     if (offered.empty()) {
@@ -234,14 +231,7 @@ void BindListScreen::bind(const QUuid& noteID) const {
         gate_.close();
         return;
     }
-    int written = 0, ticked = 0;
-    if (note)
-        for (const ChecklistItem& item : note->items)
-            if (!item.text.isEmpty()) ++written, ticked += item.done;
-    if (written > 0 && ticked == written)
-        gate_.speak(u"Every task on “"_s + note->text + u"” is already ticked — there's no road left to walk."_s);
-    else
-        gate_.speak(fullRealmLine);
+    gate_.speak(note ? bindLines::refusal(*note) : bindLines::allRoadsWalked);
 }
 
 // --- Reading ---
@@ -287,7 +277,7 @@ GateRows SummaryScreen::compute() const {
     for (const WallNote& note : gate_.notes.notes()) {
         if (!note.isChecklist || note.systemKind) continue;
         const QUuid id = note.id;
-        shelf.push_back({GateRow::Kind::shelf, listTitle(note.text), {}, false, id.toString(QUuid::WithoutBraces),
+        shelf.push_back({GateRow::Kind::shelf, bindLines::listTitle(note.text), {}, false, id.toString(QUuid::WithoutBraces),
                          [this, id] { automate(id); }});
     }
     if (shelf.empty())

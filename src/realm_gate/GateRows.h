@@ -47,7 +47,4 @@ inline GateRow labelRow(QString text, bool prominent, QString symbol = {}) {
 }
 inline GateRow dividerRow(bool spaced = false) { return {GateRow::Kind::divider, {}, {}, spaced}; }
 
-// The text a list is shown by: its own text as stored, or "Untitled list" when it has none.
-QString listTitle(const QString& noteText);
-
 }  // namespace nb

@@ -2,6 +2,7 @@
 
 #include "notes/CustomizationStore.h"
 #include "planner/PlannerTypes.h"
+#include "realm/BindLines.h"
 #include "platform/DateContext.h"
 #include "realm/QuestDirector.h"
 #include "realm/QuestStore.h"
@@ -11,10 +12,6 @@
 using namespace Qt::StringLiterals;
 
 namespace nb {
-
-namespace {
-const QString fullRealmLine = u"Every road in the realm is walked at once. Finish one and I'll draw the next."_s;
-}
 
 QuestBuilder::QuestBuilder(GateServices gate, const QuestBuilderStart& start, QObject* parent)
     : ScreenModel(parent),
@@ -102,7 +99,7 @@ std::vector<ChecklistItem> QuestBuilder::itemsFromTasks() const {
 void QuestBuilder::commit() {
     if (committed_ || !formComplete()) return;
     if (!stage_ && gate_.quests.active().size() >= std::size_t(QuestStore::maxActiveForBind)) {
-        gate_.speak(fullRealmLine);
+        gate_.speak(bindLines::allRoadsWalked);
         return;
     }
     WallNote note;
@@ -123,7 +120,7 @@ void QuestBuilder::refused(const QUuid& noteID) {
     std::vector<WallNote> notes = gate_.notes.notes();
     std::erase_if(notes, [&](const WallNote& n) { return n.id == noteID; });
     gate_.notes.setNotes(std::move(notes));
-    gate_.speak(stage_ ? u"That leg already carries a list — resume it from the gate."_s : fullRealmLine);
+    gate_.speak(stage_ ? u"That leg already carries a list — resume it from the gate."_s : bindLines::allRoadsWalked);
 }
 
 void QuestBuilder::succeeded(const Quest& quest) {
@@ -131,9 +128,8 @@ void QuestBuilder::succeeded(const Quest& quest) {
     refresh();
     if (deadlineOn_) gate_.quests.setDeadline(quest.id, deadline_);
     if (!reward_.isEmpty()) gate_.quests.setReward(quest.id, reward_);
-    const std::optional<Quest> stored = gate_.quests.quest(quest.id);
-    const auto [spec, scene] = gate_.director.specFor(stored ? *stored : quest);
-    if (spec) gate_.speak(spec->prompts.start);
+    const auto [place, scene] = gate_.director.specFor(quest);
+    if (place) gate_.speak(place->prompts.start);
     gate_.focusScene(scene);
     gate_.close();
 }

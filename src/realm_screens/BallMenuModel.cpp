@@ -3,6 +3,7 @@
 #include "notes/CustomizationStore.h"
 #include "notes/SceneNumbers.h"
 #include "platform/Notifications.h"
+#include "realm/BindLines.h"
 #include "realm/CampaignStore.h"
 #include "realm/MannaStore.h"
 #include "realm/QuestDirector.h"
@@ -15,10 +16,6 @@
 namespace nb {
 
 namespace ballMenu {
-
-QString allTickedLine(const QString& noteText) {
-    return QStringLiteral("Every task on “") + noteText + QStringLiteral("” is already ticked — there's no road left to walk.");
-}
 
 QString backOnDesktopLine(const QString& noteText) {
     return QStringLiteral("“") + noteText +
@@ -37,19 +34,10 @@ namespace {
 
 // Every non-empty item is ticked, and there is at least one.
 bool allTicked(const WallNote& note) {
-    bool any = false;
-    for (const ChecklistItem& item : note.items) {
-        if (item.text.isEmpty()) continue;
-        if (!item.done) return false;
-        any = true;
-    }
-    return any;
+    const auto [done, tasks] = note.checkProgress();
+    return tasks > 0 && done == tasks;
 }
 
-QString listTitle(const WallNote& note) { return note.text.isEmpty() ? untitledList : note.text; }
-
-// The checkpoint's stage as the card shows it: within the twelve stages.
-int shownStage(int stage) { return std::clamp(stage, 0, realmScenes::lastStage); }
 
 std::int64_t boundMap(const Quest& quest) {
     return std::clamp<std::int64_t>(quest.mapIndex, 0, realmScenes::maps.count() - 1);
@@ -75,7 +63,7 @@ BallMenuState BallMenuModel::compute() const {
         st.hasCampaign = true;
         const int checkpoint = campaign->checkpoint.stageIndex;
         if (!campaign->completedAt) {
-            const int s = shownStage(checkpoint);
+            const int s = realmScenes::clampedStage(checkpoint);
             BallMenuState::CampaignCard card;
             card.stageLine = QStringLiteral("Stage %1 of 12 — %2").arg(s + 1).arg(stages[std::size_t(s)].name);
             if (std::optional<CampaignStore::GateStatus> g = s_.campaigns.gateStatus(s_.clock.now(), 1))
@@ -93,8 +81,8 @@ BallMenuState BallMenuModel::compute() const {
     for (const Quest& q : s_.quests.active()) walked.insert(q.noteID);
     for (const WallNote& note : s_.notes.notes()) {
         if (note.isChecklist && !note.systemKind && !walked.count(note.id))
-            st.candidates.push_back({note, listTitle(note)});
-        if (note.systemKind == shelvedKind) st.shelf.push_back({note, listTitle(note)});
+            st.candidates.push_back({note, bindLines::listTitle(note.text)});
+        if (note.isSystemKind(noteKind::automated)) st.shelf.push_back({note, bindLines::listTitle(note.text)});
     }
     return st;
 }
@@ -136,7 +124,7 @@ void BallMenuModel::showBound(const Quest& quest, bool sideQuestFirst) {
 
 void BallMenuModel::walk(const WallNote& note) {
     const std::optional<Quest> quest = s_.quests.bind(note.id);
-    if (!quest) return c_.say(allTicked(note) ? allTickedLine(note.text) : allRoadsWalked);
+    if (!quest) return c_.say(bindLines::refusal(note));
     showBound(*quest, true);
 }
 
@@ -167,7 +155,7 @@ void BallMenuModel::reopen(const WallNote& shelved, bool fresh) {
             std::vector<WallNote> restored = s_.notes.notes();
             restored[*again] = kept;
             s_.notes.setNotes(std::move(restored));
-            c_.say(allRoadsWalked);
+            c_.say(bindLines::allRoadsWalked);
         }
         return;
     }

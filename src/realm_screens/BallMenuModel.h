@@ -39,16 +39,12 @@ inline const QString frontier = QStringLiteral("frontier");
 inline const QString valley = QStringLiteral("Palisade Valley");
 inline const QString nothingUnbound = QStringLiteral("Nothing unbound to walk.");
 inline const QString writeChecklist = QStringLiteral("Write a checklist");
-inline const QString untitledList = QStringLiteral("Untitled list");
 inline const QString shelfEmpty =
     QStringLiteral("The shelf is empty. Shelve a list from a campaign summary and it waits here, whole.");
 inline const QString reopen = QStringLiteral("Reopen");
 inline const QString reopenTooltip = QStringLiteral("Back to the active realm with your progress intact");
 inline const QString startOver = QStringLiteral("Start over");
 inline const QString startOverTooltip = QStringLiteral("Clear the ticks and walk this list again from the beginning");
-inline const QString allRoadsWalked =
-    QStringLiteral("Every road in the realm is walked at once. Finish one and I'll draw the next.");
-inline const QString shelvedKind = QStringLiteral("automated");
 
 enum class Section { travel = 0, sideQuests = 1, shelf = 2 };
 
@@ -80,8 +76,6 @@ inline const std::array<LinkRow, 3> linkRows{{
     {"photo.on.rectangle", QStringLiteral("Leave the realm"), Link::leaveRealm},
 }};
 
-// The line for a list whose every non-empty task is ticked, refused by the quest store.
-QString allTickedLine(const QString& noteText);
 // The line for a shelved list reopened with every non-empty task ticked.
 QString backOnDesktopLine(const QString& noteText);
 // The stage rows of a checkpoint: stages 0 to the stage, lowered to the last stage; none below 0.

@@ -1,16 +1,13 @@
 #include "realm_screens/QuestLedger.h"
 
 #include "notes/SceneNumbers.h"
+#include "realm/BindLines.h"
 #include "realm/RealmMaps.h"
 
 #include <algorithm>
 #include <set>
 
 namespace nb {
-
-QString QuestLedger::allTicked(const QString& noteText) {
-    return QStringLiteral("Every task on “") + noteText + QStringLiteral("” is already ticked — there's no road left to walk.");
-}
 
 QuestLedger::QuestLedger(const QuestLedgerServices& services, QObject* parent)
     : ui::ScreenModel<QuestLedgerState>(parent), s_(services) {
@@ -31,13 +28,7 @@ void QuestLedger::refuse(QUuid noteID) {
     const std::vector<WallNote>& notes = s_.notes.notes();
     auto n = std::find_if(notes.begin(), notes.end(), [&](const WallNote& x) { return x.id == noteID; });
     if (n == notes.end()) return;
-    int tasks = 0, done = 0;
-    for (const ChecklistItem& item : n->items) {
-        if (item.text.isEmpty()) continue;
-        ++tasks;
-        if (item.done) ++done;
-    }
-    if (s_.speak) s_.speak(tasks > 0 && done == tasks ? allTicked(n->text) : allRoadsWalked);
+    if (s_.speak) s_.speak(bindLines::refusal(*n));
 }
 
 void QuestLedger::writeChecklist() { s_.hub.post(notify::openNotesStudio); }
@@ -53,7 +44,7 @@ QuestLedgerState QuestLedger::compute() const {
     }
     for (const WallNote& n : s_.notes.notes()) {
         if (!n.isChecklist || n.systemKind || walking.count(n.id)) continue;
-        st.candidates.push_back({n.id, n.text.isEmpty() ? untitledList : n.text});
+        st.candidates.push_back({n.id, bindLines::listTitle(n.text)});
     }
     return st;
 }

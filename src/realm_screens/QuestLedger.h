@@ -31,11 +31,6 @@ class QuestLedger : public ui::ScreenModel<QuestLedgerState> {
 public:
     using State = QuestLedgerState;
 
-    static inline const QString untitledList = QStringLiteral("Untitled list");
-    static inline const QString allRoadsWalked =
-        QStringLiteral("Every road in the realm is walked at once. Finish one and I'll draw the next.");
-    // The refusal for a note whose every task is ticked.
-    static QString allTicked(const QString& noteText);
 
     explicit QuestLedger(const QuestLedgerServices& services, QObject* parent = nullptr);
 

@@ -2,6 +2,7 @@
 // lists, binding from either section, and the links out.
 
 #include "RealmScreensRig.h"
+#include "realm/BindLines.h"
 #include "realm_screens/BallMenuModel.h"
 #include "realm/RealmMaps.h"
 
@@ -95,8 +96,8 @@ TEST_F(BallMenuTest, ListsTheUnboundChecklistsAndTheShelf) {
     rig.quests.retire(rig.quests.bind(retired.id)->id, false);
     rig.addList(QString(), {QStringLiteral("a")});
     rig.addList(QStringLiteral("schedule"), {QStringLiteral("a")}, QStringLiteral("todaySchedule"));
-    rig.addList(QStringLiteral("shelved"), {QStringLiteral("a")}, shelvedKind);
-    rig.addList(QString(), {}, shelvedKind);
+    rig.addList(QStringLiteral("shelved"), {QStringLiteral("a")}, noteKind::automated);
+    rig.addList(QString(), {}, noteKind::automated);
     WallNote plain;
     plain.text = QStringLiteral("plain text");
     std::vector<WallNote> all = rig.notes.notes();
@@ -158,14 +159,14 @@ TEST_P(WalkRefused, SaysWhyAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     BallMenu, WalkRefused,
     ::testing::Values(
-        RefusalCase{"allTicked", {"x dig", "", "x plant"}, false, allTickedLine(QStringLiteral("Garden"))},
-        RefusalCase{"noTasksNoRoad", {""}, true, allRoadsWalked},
-        RefusalCase{"everyRoadInUse", {"dig"}, true, allRoadsWalked}),
+        RefusalCase{"allTicked", {"x dig", "", "x plant"}, false, bindLines::allTicked(QStringLiteral("Garden"))},
+        RefusalCase{"noTasksNoRoad", {""}, true, bindLines::allRoadsWalked},
+        RefusalCase{"everyRoadInUse", {"dig"}, true, bindLines::allRoadsWalked}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BallMenuTest, ReopenWithEveryTickGoesBackToTheDesktopUnbound) {
     const WallNote shelved = rig.addList(QStringLiteral("Books"), {QStringLiteral("x one"), QStringLiteral("x two")},
-                                         shelvedKind);
+                                         noteKind::automated);
     model.reopen(state().shelf.front().note, false);
     EXPECT_EQ(events, std::vector<QString>{backOnDesktopLine(QStringLiteral("Books"))});
     EXPECT_EQ(events.front(), QStringLiteral("“Books” is back on your desktop with every tick intact. To walk it again, "
@@ -180,7 +181,7 @@ TEST_F(BallMenuTest, ReopenWithEveryTickGoesBackToTheDesktopUnbound) {
 }
 
 TEST_F(BallMenuTest, StartOverClearsTicksAndPaidMannaThenWalks) {
-    const WallNote shelved = rig.addList(QStringLiteral("Books"), {QStringLiteral("x one"), QString()}, shelvedKind);
+    const WallNote shelved = rig.addList(QStringLiteral("Books"), {QStringLiteral("x one"), QString()}, noteKind::automated);
     rig.manna.awardNoDeadline(shelved.items[0].id, rig.clock.now());
     rig.manna.awardNoDeadline(shelved.items[1].id, rig.clock.now());
     ASSERT_EQ(rig.manna.ledger().paidItems.size(), 2u);
@@ -198,15 +199,15 @@ TEST_F(BallMenuTest, StartOverClearsTicksAndPaidMannaThenWalks) {
 TEST_F(BallMenuTest, RefusedReopenPutsTheListBackOnTheShelfAsItWas) {
     useEveryRoad();
     const WallNote shelved = rig.addList(QStringLiteral("Books"), {QStringLiteral("x one"), QStringLiteral("two")},
-                                         shelvedKind);
+                                         noteKind::automated);
     const std::vector<WallNote> before = rig.notes.notes();
     model.reopen(state().shelf.front().note, true);
     EXPECT_EQ(rig.notes.notes(), before);
-    EXPECT_EQ(events, std::vector<QString>{allRoadsWalked});
+    EXPECT_EQ(events, std::vector<QString>{bindLines::allRoadsWalked});
 }
 
 TEST_F(BallMenuTest, ReopeningADeletedListDoesNothing) {
-    rig.addList(QStringLiteral("Books"), {QStringLiteral("one")}, shelvedKind);
+    rig.addList(QStringLiteral("Books"), {QStringLiteral("one")}, noteKind::automated);
     const WallNote gone = state().shelf.front().note;
     rig.notes.setNotes({});
     model.reopen(gone, false);

@@ -2,6 +2,7 @@
 // map focus and refusals.
 
 #include "LedgerRig.h"
+#include "realm/BindLines.h"
 #include "realm/RealmMaps.h"
 #include "realm_screens/QuestLedger.h"
 
@@ -32,7 +33,7 @@ TEST_F(QuestLedgerTest, OffersTheUnboundChecklistsOfTheUserInTheirOrder) {
     change(plain, [](WallNote& n) { n.isChecklist = false; });
     bind(walking);
     EXPECT_EQ(candidateTitles(),
-              (QStringList{QStringLiteral("Groceries"), QuestLedger::untitledList, QStringLiteral("Two\nlines")}));
+              (QStringList{QStringLiteral("Groceries"), bindLines::untitledList, QStringLiteral("Two\nlines")}));
     EXPECT_EQ(state().quests.size(), 1u);
     EXPECT_FALSE(state().empty());
 }
@@ -75,7 +76,7 @@ TEST_F(QuestLedgerTest, ARefusedBindIsAnsweredInTheBannerAndLeavesTheWallpaper) 
     const QUuid extra = list(QStringLiteral("One more"), {QStringLiteral("a")});
     ledger.bindNote(extra);
     ledger.bindNote(empty);
-    EXPECT_EQ(said, (QStringList{QuestLedger::allRoadsWalked, QuestLedger::allRoadsWalked}));
+    EXPECT_EQ(said, (QStringList{bindLines::allRoadsWalked, bindLines::allRoadsWalked}));
     EXPECT_TRUE(focused.empty());
 
     said.clear();
