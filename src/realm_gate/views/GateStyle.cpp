@@ -37,7 +37,8 @@ GateButton::GateButton(const QString& title, const QString& subtitle, bool prima
     // The arrow overlays the trailing padding; the text keeps clear of it.
     column->setContentsMargins(doorPadding, doorPadding, doorPadding + (primary ? arrowReach : 0), doorPadding);
     column->setSpacing(3);
-    title_ = passive(ui::makeLabel(title, primary ? type::doorTitlePrimary : type::doorTitle, Qt::white));
+    // One row; a long title (a list's own text) is cut at its tail rather than widening the door past the gate.
+    title_ = passive(new ui::TruncatingLabel(title, primary ? type::doorTitlePrimary : type::doorTitle, Qt::white));
     subtitle_ = passive(ui::makeWrappingLabel(subtitle, type::doorSubtitle, colour::white(0.6)));
     column->addWidget(title_);
     column->addWidget(subtitle_);
