@@ -9,6 +9,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xcb_ewmh.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -162,21 +163,39 @@ bool isDesktopType(xcb_window_t window) {
     return false;
 }
 
+std::vector<xcb_window_t> childrenOf(xcb_window_t window) {
+    xcb_connection_t* c = connection();
+    Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr), &std::free);
+    if (!tree) return {};
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    return {children, children + xcb_query_tree_children_length(tree.get())};
+}
+
+// The desktop-type window at or inside a child of the root: window managers that frame desktop
+// windows (xfwm4) put the client one or two levels down.
+xcb_window_t desktopWindowWithin(xcb_window_t window, int depth) {
+    if (isDesktopType(window)) return window;
+    if (depth == 0) return XCB_WINDOW_NONE;
+    for (xcb_window_t child : childrenOf(window))
+        if (xcb_window_t found = desktopWindowWithin(child, depth - 1); found != XCB_WINDOW_NONE) return found;
+    return XCB_WINDOW_NONE;
+}
+
+constexpr int frameDepth = 2;
+
 std::vector<ClientWindow> desktopWindowsExcept(xcb_window_t ours) {
     std::vector<ClientWindow> out;
+    auto known = [&out](xcb_window_t w) {
+        return std::any_of(out.begin(), out.end(), [w](const ClientWindow& o) { return o.id == w; });
+    };
     for (const ClientWindow& w : clientWindows())
         if (w.desktopType && w.id != ours) out.push_back(w);
-    // Desktop windows are often unmanaged: also look at the root's direct children.
-    xcb_connection_t* c = connection();
-    Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, rootWindow()), nullptr), &std::free);
-    if (!tree) return out;
-    xcb_window_t* children = xcb_query_tree_children(tree.get());
-    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
-        xcb_window_t w = children[i];
-        if (w == ours || !isDesktopType(w)) continue;
-        bool known = false;
-        for (const auto& o : out) known = known || o.id == w;
-        if (!known) out.push_back({w, rootGeometry(w), false, false, false, true});
+    // Desktop windows are often unmanaged, or framed without being listed: also look at the root's
+    // children and inside them.
+    for (xcb_window_t child : childrenOf(rootWindow())) {
+        const xcb_window_t w = desktopWindowWithin(child, frameDepth);
+        if (w == XCB_WINDOW_NONE || w == ours || known(w)) continue;
+        out.push_back({w, rootGeometry(w), false, false, false, true});
     }
     return out;
 }
@@ -315,7 +334,11 @@ std::vector<ClientWindow> clientWindows() {
     const xcb_atom_t stateAtom = atom("_NET_WM_STATE");
     const xcb_atom_t desktopAtom = atom("_NET_WM_DESKTOP");
     std::vector<std::uint32_t> current = cardinals(rootWindow(), atom("_NET_CURRENT_DESKTOP"), XCB_ATOM_CARDINAL);
-    for (std::uint32_t id : cardinals(rootWindow(), atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW)) {
+    // Some window managers (xfwm4) announce the stacking list but leave it unset: the plain client
+    // list, in mapping order, still names every managed window.
+    std::vector<std::uint32_t> ids = cardinals(rootWindow(), atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW);
+    if (ids.empty()) ids = cardinals(rootWindow(), atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
+    for (std::uint32_t id : ids) {
         ClientWindow w;
         w.id = id;
         w.geometry = rootGeometry(id);

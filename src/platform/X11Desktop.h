@@ -83,7 +83,8 @@ struct ClientWindow {
     bool desktopType = false;
 };
 
-// The managed client windows, bottom to top (_NET_CLIENT_LIST_STACKING).
+// The managed client windows, bottom to top (_NET_CLIENT_LIST_STACKING; in mapping order from
+// _NET_CLIENT_LIST where the window manager leaves the stacking list unset).
 std::vector<ClientWindow> clientWindows();
 // The active window, 0 when none.
 std::uint32_t activeWindow();

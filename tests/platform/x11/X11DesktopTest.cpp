@@ -1,0 +1,103 @@
+// Finding other programs' windows on a real X server, as a file manager and a window manager leave
+// them: a desktop window inside a frame, and a client list without its stacking twin. Skipped
+// without a display.
+#include "platform/X11Desktop.h"
+
+#include "support/X11Keyboard.h"
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace nb {
+namespace {
+
+// Another program's connection: its windows carry no _NET_WM_PID, as a file manager's may not.
+class OtherProgram {
+public:
+    OtherProgram() : c_(xcb_connect(nullptr, nullptr)) {
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+    }
+    ~OtherProgram() { xcb_disconnect(c_); }
+
+    xcb_window_t window(xcb_window_t parent, int x, int y, int w, int h) {
+        const xcb_window_t id = xcb_generate_id(c_);
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, id, parent ? parent : root_, std::int16_t(x), std::int16_t(y),
+                          std::uint16_t(w), std::uint16_t(h), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                          0, nullptr);
+        return id;
+    }
+    void markDesktop(xcb_window_t w, const std::string& wmClass) {
+        const xcb_atom_t desktop = atom("_NET_WM_WINDOW_TYPE_DESKTOP");
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &desktop);
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                            std::uint32_t(wmClass.size()), wmClass.data());
+    }
+    void setRootWindows(const char* property, std::vector<xcb_window_t> ids) {
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, root_, atom(property), XCB_ATOM_WINDOW, 32,
+                            std::uint32_t(ids.size()), ids.data());
+    }
+    void deleteRootProperty(const char* property) { xcb_delete_property(c_, root_, atom(property)); }
+    // Waits until the server has done everything asked so far.
+    void sync() { std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
+
+private:
+    xcb_atom_t atom(const std::string& name) {
+        auto* r = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, std::uint16_t(name.size()), name.c_str()), nullptr);
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(r);
+        return a;
+    }
+
+    xcb_connection_t* c_;
+    xcb_window_t root_ = 0;
+};
+
+class X11DesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!test::onX11()) GTEST_SKIP() << "needs an X server";
+    }
+};
+
+TEST_F(X11DesktopTest, ADesktopWindowInsideAWindowManagersFrameIsFound) {
+    OtherProgram fileManager;
+    const xcb_window_t frame = fileManager.window(0, 0, 0, 640, 480);
+    const xcb_window_t desktop = fileManager.window(frame, 0, 0, 640, 480);
+    fileManager.markDesktop(desktop, std::string("caja\0Caja\0", 10));
+    fileManager.sync();
+
+    const std::vector<x11::DesktopWindow> found = x11::desktopWindows();
+    const auto caja = std::find_if(found.begin(), found.end(), [&](const auto& w) { return w.id == desktop; });
+    ASSERT_NE(caja, found.end()) << "the framed desktop window is found";
+    EXPECT_EQ(caja->instance, "caja");
+    EXPECT_EQ(caja->className, "Caja");
+    EXPECT_EQ(caja->geometry, QRect(0, 0, 640, 480));
+    EXPECT_TRUE(std::none_of(found.begin(), found.end(), [&](const auto& w) { return w.id == frame; }))
+        << "the frame itself is not a desktop window";
+}
+
+TEST_F(X11DesktopTest, TheClientListStandsInForAnUnsetStackingList) {
+    OtherProgram windowManager;
+    const xcb_window_t editor = windowManager.window(0, 10, 20, 300, 200);
+    const xcb_window_t desktop = windowManager.window(0, 0, 0, 640, 480);
+    windowManager.markDesktop(desktop, std::string("xfdesktop\0Xfdesktop\0", 20));
+    windowManager.deleteRootProperty("_NET_CLIENT_LIST_STACKING");
+    windowManager.setRootWindows("_NET_CLIENT_LIST", {desktop, editor});
+    windowManager.sync();
+
+    const std::vector<x11::ClientWindow> clients = x11::clientWindows();
+    windowManager.deleteRootProperty("_NET_CLIENT_LIST");
+    windowManager.sync();
+
+    ASSERT_EQ(clients.size(), 2u);
+    EXPECT_EQ(clients[0].id, desktop);
+    EXPECT_TRUE(clients[0].desktopType);
+    EXPECT_EQ(clients[1].id, editor);
+    EXPECT_EQ(clients[1].geometry, QRect(10, 20, 300, 200));
+}
+
+}  // namespace
+}  // namespace nb
