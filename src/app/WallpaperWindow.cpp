@@ -1,5 +1,6 @@
 #include "app/WallpaperWindow.h"
 
+#include "app/DesktopIconLayer.h"
 #include "app/PauseRule.h"
 #include "notes/views/NoteOverlayView.h"
 #include "platform/GpuContext.h"
@@ -57,6 +58,7 @@ WallpaperWindow::~WallpaperWindow() {
         makeCurrent();
         target_.reset();
         noteImages_.reset();
+        iconImages_.reset();
         doneCurrent();
     }
 }
@@ -103,13 +105,14 @@ void WallpaperWindow::tick() {
 }
 
 bool WallpaperWindow::prepareGpu() {
-    if (target_ && noteImages_) return true;
+    if (target_ && noteImages_ && iconImages_) return true;
     QString error;
     if (!target_)
         target_ = gpu::RenderTarget::create(drawable_.width(), drawable_.height(), gpu::RenderTarget::Format::RGBA8,
                                             &error);
     if (target_ && !noteImages_) noteImages_ = gpu::ImageLayer::create(&error);
-    if (target_ && noteImages_) return true;
+    if (target_ && !iconImages_) iconImages_ = gpu::ImageLayer::create(&error);
+    if (target_ && noteImages_ && iconImages_) return true;
     failed_ = true;
     frameTimer_.stop();
     logLine(QStringLiteral("Nimbrelune: wallpaper target failed: ") + error);
@@ -132,6 +135,28 @@ void WallpaperWindow::paintGL() {
                                      int(std::lround(height() * ratio))};
     gpu::blit(target_->ref(), window);
     drawNotes(window);
+    drawDesktopIcons(window);
+}
+
+void WallpaperWindow::showDesktopIcons(DesktopIconLayer* icons) {
+    desktopIcons_ = icons;
+    iconsChanged_ = true;
+    connect(icons, &DesktopIconLayer::changed, this, [this] {
+        iconsChanged_ = true;
+        update();
+    });
+}
+
+void WallpaperWindow::drawDesktopIcons(const gpu::FramebufferRef& window) {
+    if (!desktopIcons_) return;
+    if (iconsChanged_) {
+        iconImages_->setImages({&desktopIcons_->icons()});
+        iconsChanged_ = false;
+    }
+    // The mirror stands in root coordinates (device pixels), the window at its screen's place.
+    const qreal ratio = devicePixelRatio();
+    const QPoint origin(int(std::lround(x() * ratio)), int(std::lround(y() * ratio)));
+    iconImages_->draw(window, {desktopIcons_->geometry().topLeft() - origin});
 }
 
 void WallpaperWindow::probeStillness(const FramePlan& drawn) {
@@ -185,6 +210,10 @@ std::uint32_t X11WallpaperSurface::windowId() const { return window_->handle() ?
 
 // ---- Host ---------------------------------------------------------------------------------------------
 
+X11WallpaperHost::X11WallpaperHost(NoteOverlayFactory overlays) : overlays_(std::move(overlays)) {}
+
+X11WallpaperHost::~X11WallpaperHost() = default;
+
 std::vector<ScreenInfo> X11WallpaperHost::screens() const { return Screens::shared().list(); }
 
 std::unique_ptr<SceneRenderer> X11WallpaperHost::makeRenderer() {
@@ -204,11 +233,9 @@ std::unique_ptr<WallpaperSurface> X11WallpaperHost::present(const ScreenInfo& sc
     x11::makeClickThrough(window.get());
     window->show();
     x11::raiseIconLayersAbove(window.get());
-    if (!coveredIconsLogged_ && x11::opaqueDesktopWindowOn(screen.geometry, window.get())) {
-        coveredIconsLogged_ = true;
-        logLine(QStringLiteral(
-            "Nimbrelune: the file manager's desktop paints its own background; the wallpaper covers its icons"));
-    }
+    if (!desktopIcons_) desktopIcons_ = std::make_unique<DesktopIconLayer>();
+    desktopIcons_->addWallpaper(window.get());
+    window->showDesktopIcons(desktopIcons_.get());
     return std::make_unique<X11WallpaperSurface>(std::move(window));
 }
 

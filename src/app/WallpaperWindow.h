@@ -3,7 +3,8 @@
 // skipped by taskbar and pager, click-through with its window manager's frame). Every frame is
 // one GL pass into the window: the scene renderer draws into an offscreen target of 0.75 × the
 // screen's size, which is scaled into the window, and the note labels are drawn over it from
-// the images the note style renders (no widgets, so no widget composition). The frame timer
+// the images the note style renders (no widgets, so no widget composition), and over them the
+// file manager's desktop icons where its own window paints an opaque backdrop. The frame timer
 // runs at 15 frames per second, but a frame is drawn only when the picture can change: once a
 // scene is seen to stand still, it costs one frame plan per tick until its plan changes.
 
@@ -15,6 +16,7 @@
 
 #include <QImage>
 #include <QOpenGLWindow>
+#include <QPointer>
 #include <QTimer>
 
 #include <chrono>
@@ -28,6 +30,7 @@ namespace nb {
 
 class CustomizationStore;
 class DesktopFiles;
+class DesktopIconLayer;
 class NoteOverlayView;
 class SceneRenderer;
 
@@ -55,6 +58,8 @@ public:
     void reloadNotes();
     void setNotesHidden(bool hidden);
     bool notesHidden() const { return notesHidden_; }
+    // Draws the file manager's mirrored desktop icons over the scene and the notes.
+    void showDesktopIcons(DesktopIconLayer* icons);
 
 protected:
     void paintGL() override;
@@ -80,6 +85,7 @@ private:
     // One slice of label building between events; the new labels are shown once all are built.
     void buildNotes();
     void drawNotes(const gpu::FramebufferRef& window);
+    void drawDesktopIcons(const gpu::FramebufferRef& window);
 
     SceneRenderer& renderer_;
     QSize drawable_;
@@ -87,6 +93,9 @@ private:
     QTimer noteBuilder_;
     std::unique_ptr<gpu::RenderTarget> target_;
     std::unique_ptr<gpu::ImageLayer> noteImages_;
+    std::unique_ptr<gpu::ImageLayer> iconImages_;
+    QPointer<DesktopIconLayer> desktopIcons_;
+    bool iconsChanged_ = false;
     std::unique_ptr<NoteOverlayView> notes_;
     std::optional<FramePlan> pending_;  // planned, not drawn yet
     bool drawnOnce_ = false;
@@ -119,7 +128,8 @@ private:
 
 class X11WallpaperHost : public WallpaperHost {
 public:
-    explicit X11WallpaperHost(NoteOverlayFactory overlays = {}) : overlays_(std::move(overlays)) {}
+    explicit X11WallpaperHost(NoteOverlayFactory overlays = {});
+    ~X11WallpaperHost() override;
 
     std::vector<ScreenInfo> screens() const override;
     std::unique_ptr<SceneRenderer> makeRenderer() override;
@@ -136,9 +146,9 @@ private:
     static std::set<std::uint32_t> ids(const std::vector<const WallpaperSurface*>& ours);
 
     NoteOverlayFactory overlays_;
+    std::unique_ptr<DesktopIconLayer> desktopIcons_;  // made with the first window
     std::vector<x11::ClientWindow> clients_;
     std::chrono::steady_clock::time_point clientsRead_{};
-    bool coveredIconsLogged_ = false;
 };
 
 // Note overlays that show the store's notes with the Desktop files' icons; `displayedScene` is

@@ -295,11 +295,54 @@ bool raiseIconLayersAbove(QWindow* wallpaper) {
     return raised;
 }
 
-bool opaqueDesktopWindowOn(const QRect& screenGeometry, QWindow* wallpaper) {
-    if (!available()) return false;
-    for (const ClientWindow& other : desktopWindowsExcept(windowOf(wallpaper)))
-        if (other.geometry.intersects(screenGeometry) && !hasAlphaVisual(other.id)) return true;
-    return false;
+std::uint32_t opaqueDesktopWindow() {
+    for (const DesktopWindow& other : desktopWindows())
+        if (!hasAlphaVisual(other.id)) return other.id;
+    return 0;
+}
+
+std::vector<std::uint32_t> framesOf(std::uint32_t window) {
+    if (!available()) return {};
+    return windowAndFrames(window);
+}
+
+namespace {
+
+// Where the window's top-level ancestor (its frame, or itself) stands among the root's children,
+// bottom first; -1 when it is not found.
+int stackingIndex(xcb_window_t window) {
+    const std::vector<xcb_window_t> frames = windowAndFrames(window);
+    if (frames.empty()) return -1;
+    const std::vector<xcb_window_t> order = childrenOf(rootWindow());
+    const auto at = std::find(order.begin(), order.end(), frames.back());
+    return at == order.end() ? -1 : int(at - order.begin());
+}
+
+}  // namespace
+
+void stackAbove(QWindow* ours, std::uint32_t sibling) {
+    if (!available()) return;
+    xcb_connection_t* c = connection();
+    const xcb_window_t w = windowOf(ours);
+    if (stackingIndex(w) > stackingIndex(sibling)) return;
+    // _NET_RESTACK_WINDOW from a pager (source 2): window managers that manage desktop windows
+    // order them on request; without a window manager the window is configured directly.
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = w;
+    message.type = atom("_NET_RESTACK_WINDOW");
+    message.data.data32[0] = 2;
+    message.data.data32[1] = sibling;
+    message.data.data32[2] = XCB_STACK_MODE_ABOVE;
+    if (!cardinals(rootWindow(), atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW).empty()) {
+        xcb_send_event(c, 0, rootWindow(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&message));
+    } else {
+        const std::uint32_t values[] = {sibling, XCB_STACK_MODE_ABOVE};
+        xcb_configure_window(c, w, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+    }
+    xcb_flush(c);
 }
 
 std::vector<DesktopWindow> desktopWindows() {

@@ -56,9 +56,14 @@ void shapeWindow(QWindow* window, const QRegion& seen, const QRegion& input);
 // alpha channel (a transparent icon layer) is restacked above ours so its icons stay on top.
 // Returns true when such a layer was found and raised.
 bool raiseIconLayersAbove(QWindow* wallpaper);
-// An opaque desktop window of another program (a file manager painting its own background)
-// lies on this screen: the wallpaper then covers its icons.
-bool opaqueDesktopWindowOn(const QRect& screenGeometry, QWindow* wallpaper);
+// Another program's desktop window without an alpha channel (a file manager painting its own
+// backdrop under its icons); 0 when there is none.
+std::uint32_t opaqueDesktopWindow();
+// Restacks our window above another, unless it already is (through the window manager where one
+// runs).
+void stackAbove(QWindow* ours, std::uint32_t sibling);
+// The window and the frames a window manager put it in, up to, not including, the root.
+std::vector<std::uint32_t> framesOf(std::uint32_t window);
 
 // Another program's desktop-type window (a file manager's icon layer) and its WM_CLASS.
 struct DesktopWindow {

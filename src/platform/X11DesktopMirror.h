@@ -1,0 +1,72 @@
+#pragma once
+// A file manager's opaque desktop window drawn inside the wallpaper. Such a window paints its own
+// backdrop under its icons, so whichever of the two lies on top hides the other. The mirror takes
+// the window off the screen through the Composite extension (it stays mapped, so every click,
+// drag and right-click still reaches it), follows what it draws through the Damage extension, and
+// keeps a copy with its backdrop keyed out for the wallpaper to draw over the scene. The X server
+// gives the window back to the screen when the mirror ends, also when the program is killed.
+
+#include <QImage>
+#include <QObject>
+#include <QRect>
+#include <QTimer>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace nb::x11 {
+
+// What a file manager drew, with every pixel that matches its backdrop made clear and the rest
+// kept as the difference it makes to the backdrop (so soft edges and shadows blend over another
+// picture as they blended over the backdrop). Premultiplied RGBA8888, the size of `drawn`; a
+// backdrop of another size keys nothing out.
+QImage keyAgainstBackdrop(const QImage& drawn, const QImage& backdrop);
+
+class DesktopMirror : public QObject {
+    Q_OBJECT
+public:
+    // Mirrors the window; null when the X server lacks Composite or Damage, or the window is gone.
+    static std::unique_ptr<DesktopMirror> attach(std::uint32_t window);
+    ~DesktopMirror() override;
+
+    std::uint32_t window() const { return window_; }
+    QRect geometry() const { return geometry_; }  // root coordinates, device pixels
+    // The keyed picture, the size of the window.
+    const QImage& icons() const { return icons_; }
+    // The window was destroyed: the mirror shows nothing more.
+    bool gone() const { return gone_; }
+
+signals:
+    // The picture changed (or the window went).
+    void changed();
+    // The window or its frame was moved or restacked (a click raises it under some window
+    // managers). It must stay below the wallpaper: drawn or not, a window on top clips the
+    // wallpaper away.
+    void restacked();
+
+private:
+    struct Events;
+    DesktopMirror(std::uint32_t window, std::uint32_t damage, bool hidden);
+    void damaged();
+    void moved(const QRect& geometry);
+    void destroyed();
+    void watchFrames();
+    bool isFrameOfWindow(std::uint32_t window) const;
+    // Reads what changed since the last read and keys it.
+    void refresh();
+
+    std::uint32_t window_;
+    std::uint32_t damage_;
+    bool hidden_;  // taken off the screen (no compositing manager holds it)
+    std::vector<std::uint32_t> frames_;  // the window and its frames, watched for their stacking
+    QRect geometry_;
+    QRect dirty_;  // window coordinates
+    QImage backdrop_;
+    QImage icons_;
+    QTimer refresh_;
+    bool gone_ = false;
+    std::unique_ptr<Events> events_;
+};
+
+}  // namespace nb::x11
