@@ -2,6 +2,7 @@
 // them: a desktop window inside a frame, and a client list without its stacking twin. Skipped
 // without a display.
 #include "platform/X11Desktop.h"
+#include "platform/X11DesktopMirror.h"
 
 #include "support/X11Keyboard.h"
 
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace nb {
@@ -40,6 +42,23 @@ public:
                             std::uint32_t(ids.size()), ids.data());
     }
     void deleteRootProperty(const char* property) { xcb_delete_property(c_, root_, atom(property)); }
+    // A mapped window filled with one colour by the server itself.
+    xcb_window_t paintedWindow(int x, int y, int w, int h, std::uint32_t background) {
+        const xcb_window_t id = xcb_generate_id(c_);
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, id, root_, std::int16_t(x), std::int16_t(y), std::uint16_t(w),
+                          std::uint16_t(h), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL,
+                          &background);
+        xcb_map_window(c_, id);
+        return id;
+    }
+    void fill(xcb_window_t w, const QRect& r, std::uint32_t colour) {
+        const xcb_gcontext_t gc = xcb_generate_id(c_);
+        xcb_create_gc(c_, gc, w, XCB_GC_FOREGROUND, &colour);
+        const xcb_rectangle_t rect{std::int16_t(r.x()), std::int16_t(r.y()), std::uint16_t(r.width()),
+                                   std::uint16_t(r.height())};
+        xcb_poly_fill_rectangle(c_, w, gc, 1, &rect);
+        xcb_free_gc(c_, gc);
+    }
     // Waits until the server has done everything asked so far.
     void sync() { std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
 
@@ -97,6 +116,51 @@ TEST_F(X11DesktopTest, TheClientListStandsInForAnUnsetStackingList) {
     EXPECT_TRUE(clients[0].desktopType);
     EXPECT_EQ(clients[1].id, editor);
     EXPECT_EQ(clients[1].geometry, QRect(10, 20, 300, 200));
+}
+
+// What the screen shows at a root position, read by a client of its own.
+QRgb screenPixel(int x, int y) {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    auto* reply = xcb_get_image_reply(c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, std::int16_t(x),
+                                                       std::int16_t(y), 1, 1, ~0u),
+                                      nullptr);
+    QRgb pixel = 0;
+    if (reply && xcb_get_image_data_length(reply) >= 4) std::memcpy(&pixel, xcb_get_image_data(reply), 4);
+    std::free(reply);
+    xcb_disconnect(c);
+    return pixel & 0xFFFFFF;
+}
+
+TEST_F(X11DesktopTest, AMirroredDesktopLeavesTheScreenKeepsItsIconsAndComesBackAfter) {
+    constexpr std::uint32_t backdrop = 0xC03020, icon = 0x2050F0, selection = 0x20F050, later = 0xF0F020;
+    OtherProgram fileManager;
+    const xcb_window_t desktop = fileManager.paintedWindow(300, 200, 120, 90, backdrop);
+    fileManager.markDesktop(desktop, std::string("caja\0Caja\0", 10));
+    fileManager.fill(desktop, QRect(10, 10, 20, 20), icon);
+    fileManager.sync();
+    ASSERT_EQ(screenPixel(315, 215), icon) << "drawn on the screen before the mirror";
+
+    auto mirror = x11::DesktopMirror::attach(desktop);
+    ASSERT_NE(mirror, nullptr);
+    EXPECT_EQ(mirror->geometry(), QRect(300, 200, 120, 90));
+    ASSERT_TRUE(test::turnUntil([&] { return !mirror->icons().isNull(); }));
+    EXPECT_EQ(mirror->icons().pixelColor(15, 15), QColor(0x2050F0)) << "an icon pixel stays, opaque";
+    EXPECT_EQ(mirror->icons().pixelColor(60, 60).alpha(), 0) << "the backdrop is keyed out";
+
+    bool changed = false;
+    QObject::connect(mirror.get(), &x11::DesktopMirror::changed, [&] { changed = true; });
+    fileManager.fill(desktop, QRect(50, 40, 10, 10), selection);
+    fileManager.sync();
+    ASSERT_TRUE(test::turnUntil([&] { return changed; })) << "what it draws next arrives";
+    EXPECT_EQ(mirror->icons().pixelColor(55, 45), QColor(0x20F050));
+    EXPECT_NE(screenPixel(355, 245), selection) << "but not on the screen while mirrored";
+
+    mirror.reset();
+    fileManager.fill(desktop, QRect(80, 60, 10, 10), later);
+    fileManager.sync();
+    EXPECT_TRUE(test::turnUntil([&] { return screenPixel(385, 265) == later; }))
+        << "its drawing reaches the screen again once the mirror ends";
 }
 
 }  // namespace
