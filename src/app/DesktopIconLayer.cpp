@@ -9,8 +9,6 @@ namespace {
 // How often to look for a file manager's desktop while none is mirrored: one window list read.
 constexpr int lookOutMs = 2000;
 
-const QImage noIcons;
-
 }  // namespace
 
 DesktopIconLayer::DesktopIconLayer() {
@@ -28,9 +26,15 @@ void DesktopIconLayer::addWallpaper(QWindow* window) {
     keepWallpapersAbove();
 }
 
-const QImage& DesktopIconLayer::icons() const { return mirror_ && !mirror_->gone() ? mirror_->icons() : noIcons; }
+QImage DesktopIconLayer::icons() const {
+    if (!mirror_ || mirror_->gone() || mirror_->drawnArea().isEmpty()) return {};
+    return mirror_->icons().copy(mirror_->drawnArea());
+}
 
-QRect DesktopIconLayer::geometry() const { return mirror_ ? mirror_->geometry() : QRect(); }
+QRect DesktopIconLayer::geometry() const {
+    if (!mirror_ || mirror_->gone()) return {};
+    return mirror_->drawnArea().translated(mirror_->geometry().topLeft());
+}
 
 void DesktopIconLayer::lookOut() {
     if (mirror_ && !mirror_->gone()) return;

@@ -26,9 +26,9 @@ public:
 
     // A wallpaper window to keep above the file manager's window.
     void addWallpaper(QWindow* window);
-    // The keyed icons and where they stand (root coordinates, device pixels); null without a
-    // mirrored file manager.
-    const QImage& icons() const;
+    // The part of the keyed icons that is not clear, and where it stands (root coordinates,
+    // device pixels); null without a mirrored file manager.
+    QImage icons() const;
     QRect geometry() const;
 
 signals:

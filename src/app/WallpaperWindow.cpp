@@ -150,7 +150,8 @@ void WallpaperWindow::showDesktopIcons(DesktopIconLayer* icons) {
 void WallpaperWindow::drawDesktopIcons(const gpu::FramebufferRef& window) {
     if (!desktopIcons_) return;
     if (iconsChanged_) {
-        iconImages_->setImages({&desktopIcons_->icons()});
+        const QImage icons = desktopIcons_->icons();
+        iconImages_->setImages({&icons});
         iconsChanged_ = false;
     }
     // The mirror stands in root coordinates (device pixels), the window at its screen's place.

@@ -36,8 +36,9 @@ QImage readImage(std::uint32_t drawable, const QRect& rect) {
                             nullptr),
         &std::free);
     // Depth 24 and 32 arrive as 32-bit pixels, blue first: Qt's RGB32 on little-endian machines.
-    const int length = xcb_get_image_data_length(reply.get() ? reply.get() : nullptr);
-    if (!reply || (reply->depth != 24 && reply->depth != 32) || length < rect.width() * rect.height() * 4) return {};
+    if (!reply || (reply->depth != 24 && reply->depth != 32) ||
+        xcb_get_image_data_length(reply.get()) < rect.width() * rect.height() * 4)
+        return {};
     QImage image(rect.size(), QImage::Format_RGB32);
     const auto* data = xcb_get_image_data(reply.get());
     for (int y = 0; y < rect.height(); ++y)
@@ -63,7 +64,7 @@ QImage rootBackdrop(const QRect& rect) {
 }
 
 // Without a root picture: the colour the drawing shows most, as a plain backdrop has.
-QImage plainBackdrop(const QImage& drawn) {
+QRgb mostCommonColour(const QImage& drawn) {
     QHash<QRgb, int> counts;
     const int step = std::max(1, std::min(drawn.width(), drawn.height()) / 64);
     for (int y = 0; y < drawn.height(); y += step)
@@ -72,9 +73,21 @@ QImage plainBackdrop(const QImage& drawn) {
     int mostCount = -1;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         if (it.value() > mostCount) std::tie(most, mostCount) = std::pair(it.key(), it.value());
-    QImage backdrop(drawn.size(), QImage::Format_RGB32);
-    backdrop.fill(most);
-    return backdrop;
+    return most;
+}
+
+// The bounds of the pixels that are not fully clear.
+QRect notClear(const QImage& image) {
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* row = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            if (row[x * 4 + 3] == 0) continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 }  // namespace
@@ -228,8 +241,9 @@ void DesktopMirror::moved(const QRect& geometry) {
     const bool resized = geometry.size() != geometry_.size();
     geometry_ = geometry;
     if (resized) {
-        backdrop_ = QImage();
+        plainBackdrop_.reset();
         icons_ = QImage();
+        drawnArea_ = QRect();
         dirty_ = QRect(QPoint(0, 0), geometry.size());
         refresh();
     } else {
@@ -241,7 +255,18 @@ void DesktopMirror::destroyed() {
     gone_ = true;
     refresh_.stop();
     icons_ = QImage();
+    drawnArea_ = QRect();
     emit changed();
+}
+
+// The root picture is read again for each area rather than kept: it is as large as the screen.
+QImage DesktopMirror::backdropOf(const QRect& area) {
+    QImage backdrop = rootBackdrop(area.translated(geometry_.topLeft()));
+    if (!backdrop.isNull()) return backdrop;
+    if (!plainBackdrop_) plainBackdrop_ = mostCommonColour(readImage(window_, QRect(QPoint(0, 0), geometry_.size())));
+    backdrop = QImage(area.size(), QImage::Format_RGB32);
+    backdrop.fill(*plainBackdrop_);
+    return backdrop;
 }
 
 void DesktopMirror::refresh() {
@@ -256,12 +281,11 @@ void DesktopMirror::refresh() {
         icons_ = QImage(geometry_.size(), QImage::Format_RGBA8888_Premultiplied);
         icons_.fill(Qt::transparent);
     }
-    if (backdrop_.isNull()) backdrop_ = rootBackdrop(geometry_);
-    if (backdrop_.isNull()) backdrop_ = plainBackdrop(readImage(window_, QRect(QPoint(0, 0), geometry_.size())));
-    const QImage keyed = keyAgainstBackdrop(drawn, backdrop_.copy(area));
+    const QImage keyed = keyAgainstBackdrop(drawn, backdropOf(area));
     for (int y = 0; y < keyed.height(); ++y)
         std::memcpy(icons_.scanLine(area.y() + y) + std::size_t(area.x()) * 4, keyed.constScanLine(y),
                     std::size_t(keyed.width()) * 4);
+    drawnArea_ = notClear(icons_);
     emit changed();
 }
 

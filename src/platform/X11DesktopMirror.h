@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace nb::x11 {
@@ -32,8 +33,10 @@ public:
 
     std::uint32_t window() const { return window_; }
     QRect geometry() const { return geometry_; }  // root coordinates, device pixels
-    // The keyed picture, the size of the window.
+    // The keyed picture, the size of the window, and the part of it that is not clear (window
+    // coordinates): only that needs drawing.
     const QImage& icons() const { return icons_; }
+    QRect drawnArea() const { return drawnArea_; }
     // The window was destroyed: the mirror shows nothing more.
     bool gone() const { return gone_; }
 
@@ -55,6 +58,7 @@ private:
     bool isFrameOfWindow(std::uint32_t window) const;
     // Reads what changed since the last read and keys it.
     void refresh();
+    QImage backdropOf(const QRect& area);
 
     std::uint32_t window_;
     std::uint32_t damage_;
@@ -62,8 +66,9 @@ private:
     std::vector<std::uint32_t> frames_;  // the window and its frames, watched for their stacking
     QRect geometry_;
     QRect dirty_;  // window coordinates
-    QImage backdrop_;
+    std::optional<QRgb> plainBackdrop_;  // where the root window has no picture
     QImage icons_;
+    QRect drawnArea_;
     QTimer refresh_;
     bool gone_ = false;
     std::unique_ptr<Events> events_;
