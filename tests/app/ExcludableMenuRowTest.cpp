@@ -119,6 +119,20 @@ TEST(ExcludableMenuRow, AReleaseWithoutItsPressDoesNotToggle) {
     EXPECT_TRUE(pack->isVisible());
 }
 
+// The row under the pointer is the menu's active item, and draws as hovered.
+TEST(ExcludableMenuRow, ThePointerHighlightsTheRowUnderIt) {
+    MenuOwner owner;
+    QMenu* pack = owner.showPack(0);
+    QAction* row = owner.action(menuId::sceneRow(3));
+    const QPoint title = fromRightEdge(*pack, row, 150);
+    auto* view = qobject_cast<ExcludableMenuRow*>(pack->childAt(title));
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->highlighted());
+    QTest::mouseMove(view, view->mapFrom(pack, title));
+    EXPECT_EQ(pack->activeAction(), row);
+    EXPECT_TRUE(view->highlighted());
+}
+
 TEST(ExcludableMenuRow, TheKeyboardMovesTogglesAndPicks) {
     MenuOwner owner;
     owner.state.excludedScenes = {1};
