@@ -80,6 +80,9 @@ bool ExcludableMenuAction::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
         return takesClick(*menu, *static_cast<QMouseEvent*>(event));
+    case QEvent::Hide:
+        pressedOnBox_ = false;  // a press whose release never came
+        break;
     default:
         break;
     }
@@ -109,7 +112,7 @@ bool ExcludableMenuAction::takesClick(const QMenu& menu, const QMouseEvent& clic
 
 ExcludableMenuRow::ExcludableMenuRow(ExcludableMenuAction& action, QWidget* parent)
     : QWidget(parent), action_(action) {
-    // The menu keeps the keyboard focus; the row only draws and takes clicks.
+    // The menu keeps the keyboard focus; the row only draws.
     setFocusPolicy(Qt::NoFocus);
     // Qt drops a pointer move over a widget without tracking; with it, the move goes on to the
     // menu, which makes the row its active item. Clicks go on to the menu as well.

@@ -4,9 +4,10 @@
 // the row's scene or pack is left out and leaves the menu open, so further rows can be toggled
 // at once; a click anywhere else closes the menu and performs the row's primary action.
 //
-// The action holds the row as the menu model last gave it; its view only draws and hit-tests.
-// The row is highlighted while it is its menu's active item, whether the pointer or the arrow
-// keys put it there; Space toggles the highlighted row's box, Return picks it as a click would.
+// The action holds the row as the menu model last gave it and takes the row's keys and clicks
+// from its menu; its view only draws. The row is highlighted while it is its menu's active item,
+// whether the pointer or the arrow keys put it there; Space toggles the highlighted row's box,
+// Return picks it as a click would.
 
 #include "app/StatusMenuModel.h"
 
@@ -26,8 +27,6 @@ public:
     const ExcludableRow& row() const { return row_; }
     // Takes the row's newest answers (left out, current) and redraws every view of it.
     void setRow(ExcludableRow row);
-    // The box: calls the row's toggle and redraws with whatever answer it leaves behind.
-    void toggleExclude();
 
 protected:
     QWidget* createWidget(QWidget* parent) override;
@@ -36,6 +35,8 @@ protected:
 
 private:
     bool takesClick(const QMenu& menu, const QMouseEvent& click);
+    // The box: calls the row's toggle and redraws with whatever answer it leaves behind.
+    void toggleExclude();
     void redraw();
 
     ExcludableRow row_;
@@ -52,14 +53,15 @@ public:
     QSize sizeHint() const override;
     // The row is its menu's active item (under the pointer, or reached with the arrow keys).
     bool highlighted() const;
-    // The box, and the area around it that takes a click on it, for a row of the given width.
-    static QRectF boxRect(int width);
+    // The area around the box that takes a click on it, for a row of the given width.
     static QRectF boxHitRect(int width);
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    static QRectF boxRect(int width);
+
     ExcludableMenuAction& action_;
 };
 
