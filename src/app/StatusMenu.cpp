@@ -1,5 +1,7 @@
 #include "app/StatusMenu.h"
 
+#include "app/ExcludableMenuRow.h"
+
 #include <QAction>
 #include <QFont>
 #include <QFontMetricsF>
@@ -22,7 +24,7 @@ bool isBoxRow(const MenuRow& r) { return r.kind == MenuRow::Kind::Excludable && 
 }  // namespace
 
 struct StatusMenu::Item {
-    enum class Kind { Action, Separator, Submenu };
+    enum class Kind { Action, Separator, Submenu, Row };
     Kind kind = Kind::Action;
     QString key;  // unique in the whole menu: the row's id, or one derived from it
     QString text;
@@ -32,10 +34,12 @@ struct StatusMenu::Item {
     bool checkable = false;
     bool checked = false;
     std::function<void()> trigger;
-    std::vector<Item> children;
+    std::vector<Item> children;  // a submenu's, also a row's
+    std::optional<ExcludableRow> row;
 };
 
-StatusMenu::StatusMenu(QObject* parent) : QObject(parent), menu_(std::make_unique<QMenu>()) {}
+StatusMenu::StatusMenu(Style style, QObject* parent)
+    : QObject(parent), style_(style), menu_(std::make_unique<QMenu>()) {}
 StatusMenu::~StatusMenu() = default;
 
 QAction* StatusMenu::action(const QString& id) const {
@@ -45,7 +49,8 @@ QAction* StatusMenu::action(const QString& id) const {
 
 bool StatusMenu::hasRows() const { return !menu_->actions().isEmpty(); }
 
-std::vector<StatusMenu::Item> StatusMenu::itemsFor(const std::vector<MenuRow>& rows, const QString& parentKey) {
+std::vector<StatusMenu::Item> StatusMenu::itemsFor(const std::vector<MenuRow>& rows,
+                                                  const QString& parentKey) const {
     std::vector<Item> items;
     std::vector<const MenuRow*> group;  // consecutive box rows, whose boxes follow them
     auto flushBoxes = [&] {
@@ -82,9 +87,18 @@ std::vector<StatusMenu::Item> StatusMenu::itemsFor(const std::vector<MenuRow>& r
             item.toolTip = r.toolTip;
             item.trigger = r.action;
             break;
-        case MenuRow::Kind::Submenu:
         case MenuRow::Kind::Excludable:
-            if (r.kind == MenuRow::Kind::Excludable) group.push_back(&r);
+            if (style_ == Style::Drawn && isBoxRow(r)) {
+                item.kind = Item::Kind::Row;
+                item.text = r.title;
+                item.trigger = r.row->onPrimary;
+                item.row = r.row;
+                item.children = itemsFor(r.children, r.id);
+                break;
+            }
+            if (isBoxRow(r)) group.push_back(&r);
+            [[fallthrough]];
+        case MenuRow::Kind::Submenu:
             if (r.kind == MenuRow::Kind::Submenu || !r.children.empty()) {
                 item.kind = Item::Kind::Submenu;
                 item.text = isBoxRow(r) ? r.row->rowTitle : r.title;
@@ -114,6 +128,7 @@ void StatusMenu::apply(QMenu* menu, const std::vector<Item>& items) {
     // order without being moved.
     auto kindOf = [](const QAction* a) {
         if (a->isSeparator()) return Item::Kind::Separator;
+        if (qobject_cast<const ExcludableMenuAction*>(a)) return Item::Kind::Row;
         return a->menu() ? Item::Kind::Submenu : Item::Kind::Action;
     };
     std::map<QString, Item::Kind> wanted;
@@ -140,7 +155,8 @@ void StatusMenu::apply(QMenu* menu, const std::vector<Item>& items) {
             a->setToolTip(item.toolTip);
             triggers_[a] = item.trigger;
         }
-        if (item.kind == Item::Kind::Submenu) apply(a->menu(), item.children);
+        if (item.row) static_cast<ExcludableMenuAction*>(a)->setRow(*item.row);
+        if (QMenu* sub = a->menu()) apply(sub, item.children);
         // Every action before i is in place: this one goes at i.
         const QList<QAction*> now = menu->actions();
         QAction* atPlace = int(i) < now.size() ? now[int(i)] : nullptr;
@@ -149,17 +165,26 @@ void StatusMenu::apply(QMenu* menu, const std::vector<Item>& items) {
     }
 }
 
+QMenu* StatusMenu::makeSubmenu(QMenu* menu, const QString& key) {
+    auto* sub = new QMenu(menu);
+    connect(sub, &QMenu::aboutToShow, this, [this, key] {
+        if (willOpen_) willOpen_(key);
+    });
+    return sub;
+}
+
 QAction* StatusMenu::make(QMenu* menu, const Item& item) {
     QAction* a = nullptr;
     if (item.kind == Item::Kind::Submenu) {
-        auto* sub = new QMenu(menu);
-        const QString key = item.key;
-        connect(sub, &QMenu::aboutToShow, this, [this, key] {
-            if (willOpen_) willOpen_(key);
-        });
-        a = sub->menuAction();
+        a = makeSubmenu(menu, item.key)->menuAction();
     } else {
-        a = new QAction(menu);
+        if (item.kind == Item::Kind::Row) {
+            auto* row = new ExcludableMenuAction(menu);
+            if (!item.children.empty()) row->setMenu(makeSubmenu(menu, item.key));
+            a = row;
+        } else {
+            a = new QAction(menu);
+        }
         a->setSeparator(item.kind == Item::Kind::Separator);
         // The row's action is looked up at each click: a later setRows may have replaced it.
         connect(a, &QAction::triggered, this, [this, a] {
@@ -176,9 +201,11 @@ QAction* StatusMenu::make(QMenu* menu, const Item& item) {
 void StatusMenu::drop(QMenu* menu, QAction* a) {
     forget(a);
     menu->removeAction(a);
-    // Later: the change may come from one of this menu's own actions.
-    if (QMenu* sub = a->menu()) sub->deleteLater();
-    else a->deleteLater();
+    // Later: the change may come from one of this menu's own actions. A submenu's own action
+    // goes with it; a row's action and its submenu go one by one.
+    QMenu* sub = a->menu();
+    if (sub) sub->deleteLater();
+    if (!sub || sub->menuAction() != a) a->deleteLater();
 }
 
 void StatusMenu::forget(QAction* a) {
@@ -216,9 +243,24 @@ TrayStatusItem::~TrayStatusItem() = default;
 bool TrayStatusItem::create(const QString& title) {
     tray_ = std::make_unique<QSystemTrayIcon>();
     setTitle(title);
-    tray_->setContextMenu(menu_.menu());  // for good: hosts keep the menu they were given
+    giveTrayItsMenu();
     tray_->show();
     return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+// For good, before the icon shows: hosts keep the menu they were given. A host that draws an
+// exported menu has Qt make a platform menu of the one it is handed; it keeps that plain one,
+// and the drawn menu serves the edge tab. Otherwise Qt draws the tray's menu: the drawn one.
+void TrayStatusItem::giveTrayItsMenu() {
+    auto exported = std::make_unique<StatusMenu>(StatusMenu::Style::Exported);
+    tray_->setContextMenu(exported->menu());
+    if (!exported->menu()->platformMenu()) {
+        tray_->setContextMenu(menu_.menu());
+        return;
+    }
+    exported_ = std::move(exported);
+    exported_->setWillOpen(willOpen_);
+    exported_->setRows(rows_);
 }
 
 void TrayStatusItem::setTitle(const QString& title) {
@@ -229,14 +271,23 @@ void TrayStatusItem::setTitle(const QString& title) {
     tray_->setToolTip(title);
 }
 
-void TrayStatusItem::setMenu(std::vector<MenuRow> rows) { menu_.setRows(rows); }
+void TrayStatusItem::setMenu(std::vector<MenuRow> rows) { updateMenu(rows); }
 
-void TrayStatusItem::updateMenu(const std::vector<MenuRow>& rows) { menu_.setRows(rows); }
+void TrayStatusItem::updateMenu(const std::vector<MenuRow>& rows) {
+    rows_ = rows;
+    menu_.setRows(rows);
+    if (exported_) exported_->setRows(rows);
+}
 
-void TrayStatusItem::closeMenu() { menu_.menu()->close(); }
+void TrayStatusItem::closeMenu() {
+    menu_.menu()->close();
+    if (exported_) exported_->menu()->close();
+}
 
 void TrayStatusItem::setMenuWillOpen(std::function<void(const QString&)> handler) {
-    menu_.setWillOpen(std::move(handler));
+    willOpen_ = std::move(handler);
+    menu_.setWillOpen(willOpen_);
+    if (exported_) exported_->setWillOpen(willOpen_);
 }
 
 }  // namespace nb

@@ -1,10 +1,11 @@
 #pragma once
 // The status menu as a Qt menu built from menu rows, and the tray item that shows it.
 //
-// Tray hosts on Linux show the menu as an exported (D-Bus) menu, which has no room for custom
-// row views, so each scene or pack row becomes a plain checkable action and its box a checkable
-// action in a "Leave Out" submenu beside the rows (for the pack rows of the Scene section,
-// whose box hides the pack, a "Hide Pack" submenu). Every action of the model stays reachable.
+// Where Qt draws the menu itself (XEmbed tray hosts, the edge tab), each scene or pack row is an
+// ExcludableMenuRow with its box. A tray host that draws an exported (D-Bus) menu has no room for
+// custom row views: there each such row becomes a plain checkable action and its box a checkable
+// action in a "Leave Out" submenu beside the rows (for the pack rows of the Scene section, whose
+// box hides the pack, a "Hide Pack" submenu). Every action of the model stays reachable.
 //
 // There is one menu for the life of the item. Such hosts keep the menu they were handed and only
 // follow its layout and property updates, so a menu swapped for a new one would leave them
@@ -29,7 +30,10 @@ namespace nb {
 class StatusMenu : public QObject {
     Q_OBJECT
 public:
-    explicit StatusMenu(QObject* parent = nullptr);
+    // Who draws the menu: Qt (rows with boxes), or a tray host reading it over D-Bus (plain items).
+    enum class Style { Drawn, Exported };
+
+    explicit StatusMenu(Style style = Style::Drawn, QObject* parent = nullptr);
     ~StatusMenu() override;
 
     // Brings the menu in line with the rows. Rows are matched by id: an action whose row stays
@@ -39,19 +43,22 @@ public:
     QMenu* menu() const { return menu_.get(); }
     // Whether any rows were set.
     bool hasRows() const;
-    // The action of a row ("leaveOut:<id>" and "hide:<id>" for the box of a row); null if absent.
+    // The action of a row (drawn rows: an ExcludableMenuAction; exported: "leaveOut:<id>" and
+    // "hide:<id>" for the box of a row); null if absent.
     QAction* action(const QString& id) const;
     void setWillOpen(std::function<void(const QString&)> handler) { willOpen_ = std::move(handler); }
 
 private:
     struct Item;  // one action of a Qt menu, as the rows ask for it
 
-    static std::vector<Item> itemsFor(const std::vector<MenuRow>& rows, const QString& parentKey);
+    std::vector<Item> itemsFor(const std::vector<MenuRow>& rows, const QString& parentKey) const;
     void apply(QMenu* menu, const std::vector<Item>& items);
     QAction* make(QMenu* menu, const Item& item);
+    QMenu* makeSubmenu(QMenu* menu, const QString& key);
     void drop(QMenu* menu, QAction* action);
     void forget(QAction* action);
 
+    Style style_;
     std::unique_ptr<QMenu> menu_;
     std::map<QString, QPointer<QAction>> actions_;
     std::map<const QAction*, std::function<void()>> triggers_;
@@ -79,12 +86,18 @@ public:
     void closeMenu() override;
     void setMenuWillOpen(std::function<void(const QString&)> handler) override;
 
+    // The menu Qt draws: the tray's, unless the tray host draws an exported one; the edge tab's.
     StatusMenu& statusMenu() { return menu_; }
     QSystemTrayIcon* trayIcon() const { return tray_.get(); }
 
 private:
+    void giveTrayItsMenu();
+
     std::unique_ptr<QSystemTrayIcon> tray_;
     StatusMenu menu_;
+    std::unique_ptr<StatusMenu> exported_;  // only for a tray host that draws exported menus
+    std::vector<MenuRow> rows_;
+    std::function<void(const QString&)> willOpen_;
     QString title_;
 };
 

@@ -1,5 +1,6 @@
 // The status menu's rows, their checks and tags, and the Qt menu made from them.
 #include "AppFakes.h"
+#include "app/ExcludableMenuRow.h"
 #include "app/SceneChoice.h"
 #include "app/StatusMenu.h"
 #include "app/StatusMenuModel.h"
@@ -197,7 +198,9 @@ TEST(MenuModel, NowShowingTitles) {
     EXPECT_EQ(statusTitle(2), "🌙🔔");
 }
 
-// ---- The Qt menu made from the rows ----
+// ---- The Qt menu made from the rows, as a tray host reads it over D-Bus ----
+
+constexpr auto exported = StatusMenu::Style::Exported;
 
 TEST(StatusMenuWidget, EveryBoxIsReachableAsAnAction) {
     Recorded rec;
@@ -205,7 +208,7 @@ TEST(StatusMenuWidget, EveryBoxIsReachableAsAnAction) {
     s.excludedScenes = {5};
     s.sceneIndex = 7;
     s.autoCycle = false;
-    StatusMenu menu;
+    StatusMenu menu(exported);
     menu.setRows(buildStatusMenuModel(s, rec.actions()));
     ASSERT_NE(menu.menu(), nullptr);
 
@@ -233,7 +236,7 @@ TEST(StatusMenuWidget, TitlesShowAsWrittenWithoutMnemonics) {
     Recorded rec;
     StatusMenuState s;
     s.hasStudio = true;
-    StatusMenu menu;
+    StatusMenu menu(exported);
     menu.setRows(buildStatusMenuModel(s, rec.actions()));
     QAction* planner = menu.action(QStringLiteral("planner"));
     ASSERT_NE(planner, nullptr);
@@ -244,7 +247,7 @@ TEST(StatusMenuWidget, TitlesShowAsWrittenWithoutMnemonics) {
 
 TEST(StatusMenuWidget, UpdatesInPlaceById) {
     Recorded rec;
-    StatusMenu menu;
+    StatusMenu menu(exported);
     menu.setRows(buildStatusMenuModel({}, rec.actions()));
     QMenu* built = menu.menu();
     StatusMenuState s;
@@ -274,6 +277,10 @@ std::string describe(const QMenu* menu, int depth = 0) {
         if (a->isCheckable()) out += a->isChecked() ? " [x]" : " [ ]";
         if (!a->isEnabled()) out += " (disabled)";
         if (!a->shortcut().isEmpty()) out += " " + a->shortcut().toString().toStdString();
+        if (const auto* row = qobject_cast<const ExcludableMenuAction*>(a)) {
+            if (row->row().current) out += " (current)";
+            if (row->row().excluded) out += " (left out)";
+        }
         out += "\n";
         if (a->menu()) out += describe(a->menu(), depth + 1);
     }
@@ -294,8 +301,8 @@ StatusMenuState stateWith(std::set<int> hidden, std::set<int> excluded = {}, boo
     return s;
 }
 
-// Every kind of rebuild the controller makes: the menu stays one object and ends up as a menu
-// built from scratch would be, with the new rows' actions behind the actions that stayed.
+// Every kind of rebuild the controller makes, in either style: the menu stays one object and ends
+// up as a menu built from scratch would be, with the new rows' actions behind the actions that stayed.
 TEST(StatusMenuWidget, EveryRebuildChangesTheOneMenuInPlace) {
     StatusMenuState studio;
     studio.hasStudio = true;
@@ -314,33 +321,36 @@ TEST(StatusMenuWidget, EveryRebuildChangesTheOneMenuInPlace) {
         {"cycle a pack", oneScene, cycling},
         {"windows come", stateWith({2}), studio},
     };
-    for (const MenuChange& c : changes) {
-        SCOPED_TRACE(c.name);
-        Recorded before, after;
-        StatusMenu menu;
-        menu.setRows(buildStatusMenuModel(c.before, before.actions()));
-        QMenu* shown = menu.menu();
-        QAction* quit = menu.action(menuId::quit);
-        QAction* wallpaperMenu = menu.action(menuId::wallpaper);
+    for (const auto style : {exported, StatusMenu::Style::Drawn}) {
+        for (const MenuChange& c : changes) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(style == exported ? "exported" : "drawn");
+            Recorded before, after;
+            StatusMenu menu(style);
+            menu.setRows(buildStatusMenuModel(c.before, before.actions()));
+            QMenu* shown = menu.menu();
+            QAction* quit = menu.action(menuId::quit);
+            QAction* wallpaperMenu = menu.action(menuId::wallpaper);
 
-        menu.setRows(buildStatusMenuModel(c.after, after.actions()));
-        StatusMenu fresh;
-        fresh.setRows(buildStatusMenuModel(c.after, after.actions()));
-        EXPECT_EQ(menu.menu(), shown);
-        EXPECT_EQ(describe(menu.menu()), describe(fresh.menu()));
-        EXPECT_EQ(menu.action(menuId::quit), quit);
-        EXPECT_EQ(menu.action(menuId::wallpaper), wallpaperMenu);
+            menu.setRows(buildStatusMenuModel(c.after, after.actions()));
+            StatusMenu fresh(style);
+            fresh.setRows(buildStatusMenuModel(c.after, after.actions()));
+            EXPECT_EQ(menu.menu(), shown);
+            EXPECT_EQ(describe(menu.menu()), describe(fresh.menu()));
+            EXPECT_EQ(menu.action(menuId::quit), quit);
+            EXPECT_EQ(menu.action(menuId::wallpaper), wallpaperMenu);
 
-        menu.action(menuId::quit)->trigger();
-        menu.action(menuId::pause)->trigger();
-        EXPECT_EQ(before.calls, std::vector<std::string>{});
-        EXPECT_EQ(after.calls, (std::vector<std::string>{"quit", "pause"}));
+            menu.action(menuId::quit)->trigger();
+            menu.action(menuId::pause)->trigger();
+            EXPECT_EQ(before.calls, std::vector<std::string>{});
+            EXPECT_EQ(after.calls, (std::vector<std::string>{"quit", "pause"}));
+        }
     }
 }
 
 TEST(StatusMenuWidget, AnActionMayRebuildTheMenuThatHoldsIt) {
     Recorded rec;
-    StatusMenu menu;
+    StatusMenu menu(exported);
     StatusMenuActions actions = rec.actions();
     actions.showHiddenPacks = [&] { menu.setRows(buildStatusMenuModel(stateWith({}), rec.actions())); };
     menu.setRows(buildStatusMenuModel(stateWith({0, 4}), actions));

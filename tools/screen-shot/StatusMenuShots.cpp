@@ -1,6 +1,6 @@
-// The status menu's popup, built as the agent builds it: the state read from the run's settings
-// (seeded for each state on top of --config) through the customization store and the stored
-// wallpaper choice, then the menu model.
+// The status menu's popup as Qt draws it, built as the agent builds it: the state read from the
+// run's settings (seeded for each state on top of --config) through the customization store and
+// the stored wallpaper choice, then the menu model.
 
 #include "app/SceneChoice.h"
 #include "app/StatusMenu.h"
@@ -15,13 +15,35 @@ namespace {
 
 using nb::DefaultsValue;
 
+// The pack states show the first pack's submenu: three of its scenes left out, one of them hovered.
+const QString packState = QStringLiteral("pack");
+const QString packHoveredState = QStringLiteral("packHovered");
+constexpr int shownPack = 0;
+constexpr int hoveredScene = 3;
+
+bool isPackState(const QString& state) { return state == packState || state == packHoveredState; }
+
 // What the user's own choices would have stored for the state.
 void seed(const QString& state, nb::Defaults& defaults) {
-    if (state != QLatin1String("wallpaperPaused")) return;
-    nb::SceneChoice{12, false, std::nullopt}.write(defaults);
+    if (state != QLatin1String("wallpaperPaused") && !isPackState(state)) return;
+    nb::SceneChoice{isPackState(state) ? 4 : 12, false, std::nullopt}.write(defaults);
     defaults.set(nb::CustomizationStore::excludedScenesKey,
-                 DefaultsValue::Array{DefaultsValue(1), DefaultsValue(2), DefaultsValue(3)});
-    defaults.set(nb::CustomizationStore::hiddenPacksKey, DefaultsValue::Array{DefaultsValue(1)});
+                 DefaultsValue::Array{DefaultsValue(1), DefaultsValue(2), DefaultsValue(hoveredScene)});
+    if (!isPackState(state))
+        defaults.set(nb::CustomizationStore::hiddenPacksKey, DefaultsValue::Array{DefaultsValue(1)});
+}
+
+// The submenu the state shows, as it opens beside the popup; the top menu for the others.
+QMenu* shownMenu(const QString& state, const nb::StatusMenu& menu) {
+    QString id;
+    if (state.startsWith(QLatin1String("wallpaper"))) id = nb::menuId::wallpaper;
+    else if (isPackState(state)) id = nb::menuId::packRow(shownPack);
+    else return menu.menu();
+    QAction* opening = menu.action(id);
+    QMenu* shown = opening ? opening->menu() : nullptr;
+    // The pointer on a left-out row (the arrow keys highlight it the same way).
+    if (shown && state == packHoveredState) shown->setActiveAction(menu.action(nb::menuId::sceneRow(hoveredScene)));
+    return shown;
 }
 
 nb::StatusMenuState stateFor(const QString& state, nb::ui::ShotContext& context) {
@@ -57,13 +79,7 @@ nb::ui::Shot build(const QString& state, nb::ui::ShotContext& context) {
     menu->setRows(nb::buildStatusMenuModel(stateFor(state, context), actions));
     nb::ui::Shot shot;
     shot.owner = menu;
-    // The wallpaper states show the Wallpaper submenu, as it opens beside the popup.
-    QMenu* shown = menu->menu();
-    if (shown && state.startsWith(QLatin1String("wallpaper"))) {
-        QAction* wallpaper = menu->action(nb::menuId::wallpaper);
-        shown = wallpaper ? wallpaper->menu() : nullptr;
-    }
-    shot.widget = shown;
+    shot.widget = shownMenu(state, *menu);
     if (shot.widget) shot.widget->adjustSize();
     shot.naturalSize = true;
     return shot;
@@ -71,6 +87,6 @@ nb::ui::Shot build(const QString& state, nb::ui::ShotContext& context) {
 
 const nb::ui::ScreenRegistration registration{
     {QStringLiteral("statusMenu"), {QStringLiteral("default"), QStringLiteral("edgeControls"), QStringLiteral("wallpaper"),
-      QStringLiteral("wallpaperPaused")}, build}};
+      QStringLiteral("wallpaperPaused"), packState, packHoveredState}, build}};
 
 }  // namespace
