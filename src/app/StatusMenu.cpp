@@ -1,6 +1,7 @@
 #include "app/StatusMenu.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QKeySequence>
@@ -217,6 +218,10 @@ bool TrayStatusItem::create(const QString& title) {
     tray_ = std::make_unique<QSystemTrayIcon>();
     setTitle(title);
     tray_->setContextMenu(menu_.menu());  // for good: hosts keep the menu they were given
+    // A left click opens the menu too, where the host passes the click on (a right click is the host's).
+    connect(tray_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger) menu_.menu()->popup(QCursor::pos());
+    });
     tray_->show();
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
