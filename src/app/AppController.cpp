@@ -310,10 +310,6 @@ StatusMenuState AppController::menuState() const {
     st.userPaused = userPaused_;
     st.pauseWhenAppActive = pauseWhenAppActive_;
     st.nowShowingTitle = nowShowingTitle_;
-    st.hasStudio = n_.studio != nullptr;
-    st.hasQuestLedger = n_.realm != nullptr;
-    st.hasWizardRealm = n_.gate != nullptr;
-    st.hasEdgeControls = n_.edge != nullptr;
     st.edgeHUDEnabled = edgeHUDEnabled();
     return st;
 }
@@ -557,7 +553,7 @@ void AppController::leaveRealm() {
 }
 
 void AppController::updateBallVisibility() {
-    if (!n_.realm) return;  // no magic ball in this program yet
+    if (!n_.realm) return;
     const bool realm = !wallpapers_.empty() && isRealmScene(wallpapers_.front().renderer->displayedSceneIndex());
     bool show = false;
     if (realm) {

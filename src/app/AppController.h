@@ -6,7 +6,8 @@
 // the wallpaper. Main thread only.
 //
 // Everything it talks to is injected (ShellServices.h), so the launch order, the pause rule's
-// glue and the menu can be tested with fakes. Neighbours that are absent are skipped.
+// glue and the menu can be tested with fakes; a test may leave a neighbour out, and the controller
+// then skips what it would ask of it.
 
 #include "app/LightNetworkUpkeep.h"
 #include "app/NoteEditWindows.h"
@@ -60,7 +61,7 @@ public:
         ReminderNotifier& notifier;
         std::function<void()> terminate;  // ends the event loop (the ordinary quit path)
     };
-    // Later parts of the program; each may be absent.
+    // The program's other windows and engines (all of them in the agent, AgentAssembly.h).
     struct Neighbours {
         TodayPin* todayPin = nullptr;
         StudioService* studio = nullptr;
@@ -152,7 +153,7 @@ public:
     int firstRendererScene() const;
     Date lastPinDay() const { return lastPinDay_; }
     StudioService* studio() const { return n_.studio; }
-    // The hooks handed to the quest director (also when there is none yet).
+    // The hooks handed to the quest director.
     QuestDirectorHooks questDirectorHooks();
 
 private:

@@ -90,13 +90,14 @@ StudioContentFactory builtStudioScreens(ProcessStores& stores, const ProcessStor
         case StudioScreen::settings:
             return new SettingsView(stores.notes, trust, services.hub, services.queue,
                                     [&shell] { shell.openQuickKeys(); }, notesStudio(stores, services, showLedger));
-        case StudioScreen::quickKeys: return new QuickKeysScreen(hotKeys, services.queue);
         case StudioScreen::binaural:
             return makeGeneratorScreen(shell.router().binaural(), {[&shell] { shell.sendToVideo(); }, &showInFolder});
         case StudioScreen::planner: return plannerScreen(stores, services, shell);
-        case StudioScreen::videoExport: return makeExportScreen(shell.router().exportModel(), services.clock, services.dates);
-        default: return nullptr;
+        case StudioScreen::videoExport:
+            return makeExportScreen(shell.router().exportModel(), services.clock, services.dates);
+        case StudioScreen::quickKeys: break;
         }
+        return new QuickKeysScreen(hotKeys, services.queue);
     };
 }
 

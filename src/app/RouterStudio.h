@@ -1,6 +1,5 @@
 #pragma once
-// The studio router and the studio's root view behind the studio window, and the screens that are
-// part of the program so far.
+// The studio router and the studio's root view behind the studio window, and the studio's screens.
 
 #include "app/ProcessStores.h"
 #include "app/StudioHost.h"
@@ -13,7 +12,7 @@ class HotKeyManager;
 
 class RouterStudioContent : public StudioContent {
 public:
-    // `screens` makes each screen's content; the view shows its "not built yet" panel for the others.
+    // `screens` makes each screen's content.
     RouterStudioContent(StudioRouter& router, StudioShellModel::Services services, StudioContentFactory screens);
 
     QWidget* makeView() override;

@@ -1,8 +1,7 @@
 #pragma once
 // What the application controller needs from the desktop and from its neighbours, as narrow
-// interfaces. The agent fills them with the real X11 and Qt implementations (Agent.cpp); tests fill them
-// with fakes. Neighbours that are not part of the program yet are simply absent (nullptr):
-// the controller then skips what it would have asked of them.
+// interfaces. The agent fills them with the real X11 and Qt implementations (AgentAssembly.h); tests fill
+// them with fakes.
 
 #include "platform/Screens.h"
 #include "studio/StudioScreen.h"
@@ -114,7 +113,7 @@ public:
     virtual void post(const ReminderNotice& notice) = 0;
 };
 
-// --- Neighbours that later parts of the program provide ---
+// --- The controller's neighbours: the program's other windows and engines ---
 
 // The studio window and its navigation.
 
@@ -194,11 +193,12 @@ public:
     virtual void show() = 0;
 };
 
-// The live sound generator's visual signal: (pulse, transient), (0, 0) when silent.
+// The live sound generator's visual signal: (pulse, transient), (0, 0) when silent. Asked once a
+// wallpaper frame on the main thread.
 class SoundSignal {
 public:
     virtual ~SoundSignal() = default;
-    virtual std::pair<double, double> visualSignal() const = 0;
+    virtual std::pair<double, double> visualSignal() = 0;
 };
 
 }  // namespace nb

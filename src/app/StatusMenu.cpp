@@ -3,6 +3,7 @@
 #include "app/ExcludableMenuRow.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QKeySequence>
@@ -244,6 +245,10 @@ bool TrayStatusItem::create(const QString& title) {
     tray_ = std::make_unique<QSystemTrayIcon>();
     setTitle(title);
     giveTrayItsMenu();
+    // A left click opens the menu too, where the host passes the click on (a right click is the host's).
+    connect(tray_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger) menu_.menu()->popup(QCursor::pos());
+    });
     tray_->show();
     return QSystemTrayIcon::isSystemTrayAvailable();
 }

@@ -138,14 +138,6 @@ std::vector<MenuRow> wallpaperMenu(const StatusMenuState& s, const StatusMenuAct
     return rows;
 }
 
-// A realm window's row: disabled, and saying so, while that window is not part of the program.
-MenuRow realmWindowRow(QString id, const QString& title, bool present, std::function<void()> fn, QString shortcut) {
-    if (present) return action(std::move(id), title, std::move(fn), std::move(shortcut));
-    MenuRow r = action(std::move(id), title + QStringLiteral(" (not built yet)"), {});
-    r.enabled = false;
-    return r;
-}
-
 }  // namespace
 
 MenuRow MenuRow::separator(QString id) {
@@ -177,36 +169,28 @@ std::vector<MenuRow> buildStatusMenuModel(const StatusMenuState& s, const Status
     std::vector<MenuRow> rows;
     rows.push_back(header(QStringLiteral("title"), QStringLiteral("Nimbrelune")));
     rows.push_back(MenuRow::separator(QStringLiteral("sep1")));
-    // The studio's rows appear with the studio window.
-    if (s.hasStudio) {
-        rows.push_back(action(QStringLiteral("binaural"), QStringLiteral("Binaural Generator…"), a.openBinaural,
-                              QStringLiteral("Ctrl+B")));
-        rows.push_back(action(QStringLiteral("videoExport"), QStringLiteral("Export Video…"), a.openVideoExport,
-                              QStringLiteral("Ctrl+E")));
-    }
-    // The realm's windows come with their own parts of the program; until then their rows say so.
-    rows.push_back(realmWindowRow(QStringLiteral("questLedger"), QStringLiteral("Quest Ledger…"), s.hasQuestLedger,
-                                  a.openQuestPanel, QStringLiteral("Ctrl+W")));
-    rows.push_back(realmWindowRow(QStringLiteral("wizardRealm"), QStringLiteral("Wizard Realm…"), s.hasWizardRealm,
-                                  a.openWizardGate, QStringLiteral("Ctrl+R")));
+    rows.push_back(action(QStringLiteral("binaural"), QStringLiteral("Binaural Generator…"), a.openBinaural,
+                          QStringLiteral("Ctrl+B")));
+    rows.push_back(action(QStringLiteral("videoExport"), QStringLiteral("Export Video…"), a.openVideoExport,
+                          QStringLiteral("Ctrl+E")));
+    rows.push_back(action(QStringLiteral("questLedger"), QStringLiteral("Quest Ledger…"), a.openQuestPanel,
+                          QStringLiteral("Ctrl+W")));
+    rows.push_back(action(QStringLiteral("wizardRealm"), QStringLiteral("Wizard Realm…"), a.openWizardGate,
+                          QStringLiteral("Ctrl+R")));
     rows.push_back(MenuRow::separator(QStringLiteral("sep2")));
     rows.push_back(submenu(menuId::wallpaper, QStringLiteral("Wallpaper"), wallpaperMenu(s, a)));
     rows.push_back(MenuRow::separator(QStringLiteral("sep3")));
-    if (s.hasStudio) {
-        rows.push_back(action(QStringLiteral("planner"), QStringLiteral("Brain Dump & Schedule…"), a.openPlanner,
-                              QStringLiteral("Ctrl+D")));
-        rows.push_back(MenuRow::separator(QStringLiteral("sep4")));
-        rows.push_back(action(QStringLiteral("settings"), QStringLiteral("Settings…"), a.openSettings,
-                              QStringLiteral("Ctrl+,")));
-    }
-    if (s.hasEdgeControls) {
-        MenuRow edge = action(QStringLiteral("edgeControls"), QStringLiteral("Edge Controls"), a.toggleEdgeHUD);
-        edge.checkable = true;
-        edge.checked = s.edgeHUDEnabled;
-        edge.toolTip = QStringLiteral(
-            "A control tab on the right edge of the screen — hover to open it from any app or Space.");
-        rows.push_back(std::move(edge));
-    }
+    rows.push_back(action(QStringLiteral("planner"), QStringLiteral("Brain Dump & Schedule…"), a.openPlanner,
+                          QStringLiteral("Ctrl+D")));
+    rows.push_back(MenuRow::separator(QStringLiteral("sep4")));
+    rows.push_back(action(QStringLiteral("settings"), QStringLiteral("Settings…"), a.openSettings,
+                          QStringLiteral("Ctrl+,")));
+    MenuRow edge = action(QStringLiteral("edgeControls"), QStringLiteral("Edge Controls"), a.toggleEdgeHUD);
+    edge.checkable = true;
+    edge.checked = s.edgeHUDEnabled;
+    edge.toolTip =
+        QStringLiteral("A control tab on the right edge of the screen — hover to open it from any app or Space.");
+    rows.push_back(std::move(edge));
     rows.push_back(action(menuId::quit, QStringLiteral("Quit Nimbrelune"), a.quit, QStringLiteral("Ctrl+Q")));
     return rows;
 }

@@ -60,11 +60,6 @@ struct StatusMenuState {
     std::set<int> excludedScenes;
     std::set<int> hiddenPacks;
     QString nowShowingTitle = QStringLiteral("Now Showing");
-    // Entries for windows that exist in this program.
-    bool hasStudio = false;
-    bool hasQuestLedger = false;
-    bool hasWizardRealm = false;
-    bool hasEdgeControls = false;
     bool edgeHUDEnabled = false;
 };
 
@@ -97,7 +92,7 @@ QString sceneRow(int scene);  // "scene:<scene>"
 std::vector<MenuRow> buildStatusMenuModel(const StatusMenuState& state, const StatusMenuActions& actions);
 
 // The menu's state from what is stored: the wallpaper choice and the store's left-out scenes and
-// hidden packs. What only the controller knows (pausing, the title, which windows exist) keeps the
+// hidden packs. What only the controller knows (pausing, the title, the edge tab's switch) keeps the
 // state's defaults for the caller to set.
 StatusMenuState statusMenuState(const SceneChoice& choice, const CustomizationStore& store);
 

@@ -102,9 +102,11 @@ bool X11HotKeys::grab(std::uint32_t id, HotKeyCombo combo) {
     const std::vector<std::uint16_t> variants =
         lockVariants(xModifiers(combo.modifiers), numLockMask(c, symbols.get()));
 
+    // Not owner events: while one of our windows has the keyboard, the release would go to it rather than to
+    // the root, and the combination would count as held from then on.
     std::vector<xcb_void_cookie_t> cookies;
     for (std::uint16_t mods : variants)
-        cookies.push_back(xcb_grab_key_checked(c, 1, x11::rootWindow(), mods, key, XCB_GRAB_MODE_ASYNC,
+        cookies.push_back(xcb_grab_key_checked(c, 0, x11::rootWindow(), mods, key, XCB_GRAB_MODE_ASYNC,
                                                XCB_GRAB_MODE_ASYNC));
     std::vector<std::uint16_t> taken;
     bool refused = false;

@@ -191,8 +191,7 @@ void SessionDSP::setTargetMetroBPM(double bpm) {
 }
 
 SessionDSP::Visual SessionDSP::published() const {
-    std::lock_guard guard(lock_);
-    return published_;
+    return {publishedPulse_.load(std::memory_order_relaxed), publishedTransient_.load(std::memory_order_relaxed)};
 }
 
 void SessionDSP::collectRetired() {
@@ -332,12 +331,11 @@ void SessionDSP::visualTick() {
     else while (rate > 1.6) rate /= 2;
     visPhase_ += rate * controlInterval / sr_;
     if (visPhase_ > 1) visPhase_ -= 1;
-    const Visual visual{0.5 - 0.5 * std::cos(kTwoPi * visPhase_),
-                        std::clamp(7 * (visFastEnv_ - visSlowEnv_), 0.0, 1.0)};
+    publishedPulse_.store(0.5 - 0.5 * std::cos(kTwoPi * visPhase_), std::memory_order_relaxed);
+    publishedTransient_.store(std::clamp(7 * (visFastEnv_ - visSlowEnv_), 0.0, 1.0), std::memory_order_relaxed);
 
     std::unique_lock guard(lock_, std::try_to_lock);
     if (!guard.owns_lock()) return;
-    published_ = visual;
     if (!retired_.empty() && retiredShared_.size() + retired_.size() <= retiredShared_.capacity()) {
         for (auto& unit : retired_) retiredShared_.push_back(std::move(unit));
         retired_.clear();

@@ -79,6 +79,7 @@ public:
         double pulse = 0;
         double transient = 0;
     };
+    // The pulse and transient of the last control tick; any thread, never waits.
     Visual published() const;
 
     // Frees the units that the rendering thread has dropped. Call on the owner's thread.
@@ -131,7 +132,6 @@ private:
     std::vector<SoundChange> pendingSoundChanges_;
     std::vector<std::pair<const std::string*, double>> pendingGains_;
     std::vector<std::unique_ptr<LoopUnit>> retiredShared_;
-    Visual published_;
 
     // Rendering thread only.
     double tCarrier_, tBeat_, tBeatVol_, tAmbVol_;  // targets as last taken
@@ -173,6 +173,10 @@ private:
     std::int64_t visSamples_ = 0;
     double visPhase_ = 0;
     double visFastEnv_ = 0, visSlowEnv_ = 0;
+
+    // Written by the rendering thread every control tick, read by the wallpaper's glow on the main thread.
+    std::atomic<double> publishedPulse_{0};
+    std::atomic<double> publishedTransient_{0};
 
     // Master fade: written by the owner, read and advanced by the rendering thread.
     std::atomic<double> masterDB_{-80};

@@ -4,8 +4,9 @@
 
 namespace nb {
 
-StudioRouter::StudioRouter(NotificationHub* hub, QObject* parent)
-    : QObject(parent), binaural_(nullptr, MainQueue::shared(), hub) {}
+StudioRouter::StudioRouter(NotificationHub* hub, std::unique_ptr<AudioOutput> output, MainQueue& queue,
+                           QObject* parent)
+    : QObject(parent), binaural_(std::move(output), queue, hub) {}
 
 StudioScreen StudioRouter::current() const { return stack_.empty() ? StudioScreen::binaural : stack_.back(); }
 

@@ -13,6 +13,7 @@
 
 #include <QObject>
 
+#include <memory>
 #include <vector>
 
 namespace nb {
@@ -20,8 +21,10 @@ namespace nb {
 class StudioRouter : public QObject {
     Q_OBJECT
 public:
-    // The generator tells the hub when its frequency library opens or closes (none: nobody hears it).
-    explicit StudioRouter(NotificationHub* hub = nullptr, QObject* parent = nullptr);
+    // The generator tells the hub when its frequency library opens or closes (none: nobody hears it) and
+    // plays through `output` (none: the default device) on `queue`'s timers.
+    explicit StudioRouter(NotificationHub* hub = nullptr, std::unique_ptr<AudioOutput> output = nullptr,
+                          MainQueue& queue = MainQueue::shared(), QObject* parent = nullptr);
 
     const std::vector<StudioScreen>& stack() const { return stack_; }
     // The screen on display: the top of the stack (the generator for an empty stack).

@@ -24,17 +24,6 @@ ui::Chip* barButton(const QString& name, const QString& title, const QString& sy
 
 }  // namespace
 
-QWidget* makeNotBuiltPanel(QWidget* parent) {
-    auto* panel = new QWidget(parent);
-    panel->setObjectName(QStringLiteral("notBuilt"));
-    auto* column = new QVBoxLayout(panel);
-    QLabel* line = ui::makeLabel(QStringLiteral("This screen is not built yet."), ui::text::callout,
-                                 ui::palette::secondary);
-    line->setAlignment(Qt::AlignCenter);
-    column->addWidget(line);
-    return panel;
-}
-
 StudioView::StudioView(StudioRouter& router, BinauralModel& audioModel, StudioShellModel::Services services,
                        StudioContentFactory content, QWidget* parent)
     : QWidget(parent), shell_(new StudioShellModel(router, audioModel, services, this)), factory_(std::move(content)) {
@@ -99,8 +88,7 @@ void StudioView::showContent(StudioScreen screen) {
         content_->hide();
         content_->deleteLater();
     }
-    QWidget* made = factory_ ? factory_(screen, *shell_) : nullptr;
-    content_ = made ? made : makeNotBuiltPanel();
+    content_ = factory_(screen, *shell_);
     body_->addWidget(content_, 1);
     shown_ = screen;
 }

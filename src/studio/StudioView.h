@@ -5,7 +5,6 @@
 // The screens themselves come from a content factory, asked each time another screen comes on
 // display; the widget it returns is owned by the view from then on. It is handed the shell model, which
 // holds the router and the glue the screens call (send to video, pin to wallpaper, open the quick keys).
-// Without a factory, or when it returns nothing, a screen shows the plain "not built yet" panel.
 
 #include "studio/StudioShellModel.h"
 
@@ -31,7 +30,7 @@ class StudioView : public QWidget {
 public:
     // audioModel is the generator model the title reads (the router's own, router.binaural()).
     StudioView(StudioRouter& router, BinauralModel& audioModel, StudioShellModel::Services services,
-               StudioContentFactory content = {}, QWidget* parent = nullptr);
+               StudioContentFactory content, QWidget* parent = nullptr);
 
     StudioShellModel& shell() const { return *shell_; }
     // The screen on display.
@@ -53,8 +52,5 @@ private:
     QPointer<QWidget> content_;
     std::optional<StudioScreen> shown_;
 };
-
-// The panel a screen shows until it is built.
-QWidget* makeNotBuiltPanel(QWidget* parent = nullptr);
 
 }  // namespace nb

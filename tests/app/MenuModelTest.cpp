@@ -48,30 +48,19 @@ std::vector<QString> titles(const std::vector<MenuRow>& rows) {
 
 const MenuRow& wallpaper(const std::vector<MenuRow>& rows) { return *findRow(rows, menuId::wallpaper); }
 
-TEST(MenuModel, TopLevelWithWindowsThatDoNotExistYet) {
+TEST(MenuModel, TopLevelInOrder) {
     Recorded rec;
     const auto rows = buildStatusMenuModel({}, rec.actions());
-    // The realm's windows are listed, disabled, saying they are not built yet; the studio's are left out.
-    EXPECT_EQ(titles(rows), (std::vector<QString>{"Nimbrelune", "—", "Quest Ledger… (not built yet)",
-                                                  "Wizard Realm… (not built yet)", "—", "Wallpaper", "—",
-                                                  "Quit Nimbrelune"}));
-    EXPECT_FALSE(rows[0].enabled);
-    for (const char* id : {"questLedger", "wizardRealm"}) {
-        EXPECT_FALSE(findRow(rows, id)->enabled) << id;
-        EXPECT_FALSE(findRow(rows, id)->action) << id;
-    }
-    EXPECT_EQ(findRow(rows, menuId::quit)->shortcut, "Ctrl+Q");
-
-    StatusMenuState all;
-    all.hasStudio = all.hasQuestLedger = all.hasWizardRealm = all.hasEdgeControls = true;
-    const auto full = buildStatusMenuModel(all, rec.actions());
-    EXPECT_EQ(titles(full),
+    EXPECT_EQ(titles(rows),
               (std::vector<QString>{"Nimbrelune", "—", "Binaural Generator…", "Export Video…", "Quest Ledger…",
                                     "Wizard Realm…", "—", "Wallpaper", "—", "Brain Dump & Schedule…", "—",
                                     "Settings…", "Edge Controls", "Quit Nimbrelune"}));
-    EXPECT_TRUE(findRow(full, "wizardRealm")->enabled);
-    EXPECT_EQ(findRow(full, "wizardRealm")->shortcut, "Ctrl+R");
-    EXPECT_EQ(findRow(full, "questLedger")->shortcut, "Ctrl+W");
+    EXPECT_FALSE(rows[0].enabled);
+    for (const char* id : {"binaural", "videoExport", "questLedger", "wizardRealm", "planner", "settings"})
+        EXPECT_TRUE(findRow(rows, id)->enabled) << id;
+    EXPECT_EQ(findRow(rows, "wizardRealm")->shortcut, "Ctrl+R");
+    EXPECT_EQ(findRow(rows, "questLedger")->shortcut, "Ctrl+W");
+    EXPECT_EQ(findRow(rows, menuId::quit)->shortcut, "Ctrl+Q");
 }
 
 TEST(MenuModel, WallpaperSubmenuInOrder) {
@@ -234,10 +223,8 @@ TEST(StatusMenuWidget, EveryBoxIsReachableAsAnAction) {
 
 TEST(StatusMenuWidget, TitlesShowAsWrittenWithoutMnemonics) {
     Recorded rec;
-    StatusMenuState s;
-    s.hasStudio = true;
     StatusMenu menu(exported);
-    menu.setRows(buildStatusMenuModel(s, rec.actions()));
+    menu.setRows(buildStatusMenuModel({}, rec.actions()));
     QAction* planner = menu.action(QStringLiteral("planner"));
     ASSERT_NE(planner, nullptr);
     EXPECT_TRUE(QKeySequence::mnemonic(planner->text()).isEmpty()) << planner->text().toStdString();
@@ -304,8 +291,8 @@ StatusMenuState stateWith(std::set<int> hidden, std::set<int> excluded = {}, boo
 // Every kind of rebuild the controller makes, in either style: the menu stays one object and ends
 // up as a menu built from scratch would be, with the new rows' actions behind the actions that stayed.
 TEST(StatusMenuWidget, EveryRebuildChangesTheOneMenuInPlace) {
-    StatusMenuState studio;
-    studio.hasStudio = true;
+    StatusMenuState edgeTab;
+    edgeTab.edgeHUDEnabled = true;
     StatusMenuState cycling = stateWith({});
     cycling.cyclePackIndex = 3;
     StatusMenuState oneScene = stateWith({});
@@ -319,7 +306,7 @@ TEST(StatusMenuWidget, EveryRebuildChangesTheOneMenuInPlace) {
         {"show them again", stateWith({0, 1, 2, 3, 4, 5, 6, 7, 8}), stateWith({})},
         {"leave out scenes and pause", stateWith({}), stateWith({}, {1, 2, 3}, true)},
         {"cycle a pack", oneScene, cycling},
-        {"windows come", stateWith({2}), studio},
+        {"the edge tab switched on", stateWith({2}), edgeTab},
     };
     for (const auto style : {exported, StatusMenu::Style::Drawn}) {
         for (const MenuChange& c : changes) {

@@ -63,17 +63,5 @@ TEST(RealmEntry, TheGateEntersTheRealmOnceAndOffersTheGuideFirst) {
     EXPECT_EQ(c->wallpaperReturn(), (SceneChoice{12, false, std::nullopt}));
 }
 
-TEST(RealmEntry, WithoutTheGateItsRowSaysSo) {
-    test::ControllerRig rig;
-    auto c = rig.make();
-    c->launch();
-    const MenuRow* row = findRow(rig.status.rows, "wizardRealm");
-    ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->title, "Wizard Realm… (not built yet)");
-    EXPECT_FALSE(row->enabled);
-    c->openWizardGate();
-    EXPECT_EQ(c->sceneIndex(), 0);
-}
-
 }  // namespace
 }  // namespace nb

@@ -23,15 +23,20 @@
 namespace nb::test {
 namespace {
 
+// The Calendar tab on the rig's stores.
+PlannerScreen::CalendarTabMaker calendarTab(PlannerScreensRig& rig) {
+    return [&rig](const CalendarTabCards& cards) {
+        return makeCalendarTab(*rig.planner, *rig.habits, rig.clock, rig.context, nullptr, cards);
+    };
+}
+
 struct ScreenFixture : ::testing::Test {
     PlannerScreensRig rig;
     int pins = 0;
     std::unique_ptr<PlannerScreen> screen;
 
     PlannerScreen& open() {
-        screen = std::make_unique<PlannerScreen>(rig.stores(), [this] { ++pins; }, [this](const CalendarTabCards& cards) {
-            return makeCalendarTab(*rig.planner, *rig.habits, rig.clock, rig.context, nullptr, cards);
-        });
+        screen = std::make_unique<PlannerScreen>(rig.stores(), [this] { ++pins; }, calendarTab(rig));
         showAt(*screen, {1000, 700});
         screen->activateWindow();
         settle();
@@ -56,7 +61,7 @@ TEST_F(ScreenFixture, CtrlDigitsBringTheTabsToTheFront) {
 TEST_F(ScreenFixture, CtrlDigitsWorkWhileTheFocusIsOutsideTheScreen) {
     QWidget window;  // the studio: its bar beside the planner screen
     auto* bar = new QLineEdit(&window);
-    auto* screen = new PlannerScreen(rig.stores(), {}, {}, &window);
+    auto* screen = new PlannerScreen(rig.stores(), {}, calendarTab(rig), &window);
     screen->move(0, 40);
     showAt(window, {1000, 740});
     window.activateWindow();
@@ -118,12 +123,12 @@ TEST_F(ScreenFixture, PinToWallpaperRunsTheShellsStep) {
 
 TEST_F(ScreenFixture, TheFirstShowingAsksForTheCalendarOnce) {
     PlannerScreensRig unasked(false);
-    PlannerScreen first(unasked.stores(), {}, {});
+    PlannerScreen first(unasked.stores(), {}, calendarTab(unasked));
     showAt(first);
     unasked.queue.runPending();
     EXPECT_EQ(unasked.prompt.asked, 1);
     EXPECT_TRUE(unasked.planner->calendarAuthorized());
-    PlannerScreen second(unasked.stores(), {}, {});
+    PlannerScreen second(unasked.stores(), {}, calendarTab(unasked));
     showAt(second);
     unasked.queue.runPending();
     EXPECT_EQ(unasked.prompt.asked, 1);

@@ -16,10 +16,21 @@ namespace {
 
 using S = StudioScreen;
 
+QString plainName(StudioScreen screen) { return QStringLiteral("screen %1").arg(int(screen)); }
+
+QWidget* plainScreen(StudioScreen screen) {
+    auto* widget = new QWidget;
+    widget->setObjectName(plainName(screen));
+    return widget;
+}
+
+QWidget* plainScreens(StudioScreen screen, StudioShellModel&) { return plainScreen(screen); }
+
 struct ViewRig : StudioRig {
     std::unique_ptr<StudioView> view;
 
-    StudioView& make(StudioContentFactory content = {}) {
+    // Without a factory of the test's own, each screen is a plain widget named after it.
+    StudioView& make(StudioContentFactory content = plainScreens) {
         view = std::make_unique<StudioView>(router, router.binaural(), services(), std::move(content));
         showAt(*view, {880, 600});
         return *view;
@@ -43,7 +54,7 @@ TEST(StudioView, FreshWindowShowsTheGeneratorWithVideoAndSettings) {
     EXPECT_TRUE(rig.shown("video"));
     EXPECT_TRUE(rig.shown("settings"));
     EXPECT_EQ(rig.button("settings")->property("symbol").toString(), QStringLiteral("gearshape"));
-    EXPECT_EQ(rig.view->content()->objectName(), QStringLiteral("notBuilt"));
+    EXPECT_EQ(rig.view->content()->objectName(), plainName(S::binaural));
     EXPECT_GE(rig.view->minimumSize().width(), 560);
     EXPECT_GE(rig.view->minimumSize().height(), 400);
 }
@@ -104,13 +115,13 @@ TEST(StudioView, ContentComesFromTheFactoryOncePerScreen) {
     std::vector<S> asked;
     rig.make([&](S screen, StudioShellModel& shell) -> QWidget* {
         asked.push_back(screen);
-        if (screen != S::settings) return nullptr;
+        if (screen != S::settings) return plainScreen(screen);
         auto* settings = new QPushButton(QStringLiteral("Quick Keys…"));
         settings->setObjectName(QStringLiteral("settingsScreen"));
         QObject::connect(settings, &QPushButton::clicked, &shell, [&shell] { shell.openQuickKeys(); });
         return settings;
     });
-    EXPECT_EQ(rig.view->content()->objectName(), QStringLiteral("notBuilt"));
+    EXPECT_EQ(rig.view->content()->objectName(), plainName(S::binaural));
     rig.router.binaural().setGenMode(GeneratorMode::isochronic);  // a new title, the same screen
     click(rig.button("settings"));
     settle();
@@ -124,14 +135,14 @@ TEST(StudioView, ContentComesFromTheFactoryOncePerScreen) {
     settle();
     EXPECT_EQ(rig.router.current(), S::quickKeys);
     EXPECT_FALSE(gone);
-    EXPECT_EQ(rig.view->content()->objectName(), QStringLiteral("notBuilt"));
+    EXPECT_EQ(rig.view->content()->objectName(), plainName(S::quickKeys));
     EXPECT_EQ(asked, (std::vector<S>{S::binaural, S::settings, S::quickKeys}));
 }
 
 TEST(StudioView, SendToVideoFromTheGeneratorScreen) {
     ViewRig rig;
     rig.make([](S screen, StudioShellModel& shell) -> QWidget* {
-        if (screen != S::binaural) return nullptr;
+        if (screen != S::binaural) return plainScreen(screen);
         auto* add = new QPushButton(QStringLiteral("Add to Video"));
         QObject::connect(add, &QPushButton::clicked, &shell, [&shell] { shell.sendToVideo(); });
         return add;

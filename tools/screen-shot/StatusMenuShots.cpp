@@ -52,13 +52,8 @@ nb::StatusMenuState stateFor(const QString& state, nb::ui::ShotContext& context)
     const nb::CustomizationStore store(context.defaults, clock, context.hub);
     nb::StatusMenuState s = statusMenuState(nb::SceneChoice::read(context.defaults), store);
 
-    // What only the controller knows: every window of the program present, and per state the
-    // edge controls and the user's pause.
-    s.hasStudio = s.hasQuestLedger = s.hasWizardRealm = s.hasEdgeControls = true;
-    if (state == QLatin1String("edgeControls")) {
-        s.edgeHUDEnabled = true;
-        s.hasWizardRealm = false;
-    }
+    // What only the controller knows: per state the edge controls and the user's pause.
+    s.edgeHUDEnabled = state == QLatin1String("edgeControls");
     s.userPaused = state == QLatin1String("wallpaperPaused");
     // The controller names the scene as the Wallpaper submenu opens.
     if (auto title = nb::nowShowingTitle(s.sceneIndex, s.userPaused, s.autoCycle)) s.nowShowingTitle = *title;

@@ -1,4 +1,5 @@
-// The studio window's shell: its top bar over each screen, the screens not built yet as their panel.
+// The studio window's shell: its top bar over each screen, the screens' bodies left blank (each screen
+// has shots of its own).
 
 #include "notes/CustomizationStore.h"
 #include "studio/StudioView.h"
@@ -23,7 +24,8 @@ nb::ui::Shot build(const QString& state, nb::ui::ShotContext& context) {
     auto shot = std::make_shared<ShellShot>(context);
     nb::StudioRouter& router = shot->router;
     shot->view = std::make_unique<nb::StudioView>(
-        router, router.binaural(), nb::StudioShellModel::Services{shot->customization, context.hub, context.queue});
+        router, router.binaural(), nb::StudioShellModel::Services{shot->customization, context.hub, context.queue},
+        [](StudioScreen, nb::StudioShellModel&) { return new QWidget; });
     nb::StudioShellModel& shell = shot->view->shell();
     if (state == QLatin1String("producer")) router.binaural().setGenMode(GeneratorMode::producer);
     if (state == QLatin1String("videoExport")) shell.sendToVideo();

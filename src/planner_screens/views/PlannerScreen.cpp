@@ -24,17 +24,6 @@
 namespace nb {
 namespace {
 
-QWidget* notBuiltYet(PlannerTab tab) {
-    auto* panel = new QWidget;
-    auto* column = new QVBoxLayout(panel);
-    column->addStretch();
-    column->addWidget(ui::makeLabel(plannerTabTitle(tab) + QStringLiteral(" \u2014 not built yet"), ui::text::callout,
-                                    ui::palette::secondary),
-                      0, Qt::AlignCenter);
-    column->addStretch();
-    return panel;
-}
-
 // The explanation shown while the pointer rests on its control.
 void explain(QWidget* anchor, int width, const QString& title, const QString& body, const QString& note) {
     auto* help = new ui::HoverPopover(anchor, width);
@@ -148,7 +137,6 @@ QWidget* PlannerScreen::makeBottomBar(std::function<void()> pinToWallpaper) {
 }
 
 QWidget* PlannerScreen::makeCalendarTab(const CalendarTabMaker& calendarTab) {
-    if (!calendarTab) return notBuiltYet(PlannerTab::Calendar);
     const PlannerStores& stores = model_.stores();
     auto coach = [&stores](const QString& location, const std::vector<CoachPrompt>& pool) {
         return new CoachPromptCardView(new CoachCard(location, pool, stores.prompts, stores.planner, stores.queue));

@@ -29,7 +29,7 @@ class TodaysUpdateView;
 class PlannerScreen : public QWidget {
     Q_OBJECT
 public:
-    // Builds the Calendar tab around the cards it is given (nothing: a plain panel says it is not built yet).
+    // Builds the Calendar tab around the cards it is given.
     using CalendarTabMaker = std::function<QWidget*(const CalendarTabCards&)>;
 
     PlannerScreen(PlannerStores stores, std::function<void()> pinToWallpaper, CalendarTabMaker calendarTab,

@@ -83,6 +83,9 @@ TEST_F(QuickKeysOnX11, ACombinationCapturedOnTheScreenIsSavedAndGrabbed) {
     ASSERT_TRUE(test::typeKey("ctrl+alt+k"));
     EXPECT_TRUE(test::turnUntil([&] { return !performed.empty(); }));
     EXPECT_EQ(performed, std::vector<QuickAction>{QuickAction::nextScene});
+    // Typed again while the screen still has the keyboard: the first press was let go of.
+    ASSERT_TRUE(test::typeKey("ctrl+alt+k"));
+    EXPECT_TRUE(test::turnUntil([&] { return performed.size() == 2; }));
 }
 
 TEST_F(QuickKeysOnX11, ACombinationAnotherProgramHoldsFailsToRegister) {
