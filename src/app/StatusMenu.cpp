@@ -6,7 +6,13 @@
 #include <QCursor>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -40,7 +46,40 @@ struct StatusMenu::Item {
 };
 
 StatusMenu::StatusMenu(Style style, QObject* parent)
-    : QObject(parent), style_(style), menu_(std::make_unique<QMenu>()) {}
+    : QObject(parent), style_(style), menu_(std::make_unique<QMenu>()) {
+    // Qt matches a menu's shortcuts only in a menu bar: the drawn menu answers its keys itself.
+    if (style_ == Style::Drawn) qApp->installEventFilter(this);
+}
+
+namespace {
+
+// A text field keeps the standard keys it uses (Ctrl+C copies there, not "All Scenes").
+bool keptByTextField(QObject* receiver, const QKeyEvent& key) {
+    const bool editsText = qobject_cast<QLineEdit*>(receiver) || qobject_cast<QTextEdit*>(receiver) ||
+                           qobject_cast<QPlainTextEdit*>(receiver) || qobject_cast<QAbstractSpinBox*>(receiver);
+    if (!editsText) return false;
+    for (auto standard : {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Undo,
+                          QKeySequence::Redo, QKeySequence::SelectAll, QKeySequence::Delete})
+        if (key.matches(standard)) return true;
+    return false;
+}
+
+}  // namespace
+
+// A key the menu shows acts wherever one of the program's windows has the keyboard, the open
+// menu included; an exported copy of the menu shows the same keys and leaves them to this one.
+bool StatusMenu::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    if (key.modifiers() == Qt::NoModifier || keptByTextField(watched, key)) return false;
+    const QKeySequence pressed(key.keyCombination());
+    for (const auto& [id, action] : actions_) {
+        if (!action || !action->isEnabled() || action->shortcut() != pressed) continue;
+        action->trigger();
+        return true;
+    }
+    return false;
+}
 StatusMenu::~StatusMenu() = default;
 
 QAction* StatusMenu::action(const QString& id) const {

@@ -48,6 +48,9 @@ public:
     QAction* action(const QString& id) const;
     void setWillOpen(std::function<void(const QString&)> handler) { willOpen_ = std::move(handler); }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     struct Item;  // one action of a Qt menu, as the rows ask for it
 

@@ -11,6 +11,9 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QPointer>
+#include <QLineEdit>
+#include <QTest>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -354,6 +357,42 @@ TEST(StatusMenuWidget, AnActionMayRebuildTheMenuThatHoldsIt) {
 
     menu.action(QStringLiteral("hide:") + menuId::packRow(0))->trigger();
     EXPECT_EQ(rec.calls, (std::vector<std::string>{"hidePack 0"}));
+}
+
+// The keys the menu shows act while a window of the program is active and while the menu is open.
+TEST(StatusMenuWidget, ShownShortcutsActInAnyWindowAndInTheOpenMenu) {
+    Recorded rec;
+    StatusMenuActions actions = rec.actions();
+    actions.openPlanner = [&rec] { rec.calls.push_back("planner"); };
+    actions.openBinaural = [&rec] { rec.calls.push_back("binaural"); };
+    StatusMenu menu;
+    menu.setRows(buildStatusMenuModel({}, actions));
+    ASSERT_EQ(menu.action(QStringLiteral("planner"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+D")));
+
+    QWidget studio;
+    studio.show();
+    studio.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&studio));
+    QTest::keyClick(&studio, Qt::Key_D, Qt::ControlModifier);
+    QTest::keyClick(&studio, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(rec.calls, (std::vector<std::string>{"planner", "pause"}));
+
+    rec.calls.clear();
+    menu.menu()->popup(QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu.menu()));
+    QTest::keyClick(menu.menu(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(rec.calls, std::vector<std::string>{"quit"});
+    menu.menu()->hide();
+
+    rec.calls.clear();
+    QLineEdit field(&studio);
+    field.setText(QStringLiteral("copy me"));
+    field.selectAll();
+    field.show();
+    field.setFocus();
+    QTest::keyClick(&field, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(&field, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(rec.calls, std::vector<std::string>{"binaural"}) << "Ctrl+C copies in a text field";
 }
 
 TEST(StatusMenuWidget, TrayIconIsPaintedFromTheTitle) {
