@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
+#include <QStyleHints>
 #include <QWindow>
 
 #include <algorithm>
@@ -94,6 +95,8 @@ NoteEditOverlayView::NoteEditOverlayView(CustomizationStore& store, DesktopFiles
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
     connect(editor_, &NoteTextEditor::finished, this, &NoteEditOverlayView::commitEditing);
+    tickTimer_.setSingleShot(true);
+    connect(&tickTimer_, &QTimer::timeout, this, &NoteEditOverlayView::tickNow);
     reload();
 }
 
@@ -211,6 +214,9 @@ void NoteEditOverlayView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void NoteEditOverlayView::press(QMouseEvent* event, int clickCount) {
+    // The first click of a double-click ticks nothing; a click elsewhere first gives the waiting tick.
+    if (clickCount == 2) cancelTick();
+    else tickNow();
     const QPointF p = yUp(event->position());
     if (editing_) {
         const Entry* e = entry(*editing_);
@@ -232,7 +238,7 @@ void NoteEditOverlayView::press(QMouseEvent* event, int clickCount) {
                 itemPress_ = ItemPress{{*h, item.id}, event->position()};
                 return;
             }
-            store_.toggleChecklistItemAt(*h, *row);
+            tickLater({*h, item.id});
             return;
         }
     }
@@ -256,8 +262,7 @@ void NoteEditOverlayView::mouseMoveEvent(QMouseEvent* event) {
 
 void NoteEditOverlayView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && itemPress_) {
-        const NoteDropRules::ItemRef line = std::exchange(itemPress_, std::nullopt)->line;
-        store_.toggleChecklistItem(line.note, line.item);
+        tickLater(std::exchange(itemPress_, std::nullopt)->line);
         return;
     }
     if (event->button() != Qt::LeftButton || !dragging_) return QWidget::mouseReleaseEvent(event);
@@ -266,6 +271,24 @@ void NoteEditOverlayView::mouseReleaseEvent(QMouseEvent* event) {
     if (!didDrag_ || !e) return;
     const QPointF centre = NoteEditRules::storedCentre(drawnFrameYUp(*e), viewSize());
     store_.moveNote(drag.id, centre.x(), centre.y());
+}
+
+// A click on a line ticks it once the double-click interval has passed without a second click:
+// a double-click rewrites the note and ticks nothing.
+void NoteEditOverlayView::tickLater(NoteDropRules::ItemRef line) {
+    pendingTick_ = line;
+    tickTimer_.start(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+}
+
+void NoteEditOverlayView::tickNow() {
+    tickTimer_.stop();
+    if (const std::optional<NoteDropRules::ItemRef> line = std::exchange(pendingTick_, std::nullopt))
+        store_.toggleChecklistItem(line->note, line->item);
+}
+
+void NoteEditOverlayView::cancelTick() {
+    tickTimer_.stop();
+    pendingTick_.reset();
 }
 
 void NoteEditOverlayView::keyPressEvent(QKeyEvent* event) {

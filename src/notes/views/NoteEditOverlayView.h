@@ -2,7 +2,8 @@
 // The note edit overlay: a window over one screen, just above the desktop icons, while the note
 // edit mode is on. It shows every note with content as its label (NoteStyle) inside a dashed
 // outline, with a hint banner at the top, and turns the pointer and keys into store operations:
-// a drag moves a note, a click on a checklist line ticks it, a Desktop file dropped on a note
+// a drag moves a note, a click on a checklist line ticks it (once the double-click interval has
+// passed without a second click, so a double-click never ticks), a Desktop file dropped on a note
 // becomes a line of it and a file line dragged out moves to another note or leaves, a double-click
 // rewrites the text in place (NoteTextEditor), the context menu adds, edits, deletes and leaves,
 // Escape leaves. The rules are NoteEditRules' and NoteDropRules'.
@@ -24,6 +25,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QRegion>
+#include <QTimer>
 #include <QUuid>
 #include <QWidget>
 
@@ -95,6 +97,9 @@ private:
     std::optional<QUuid> hit(QPointF yUpPoint) const;
     void layoutNotes();
     void press(QMouseEvent* event, int clickCount);
+    void tickLater(NoteDropRules::ItemRef line);
+    void tickNow();
+    void cancelTick();
     void openMenu(QPointF widgetPoint);
     void act(NoteEditRules::MenuAction action);
     QRectF bannerRect() const;
@@ -120,6 +125,8 @@ private:
     };
     std::optional<ItemPress> itemPress_;                 // a file line pressed, not yet dragged
     std::optional<NoteDropRules::ItemRef> itemDragOut_;  // a file line of this overlay being dragged
+    std::optional<NoteDropRules::ItemRef> pendingTick_;  // a line clicked once, ticked when no second click comes
+    QTimer tickTimer_;
     std::optional<QUuid> dropTargetId_;                  // the note a drag over this overlay would drop on
     bool filesOver_ = false;                             // Desktop files are being dragged over
     std::optional<QUuid> editing_;

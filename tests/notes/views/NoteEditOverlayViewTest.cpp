@@ -121,18 +121,37 @@ TEST(NoteEditOverlayView, ADragStoresTheClampedCentreAndAClickStoresNothing) {
     EXPECT_EQ(o.rig.storedNotes().at(0).posY, o.note(0).posY);
 }
 
-TEST(NoteEditOverlayView, AClickOnAChecklistLineTicksItAndADoubleClickThenEdits) {
+TEST(NoteEditOverlayView, AClickOnAChecklistLineTicksItOnceNoSecondClickCame) {
     OverlayRig o({checklist("", {"first", "second"}, 0.5, 0.5)});
     const QRectF f = o.frame(0);
     const QPointF lower(f.center().x(), f.top() + f.height() * 0.75);
     o.press(lower);
+    EXPECT_FALSE(o.note(0).items[1].done) << "a second click may still come";
+    test::passDoubleClickInterval();
     EXPECT_FALSE(o.note(0).items[0].done);
     EXPECT_TRUE(o.note(0).items[1].done);
     EXPECT_EQ(o.rig.saves(), 1) << "a tick starts no move";
+}
 
+TEST(NoteEditOverlayView, ADoubleClickOnAChecklistLineEditsAndTicksNothing) {
+    OverlayRig o({checklist("", {"first", "second"}, 0.5, 0.5)});
+    const QRectF f = o.frame(0);
+    const QPointF lower(f.center().x(), f.top() + f.height() * 0.75);
     o.doubleClick(lower);
-    EXPECT_FALSE(o.note(0).items[1].done) << "the first click ticks once more";
     EXPECT_EQ(o.view->editingNote(), o.note(0).id);
+    test::passDoubleClickInterval();
+    EXPECT_FALSE(o.note(0).items[1].done);
+    EXPECT_EQ(o.rig.saves(), 0);
+}
+
+TEST(NoteEditOverlayView, AClickOnAnotherLineFirstTicksTheWaitingOne) {
+    OverlayRig o({checklist("", {"first", "second"}, 0.5, 0.5)});
+    const QRectF f = o.frame(0);
+    o.press({f.center().x(), f.top() + f.height() * 0.75});
+    o.press({f.center().x(), f.top() + f.height() * 0.45});
+    EXPECT_TRUE(o.note(0).items[1].done);
+    test::passDoubleClickInterval();
+    EXPECT_TRUE(o.note(0).items[0].done);
 }
 
 TEST(NoteEditOverlayView, TheEditorOpensOnTheLabelWithAllItsTextSelected) {
