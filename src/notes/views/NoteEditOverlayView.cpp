@@ -107,6 +107,21 @@ NoteEditOverlayView::~NoteEditOverlayView() {
 
 // ---- Labels ---------------------------------------------------------------------------------------------
 
+void NoteEditOverlayView::setScreenGeometry(const QRect& screen) {
+    screen_ = screen;
+    screenMoved();
+}
+
+QRectF NoteEditOverlayView::screenArea() const {
+    if (!screen_ || !isWindow()) return QRectF(rect());
+    return QRectF(QPointF(screen_->topLeft() - geometry().topLeft()), QSizeF(screen_->size()));
+}
+
+QPointF NoteEditOverlayView::yUp(QPointF widgetPoint) const {
+    const QRectF s = screenArea();
+    return {widgetPoint.x() - s.left(), s.top() + s.height() - widgetPoint.y()};
+}
+
 void NoteEditOverlayView::reload() {
     if (editing_) return;
     entries_.clear();
@@ -158,7 +173,8 @@ QRectF NoteEditOverlayView::drawnFrameYUp(const Entry& e) const {
 
 QRectF NoteEditOverlayView::widgetFrame(const Entry& e) const {
     const QRectF f = drawnFrameYUp(e);
-    return {QPointF(f.x(), height() - f.y() - f.height()), f.size()};
+    const QRectF s = screenArea();
+    return {QPointF(s.left() + f.x(), s.top() + s.height() - f.y() - f.height()), f.size()};
 }
 
 std::optional<QUuid> NoteEditOverlayView::hit(QPointF yUpPoint) const {
@@ -301,6 +317,16 @@ void NoteEditOverlayView::keyPressEvent(QKeyEvent* event) {
 
 void NoteEditOverlayView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    screenMoved();
+}
+
+void NoteEditOverlayView::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    screenMoved();
+}
+
+// The window or its screen moved: the labels keep their places on the screen.
+void NoteEditOverlayView::screenMoved() {
     layoutNotes();
     changed();
 }
@@ -439,7 +465,8 @@ void NoteEditOverlayView::act(NoteEditRules::MenuAction action) {
     using NoteEditRules::MenuAction;
     switch (action) {
     case MenuAction::addNoteHere:
-        if (lastRightClick_) store_.addNote(lastRightClick_->x() / width(), lastRightClick_->y() / height());
+        if (lastRightClick_)
+            store_.addNote(lastRightClick_->x() / viewSize().width(), lastRightClick_->y() / viewSize().height());
         break;
     case MenuAction::routeToNotesStudio:
         hub_.post(notify::openNotesStudio);
@@ -471,7 +498,8 @@ QRectF NoteEditOverlayView::bannerRect() const {
     const double w = tw + 2 * bannerPadding;
     const double h = th + bannerPadding;
     // y up: the lower edge bannerTop below the top of the screen; drawn y down.
-    return {(width() - tw) / 2 - bannerPadding, NoteEditRules::bannerTop - h, w, h};
+    const QRectF s = screenArea();
+    return {s.left() + (s.width() - tw) / 2 - bannerPadding, s.top() + NoteEditRules::bannerTop - h, w, h};
 }
 
 void NoteEditOverlayView::paintEvent(QPaintEvent* event) {
@@ -564,6 +592,7 @@ std::unique_ptr<NoteEditOverlayView> openNoteEditOverlay(const QRect& screenGeom
     view->setAttribute(Qt::WA_ShowWithoutActivating);
     view->setWindowTitle(QStringLiteral("Nimbrelune note editor"));
     view->setGeometry(screenGeometry);
+    view->setScreenGeometry(screenGeometry);
     view->winId();  // the X window exists from here, so its hints and shape go in before it is mapped
     x11::makeBelowOverlay(view->windowHandle());
     view->reload();

@@ -24,6 +24,7 @@
 #include <QColor>
 #include <QPainterPath>
 #include <QPointer>
+#include <QRect>
 #include <QRegion>
 #include <QTimer>
 #include <QUuid>
@@ -51,6 +52,11 @@ public:
     NoteEditOverlayView(CustomizationStore& store, DesktopFiles& files, NotificationHub& hub, QWidget* parent = nullptr);
     ~NoteEditOverlayView() override;
 
+    // The screen the overlay stands for, in Qt's global space. The notes are placed by it wherever
+    // the window manager puts the window (one may keep it below a panel, in the work area); without
+    // one, by the widget itself.
+    void setScreenGeometry(const QRect& screen);
+
     // Rebuilds the labels from the store; nothing while a text edit is open.
     void reload();
 
@@ -73,6 +79,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
@@ -89,8 +96,12 @@ private:
         QPointF grab;  // the pointer's offset from the label's origin, y up
     };
 
-    QPointF yUp(QPointF widgetPoint) const { return {widgetPoint.x(), height() - widgetPoint.y()}; }
-    QSizeF viewSize() const { return QSizeF(size()); }
+    // The screen's rectangle in this widget's coordinates: the space the notes are laid out in.
+    QRectF screenArea() const;
+    // A widget point in the screen's space, y up from its bottom-left corner.
+    QPointF yUp(QPointF widgetPoint) const;
+    QSizeF viewSize() const { return screenArea().size(); }
+    void screenMoved();
     const Entry* entry(QUuid id) const;
     QRectF drawnFrameYUp(const Entry& e) const;
     QRectF widgetFrame(const Entry& e) const;
@@ -135,6 +146,7 @@ private:
     NoteTextEditor* editor_;
     QPointer<QMenu> menu_;
     bool seeThrough_ = false;  // a compositing manager draws the window's transparency
+    std::optional<QRect> screen_;
 };
 
 // Opens the overlay window over a screen (its geometry in Qt's space): above the desktop icons,

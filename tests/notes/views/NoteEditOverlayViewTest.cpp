@@ -231,6 +231,32 @@ TEST(NoteEditOverlayView, ChangesMadeElsewhereShowOnlyAfterTheEditEnds) {
     EXPECT_NE(o.frame(0), before);
 }
 
+TEST(NoteEditOverlayView, NotesKeepTheirScreenPlacesInAWindowKeptBelowAPanel) {
+    test::StoreRig rig;
+    CustomizationStore& store = rig.make();
+    store.setNotes({textNote("Middle", 0.5, 0.5)});
+    DesktopFiles files{{QString(), QString()}};
+    std::unique_ptr<NoteEditOverlayView> view = openNoteEditOverlay(QRect(0, 0, 1000, 800), store, files, rig.hub);
+    test::settle();
+    // The window manager keeps the window out of a 29-pixel panel along the top of the screen.
+    view->setGeometry(0, 29, 1000, 771);
+    test::settle();
+    const QPointF centre = view->labelFrames().at(0).center();
+    EXPECT_NEAR(view->mapToGlobal(centre).x(), 500, 1);
+    EXPECT_NEAR(view->mapToGlobal(centre).y(), 400, 1) << "where the wallpaper draws it";
+
+    // A drag 100 points down stores the centre as a fraction of the screen, not of the window.
+    auto send = [&](QEvent::Type type, QPointF at) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, at, view->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(view.get(), &e);
+    };
+    send(QEvent::MouseButtonPress, centre);
+    send(QEvent::MouseMove, centre + QPointF(0, 100));
+    send(QEvent::MouseButtonRelease, centre + QPointF(0, 100));
+    EXPECT_NEAR(*store.notes().at(0).posY, 0.375, 1e-3);
+}
+
 TEST(NoteEditOverlayView, EscapeWithoutAnEditLeavesTheMode) {
     OverlayRig o({textNote("Note", 0.5, 0.5)});
     test::pressKey(o.view.get(), Qt::Key_Escape);
