@@ -589,7 +589,7 @@ ZizadoruvGuideView::ZizadoruvGuideView(GuideInterviewModel::Services services, s
                                        bool startAtInterview, QWidget* parent)
     : QWidget(parent), model_(new GuideInterviewModel(services, std::move(onFinish), startAtInterview, this)) {
     // "Grant access" asks the user the planner's own calendar question.
-    CalendarConsent::installOn(services.stores.planner);
+    CalendarConsent::installOn(services.stores.planner).askOver(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
