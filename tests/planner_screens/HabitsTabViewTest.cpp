@@ -86,6 +86,8 @@ TEST_F(HabitsTabViewFixture, ANameTypedIntoAnEmptySectionsExampleBecomesItsHabit
         HabitRowView* row = tab->rowView(rig.habits->habits(kind)[0].id);
         ASSERT_NE(row, nullptr);
         EXPECT_TRUE(row->field()->hasFocus()) << "typing goes on in the habit's own row";
+        typeText(row->field(), QStringLiteral(" a day"));
+        EXPECT_EQ(rig.habits->habits(kind)[0].name, QStringLiteral("read 10 pages a day"));
     }
     EXPECT_EQ(rig.habits->habits().size(), 2u) << "the example's focus leaving it added nothing more";
 }

@@ -253,7 +253,10 @@ HabitRowView* HabitsTab::rowView(QUuid id) const {
 void HabitsTab::addHabit(HabitKind kind, const QString& name) {
     const QUuid id = model_.addHabit(kind, name);
     queue_.post(this, [this, id] {
-        if (HabitRowView* row = rowView(id)) row->field()->setFocus(Qt::OtherFocusReason);
+        HabitRowView* row = rowView(id);
+        if (!row) return;
+        row->field()->setFocus(Qt::OtherFocusReason);
+        row->field()->end(false);  // a name typed into the example line goes on where it stopped
     });
 }
 
