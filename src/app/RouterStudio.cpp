@@ -19,12 +19,15 @@ QWidget* RouterStudioContent::makeView() {
     return new StudioView(router_, router_.binaural(), services_, screens_);
 }
 
+// An export already told to stop is no longer running: it is not offered again to keep or to discard
+// (quitting closes the studio window too, which would otherwise ask a second time).
 std::vector<RunningExport> RouterStudioContent::runningExports() const {
     std::vector<RunningExport> running;
     const ExportModel& video = router_.exportModel();
-    if (video.isExporting()) running.push_back({RunningExport::Kind::video, video.progress()});
+    if (video.isExporting() && !video.isStopping()) running.push_back({RunningExport::Kind::video, video.progress()});
     const BinauralModel& audio = router_.binaural();
-    if (audio.isExporting()) running.push_back({RunningExport::Kind::audio, audio.exportProgress()});
+    if (audio.isExporting() && !audio.isStoppingExport())
+        running.push_back({RunningExport::Kind::audio, audio.exportProgress()});
     return running;
 }
 

@@ -112,6 +112,8 @@ public:
 
     // --- The running export (exportChanged) ---
     bool isExporting() const { return isExporting_; }
+    // Told to stop and not yet ended: from cancelExport() until the export reports its end.
+    bool isStopping() const { return isExporting_ && !cancelToken_; }
     double progress() const { return progress_; }
     const QString& statusText() const { return statusText_; }
     const std::optional<QString>& lastURL() const { return lastURL_; }

@@ -111,7 +111,8 @@ void PlannerStore::refreshAuthState() {
 void PlannerStore::storeAccessAnswer(bool granted) { s_.defaults.set(calendarAccessKey, granted); }
 
 void PlannerStore::askForAccess() {
-    if (!prompt_ || askPending_) return;
+    if (!prompt_) return;
+    if (askPending_) return prompt_->showPending();
     askPending_ = true;
     QPointer<PlannerStore> self(this);
     prompt_->ask([self](bool granted) {

@@ -47,6 +47,8 @@ class CalendarAccessPrompt {
 public:
     virtual ~CalendarAccessPrompt() = default;
     virtual void ask(std::function<void(bool granted)> answer) = 0;
+    // Asked for access again while the question is still open: it comes to the front.
+    virtual void showPending() {}
 };
 
 class PlannerStore : public QObject, public TodayPin {

@@ -81,8 +81,9 @@ public:
 
     // The header button: the list or the progress view.
     void toggleView() { planner_.setUiShowHabitProgress(!planner_.uiShowHabitProgress()); }
-    // A section's "+": an unnamed habit of that kind at the end of the section; its id.
-    QUuid addHabit(HabitKind kind) { return habits_.addHabit(kind, QString()); }
+    // A section's "+" (unnamed) or a name typed into its example line: a habit of that kind at the
+    // end of the section; its id.
+    QUuid addHabit(HabitKind kind, const QString& name = {}) { return habits_.addHabit(kind, name); }
     void toggleToday(QUuid id) { habits_.toggleCheck(id, planner_.clock().now()); }
     // Every edit of a name field, the text as typed.
     void setName(QUuid id, const QString& name) { habits_.setName(id, name); }

@@ -27,7 +27,7 @@ enum class WindDownStage { Idle, Generating, Ready };
 // The voice line under the create button.
 struct VoiceLine {
     QString name;
-    bool suggestsBetterVoice = false;  // the hint with "Open Voice Settings…" rather than "Voice: …"
+    bool suggestsBetterVoice = false;  // the hint for a warmer voice rather than "Voice: …"
     bool operator==(const VoiceLine&) const = default;
 };
 

@@ -148,6 +148,8 @@ public:
     // The format an export writes: over one hour always AAC.
     AudioFormat effectiveExportFormat() const;
     bool isExporting() const { return isExporting_; }
+    // Told to stop and not yet ended: from cancelExport() until the export reports its end.
+    bool isStoppingExport() const { return isExporting_ && !exportCancelToken_; }
     double exportProgress() const { return exportProgress_; }
     const QString& exportStatus() const { return exportStatus_; }
     const std::optional<QString>& lastURL() const { return lastURL_; }

@@ -122,6 +122,8 @@ public:
         ui::setTextColour(text_, item.done ? ui::palette::secondary : ui::palette::primary);
     }
 
+    void focusText() { text_->setFocus(Qt::OtherFocusReason); }
+
 private:
     QUuid item_;
     FileIconSource icons_;
@@ -142,6 +144,11 @@ NoteRowView::NoteRowView(QUuid note, NoteRowActions& actions, const DateContext&
 }
 
 NoteRowView::~NoteRowView() = default;
+
+void NoteRowView::focusText() {
+    text_->setFocus(Qt::OtherFocusReason);
+    text_->selectAll();
+}
 
 QWidget* NoteRowView::buildTextRow() {
     auto* box = new QWidget;
@@ -182,7 +189,11 @@ QWidget* NoteRowView::buildChecklist() {
     QHBoxLayout* line = row(footer, 10);
     auto* add = plainButton(QStringLiteral("Add item"), QStringLiteral("plus"), accent, ui::text::caption);
     add->setObjectName(QStringLiteral("addItem"));
-    connect(add, &ui::Chip::clicked, this, [this] { actions_.addItem(note_); });
+    connect(add, &ui::Chip::clicked, this, [this] {
+        actions_.addItem(note_);  // the store's announcement adds the line's row at once
+        if (!items_->empty())
+            if (ChecklistItemView* added = items_->row(items_->ids().back())) added->focusText();
+    });
     progress_ = ui::makeLabel({}, ui::text::caption2, ui::palette::secondary);
     progress_->setObjectName(QStringLiteral("progress"));
     line->addWidget(add);

@@ -41,6 +41,8 @@ public:
 
     void update(const NoteRowState& state);
     const NoteRowState& state() const { return state_; }
+    // The keyboard goes to the note's text, all of it selected, so typing replaces it.
+    void focusText();
 
 private:
     QWidget* buildTextRow();

@@ -7,13 +7,10 @@
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 
-#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -38,12 +35,6 @@ ui::Chip* symbolButton(const QString& symbol, const QColor& colour, double point
     b->setPadding(QMargins(0, 0, 0, 0));
     ui::setPlainToolTip(b, help);
     return b;
-}
-
-// Whether the widget takes the keys typed into it, Return included.
-bool isTextField(const QWidget* w) {
-    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
-           qobject_cast<const QAbstractSpinBox*>(w);
 }
 
 // One suggested note: pin, its text and source, dismiss.
@@ -150,8 +141,8 @@ QWidget* NotesSheetView::buildNotesTab() {
     list->addWidget(empty);
     list->addStretch(1);
     model_.state().bind(empty, [empty](const State& s) { empty->setVisible(s.showsEmptyText); });
-    QScrollArea* scroll = ui::verticalScroll(content);
-    scroll->setObjectName(QStringLiteral("notesScroll"));
+    scroll_ = ui::verticalScroll(content);
+    scroll_->setObjectName(QStringLiteral("notesScroll"));
 
     rows_ = std::make_unique<ui::KeyedRows<WallNote, NoteRowView, QUuid>>(
         list, ui::KeyedRows<WallNote, NoteRowView, QUuid>::Hooks{
@@ -162,7 +153,7 @@ QWidget* NotesSheetView::buildNotesTab() {
                   [this](NoteRowView& row, const WallNote& n) { row.update(rowState(n)); }},
         1);
 
-    column->addWidget(scroll, 1);
+    column->addWidget(scroll_, 1);
     column->addWidget(new ui::Divider);
     column->addWidget(buildBottomBar());
     return tab;
@@ -208,7 +199,7 @@ QWidget* NotesSheetView::buildBottomBar() {
     const ui::ChipLook look{ui::Frame{ui::withAlpha(accent, 0.85), {}, 6}, Qt::white};
     add->setLooks(look, look);
     add->setPadding(QMargins(10, 4, 10, 4));
-    connect(add, &ui::Chip::clicked, this, [this] { model_.addNote(); });
+    connect(add, &ui::Chip::clicked, this, [this] { addNote(); });
     row->addWidget(add);
     row->addStretch(1);
     row->addWidget(ui::makeLabel(QStringLiteral("Notes show on every scene"), ui::text::caption,
@@ -239,9 +230,26 @@ void NotesSheetView::notesChanged(const RowChanges<QUuid>& changes) {
 
 void NotesSheetView::redrawRows() { rows_->apply(services_.notes.notes()); }
 
+// The new note comes last: it is scrolled into view and takes the keyboard.
+void NotesSheetView::addNote() {
+    model_.addNote();  // the store's announcement adds its row at once
+    if (rows_->empty()) return;
+    NoteRowView* added = rows_->row(rows_->ids().back());
+    if (!added) return;
+    // Shown, and the scroll area's contents sized for it, now rather than on the next turn, so that
+    // it can be scrolled to at once.
+    added->show();
+    QEvent layoutRequest(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(scroll_, &layoutRequest);
+    // All of the row when it fits, and its top, where the text is, in any case.
+    scroll_->ensureWidgetVisible(added, 0, 14);
+    scroll_->ensureVisible(0, added->y(), 0, 14);
+    added->focusText();
+}
+
 void NotesSheetView::keyPressEvent(QKeyEvent* event) {
-    const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (isReturn && !isTextField(QApplication::focusWidget())) {
+    const bool isReturn = ui::isReturnKey(*event);
+    if (isReturn && !ui::isTextField(QApplication::focusWidget())) {
         close();
         return;
     }

@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 
+class QScrollArea;
+
 namespace nb {
 
 class NotesSheetView : public ui::Sheet {
@@ -39,6 +41,7 @@ private:
     QWidget* buildBottomBar();
     void notesChanged(const RowChanges<QUuid>& changes);
     void redrawRows();
+    void addNote();
     NoteRowState rowState(const WallNote& note) const;
 
     NotesSheetServices services_;
@@ -47,6 +50,7 @@ private:
     SceneStudio scenes_;
     NoteRowActions actions_;
     std::unique_ptr<ui::KeyedRows<WallNote, NoteRowView, QUuid>> rows_;
+    QScrollArea* scroll_ = nullptr;
 };
 
 // Makes a new sheet over the host each time the settings screen presents it.

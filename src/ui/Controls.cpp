@@ -3,9 +3,12 @@
 #include "ui/Surfaces.h"
 #include "ui/Symbols.h"
 
+#include <QAbstractSpinBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 
 #include <algorithm>
 #include <cmath>
@@ -251,6 +254,13 @@ void SegmentedPicker::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Left) userPick(std::max(0, value_ - 1));
     else if (event->key() == Qt::Key_Right) userPick(std::min(count() - 1, value_ + 1));
     else QWidget::keyPressEvent(event);
+}
+
+bool isReturnKey(const QKeyEvent& event) { return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter; }
+
+bool isTextField(const QWidget* widget) {
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget) ||
+           qobject_cast<const QAbstractSpinBox*>(widget);
 }
 
 }  // namespace nb::ui

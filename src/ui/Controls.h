@@ -12,6 +12,8 @@
 
 #include <vector>
 
+class QKeyEvent;
+
 namespace nb::ui {
 
 // A checkable button drawn as an indicator and an optional label at its right; the whole row is
@@ -125,5 +127,11 @@ private:
     std::vector<Segment> segments_;
     int value_ = 0;
 };
+
+// Return and Enter, the keys of a screen's default button.
+bool isReturnKey(const QKeyEvent& event);
+// Whether the widget takes the keys typed into it, Return included: a screen's default button
+// does not act on a Return typed there.
+bool isTextField(const QWidget* widget);
 
 }  // namespace nb::ui

@@ -2,7 +2,10 @@
 #include "app/RouterStudio.h"
 
 #include "notes/CustomizationStore.h"
+#include "app/QuitGuard.h"
+#include "support/MainLoop.h"
 #include "support/ServiceRig.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +45,30 @@ TEST(RouterStudio, TheLibraryOpensOnceAndNothingRunsAtFirst) {
     r.content.openLibraryIfClosed();
     EXPECT_TRUE(r.router.binaural().libraryOpen()) << "an open library stays open";
     EXPECT_TRUE(r.content.runningExports().empty());
+}
+
+TEST(RouterStudio, AnExportDiscardedOnQuitIsNotOfferedAgainWhenTheWindowCloses) {
+    ContentRig r;
+    TempDir dir;
+    const QString path = dir.file("long.m4a");
+    BinauralModel& audio = r.router.binaural();
+    audio.setSaveChooser([&](const QString&, const QString&, AudioFormat) { return std::optional(path); });
+    audio.setExportHours(10);
+    audio.exportAudio();
+    ASSERT_EQ(r.content.runningExports().size(), 1u);
+
+    int asked = 0;
+    QuitGuard guard({[&] { return r.content.runningExports(); }, [&] { r.content.cancelExports(); },
+                     [&](const QuitQuestion&) {
+                         ++asked;
+                         return QuitAnswer::discard;
+                     }});
+    EXPECT_TRUE(guard.confirmDiscard(QStringLiteral("Discard & Quit")));
+    EXPECT_TRUE(audio.isExporting()) << "until the export itself reports";
+    EXPECT_TRUE(guard.confirmDiscard(QStringLiteral("Discard & Close")));
+    EXPECT_EQ(asked, 1) << "asked once: the window closing on the way out goes without a question";
+    EXPECT_TRUE(r.content.runningExports().empty());
+    ASSERT_TRUE(turnLoopUntil([&] { return !audio.isExporting(); }, 120000));
 }
 
 }  // namespace

@@ -308,8 +308,11 @@ TEST(ExportModel, FailureAndCancelEndInTheirMessage) {
     // not left behind.
     const QString path = tmp.file(QStringLiteral("cancelled.mp4"));
     model.startExport(path);
+    EXPECT_FALSE(model.isStopping());
     model.cancelExport();
+    EXPECT_TRUE(model.isStopping()) << "told to stop, until the export reports its end";
     ASSERT_TRUE(turnUntilDone(model));
+    EXPECT_FALSE(model.isStopping());
     EXPECT_EQ(model.statusText(), QStringLiteral("Export failed: Export cancelled"));
     EXPECT_FALSE(model.lastURL());
     EXPECT_FALSE(QFileInfo::exists(path));

@@ -67,6 +67,31 @@ TEST_F(HabitsTabViewFixture, PlusAddsAnEmptyRowWhoseNameTakesTheKeyboard) {
     }
 }
 
+TEST_F(HabitsTabViewFixture, ANameTypedIntoAnEmptySectionsExampleBecomesItsHabitOnReturn) {
+    open();
+    for (HabitKind kind : {HabitKind::Build, HabitKind::Quit}) {
+        QLineEdit* example = nullptr;
+        for (QLineEdit* field : tab->findChildren<QLineEdit*>())
+            if (field->isVisible() && field->placeholderText() == habitKindTexts(kind).example) example = field;
+        ASSERT_NE(example, nullptr) << "the example line takes typing";
+        click(example);
+        typeText(example, QStringLiteral("read 10 pages"));
+        EXPECT_TRUE(rig.habits->habits(kind).empty()) << "nothing before Return";
+        pressKey(example, Qt::Key_Return);
+        ASSERT_EQ(rig.habits->habits(kind).size(), 1u);
+        EXPECT_EQ(rig.habits->habits(kind)[0].name, QStringLiteral("read 10 pages"));
+        EXPECT_FALSE(example->isVisible()) << "the section has a habit now";
+        EXPECT_TRUE(example->text().isEmpty());
+        rig.queue.runPending();
+        HabitRowView* row = tab->rowView(rig.habits->habits(kind)[0].id);
+        ASSERT_NE(row, nullptr);
+        EXPECT_TRUE(row->field()->hasFocus()) << "typing goes on in the habit's own row";
+        typeText(row->field(), QStringLiteral(" a day"));
+        EXPECT_EQ(rig.habits->habits(kind)[0].name, QStringLiteral("read 10 pages a day"));
+    }
+    EXPECT_EQ(rig.habits->habits().size(), 2u) << "the example's focus leaving it added nothing more";
+}
+
 TEST_F(HabitsTabViewFixture, ATypedNameKeepsItsFieldWhileTheStoreSaves) {
     open();
     click(plus(0));

@@ -138,6 +138,8 @@ TEST_F(JournalTabFixture, TheWindDownBlockShowsTheNarrationAndAFailedSave) {
     ui::Chip* create = chipTitled(QStringLiteral("Create Tonight's Wind-Down"));
     ASSERT_NE(create, nullptr);
     EXPECT_TRUE(create->isVisible());
+    EXPECT_EQ(chipTitled(QStringLiteral("Open Voice Settings\u2026")), nullptr)
+        << "the voice hint has no button that cannot act";
     click(create);
     rig.finishNarration();
     settle();

@@ -9,6 +9,7 @@
 #include "support/ScreenRig.h"
 #include "ui/Symbols.h"
 
+#include <QApplication>
 #include <QLabel>
 
 namespace nb {
@@ -135,6 +136,30 @@ TEST_F(GuideViewTest, TypingInAStepRowKeepsTheSameFieldAndItsFocus) {
     EXPECT_TRUE(second->hasFocus());
     EXPECT_EQ(second->cursorPosition(), second->text().size());
     EXPECT_EQ(view.model().session().steps[1], QStringLiteral("Put the phone in another room today"));
+}
+
+TEST_F(GuideViewTest, APlusButtonPutsTheKeyboardInTheRowItAdds) {
+    clickCapsule(QStringLiteral("Yes \u2014 walk with me"));
+    clickCard(QStringLiteral("Mind"));
+    test::typeText(field(QStringLiteral("Say it in your own words\u2026")), QStringLiteral("Rest"));
+    for (int i = 0; i < 3; ++i) onward();
+
+    struct Case {
+        QString button;
+        std::function<const std::vector<QString>&()> rows;
+    };
+    const std::vector<Case> cases{
+        {QStringLiteral("Another step"), [this]() -> const auto& { return view.model().session().steps; }},
+        {QStringLiteral("Add another"), [this]() -> const auto& { return view.model().session().stops; }},
+    };
+    for (const Case& c : cases) {
+        const std::size_t before = c.rows().size();
+        clickChip(c.button);
+        test::typeText(QApplication::focusWidget(), QStringLiteral("no phone in bed"));
+        ASSERT_EQ(c.rows().size(), before + 1) << c.button.toStdString() << ": a space presses nothing";
+        EXPECT_EQ(c.rows().back(), QStringLiteral("no phone in bed")) << c.button.toStdString();
+        onward();
+    }
 }
 
 }  // namespace

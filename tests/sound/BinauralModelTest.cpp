@@ -379,9 +379,12 @@ TEST_F(ModelTest, ACancelledExportSaysSoAndLeavesNoFile) {
     model->setSaveChooser([&](const QString&, const QString&, AudioFormat) { return std::optional(path); });
     model->setExportHours(10);
     model->exportAudio();
+    EXPECT_FALSE(model->isStoppingExport());
     model->cancelExport();
     EXPECT_TRUE(model->isExporting());  // until the export itself reports
+    EXPECT_TRUE(model->isStoppingExport());
     ASSERT_TRUE(turnLoopUntil([&] { return !model->isExporting(); }, 120000));
+    EXPECT_FALSE(model->isStoppingExport());
     EXPECT_EQ(model->exportStatus(), QStringLiteral("Export failed: Export cancelled"));
     EXPECT_FALSE(model->lastURL());
     EXPECT_FALSE(QFileInfo::exists(path));

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,34 @@ TEST_F(NotesSheetViewTest, ReturnClosesTheSheetOnlyWhileNoTextFieldHasTheFocus) 
     sheet->setFocus();
     nb::test::pressKey(sheet, Qt::Key_Return);
     EXPECT_TRUE(closed) << "Return with no text field focused is Done";
+}
+
+TEST_F(NotesSheetViewTest, AddNoteScrollsToTheNewNoteAndPutsTheKeyboardInItsText) {
+    for (int i = 0; i < 8; ++i) rig.add(NotesSheetRig::text(QStringLiteral("note %1").arg(i)));
+    open();
+    nb::test::click(in<QWidget>(sheet, "addNote"));
+    nb::test::settle();
+    ASSERT_EQ(rig.notes.notes().size(), 9u);
+    NoteRowView* added = rowOf(rig.notes.notes().back().id);
+    ASSERT_NE(added, nullptr);
+    QLineEdit* text = in<QLineEdit>(added, "noteText");
+    EXPECT_TRUE(text->hasFocus());
+    QWidget* viewport = in<QScrollArea>(sheet, "notesScroll")->viewport();
+    const QRect shown(text->mapTo(viewport, QPoint(0, 0)), text->size());
+    EXPECT_TRUE(viewport->rect().contains(shown)) << "the new note's text field is scrolled into view";
+
+    nb::test::typeText(text, QStringLiteral("Call mum"));
+    EXPECT_EQ(rig.notes.notes().back().text, QStringLiteral("Call mum")) << "typing replaces the default text";
+}
+
+TEST_F(NotesSheetViewTest, AddItemPutsTheKeyboardInTheNewLine) {
+    const QUuid id = rig.add(NotesSheetRig::checklist({ChecklistItem(QStringLiteral("milk"), false)}));
+    open();
+    nb::test::click(in<QWidget>(rowOf(id), "addItem"));
+    nb::test::settle();
+    nb::test::typeText(QApplication::focusWidget(), QStringLiteral("eggs and jam"));
+    ASSERT_EQ(rig.first().items.size(), 2u) << "a space presses nothing";
+    EXPECT_EQ(rig.first().items[1].text, QStringLiteral("eggs and jam"));
 }
 
 TEST_F(NotesSheetViewTest, TheQuestLineShowsTheBoundStateAsSoonAsTheQuestStoreChanges) {

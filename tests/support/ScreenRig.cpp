@@ -3,9 +3,11 @@
 #include "ui/Snapshot.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <QWidget>
 
 namespace nb::test {
@@ -20,6 +22,13 @@ void settle() {
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
+}
+
+void passDoubleClickInterval() {
+    QElapsedTimer timer;
+    timer.start();
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    while (timer.elapsed() <= interval + 20) QApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 QImage snapshot(QWidget& widget, double devicePixelRatio) { return ui::renderWidget(&widget, devicePixelRatio); }

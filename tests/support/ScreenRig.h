@@ -18,6 +18,8 @@ namespace nb::test {
 void showAt(QWidget& widget, QSize size = {480, 320});
 // Runs posted events, deferred deletes included.
 void settle();
+// Turns the event loop until the double-click interval has passed: a click then stands alone.
+void passDoubleClickInterval();
 // The widget drawn at the device pixel ratio.
 QImage snapshot(QWidget& widget, double devicePixelRatio = 1);
 // The colour at a point given in logical pixels.

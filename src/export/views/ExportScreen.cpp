@@ -10,10 +10,12 @@
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,7 +23,6 @@
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -259,14 +260,6 @@ ExportScreen::ExportScreen(ExportModel& model, const Clock& clock, const DateCon
     root->addWidget(new ui::Divider);
     root->addWidget(buildFooter());
 
-    // "Export…" is the screen's default button.
-    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
-        auto* shortcut = new QShortcut(key, this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this] {
-            if (exportButton_->isEnabled()) startExport();
-        });
-    }
     screenModel_.state().bind(this, [this](const State& s) { render(s); });
 }
 
@@ -274,6 +267,13 @@ ExportScreen::~ExportScreen() {
     // A window destroyed with a field in focus takes the focus away as it goes; the field's editingFinished
     // would then reach members that are already gone.
     for (QLineEdit* field : findChildren<QLineEdit*>()) field->blockSignals(true);
+}
+
+// "Export…" is the screen's default button. A Return reaches here only when the widget it was typed
+// into let it pass: an open picker list takes its own, and one typed into a field stays there.
+void ExportScreen::keyPressEvent(QKeyEvent* event) {
+    if (!ui::isReturnKey(*event) || ui::isTextField(QApplication::focusWidget())) return QWidget::keyPressEvent(event);
+    if (exportButton_->isEnabled()) startExport();
 }
 
 QWidget* ExportScreen::buildBrowser() {

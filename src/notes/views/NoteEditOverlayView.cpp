@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
+#include <QStyleHints>
 #include <QWindow>
 
 #include <algorithm>
@@ -94,6 +95,8 @@ NoteEditOverlayView::NoteEditOverlayView(CustomizationStore& store, DesktopFiles
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
     connect(editor_, &NoteTextEditor::finished, this, &NoteEditOverlayView::commitEditing);
+    tickTimer_.setSingleShot(true);
+    connect(&tickTimer_, &QTimer::timeout, this, &NoteEditOverlayView::tickNow);
     reload();
 }
 
@@ -103,6 +106,21 @@ NoteEditOverlayView::~NoteEditOverlayView() {
 }
 
 // ---- Labels ---------------------------------------------------------------------------------------------
+
+void NoteEditOverlayView::setScreenGeometry(const QRect& screen) {
+    screen_ = screen;
+    screenMoved();
+}
+
+QRectF NoteEditOverlayView::screenArea() const {
+    if (!screen_ || !isWindow()) return QRectF(rect());
+    return QRectF(QPointF(screen_->topLeft() - geometry().topLeft()), QSizeF(screen_->size()));
+}
+
+QPointF NoteEditOverlayView::yUp(QPointF widgetPoint) const {
+    const QRectF s = screenArea();
+    return {widgetPoint.x() - s.left(), s.top() + s.height() - widgetPoint.y()};
+}
 
 void NoteEditOverlayView::reload() {
     if (editing_) return;
@@ -155,7 +173,8 @@ QRectF NoteEditOverlayView::drawnFrameYUp(const Entry& e) const {
 
 QRectF NoteEditOverlayView::widgetFrame(const Entry& e) const {
     const QRectF f = drawnFrameYUp(e);
-    return {QPointF(f.x(), height() - f.y() - f.height()), f.size()};
+    const QRectF s = screenArea();
+    return {QPointF(s.left() + f.x(), s.top() + s.height() - f.y() - f.height()), f.size()};
 }
 
 std::optional<QUuid> NoteEditOverlayView::hit(QPointF yUpPoint) const {
@@ -211,6 +230,9 @@ void NoteEditOverlayView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void NoteEditOverlayView::press(QMouseEvent* event, int clickCount) {
+    // The first click of a double-click ticks nothing; a click elsewhere first gives the waiting tick.
+    if (clickCount == 2) cancelTick();
+    else tickNow();
     const QPointF p = yUp(event->position());
     if (editing_) {
         const Entry* e = entry(*editing_);
@@ -232,7 +254,7 @@ void NoteEditOverlayView::press(QMouseEvent* event, int clickCount) {
                 itemPress_ = ItemPress{{*h, item.id}, event->position()};
                 return;
             }
-            store_.toggleChecklistItemAt(*h, *row);
+            tickLater({*h, item.id});
             return;
         }
     }
@@ -256,8 +278,7 @@ void NoteEditOverlayView::mouseMoveEvent(QMouseEvent* event) {
 
 void NoteEditOverlayView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && itemPress_) {
-        const NoteDropRules::ItemRef line = std::exchange(itemPress_, std::nullopt)->line;
-        store_.toggleChecklistItem(line.note, line.item);
+        tickLater(std::exchange(itemPress_, std::nullopt)->line);
         return;
     }
     if (event->button() != Qt::LeftButton || !dragging_) return QWidget::mouseReleaseEvent(event);
@@ -266,6 +287,24 @@ void NoteEditOverlayView::mouseReleaseEvent(QMouseEvent* event) {
     if (!didDrag_ || !e) return;
     const QPointF centre = NoteEditRules::storedCentre(drawnFrameYUp(*e), viewSize());
     store_.moveNote(drag.id, centre.x(), centre.y());
+}
+
+// A click on a line ticks it once the double-click interval has passed without a second click:
+// a double-click rewrites the note and ticks nothing.
+void NoteEditOverlayView::tickLater(NoteDropRules::ItemRef line) {
+    pendingTick_ = line;
+    tickTimer_.start(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+}
+
+void NoteEditOverlayView::tickNow() {
+    tickTimer_.stop();
+    if (const std::optional<NoteDropRules::ItemRef> line = std::exchange(pendingTick_, std::nullopt))
+        store_.toggleChecklistItem(line->note, line->item);
+}
+
+void NoteEditOverlayView::cancelTick() {
+    tickTimer_.stop();
+    pendingTick_.reset();
 }
 
 void NoteEditOverlayView::keyPressEvent(QKeyEvent* event) {
@@ -278,6 +317,16 @@ void NoteEditOverlayView::keyPressEvent(QKeyEvent* event) {
 
 void NoteEditOverlayView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    screenMoved();
+}
+
+void NoteEditOverlayView::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    screenMoved();
+}
+
+// The window or its screen moved: the labels keep their places on the screen.
+void NoteEditOverlayView::screenMoved() {
     layoutNotes();
     changed();
 }
@@ -416,7 +465,8 @@ void NoteEditOverlayView::act(NoteEditRules::MenuAction action) {
     using NoteEditRules::MenuAction;
     switch (action) {
     case MenuAction::addNoteHere:
-        if (lastRightClick_) store_.addNote(lastRightClick_->x() / width(), lastRightClick_->y() / height());
+        if (lastRightClick_)
+            store_.addNote(lastRightClick_->x() / viewSize().width(), lastRightClick_->y() / viewSize().height());
         break;
     case MenuAction::routeToNotesStudio:
         hub_.post(notify::openNotesStudio);
@@ -448,7 +498,8 @@ QRectF NoteEditOverlayView::bannerRect() const {
     const double w = tw + 2 * bannerPadding;
     const double h = th + bannerPadding;
     // y up: the lower edge bannerTop below the top of the screen; drawn y down.
-    return {(width() - tw) / 2 - bannerPadding, NoteEditRules::bannerTop - h, w, h};
+    const QRectF s = screenArea();
+    return {s.left() + (s.width() - tw) / 2 - bannerPadding, s.top() + NoteEditRules::bannerTop - h, w, h};
 }
 
 void NoteEditOverlayView::paintEvent(QPaintEvent* event) {
@@ -541,6 +592,7 @@ std::unique_ptr<NoteEditOverlayView> openNoteEditOverlay(const QRect& screenGeom
     view->setAttribute(Qt::WA_ShowWithoutActivating);
     view->setWindowTitle(QStringLiteral("Nimbrelune note editor"));
     view->setGeometry(screenGeometry);
+    view->setScreenGeometry(screenGeometry);
     view->winId();  // the X window exists from here, so its hints and shape go in before it is mapped
     x11::makeBelowOverlay(view->windowHandle());
     view->reload();

@@ -2,7 +2,8 @@
 // The note edit overlay: a window over one screen, just above the desktop icons, while the note
 // edit mode is on. It shows every note with content as its label (NoteStyle) inside a dashed
 // outline, with a hint banner at the top, and turns the pointer and keys into store operations:
-// a drag moves a note, a click on a checklist line ticks it, a Desktop file dropped on a note
+// a drag moves a note, a click on a checklist line ticks it (once the double-click interval has
+// passed without a second click, so a double-click never ticks), a Desktop file dropped on a note
 // becomes a line of it and a file line dragged out moves to another note or leaves, a double-click
 // rewrites the text in place (NoteTextEditor), the context menu adds, edits, deletes and leaves,
 // Escape leaves. The rules are NoteEditRules' and NoteDropRules'.
@@ -23,7 +24,9 @@
 #include <QColor>
 #include <QPainterPath>
 #include <QPointer>
+#include <QRect>
 #include <QRegion>
+#include <QTimer>
 #include <QUuid>
 #include <QWidget>
 
@@ -49,6 +52,11 @@ public:
     NoteEditOverlayView(CustomizationStore& store, DesktopFiles& files, NotificationHub& hub, QWidget* parent = nullptr);
     ~NoteEditOverlayView() override;
 
+    // The screen the overlay stands for, in Qt's global space. The notes are placed by it wherever
+    // the window manager puts the window (one may keep it below a panel, in the work area); without
+    // one, by the widget itself.
+    void setScreenGeometry(const QRect& screen);
+
     // Rebuilds the labels from the store; nothing while a text edit is open.
     void reload();
 
@@ -71,6 +79,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
@@ -87,14 +96,21 @@ private:
         QPointF grab;  // the pointer's offset from the label's origin, y up
     };
 
-    QPointF yUp(QPointF widgetPoint) const { return {widgetPoint.x(), height() - widgetPoint.y()}; }
-    QSizeF viewSize() const { return QSizeF(size()); }
+    // The screen's rectangle in this widget's coordinates: the space the notes are laid out in.
+    QRectF screenArea() const;
+    // A widget point in the screen's space, y up from its bottom-left corner.
+    QPointF yUp(QPointF widgetPoint) const;
+    QSizeF viewSize() const { return screenArea().size(); }
+    void screenMoved();
     const Entry* entry(QUuid id) const;
     QRectF drawnFrameYUp(const Entry& e) const;
     QRectF widgetFrame(const Entry& e) const;
     std::optional<QUuid> hit(QPointF yUpPoint) const;
     void layoutNotes();
     void press(QMouseEvent* event, int clickCount);
+    void tickLater(NoteDropRules::ItemRef line);
+    void tickNow();
+    void cancelTick();
     void openMenu(QPointF widgetPoint);
     void act(NoteEditRules::MenuAction action);
     QRectF bannerRect() const;
@@ -120,6 +136,8 @@ private:
     };
     std::optional<ItemPress> itemPress_;                 // a file line pressed, not yet dragged
     std::optional<NoteDropRules::ItemRef> itemDragOut_;  // a file line of this overlay being dragged
+    std::optional<NoteDropRules::ItemRef> pendingTick_;  // a line clicked once, ticked when no second click comes
+    QTimer tickTimer_;
     std::optional<QUuid> dropTargetId_;                  // the note a drag over this overlay would drop on
     bool filesOver_ = false;                             // Desktop files are being dragged over
     std::optional<QUuid> editing_;
@@ -128,6 +146,7 @@ private:
     NoteTextEditor* editor_;
     QPointer<QMenu> menu_;
     bool seeThrough_ = false;  // a compositing manager draws the window's transparency
+    std::optional<QRect> screen_;
 };
 
 // Opens the overlay window over a screen (its geometry in Qt's space): above the desktop icons,

@@ -1,7 +1,6 @@
 #include "planner_screens/views/CalendarConsent.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QPushButton>
 
 namespace nb {
@@ -18,7 +17,9 @@ CalendarConsent& CalendarConsent::installOn(PlannerStore& planner) {
 }
 
 void CalendarConsent::ask(std::function<void(bool granted)> answer) {
-    auto* box = new QMessageBox(QApplication::activeWindow());
+    QWidget* over = screen_ && screen_->window()->isVisible() ? screen_->window() : QApplication::activeWindow();
+    auto* box = new QMessageBox(over);
+    open_ = box;
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setTextFormat(Qt::PlainText);
     box->setWindowTitle(QStringLiteral("Calendar Access"));
@@ -31,6 +32,13 @@ void CalendarConsent::ask(std::function<void(bool granted)> answer) {
     // Closing the window without a choice is a refusal; the answer is given exactly once.
     connect(box, &QMessageBox::finished, this, [box, allow, answer = std::move(answer)] { answer(box->clickedButton() == allow); });
     box->open();
+}
+
+void CalendarConsent::showPending() {
+    if (!open_) return;
+    open_->show();
+    open_->raise();
+    open_->activateWindow();
 }
 
 }  // namespace nb

@@ -8,6 +8,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollArea>
@@ -225,10 +226,19 @@ QWidget* HabitsTab::makeSection(HabitKind kind) {
         rows, Rows::Hooks{[](const HabitRow& r) { return r.id; },
                           [this, kind](const HabitRow&) { return new HabitRowView(model_, kind, weekdays_); },
                           [](HabitRowView& view, const HabitRow& r) { view.update(r); }});
-    s.example = ui::makeLabel(texts.example, ui::text::caption,
-                              ui::withAlpha(ui::palette::secondary, 0.7 * ui::palette::secondary.alphaF()));
-    s.example->setContentsMargins(0, 2, 0, 2);
+    s.example = plannerPlainField(texts.example, ui::text::caption);
+    QPalette quiet = s.example->palette();
+    quiet.setColor(QPalette::PlaceholderText,
+                   ui::withAlpha(ui::palette::secondary, 0.7 * ui::palette::secondary.alphaF()));
+    s.example->setPalette(quiet);
+    s.example->setTextMargins(0, 2, 0, 2);
     column->addWidget(s.example);
+    connect(s.example, &QLineEdit::editingFinished, this, [this, kind, field = s.example] {
+        const QString name = field->text();
+        if (name.trimmed().isEmpty()) return;
+        field->clear();
+        addHabit(kind, name);
+    });
 
     connect(plus, &QAbstractButton::clicked, this, [this, kind] { addHabit(kind); });
     return section;
@@ -240,10 +250,13 @@ HabitRowView* HabitsTab::rowView(QUuid id) const {
     return nullptr;
 }
 
-void HabitsTab::addHabit(HabitKind kind) {
-    const QUuid id = model_.addHabit(kind);
+void HabitsTab::addHabit(HabitKind kind, const QString& name) {
+    const QUuid id = model_.addHabit(kind, name);
     queue_.post(this, [this, id] {
-        if (HabitRowView* row = rowView(id)) row->field()->setFocus(Qt::OtherFocusReason);
+        HabitRowView* row = rowView(id);
+        if (!row) return;
+        row->field()->setFocus(Qt::OtherFocusReason);
+        row->field()->end(false);  // a name typed into the example line goes on where it stopped
     });
 }
 

@@ -4,7 +4,9 @@
 //
 // Each section's habits are keyed rows: a name being typed keeps its field (text, cursor, focus)
 // while the store saves every keystroke. "+" adds a row and moves the keyboard into its name on
-// the next turn, once the row exists.
+// the next turn, once the row exists. A section without habits shows its example as the
+// placeholder of a field: a name typed there becomes the section's first habit on Return (or when
+// the field is left), and the keyboard moves on into that habit's row.
 
 #include "planner_screens/HabitsTabModel.h"
 #include "ui/KeyedRows.h"
@@ -46,14 +48,14 @@ protected:
 private:
     using Rows = ui::KeyedRows<HabitRow, HabitRowView, QUuid>;
     struct Section {
-        QLabel* example = nullptr;
+        QLineEdit* example = nullptr;
         std::unique_ptr<Rows> rows;
     };
 
     QWidget* makeHeader();
     QWidget* makeSection(HabitKind kind);
     void showState(const HabitsTabState& state);
-    void addHabit(HabitKind kind);
+    void addHabit(HabitKind kind, const QString& name = {});
 
     MainQueue& queue_;
     HabitsTabModel model_;

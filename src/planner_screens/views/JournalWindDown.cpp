@@ -46,9 +46,8 @@ QWidget* JournalWindDownView::makeIdle() {
     hint->setSpacing(6);
     hint->addWidget(new ui::SymbolView(QStringLiteral("info.circle"), ui::text::caption2.points, ui::palette::secondary));
     voiceHintText_ = ui::makeWrappingLabel({}, ui::text::caption2, ui::palette::secondary);
+    // No button to a voice settings page: the desktop has none for speech voices to open.
     hint->addWidget(voiceHintText_, 1);
-    // There is no desktop settings page for speech voices to open: the button does nothing.
-    hint->addWidget(plannerButton(QStringLiteral("Open Voice Settings\u2026"), {}, ui::text::caption2));
     column->addWidget(voiceHint_);
 
     connect(create, &QAbstractButton::clicked, this, [this] { model_.createWindDown(); });

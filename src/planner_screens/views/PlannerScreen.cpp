@@ -192,8 +192,9 @@ void PlannerScreen::showEvent(QShowEvent* event) {
 
 QWidget* makePlannerScreen(PlannerStores stores, std::function<void()> pinToWallpaper,
                            PlannerScreen::CalendarTabMaker calendarTab, QWidget* parent) {
-    CalendarConsent::installOn(stores.planner);
-    return new PlannerScreen(stores, std::move(pinToWallpaper), std::move(calendarTab), parent);
+    auto* screen = new PlannerScreen(stores, std::move(pinToWallpaper), std::move(calendarTab), parent);
+    CalendarConsent::installOn(stores.planner).askOver(screen);
+    return screen;
 }
 
 }  // namespace nb

@@ -144,6 +144,12 @@ std::unique_ptr<ListRows> makeListRows(QVBoxLayout* column, std::function<void(i
                                 [](ListRow& row, const IndexedRow& r) { row.show(r.second); }});
 }
 
+// The row a "+" button has just added takes the keyboard, so what is typed next goes into it.
+void focusLastRow(const ListRows& rows) {
+    if (rows.empty()) return;
+    if (ListRow* row = rows.row(rows.ids().back())) row->field->setFocus(Qt::OtherFocusReason);
+}
+
 // A column of rows in its own widget, so the rows keep their place among the page's items.
 QVBoxLayout* rowsColumn(QVBoxLayout* page, int spacing) {
     auto* holder = new QWidget;
@@ -411,7 +417,10 @@ void ZizadoruvGuideView::Pages::buildSteps() {
         rowsColumn(c, 10), [this](int i, const QString& t) { m.setStep(i, t); }, [this](int i) { m.removeStep(i); },
         QStringLiteral("Remove this step"));
     ui::Chip* another = makeAddButton(QStringLiteral("Another step"));
-    QObject::connect(another, &QAbstractButton::clicked, &m, [this] { m.addStep(); });
+    QObject::connect(another, &QAbstractButton::clicked, &m, [this] {
+        m.addStep();
+        focusLastRow(*steps);
+    });
     c->addWidget(another, 0, Qt::AlignLeft);
 
     borrowBlock = new QWidget;
@@ -447,7 +456,10 @@ void ZizadoruvGuideView::Pages::buildStop() {
     stopSuggestions = std::make_unique<PillRow>(6);
     c->addWidget(stopSuggestions->widget);
     ui::Chip* another = makeAddButton(QStringLiteral("Add another"));
-    QObject::connect(another, &QAbstractButton::clicked, &m, [this] { m.addStop(); });
+    QObject::connect(another, &QAbstractButton::clicked, &m, [this] {
+        m.addStop();
+        focusLastRow(*stops);
+    });
     c->addWidget(another, 0, Qt::AlignLeft);
     close(GuidePhase::Stop, c);
 }
@@ -577,7 +589,7 @@ ZizadoruvGuideView::ZizadoruvGuideView(GuideInterviewModel::Services services, s
                                        bool startAtInterview, QWidget* parent)
     : QWidget(parent), model_(new GuideInterviewModel(services, std::move(onFinish), startAtInterview, this)) {
     // "Grant access" asks the user the planner's own calendar question.
-    CalendarConsent::installOn(services.stores.planner);
+    CalendarConsent::installOn(services.stores.planner).askOver(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);

@@ -7,6 +7,7 @@
 #include "ui/Controls.h"
 #include "ui/Surfaces.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -134,4 +135,24 @@ TEST(ExportScreen, ExportAsksWhereThenRunsOneAtATime) {
     EXPECT_TRUE(rig.find<QWidget>("showInFolder")->isVisible());
     EXPECT_EQ(rig.find<QLabel>("status")->text(), QStringLiteral("Saved clip.mp4"));
     EXPECT_FALSE(rig.find<QWidget>("progress")->isVisible());
+}
+
+TEST(ExportScreen, ReturnInAPickersListOrAFieldActsOnlyThere) {
+    Rig rig;
+    rig.answer = QStringLiteral("/videos/clip.mp4");
+    auto* resolution = rig.find<QComboBox>("resolution");
+    resolution->setFocus();
+    resolution->showPopup();
+    ASSERT_TRUE(resolution->view()->isVisible());
+    const int picked = resolution->currentIndex() == 0 ? 1 : 0;
+    resolution->view()->setCurrentIndex(resolution->model()->index(picked, 0));
+    test::pressKey(resolution->view(), Qt::Key_Return);
+    EXPECT_FALSE(resolution->view()->isVisible()) << "the list took the pick and closed";
+    EXPECT_EQ(resolution->currentIndex(), picked);
+
+    auto* field = rig.find<QLineEdit>("durationField");
+    field->setFocus();
+    test::pressKey(field, Qt::Key_Return);
+    EXPECT_TRUE(rig.asked.empty()) << "no save question from a Return inside the screen's controls";
+    EXPECT_TRUE(rig.started.empty());
 }

@@ -121,18 +121,37 @@ TEST(NoteEditOverlayView, ADragStoresTheClampedCentreAndAClickStoresNothing) {
     EXPECT_EQ(o.rig.storedNotes().at(0).posY, o.note(0).posY);
 }
 
-TEST(NoteEditOverlayView, AClickOnAChecklistLineTicksItAndADoubleClickThenEdits) {
+TEST(NoteEditOverlayView, AClickOnAChecklistLineTicksItOnceNoSecondClickCame) {
     OverlayRig o({checklist("", {"first", "second"}, 0.5, 0.5)});
     const QRectF f = o.frame(0);
     const QPointF lower(f.center().x(), f.top() + f.height() * 0.75);
     o.press(lower);
+    EXPECT_FALSE(o.note(0).items[1].done) << "a second click may still come";
+    test::passDoubleClickInterval();
     EXPECT_FALSE(o.note(0).items[0].done);
     EXPECT_TRUE(o.note(0).items[1].done);
     EXPECT_EQ(o.rig.saves(), 1) << "a tick starts no move";
+}
 
+TEST(NoteEditOverlayView, ADoubleClickOnAChecklistLineEditsAndTicksNothing) {
+    OverlayRig o({checklist("", {"first", "second"}, 0.5, 0.5)});
+    const QRectF f = o.frame(0);
+    const QPointF lower(f.center().x(), f.top() + f.height() * 0.75);
     o.doubleClick(lower);
-    EXPECT_FALSE(o.note(0).items[1].done) << "the first click ticks once more";
     EXPECT_EQ(o.view->editingNote(), o.note(0).id);
+    test::passDoubleClickInterval();
+    EXPECT_FALSE(o.note(0).items[1].done);
+    EXPECT_EQ(o.rig.saves(), 0);
+}
+
+TEST(NoteEditOverlayView, AClickOnAnotherLineFirstTicksTheWaitingOne) {
+    OverlayRig o({checklist("", {"first", "second"}, 0.5, 0.5)});
+    const QRectF f = o.frame(0);
+    o.press({f.center().x(), f.top() + f.height() * 0.75});
+    o.press({f.center().x(), f.top() + f.height() * 0.45});
+    EXPECT_TRUE(o.note(0).items[1].done);
+    test::passDoubleClickInterval();
+    EXPECT_TRUE(o.note(0).items[0].done);
 }
 
 TEST(NoteEditOverlayView, TheEditorOpensOnTheLabelWithAllItsTextSelected) {
@@ -210,6 +229,32 @@ TEST(NoteEditOverlayView, ChangesMadeElsewhereShowOnlyAfterTheEditEnds) {
     test::pressKey(o.editor(), Qt::Key_Return);
     EXPECT_EQ(o.view->shownNotes().size(), 2u);
     EXPECT_NE(o.frame(0), before);
+}
+
+TEST(NoteEditOverlayView, NotesKeepTheirScreenPlacesInAWindowKeptBelowAPanel) {
+    test::StoreRig rig;
+    CustomizationStore& store = rig.make();
+    store.setNotes({textNote("Middle", 0.5, 0.5)});
+    DesktopFiles files{{QString(), QString()}};
+    std::unique_ptr<NoteEditOverlayView> view = openNoteEditOverlay(QRect(0, 0, 1000, 800), store, files, rig.hub);
+    test::settle();
+    // The window manager keeps the window out of a 29-pixel panel along the top of the screen.
+    view->setGeometry(0, 29, 1000, 771);
+    test::settle();
+    const QPointF centre = view->labelFrames().at(0).center();
+    EXPECT_NEAR(view->mapToGlobal(centre).x(), 500, 1);
+    EXPECT_NEAR(view->mapToGlobal(centre).y(), 400, 1) << "where the wallpaper draws it";
+
+    // A drag 100 points down stores the centre as a fraction of the screen, not of the window.
+    auto send = [&](QEvent::Type type, QPointF at) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, at, view->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(view.get(), &e);
+    };
+    send(QEvent::MouseButtonPress, centre);
+    send(QEvent::MouseMove, centre + QPointF(0, 100));
+    send(QEvent::MouseButtonRelease, centre + QPointF(0, 100));
+    EXPECT_NEAR(*store.notes().at(0).posY, 0.375, 1e-3);
 }
 
 TEST(NoteEditOverlayView, EscapeWithoutAnEditLeavesTheMode) {

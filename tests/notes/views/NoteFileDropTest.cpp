@@ -154,8 +154,19 @@ TEST(NoteFileDrop, AFileLinePressedWithoutADragTicksAtTheRelease) {
     r.mouse(QEvent::MouseButtonPress, onLine);
     EXPECT_FALSE(r.noteAt(0).items[0].done) << "not at the press: it may become a drag";
     r.mouse(QEvent::MouseButtonRelease, onLine);
+    EXPECT_FALSE(r.noteAt(0).items[0].done) << "nor at the release: it may become a double-click";
+    test::passDoubleClickInterval();
     EXPECT_TRUE(r.noteAt(0).items[0].done);
     EXPECT_EQ(r.rig.saves(), 1);
+
+    // A double-click rewrites the note and leaves the line as it was.
+    r.mouse(QEvent::MouseButtonPress, onLine);
+    r.mouse(QEvent::MouseButtonRelease, onLine);
+    r.mouse(QEvent::MouseButtonDblClick, onLine);
+    r.mouse(QEvent::MouseButtonRelease, onLine);
+    test::passDoubleClickInterval();
+    EXPECT_TRUE(r.noteAt(0).items[0].done);
+    EXPECT_TRUE(r.view->editingNote());
 }
 
 }  // namespace
