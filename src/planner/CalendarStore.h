@@ -33,6 +33,12 @@ struct StoredEvent {
     bool operator==(const StoredEvent&) const = default;
 };
 
+// Whether an event from `start` to `end` overlaps [from, to): one without length where it starts.
+inline bool spanOverlaps(Date start, Date end, Date from, Date to) {
+    if (!(end > start)) return start >= from && start < to;
+    return start < to && end > from;
+}
+
 struct NewEvent {
     QString title;
     QString calendarId;

@@ -12,23 +12,24 @@ using test::ics;
 using test::LogCapture;
 using test::PlannerRig;
 
+// Files are added first; the stores are made at the first read.
 struct BoundsRig : PlannerRig {
     QString folder = addCalendar(QStringLiteral("cal"));
-    BoundsRig() { make(); }
     void add(const QString& name, const QByteArray& bytes) const {
         write(folder + QLatin1Char('/') + name + QStringLiteral(".ics"), bytes);
     }
-    QStringList listing(Date from, Date to) const {
+    PlannerStore& stores() { return planner ? *planner : make(); }
+    QStringList listing(Date from, Date to) {
         QStringList out;
-        for (const PlannerEvent& e : planner->events(from, to)) out << test::stamp(context, e.start) + QLatin1Char(' ') + e.title;
+        for (const PlannerEvent& e : stores().events(from, to)) out << test::stamp(context, e.start) + QLatin1Char(' ') + e.title;
         return out;
     }
-    QStringList titles(Date from, Date to) const {
+    QStringList titles(Date from, Date to) {
         QStringList out;
-        for (const PlannerEvent& e : planner->events(from, to)) out << e.title;
+        for (const PlannerEvent& e : stores().events(from, to)) out << e.title;
         return out;
     }
-    QStringList titlesToday() const { return titles(at(2026, 3, 4), at(2026, 3, 5)); }
+    QStringList titlesToday() { return titles(at(2026, 3, 4), at(2026, 3, 5)); }
 };
 
 // A series starting at `start`: a UTC time ("…Z"), a day ("yyyyMMdd") or a New York wall time.

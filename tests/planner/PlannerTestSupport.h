@@ -170,11 +170,16 @@ struct PlannerRig {
 
     void grantAccess(bool granted = true) { defaults->set(PlannerStore::calendarAccessKey, granted); }
 
-    // Builds the stores; access is granted unless told otherwise.
+    // Builds the stores; access is granted unless told otherwise. The calendar folders are read
+    // before the planner is made, so that it starts with them and nothing is left on its queue.
     PlannerStore& make(bool granted = true, Backend backend = Backend::Folders) {
         if (granted) grantAccess();
-        if (backend == Backend::Folders) calendar = std::make_unique<VdirCalendarStore>(root(), clock, context);
-        else fake = std::make_unique<FakeCalendar>();
+        if (backend == Backend::Folders) {
+            calendar = std::make_unique<VdirCalendarStore>(root(), clock, context);
+            EXPECT_TRUE(SignalCount(calendar.get(), &CalendarStore::changed).wait(10000)) << "the folders were not read";
+        } else {
+            fake = std::make_unique<FakeCalendar>();
+        }
         notes = std::make_unique<CustomizationStore>(*defaults, clock, hub);
         detector = std::make_unique<DumpDateDetector>(clock, context);
         planner = reopen();
