@@ -89,6 +89,7 @@ public:
     bool failWrites = false;
     std::optional<int> createsAllowed;  // creations fail once this many were made
     int created = 0;
+    int rangeReads = 0;  // calls of events(from, to)
 
     static CalendarInfo calendarInfo() { return {QStringLiteral("fake"), QStringLiteral("Fake"), QColor(), true}; }
 
@@ -124,11 +125,10 @@ public:
         return s ? std::optional(*s) : std::nullopt;
     }
     std::vector<StoredEvent> events(Date from, Date to) override {
+        ++rangeReads;
         std::vector<StoredEvent> out;
-        for (const StoredEvent& e : stored) {
-            Date start = *e.start, end = std::max(e.end.value_or(start), start);
-            if (end == start ? (start >= from && start < to) : (start < to && end > from)) out.push_back(e);
-        }
+        for (const StoredEvent& e : stored)
+            if (spanOverlaps(*e.start, e.end.value_or(*e.start), from, to)) out.push_back(e);
         return out;
     }
     // Removes an event as another program would.
