@@ -827,17 +827,17 @@ void VdirCalendarStore::readFolders() {
     reading_ = true;
     readAgain_ = false;
     watch(root_);
-    reader_.start([root = root_, previous = index_, context = DateContext(context_), writes = writes_,
+    reader_.start([root = root_, previous = index_, context = DateContext(context_), readsNow = readsNow_,
                    notices = notifyFd_, main = MainPoster(this), this] {
         std::shared_ptr<const Index> index = readIndex(root, *previous, context, notices);
-        main.post([this, index, writes] { adopt(index, writes); });
+        main.post([this, index, readsNow] { adopt(index, readsNow); });
     });
 }
 
-void VdirCalendarStore::adopt(std::shared_ptr<const Index> index, std::uint64_t writesBefore) {
+void VdirCalendarStore::adopt(std::shared_ptr<const Index> index, std::uint64_t readsNowBefore) {
     reading_ = false;
-    if (writes_ != writesBefore) {
-        // A write of this program came between: its file may be missing from this reading.
+    if (readsNow_ != readsNowBefore) {
+        // A file was put in memory meanwhile (a write of this program): this reading may predate it.
         readFolders();
         return;
     }
@@ -881,7 +881,7 @@ std::optional<CalendarInfo> VdirCalendarStore::defaultCalendar() {
     QString unused;
     writeFile(path + QStringLiteral("/displayname"), QByteArrayLiteral("Personal\n"), &unused);
     std::optional<CalendarInfo> made = calendarAt(root_, QLatin1String(defaultFolder));
-    if (made) reread(made->id, QString());
+    if (made) readNow(made->id, QString());
     return made;
 }
 
@@ -908,8 +908,8 @@ std::optional<VdirCalendarStore::EventRef> VdirCalendarStore::resolve(const QStr
     return std::nullopt;
 }
 
-void VdirCalendarStore::reread(const QString& folder, const QString& fileName) {
-    ++writes_;
+void VdirCalendarStore::readNow(const QString& folder, const QString& fileName) {
+    ++readsNow_;
     auto index = std::make_shared<Index>(*index_);
     auto calendar = std::find_if(index->calendars.begin(), index->calendars.end(),
                                  [&](const Index::Calendar& c) { return c.info.id == folder; });
@@ -935,7 +935,7 @@ void VdirCalendarStore::reread(const QString& folder, const QString& fileName) {
 }
 
 void VdirCalendarStore::wrote(const QString& folder, const QString& path) {
-    reread(folder, QFileInfo(path).fileName());
+    readNow(folder, QFileInfo(path).fileName());
     // Announced as a change notice from the folder would be: on a later turn of the loop.
     MainPoster(this).post([this] { emit changed(); });
 }
@@ -953,6 +953,9 @@ std::vector<StoredEvent> VdirCalendarStore::events(Date from, Date to) {
 }
 
 std::optional<StoredEvent> VdirCalendarStore::event(const QString& id) {
+    // Looked up before a write or a link is dropped, so before the first reading its file is read now.
+    if (!firstReadIn_)
+        if (std::optional<EventRef> ref = resolve(id)) readNow(ref->folder, QFileInfo(ref->path).fileName());
     const int slash = int(id.indexOf(QLatin1Char('/')));
     if (slash <= 0) return std::nullopt;
     const QString folder = id.left(slash), rest = id.mid(slash + 1);

@@ -51,6 +51,7 @@ public:
     std::vector<CalendarInfo> calendars() const;
 
     bool usable() const override;
+    bool hasRead() const override { return firstReadIn_; }
     std::optional<CalendarInfo> defaultCalendar() override;
     std::optional<QString> create(const NewEvent& event, QString* error) override;
     bool save(const StoredEvent& event, QString* error) override;
@@ -66,9 +67,10 @@ private:
     std::optional<EventRef> resolve(const QString& id) const;
     // Starts a reading of the folders, or asks for one more after the reading in progress.
     void readFolders();
-    void adopt(std::shared_ptr<const Index> index, std::uint64_t writesBefore);
-    // After a write of this program: the file as it is now, in memory.
-    void reread(const QString& folder, const QString& fileName);
+    void adopt(std::shared_ptr<const Index> index, std::uint64_t readsNowBefore);
+    // The file as it is now, in memory at once (after a write of this program, or a lookup that
+    // cannot wait for the first reading).
+    void readNow(const QString& folder, const QString& fileName);
     // Writes only to a regular file (or a new one) in a real folder directly inside the root.
     bool writeFile(const QString& path, const QByteArray& bytes, QString* error);
     // After a write of this program to a file: memory updated, the change announced.
@@ -83,7 +85,7 @@ private:
     bool firstReadIn_ = false;
     bool reading_ = false;
     bool readAgain_ = false;
-    std::uint64_t writes_ = 0;  // own writes so far: a reading that began before one is read again
+    std::uint64_t readsNow_ = 0;  // files put in memory by readNow(): a reading that began before one is redone
     int notifyFd_ = -1;
     QSocketNotifier* notices_ = nullptr;
     QThreadPool reader_;

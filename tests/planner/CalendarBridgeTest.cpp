@@ -499,6 +499,34 @@ TEST(CalendarChangeTest, WhatOtherProgramsChangeIsReadAgain) {
     EXPECT_TRUE(turnLoopUntil([&] { return !planner.events(rig.today(0)).front().isEditable; }, 10000));
 }
 
+TEST(CalendarChangeTest, TheTodayNoteWaitsForTheFirstReading) {
+    PlannerRig rig;
+    const QString folder = rig.addCalendar(QStringLiteral("work"));
+    PlannerRig::write(folder + QStringLiteral("/a.ics"), ics("UID:a\r\nSUMMARY:Dentist\r\nDTSTART:20260304T150000Z\r\n"));
+    rig.make().refreshTodayPin();
+    std::vector<WallNote> notes = rig.notes->notes();
+    ASSERT_EQ(notes.size(), 1u);
+    notes[0].slot = 5;  // placed by the user
+    rig.notes->setNotes(notes);
+    const QUuid note = notes[0].id;
+    auto kept = [&] {
+        return rig.notes->notes().size() == 1 && rig.notes->notes()[0].id == note && rig.notes->notes()[0].slot == 5;
+    };
+
+    // A restart: the new calendar store has not read its folders yet.
+    rig.planner.reset();
+    rig.calendar = std::make_unique<VdirCalendarStore>(rig.root(), rig.clock, rig.context);
+    rig.planner = rig.reopen();
+    rig.notes->setTodayPin(rig.planner.get());
+    rig.planner->refreshTodayPin();
+    EXPECT_TRUE(kept()) << "the note is neither removed nor made anew";
+    ASSERT_TRUE(SignalCount(rig.calendar.get(), &CalendarStore::changed).wait(10000));
+    rig.queue.runPending();
+    EXPECT_TRUE(kept());
+    ASSERT_EQ(rig.notes->notes()[0].items.size(), 1u);
+    EXPECT_TRUE(rig.notes->notes()[0].items[0].text.endsWith(QStringLiteral("Dentist")));
+}
+
 TEST(CalendarChangeTest, FilesWrittenByOthersRaiseTheChangeSignal) {
     PlannerRig rig;
     QString folder = rig.addCalendar(QStringLiteral("synced"));
