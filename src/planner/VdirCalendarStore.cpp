@@ -734,6 +734,17 @@ StoredEvent placed(StoredEvent e, const QString& prefix, const CalendarInfo& cal
     return e;
 }
 
+// Whether the file may have an event in [from, to), found without expanding anything: most files
+// of a large calendar are one event elsewhere in time, and a series starts only once.
+bool mayList(const Parsed& p, Date from, Date to) {
+    if (!p.skipped.isEmpty()) return true;  // listed as skipped
+    for (const Parsed::Moved& m : p.moved)
+        if (overlaps(m.event, from, to)) return true;
+    if (!p.first) return false;
+    if (!p.recurring) return overlaps(*p.first, from, to);
+    return *p.first->start < to || !p.dates.empty();
+}
+
 // Adds the file's events overlapping [from, to); `budget` is what is left of the read's bound.
 void listFile(const Parsed& p, const QString& prefix, const CalendarInfo& calendar, Date from, Date to,
               const DateContext& context, int& budget, std::vector<StoredEvent>& out) {
@@ -946,7 +957,7 @@ std::vector<StoredEvent> VdirCalendarStore::events(Date from, Date to) {
     int budget = maxReadOccurrences;
     for (const Index::Calendar& calendar : index_->calendars)
         for (const Index::File& file : calendar.files)
-            if (file.parsed)
+            if (file.parsed && mayList(*file.parsed, from, to))
                 listFile(*file.parsed, calendar.info.id + QLatin1Char('/') + file.name.chopped(4), calendar.info, from, to,
                          context_, budget, out);
     return out;
