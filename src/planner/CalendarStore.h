@@ -33,6 +33,12 @@ struct StoredEvent {
     bool operator==(const StoredEvent&) const = default;
 };
 
+// Whether an event from `start` to `end` overlaps [from, to): one without length where it starts.
+inline bool spanOverlaps(Date start, Date end, Date from, Date to) {
+    if (!(end > start)) return start >= from && start < to;
+    return start < to && end > from;
+}
+
 struct NewEvent {
     QString title;
     QString calendarId;
@@ -48,6 +54,9 @@ public:
 
     // False when the store cannot be used at all (its folder cannot be made); access is then restricted.
     virtual bool usable() const = 0;
+    // False while a store that reads its calendars in the background has not read them once: what
+    // it lists until then is not the calendar. `changed` follows when it has.
+    virtual bool hasRead() const { return true; }
     // The calendar that new events go into, or nothing.
     virtual std::optional<CalendarInfo> defaultCalendar() = 0;
     // Saves a new event; its identifier, or nothing with `error` set.

@@ -14,6 +14,8 @@ void PlannerStore::rewriteNote(QUuid id, const std::function<void(WallNote&)>& c
 }
 
 void PlannerStore::refreshTodayPin() {
+    // Until the calendar is read the note stays as it is; the reading's change notice refreshes it.
+    if (autoPinToday_ && calendarAuthorized_ && !s_.calendar.hasRead()) return;
     std::vector<WallNote> notes = s_.notes.notes();
     auto found = std::find_if(notes.begin(), notes.end(), [](const WallNote& n) { return n.isSystemKind(noteKind::todaySchedule); });
     std::optional<std::size_t> at;

@@ -46,7 +46,10 @@ void CalendarTabModel::computeMonth(CalendarTabState& state, Date now) const {
 std::vector<CalendarTabState::Cell> CalendarTabModel::computeCells(Date shown, Date now) const {
     std::vector<CalendarTabState::Cell> cells;
     const int shownMonth = context_.parts(shown).month;
-    for (Date day : month::gridDays(context_, shown)) {
+    const std::vector<Date> days = month::gridDays(context_, shown);
+    // One read for the whole grid, shared out to its days in the calendar's order.
+    const std::vector<PlannerEvent> events = planner_.events(days.front(), context_.addingDays(days.back(), 1));
+    for (Date day : days) {
         CalendarTabState::Cell cell;
         const DateParts parts = context_.parts(day);
         cell.day = day;
@@ -54,10 +57,12 @@ std::vector<CalendarTabState::Cell> CalendarTabModel::computeCells(Date shown, D
         cell.isToday = context_.sameDay(day, now);
         cell.isSelected = context_.sameDay(day, planner_.uiSelectedDay());
         cell.inMonth = parts.month == shownMonth;
-        const std::vector<PlannerEvent> events = planner_.events(day);
-        for (std::size_t i = 0; i < std::min<std::size_t>(events.size(), CalendarTabState::chipsPerCell); ++i)
-            cell.chips.push_back({events[i].title, events[i].calendarColor});
-        cell.more = std::max(0, int(events.size()) - CalendarTabState::chipsPerCell);
+        const Date next = context_.addingDays(day, 1);
+        for (const PlannerEvent& e : events) {
+            if (!spanOverlaps(e.start, e.end, day, next)) continue;
+            if (int(cell.chips.size()) < CalendarTabState::chipsPerCell) cell.chips.push_back({e.title, e.calendarColor});
+            else ++cell.more;
+        }
         cells.push_back(std::move(cell));
     }
     return cells;

@@ -121,9 +121,8 @@ private:
     const DateContext& context_;
     QString notice_;
 
-    // The grid asks the calendar once per cell; typing in the panel's fields changes nothing the
-    // grid shows, so its cells are kept until the month, the selection, today or the calendar
-    // changes.
+    // Typing in the panel's fields changes nothing the grid shows, so its cells are kept until the
+    // month, the selection, today or the calendar changes.
     struct GridInputs {
         Date shown, selected, today;
         int calendarVersion = 0;

@@ -12,23 +12,24 @@ using test::ics;
 using test::LogCapture;
 using test::PlannerRig;
 
+// Files are added first; the stores are made at the first read.
 struct BoundsRig : PlannerRig {
     QString folder = addCalendar(QStringLiteral("cal"));
-    BoundsRig() { make(); }
     void add(const QString& name, const QByteArray& bytes) const {
         write(folder + QLatin1Char('/') + name + QStringLiteral(".ics"), bytes);
     }
-    QStringList listing(Date from, Date to) const {
+    PlannerStore& stores() { return planner ? *planner : make(); }
+    QStringList listing(Date from, Date to) {
         QStringList out;
-        for (const PlannerEvent& e : planner->events(from, to)) out << test::stamp(context, e.start) + QLatin1Char(' ') + e.title;
+        for (const PlannerEvent& e : stores().events(from, to)) out << test::stamp(context, e.start) + QLatin1Char(' ') + e.title;
         return out;
     }
-    QStringList titles(Date from, Date to) const {
+    QStringList titles(Date from, Date to) {
         QStringList out;
-        for (const PlannerEvent& e : planner->events(from, to)) out << e.title;
+        for (const PlannerEvent& e : stores().events(from, to)) out << e.title;
         return out;
     }
-    QStringList titlesToday() const { return titles(at(2026, 3, 4), at(2026, 3, 5)); }
+    QStringList titlesToday() { return titles(at(2026, 3, 4), at(2026, 3, 5)); }
 };
 
 // A series starting at `start`: a UTC time ("…Z"), a day ("yyyyMMdd") or a New York wall time.
@@ -113,6 +114,47 @@ TEST(CalendarBoundsTest, ARuleWithoutAnEndYieldsTheOccurrencesInTheWindow) {
         BoundsRig rig;
         rig.add(QStringLiteral("s"), series(c.start, c.rule + "\r\n"));
         EXPECT_EQ(rig.listing(c.from, c.to), c.starts);
+    }
+}
+
+TEST(CalendarBoundsTest, RulesThatNameNoRealDayYieldNothingAndRareOnesStillOccur) {
+    struct Case {
+        const char* what;
+        QByteArray start, rule;
+        int year, month;      // the month looked at
+        QStringList starts;  // its occurrences
+    };
+    const Case cases[] = {
+        {"the 31st of the short months", "20260301T090000Z", "RRULE:FREQ=MONTHLY;BYMONTHDAY=31;BYMONTH=4,6,9,11", 2026, 4,
+         {}},
+        {"the 30th of February, yearly", "20260101T090000Z", "RRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=30", 2028, 2, {}},
+        {"the 31st of January's series in April", "20260131T090000Z", "RRULE:FREQ=YEARLY;BYMONTH=4", 2026, 4, {}},
+        {"every sixth month from a 31st that falls in short months", "20260331T090000Z",
+         "RRULE:FREQ=MONTHLY;INTERVAL=6", 2026, 9, {}},
+        {"daily, but only on the 31st of June", "20260101T090000Z", "RRULE:FREQ=DAILY;BYMONTH=6;BYMONTHDAY=31", 2026, 6,
+         {}},
+        {"every minute of the 30th of February", "20260101T090000Z",
+         "RRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30", 2026, 3, {}},
+        {"the 60th day of the year in December", "20260101T090000Z", "RRULE:FREQ=YEARLY;BYYEARDAY=60;BYMONTH=12", 2026,
+         12, {}},
+        // Rare, not impossible.
+        {"the 29th of February", "20240229T090000Z", "RRULE:FREQ=YEARLY", 2028, 2, {"2028-02-29T10:00 series"}},
+        {"the 29th of February, by its parts", "20260101T090000Z", "RRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=29", 2028, 2,
+         {"2028-02-29T10:00 series"}},
+        {"the 31st, monthly", "20260131T090000Z", "RRULE:FREQ=MONTHLY", 2026, 3, {"2026-03-31T11:00 series"}},
+        {"the 31st from the end", "20260101T090000Z", "RRULE:FREQ=MONTHLY;BYMONTHDAY=-31", 2026, 5,
+         {"2026-05-01T11:00 series"}},
+        {"the 366th day of the year", "20240101T090000Z", "RRULE:FREQ=YEARLY;BYYEARDAY=366", 2028, 12,
+         {"2028-12-31T10:00 series"}},
+        {"the fifth Sunday of February", "20260101T090000Z", "RRULE:FREQ=MONTHLY;BYMONTH=2;BYDAY=5SU", 2032, 2,
+         {"2032-02-29T10:00 series"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BoundsRig r;
+        r.add(QStringLiteral("s"), series(c.start, c.rule + "\r\n"));
+        const Date month = r.at(c.year, c.month, 1);
+        EXPECT_EQ(r.listing(month, r.at(c.month == 12 ? c.year + 1 : c.year, c.month % 12 + 1, 1)), c.starts);
     }
 }
 

@@ -2,11 +2,15 @@
 // events, recurrences, read-only and corrupt calendars, free hours and change signals.
 #include "PlannerTestSupport.h"
 
+#include "support/MainLoop.h"
+
 #include <QEventLoop>
 #include <QTimer>
 #include <QUuid>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace nb {
 namespace {
@@ -424,6 +428,103 @@ TEST(CalendarChangeTest, AnOutsideChangeIsAnnouncedOnTheMainQueue) {
     EXPECT_EQ(changed.count, 0);
     rig.queue.runPending();
     EXPECT_EQ(changed.count, 1);
+}
+
+TEST(CalendarChangeTest, TheFoldersAreReadOffTheCallersThread) {
+    PlannerRig rig;
+    const QString folder = rig.addCalendar(QStringLiteral("work"));
+    PlannerRig::write(folder + QStringLiteral("/a.ics"), ics("UID:a\r\nSUMMARY:a\r\nDTSTART:20260304T090000Z\r\n"));
+    VdirCalendarStore store(rig.root(), rig.clock, rig.context);
+    SignalCount changed(&store, &CalendarStore::changed);
+    // Nothing is read while the caller waits; the reading is announced when it is in.
+    EXPECT_TRUE(store.events(rig.today(0), rig.at(2026, 3, 5)).empty());
+    EXPECT_TRUE(store.calendars().empty());
+    ASSERT_TRUE(changed.wait(10000));
+    EXPECT_EQ(store.events(rig.today(0), rig.at(2026, 3, 5)).size(), 1u);
+    EXPECT_EQ(store.calendars().size(), 1u);
+}
+
+TEST(CalendarChangeTest, WhatOtherProgramsChangeIsReadAgain) {
+    PlannerRig rig;
+    const QString work = rig.addCalendar(QStringLiteral("work"));
+    auto event = [](const char* title, const char* hour) {
+        return ics(QByteArray("UID:") + title + "\r\nSUMMARY:" + title + "\r\nDTSTART:20260304T" + hour + "0000Z\r\n");
+    };
+    PlannerRig::write(work + QStringLiteral("/a.ics"), event("a", "08"));
+    PlannerRig::write(work + QStringLiteral("/b.ics"), event("b", "09"));
+    PlannerStore& planner = rig.make();
+    auto today = [&] { return titles(planner.events(rig.today(0))); };
+    auto becomes = [&](std::vector<QString> expected) {
+        return turnLoopUntil([&] { return today() == expected; }, 10000);
+    };
+    ASSERT_EQ(today(), (std::vector<QString>{"a", "b"}));
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<QString> today;
+    };
+    const QString home = rig.root() + QStringLiteral("/home");
+    const std::vector<Step> steps = {
+        {"a file written in place", [&] { PlannerRig::write(work + QStringLiteral("/a.ics"), event("a, edited", "08")); },
+         {"a, edited", "b"}},
+        {"a file added", [&] { PlannerRig::write(work + QStringLiteral("/c.ics"), event("c", "10")); },
+         {"a, edited", "b", "c"}},
+        {"a file renamed over another",
+         [&] {
+             PlannerRig::write(work + QStringLiteral("/.b.tmp"), event("b, synced", "09"));
+             QFile::remove(work + QStringLiteral("/b.ics"));
+             QFile::rename(work + QStringLiteral("/.b.tmp"), work + QStringLiteral("/b.ics"));
+         },
+         {"a, edited", "b, synced", "c"}},
+        {"a file removed", [&] { QFile::remove(work + QStringLiteral("/c.ics")); }, {"a, edited", "b, synced"}},
+        {"a calendar added with an event",
+         [&] {
+             QDir().mkpath(home);
+             PlannerRig::write(home + QStringLiteral("/d.ics"), event("d", "07"));
+         },
+         {"d", "a, edited", "b, synced"}},
+        {"an event added to the new calendar", [&] { PlannerRig::write(home + QStringLiteral("/e.ics"), event("e", "11")); },
+         {"d", "a, edited", "b, synced", "e"}},
+        {"a calendar removed", [&] { QDir(home).removeRecursively(); }, {"a, edited", "b, synced"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_TRUE(becomes(step.today)) << "listed: " << QStringList(today().begin(), today().end()).join(", ").toStdString();
+    }
+
+    // A calendar marked read-only elsewhere is read as read-only.
+    PlannerRig::write(work + QStringLiteral("/readonly"), {});
+    EXPECT_TRUE(turnLoopUntil([&] { return !planner.events(rig.today(0)).front().isEditable; }, 10000));
+}
+
+TEST(CalendarChangeTest, TheTodayNoteWaitsForTheFirstReading) {
+    PlannerRig rig;
+    const QString folder = rig.addCalendar(QStringLiteral("work"));
+    PlannerRig::write(folder + QStringLiteral("/a.ics"), ics("UID:a\r\nSUMMARY:Dentist\r\nDTSTART:20260304T150000Z\r\n"));
+    rig.make().refreshTodayPin();
+    std::vector<WallNote> notes = rig.notes->notes();
+    ASSERT_EQ(notes.size(), 1u);
+    notes[0].slot = 5;  // placed by the user
+    rig.notes->setNotes(notes);
+    const QUuid note = notes[0].id;
+    auto kept = [&] {
+        return rig.notes->notes().size() == 1 && rig.notes->notes()[0].id == note && rig.notes->notes()[0].slot == 5;
+    };
+
+    // A restart: the new calendar store has not read its folders yet.
+    rig.planner.reset();
+    rig.calendar = std::make_unique<VdirCalendarStore>(rig.root(), rig.clock, rig.context);
+    rig.planner = rig.reopen();
+    rig.notes->setTodayPin(rig.planner.get());
+    rig.planner->refreshTodayPin();
+    EXPECT_TRUE(kept()) << "the note is neither removed nor made anew";
+    ASSERT_TRUE(SignalCount(rig.calendar.get(), &CalendarStore::changed).wait(10000));
+    rig.queue.runPending();
+    EXPECT_TRUE(kept());
+    ASSERT_EQ(rig.notes->notes()[0].items.size(), 1u);
+    EXPECT_TRUE(rig.notes->notes()[0].items[0].text.endsWith(QStringLiteral("Dentist")));
 }
 
 TEST(CalendarChangeTest, FilesWrittenByOthersRaiseTheChangeSignal) {

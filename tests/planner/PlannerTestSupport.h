@@ -89,6 +89,7 @@ public:
     bool failWrites = false;
     std::optional<int> createsAllowed;  // creations fail once this many were made
     int created = 0;
+    int rangeReads = 0;  // calls of events(from, to)
 
     static CalendarInfo calendarInfo() { return {QStringLiteral("fake"), QStringLiteral("Fake"), QColor(), true}; }
 
@@ -124,11 +125,10 @@ public:
         return s ? std::optional(*s) : std::nullopt;
     }
     std::vector<StoredEvent> events(Date from, Date to) override {
+        ++rangeReads;
         std::vector<StoredEvent> out;
-        for (const StoredEvent& e : stored) {
-            Date start = *e.start, end = std::max(e.end.value_or(start), start);
-            if (end == start ? (start >= from && start < to) : (start < to && end > from)) out.push_back(e);
-        }
+        for (const StoredEvent& e : stored)
+            if (spanOverlaps(*e.start, e.end.value_or(*e.start), from, to)) out.push_back(e);
         return out;
     }
     // Removes an event as another program would.
@@ -170,11 +170,16 @@ struct PlannerRig {
 
     void grantAccess(bool granted = true) { defaults->set(PlannerStore::calendarAccessKey, granted); }
 
-    // Builds the stores; access is granted unless told otherwise.
+    // Builds the stores; access is granted unless told otherwise. The calendar folders are read
+    // before the planner is made, so that it starts with them and nothing is left on its queue.
     PlannerStore& make(bool granted = true, Backend backend = Backend::Folders) {
         if (granted) grantAccess();
-        if (backend == Backend::Folders) calendar = std::make_unique<VdirCalendarStore>(root(), clock, context);
-        else fake = std::make_unique<FakeCalendar>();
+        if (backend == Backend::Folders) {
+            calendar = std::make_unique<VdirCalendarStore>(root(), clock, context);
+            EXPECT_TRUE(SignalCount(calendar.get(), &CalendarStore::changed).wait(10000)) << "the folders were not read";
+        } else {
+            fake = std::make_unique<FakeCalendar>();
+        }
         notes = std::make_unique<CustomizationStore>(*defaults, clock, hub);
         detector = std::make_unique<DumpDateDetector>(clock, context);
         planner = reopen();

@@ -219,6 +219,24 @@ TEST_F(CalendarTabModelTest, EditingMovesToAnotherEventAndDropsTheTypedText) {
     EXPECT_EQ(rig.state().events[1].title, QStringLiteral("second"));
 }
 
+TEST_F(CalendarTabModelTest, AMonthIsOneReadOfTheCalendar) {
+    CalendarTabModel& tab = rig.makeTab(true, Backend::Fake);
+    // An event over three days, and one at the very end of a grid day.
+    rig.planner->createEvent(QStringLiteral("trip"), rig.at(2026, 4, 9, 12), false, 2 * 24 * 60);
+    rig.planner->createEvent(QStringLiteral("late"), rig.at(2026, 4, 30, 23, 59), false, 0);
+    (void)rig.state();
+    const int before = rig.fake->rangeReads;
+    tab.step(1);
+    ASSERT_EQ(rig.state().monthTitle, QStringLiteral("April 2026"));
+    // The grid in one read, the selected day in another.
+    EXPECT_EQ(rig.fake->rangeReads - before, 2);
+    for (int day : {9, 10, 11}) EXPECT_EQ(cellOf(rig.at(2026, 4, day)).chips.size(), 1u) << day;
+    EXPECT_TRUE(cellOf(rig.at(2026, 4, 12)).chips.empty());
+    ASSERT_EQ(cellOf(rig.at(2026, 4, 30)).chips.size(), 1u);
+    EXPECT_EQ(cellOf(rig.at(2026, 4, 30)).chips[0].title, QStringLiteral("late"));
+    EXPECT_TRUE(cellOf(rig.at(2026, 5, 1)).chips.empty());
+}
+
 TEST_F(CalendarTabModelTest, ReadOnlyEventsCannotBeRenamed) {
     rig.addCalendar(QStringLiteral("personal"));
     rig.addReadOnlyEvent("20260304", "Company day");

@@ -17,8 +17,8 @@ struct CalendarTabRig : PlannerRig {
     std::unique_ptr<CalendarTabModel> model;
 
     // Access is granted unless told otherwise.
-    CalendarTabModel& makeTab(bool granted = true) {
-        make(granted);
+    CalendarTabModel& makeTab(bool granted = true, Backend backend = Backend::Folders) {
+        make(granted, backend);
         habits = std::make_unique<HabitStore>(*defaults, clock, context);
         model = std::make_unique<CalendarTabModel>(*planner, *habits, clock, context);
         return *model;

@@ -4,6 +4,8 @@
 // empty calendar, a quick-add line the calendar refused, no calendar access, and a month of six
 // weeks. The tab carries its access banner; the planner screen's own states show it with its cards.
 
+#include "PlannerShotWorld.h"
+
 #include "notes/CustomizationStore.h"
 #include "planner/DumpDateDetector.h"
 #include "planner/HabitStore.h"
@@ -64,7 +66,7 @@ nb::ui::Shot build(const QString& state, nb::ui::ShotContext& context) {
     const nb::Date today = dates.startOfDay(shot->clock.now());
     if (state != QLatin1String("noAccess")) context.defaults.set(nb::PlannerStore::calendarAccessKey, true);
 
-    shot->calendar = std::make_unique<nb::VdirCalendarStore>(calendarRoot(state, *shot), shot->clock, dates);
+    shot->calendar = readCalendar(calendarRoot(state, *shot), shot->clock, dates);
     shot->notes = std::make_unique<nb::CustomizationStore>(context.defaults, shot->clock, context.hub);
     shot->detector = std::make_unique<nb::DumpDateDetector>(shot->clock, dates);
     shot->planner = std::make_unique<nb::PlannerStore>(nb::PlannerStore::Services{

@@ -2,6 +2,9 @@
 
 #include "platform/SpeechSynth.h"
 
+#include <QEventLoop>
+#include <QTimer>
+
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -26,6 +29,16 @@ public:
 
 }  // namespace
 
+std::unique_ptr<nb::VdirCalendarStore> readCalendar(const QString& root, const nb::Clock& clock,
+                                                    const nb::DateContext& dates) {
+    auto calendar = std::make_unique<nb::VdirCalendarStore>(root, clock, dates);
+    QEventLoop loop;
+    QObject::connect(calendar.get(), &nb::CalendarStore::changed, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return calendar;
+}
+
 std::shared_ptr<PlannerWorld> plannerWorld(nb::ui::ShotContext& context, bool access) {
     auto w = std::make_shared<PlannerWorld>();
     w->defaults = &context.defaults;
@@ -34,7 +47,7 @@ std::shared_ptr<PlannerWorld> plannerWorld(nb::ui::ShotContext& context, bool ac
     if (access) context.defaults.set(nb::PlannerStore::calendarAccessKey, true);
     else context.defaults.remove(nb::PlannerStore::calendarAccessKey);
     const nb::DateContext& dates = context.dates;
-    w->calendar = std::make_unique<nb::VdirCalendarStore>(w->calendars.path(), w->clock, dates);
+    w->calendar = readCalendar(w->calendars.path(), w->clock, dates);
     w->notes = std::make_unique<nb::CustomizationStore>(context.defaults, w->clock, context.hub);
     w->detector = std::make_unique<nb::DumpDateDetector>(w->clock, dates);
     w->planner = std::make_unique<nb::PlannerStore>(nb::PlannerStore::Services{
