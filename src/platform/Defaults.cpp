@@ -149,18 +149,22 @@ std::map<QString, DefaultsValue> decodeDefaultsFile(const QByteArray& bytes, QSt
         malformed(e.what());
     }
     std::map<QString, DefaultsValue> values;
+    std::map<QString, QByteArray> unreadable;
     for (json::MemberText& member : members) {
         const QString key = QString::fromStdString(member.key);
         try {
             // Bounded nesting keeps the recursive reading safe.
             values.insert_or_assign(key, untagged(json::parse(member.value)));
+            unreadable.erase(key);
         } catch (const std::exception& e) {
-            // Only this value is lost to the program; its text is kept, as a record's is.
             values.erase(key);
-            values.insert_or_assign(stored::corruptKey(key), DefaultsValue(std::move(member.value)));
+            unreadable.insert_or_assign(key, std::move(member.value));
             if (damaged) *damaged << QStringLiteral("\"%1\" (%2)").arg(key, QString::fromUtf8(e.what()));
         }
     }
+    // Only these values are lost to the program; their text is kept as a record's is, over an
+    // earlier copy wherever that stood in the file.
+    for (auto& [key, text] : unreadable) values.insert_or_assign(stored::corruptKey(key), DefaultsValue(std::move(text)));
     return values;
 }
 

@@ -197,8 +197,9 @@ TEST(Defaults, AnUnreadableValueIsSetAsideAloneAndTheRestIsKept) {
     for (const QByteArray& value : cases) {
         TempDir tmp;
         const QString path = tmp.file("defaults.json");
+        // An earlier copy stands after the value in the file; the new damage replaces it.
         writeAll(path, "{\"nimbrelune_notes\": {\"data\": \"" + notes + "\"}, \"" + key.toUtf8() + "\": " + value +
-                           ", \"later\": {\"bool\": false}}");
+                           ", \"later\": {\"bool\": false}, \"" + key.toUtf8() + "_corrupt\": {\"int\": 1}}");
         LogCapture log;
         auto d = Defaults::atFile(path);
         EXPECT_TRUE(d->quarantinedFilePath().isEmpty()) << value.constData();
