@@ -2,14 +2,13 @@
 
 #include "platform/Defaults.h"
 #include "platform/MainQueue.h"
+#include "platform/StoredRecord.h"
 
 namespace nb {
 namespace edgeTab {
 
-bool enabled(const Defaults& defaults) {
-    const std::optional<DefaultsValue> stored = defaults.value(enabledKey);
-    const bool* flag = stored ? stored->asBool() : nullptr;
-    return flag ? *flag : true;  // absent, or not a Boolean: on
+bool enabled(Defaults& defaults) {
+    return stored::boolean(defaults, enabledKey).value_or(true);  // absent, or not a Boolean: on
 }
 
 bool toggle(Defaults& defaults) {

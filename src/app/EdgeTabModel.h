@@ -26,7 +26,7 @@ inline constexpr double hitSlop = 4;           // a button answers this far outs
 
 // The switch of the status menu's "Edge Controls", stored as a Boolean; on unless a stored false says off.
 inline const QString enabledKey = QStringLiteral("nimbrelune_edge_hud");
-bool enabled(const Defaults& defaults);
+bool enabled(Defaults& defaults);
 // Stores the negation of the switch; returns the new state.
 bool toggle(Defaults& defaults);
 

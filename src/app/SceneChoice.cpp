@@ -28,9 +28,9 @@ SceneChoice SceneChoice::read(Defaults& defaults) {
         if (!v.asInt()) return std::nullopt;
         return toInt(*v.asInt());
     };
-    if (auto index = stored::read(defaults, sceneIndexKey, scene)) choice.sceneIndex = *index;
+    if (auto index = stored::read(defaults, sceneIndexKey, {DefaultsValue::Kind::Int}, scene)) choice.sceneIndex = *index;
     if (auto cycling = stored::boolean(defaults, autoCycleKey)) choice.autoCycle = *cycling;
-    choice.cyclePackIndex = stored::read(defaults, cyclePackKey, pack);
+    choice.cyclePackIndex = stored::read(defaults, cyclePackKey, {DefaultsValue::Kind::Int}, pack);
     return choice;
 }
 

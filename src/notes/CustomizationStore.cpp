@@ -119,19 +119,19 @@ void CustomizationStore::load() {
 
     // A value that cannot be taken as it stands is set aside before the first save replaces it.
     bool assignedIds = false;
-    if (auto saved = stored::record<StoredNotes>(defaults_, notesKey)) {
+    if (auto saved = stored::record<StoredNotes>(defaults_, notesKey, stored::Bound{maxNotes, "notes"})) {
         notes_ = std::move(saved->notes);
         assignedIds = saved->assignedIds;
     }
     sceneParams_ = stored::record<std::map<int, SceneParams>>(defaults_, sceneParamsKey).value_or(std::map<int, SceneParams>{});
-    lightNetworkEnabled_ = stored::read(defaults_, lightNetworkKey, &DefaultsValue::toBool).value_or(false);
-    lightNetworkDesign_ = stored::read(defaults_, lightNetworkDesignKey, designInRange).value_or(1);
-    cornerLightningEnabled_ = stored::read(defaults_, cornerLightningKey, &DefaultsValue::toBool).value_or(false);
+    lightNetworkEnabled_ = stored::lenientBoolean(defaults_, lightNetworkKey).value_or(false);
+    lightNetworkDesign_ = stored::read(defaults_, lightNetworkDesignKey, {DefaultsValue::Kind::Int}, designInRange).value_or(1);
+    cornerLightningEnabled_ = stored::lenientBoolean(defaults_, cornerLightningKey).value_or(false);
     audioReactEnabled_ = stored::boolean(defaults_, audioReactKey).value_or(true);
     audioReactDepth_ = stored::number(defaults_, audioReactDepthKey).value_or(1.0);
     manualNetworkEdges_ = stored::record<std::vector<ManualEdge>>(defaults_, manualEdgesKey).value_or(std::vector<ManualEdge>{});
-    excludedScenes_ = stored::read(defaults_, excludedScenesKey, intSet).value_or(std::set<int>{});
-    hiddenPacks_ = stored::read(defaults_, hiddenPacksKey, intSet).value_or(std::set<int>{});
+    excludedScenes_ = stored::read(defaults_, excludedScenesKey, {DefaultsValue::Kind::Array}, intSet).value_or(std::set<int>{});
+    hiddenPacks_ = stored::read(defaults_, hiddenPacksKey, {DefaultsValue::Kind::Array}, intSet).value_or(std::set<int>{});
     loading_ = false;
 
     // New ids must reach storage before anything binds to them; nothing else is written and

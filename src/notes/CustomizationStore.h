@@ -23,6 +23,7 @@
 #include <QUuid>
 
 #include <array>
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <set>
@@ -47,6 +48,8 @@ class CustomizationStore : public QObject {
 public:
     // Stored keys, in the order every save writes them.
     static inline const QString notesKey = QStringLiteral("nimbrelune_notes");
+    // More notes than a wall can show: a stored list past this is damage, kept aside.
+    static constexpr std::size_t maxNotes = 1000;
     static inline const QString sceneParamsKey = QStringLiteral("nimbrelune_scene_params");
     static inline const QString lightNetworkKey = QStringLiteral("nimbrelune_light_network");
     static inline const QString lightNetworkDesignKey = QStringLiteral("nimbrelune_light_network_design");

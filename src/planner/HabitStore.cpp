@@ -88,7 +88,7 @@ void HabitStore::load() {
     loading_ = true;
     Date now = clock_.now();
     habits_.clear();
-    if (auto list = stored::record<std::vector<StoredHabit>>(defaults_, habitsKey)) {
+    if (auto list = stored::record<std::vector<StoredHabit>>(defaults_, habitsKey, stored::Bound{maxHabits, "habits"})) {
         for (StoredHabit& s : *list) {
             s.habit.createdAt = s.createdAt.value_or(now);
             habits_.push_back(std::move(s.habit));

@@ -15,6 +15,7 @@
 #include "platform/Json.h"
 #include "platform/RowChanges.h"
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <vector>
@@ -45,6 +46,8 @@ class HabitStore : public QObject {
     Q_OBJECT
 public:
     static inline const QString habitsKey = QStringLiteral("nimbrelune_habits");
+    // More habits than anyone keeps: a stored list past this is damage, kept aside.
+    static constexpr std::size_t maxHabits = 1000;
     static inline const QString checksKey = QStringLiteral("nimbrelune_habit_checks");
 
     struct Completion {

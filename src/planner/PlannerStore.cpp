@@ -68,7 +68,8 @@ void PlannerStore::load() {
     loading_ = true;
     Date now = s_.clock.now();
     items_.clear();
-    if (auto list = stored::record<std::vector<StoredDumpItem>>(s_.defaults, brainDumpKey)) {
+    if (auto list = stored::record<std::vector<StoredDumpItem>>(s_.defaults, brainDumpKey,
+                                                                  stored::Bound{maxDumpItems, "brain-dump items"})) {
         for (StoredDumpItem& s : *list) {
             s.item.createdAt = s.createdAt.value_or(now);
             items_.push_back(std::move(s.item));

@@ -20,6 +20,7 @@
 #include <QObject>
 #include <QUuid>
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <optional>
@@ -55,6 +56,8 @@ class PlannerStore : public QObject, public TodayPin {
     Q_OBJECT
 public:
     static inline const QString brainDumpKey = QStringLiteral("nimbrelune_brain_dump");
+    // More entries than anyone jots down: a stored list past this is damage, kept aside.
+    static constexpr std::size_t maxDumpItems = 10000;
     static inline const QString autoPinTodayKey = QStringLiteral("nimbrelune_autopin_today");
     // The user's answer to the calendar access question (absent: not asked yet).
     static inline const QString calendarAccessKey = QStringLiteral("nimbrelune_calendar_access");

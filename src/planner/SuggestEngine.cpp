@@ -68,8 +68,7 @@ std::vector<Fragment> SuggestEngine::gatherFragments(Date now) const {
         }
     }
     std::vector<std::pair<JournalPeriod, QString>> periods{{JournalPeriod::Night, QStringLiteral("Night Goals")}};
-    std::optional<DefaultsValue> morning = defaults_.value(morningKey);
-    if (morning && morning->asBool() && *morning->asBool()) periods.push_back({JournalPeriod::Morning, QStringLiteral("Morning Pages")});
+    if (includesMorning(defaults_)) periods.push_back({JournalPeriod::Morning, QStringLiteral("Morning Pages")});
     const DateContext& context = planner_.dateContext();
     for (const auto& [period, name] : periods) {
         for (int k = 0; k <= 2; ++k) {
@@ -189,6 +188,10 @@ Digest SuggestEngine::digest(Date now) const {
     std::vector<SuggestProposal> ideas = scheduleProposals(now);
     for (std::size_t i = 0; i < ideas.size() && i < 6; ++i) d.ideas.push_back({ideas[i].title, ideas[i].source});
     return d;
+}
+
+bool SuggestEngine::includesMorning(Defaults& defaults) {
+    return stored::boolean(defaults, morningKey).value_or(false);
 }
 
 QStringList SuggestEngine::remembered(const QString& key) const {

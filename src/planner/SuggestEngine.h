@@ -63,6 +63,9 @@ public:
 
     SuggestEngine(PlannerStore& planner, JournalStore& journal, CustomizationStore& notes, Defaults& defaults);
 
+    // Whether the Morning Pages are gathered too (absent, or not a Boolean: no).
+    static bool includesMorning(Defaults& defaults);
+
     std::vector<Fragment> gatherFragments(Date now) const;
     std::vector<SuggestProposal> scheduleProposals(Date now) const;
     std::vector<WallNoteSuggestion> wallNoteSuggestions(Date now) const;

@@ -36,8 +36,7 @@ PlannerShellState PlannerShellModel::compute() const {
     PlannerShellState s;
     const int tab = stores_.planner.uiTab();
     s.tab = tab >= 0 && tab < plannerTabCount ? PlannerTab(tab) : PlannerTab::BrainDump;
-    std::optional<DefaultsValue> morning = stores_.defaults.value(SuggestEngine::morningKey);
-    s.includeMorning = morning && morning->asBool() && *morning->asBool();
+    s.includeMorning = SuggestEngine::includesMorning(stores_.defaults);
     s.promptsEnabled = stores_.prompts.promptsEnabled();
     return s;
 }

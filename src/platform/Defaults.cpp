@@ -2,6 +2,7 @@
 
 #include "platform/Json.h"
 #include "platform/Log.h"
+#include "platform/StoredRecord.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -15,6 +16,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace nb {
@@ -41,7 +43,7 @@ Json tagged(const DefaultsValue& v) {
     case DefaultsValue::Kind::Bool: return {{"bool", *v.asBool()}};
     case DefaultsValue::Kind::Int: return {{"int", *v.asInt()}};
     case DefaultsValue::Kind::Double: {
-        // JSON has no infinities or NaN: a non-finite double is stored as null and reads back as absent.
+        // JSON has no infinities or NaN: a non-finite double is stored as null, which every read takes as nothing.
         double d = *v.asDouble();
         return std::isfinite(d) ? Json{{"double", d}} : Json{{"double", nullptr}};
     }
@@ -55,7 +57,7 @@ Json tagged(const DefaultsValue& v) {
 
 [[noreturn]] void malformed(const std::string& why) { throw std::runtime_error("defaults file: " + why); }
 
-std::optional<DefaultsValue> untagged(const Json& j) {
+DefaultsValue untagged(const Json& j) {
     if (!j.is_object() || j.size() != 1) malformed("a value is not a one-key kind object");
     auto first = j.begin();
     const std::string kind = first.key();
@@ -68,7 +70,9 @@ std::optional<DefaultsValue> untagged(const Json& j) {
             malformed(e.what());
         }
     }
-    if (kind == "double" && v.is_null()) return std::nullopt;
+    // Kept as it was written (a non-finite double writes as null again), so that a later write
+    // does not drop it; every read takes it as nothing.
+    if (kind == "double" && v.is_null()) return DefaultsValue(std::numeric_limits<double>::quiet_NaN());
     if (kind == "double" && v.is_number()) return DefaultsValue(v.get<double>());
     if (kind == "string" && v.is_string()) return DefaultsValue(QString::fromStdString(v.get<std::string>()));
     if (kind == "data" && v.is_string()) {
@@ -79,14 +83,13 @@ std::optional<DefaultsValue> untagged(const Json& j) {
     }
     if (kind == "array" && v.is_array()) {
         DefaultsValue::Array out;
-        for (const auto& e : v)
-            if (auto u = untagged(e)) out.push_back(*u);
+        out.reserve(v.size());
+        for (const auto& e : v) out.push_back(untagged(e));
         return DefaultsValue(std::move(out));
     }
     if (kind == "dict" && v.is_object()) {
         DefaultsValue::Dict out;
-        for (const auto& [k, e] : v.items())
-            if (auto u = untagged(e)) out.emplace(QString::fromStdString(k), *u);
+        for (const auto& [k, e] : v.items()) out.emplace(QString::fromStdString(k), untagged(e));
         return DefaultsValue(std::move(out));
     }
     malformed("unknown kind or wrong value for kind \"" + kind + "\"");
@@ -99,6 +102,13 @@ QString defaultPath() {
 }
 
 }  // namespace
+
+bool DefaultsValue::operator==(const DefaultsValue& other) const {
+    const double* a = asDouble();
+    const double* b = other.asDouble();
+    if (a && b) return *a == *b || (std::isnan(*a) && std::isnan(*b));
+    return v_ == other.v_;
+}
 
 std::optional<double> DefaultsValue::toReal() const {
     if (auto d = asDouble()) return std::isfinite(*d) ? std::optional<double>(*d) : std::nullopt;
@@ -131,17 +141,30 @@ QByteArray encodeDefaultsFile(const std::map<QString, DefaultsValue>& values) {
     return QByteArray::fromStdString(out.dump());
 }
 
-std::map<QString, DefaultsValue> decodeDefaultsFile(const QByteArray& bytes) {
-    Json root;
+std::map<QString, DefaultsValue> decodeDefaultsFile(const QByteArray& bytes, QStringList* damaged) {
+    std::vector<json::MemberText> members;
     try {
-        root = nb::json::parse(bytes);  // bounded nesting keeps the recursive reading below safe
-    } catch (const nb::json::DecodeError& e) {
+        members = json::objectMembers(bytes);
+    } catch (const json::DecodeError& e) {
         malformed(e.what());
     }
-    if (!root.is_object()) malformed("not an object");
     std::map<QString, DefaultsValue> values;
-    for (const auto& [k, v] : root.items())
-        if (auto u = untagged(v)) values.emplace(QString::fromStdString(k), *u);
+    std::map<QString, QByteArray> unreadable;
+    for (json::MemberText& member : members) {
+        const QString key = QString::fromStdString(member.key);
+        try {
+            // Bounded nesting keeps the recursive reading safe.
+            values.insert_or_assign(key, untagged(json::parse(member.value)));
+            unreadable.erase(key);
+        } catch (const std::exception& e) {
+            values.erase(key);
+            unreadable.insert_or_assign(key, std::move(member.value));
+            if (damaged) *damaged << QStringLiteral("\"%1\" (%2)").arg(key, QString::fromUtf8(e.what()));
+        }
+    }
+    // Only these values are lost to the program; their text is kept as a record's is, over an
+    // earlier copy wherever that stood in the file.
+    for (auto& [key, text] : unreadable) values.insert_or_assign(stored::corruptKey(key), DefaultsValue(std::move(text)));
     return values;
 }
 
@@ -182,7 +205,11 @@ void Defaults::load() {
         return refuseWrites(QStringLiteral("it cannot be read: %1").arg(file.errorString()));
     file.close();
     try {
-        values_ = decodeDefaultsFile(bytes);
+        QStringList damaged;
+        values_ = decodeDefaultsFile(bytes, &damaged);
+        for (const QString& value : damaged)
+            logLine(QStringLiteral("Nimbrelune: settings value %1 unreadable, kept under its key plus \"_corrupt\"")
+                        .arg(value));
     } catch (const std::exception& e) {
         // Never overwrite what the user had: move it aside and start empty.
         const QString aside = quarantineName();

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <map>
@@ -49,7 +50,8 @@ public:
     std::optional<std::int64_t> toInteger() const;
     std::optional<double> toReal() const;
 
-    bool operator==(const DefaultsValue&) const = default;
+    // Any two NaNs are equal: both are stored as the same null.
+    bool operator==(const DefaultsValue& other) const;
 
 private:
     std::variant<bool, std::int64_t, double, QString, QByteArray, Array, Dict> v_;
@@ -65,7 +67,8 @@ public:
     // A defaults domain kept in the given file. Temporary files left beside it by an
     // interrupted write are removed. A file that no longer parses is renamed aside with a
     // time suffix and the domain starts empty. A file that exists but cannot be read, or
-    // cannot be set aside, is never written over: the domain then lives in memory only.
+    // cannot be set aside, is never written over: the domain then lives in memory only. A value
+    // that cannot be read is kept aside under its key plus "_corrupt" (see decodeDefaultsFile).
     static std::unique_ptr<Defaults> atFile(const QString& path);
 
     ~Defaults() override;
@@ -118,8 +121,10 @@ private:
 
 // The tagged JSON form of the defaults file, exposed for tests and tools.
 QByteArray encodeDefaultsFile(const std::map<QString, DefaultsValue>& values);
-// Throws std::runtime_error on text that is not a well-formed tagged object (nesting deeper than
-// json::maxDepth and integers beyond 64 bits included).
-std::map<QString, DefaultsValue> decodeDefaultsFile(const QByteArray& bytes);
+// Throws std::runtime_error on text that is not a JSON object. A value that cannot be read (not
+// JSON, an unknown kind or a wrong value for its kind, bad base64, an integer beyond 64 bits,
+// nesting deeper than json::maxDepth) is left out, its text kept as data under its key plus
+// "_corrupt"; `damaged` gets one line for each ("\"key\" (why)").
+std::map<QString, DefaultsValue> decodeDefaultsFile(const QByteArray& bytes, QStringList* damaged = nullptr);
 
 }  // namespace nb

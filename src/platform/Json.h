@@ -8,6 +8,7 @@
 
 #include "platform/Clock.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QUuid>
 
@@ -168,9 +169,18 @@ const Json& expectObject(const Json& j);
 // recursive readers their stack).
 inline constexpr int maxDepth = 100;
 
-// Parses bytes as JSON; throws DecodeError on malformed text and on arrays and objects nested
-// deeper than maxDepth.
+// Parses bytes as JSON, in time linear in their length; throws DecodeError on malformed text and
+// on arrays and objects nested deeper than maxDepth.
 Json parse(const QByteArray& bytes);
+
+// The members of a JSON object's text in their order, each value as its own text, so that one
+// value that does not parse can be set aside alone. Throws DecodeError when the text is not an
+// object whose keys are strings and whose values are delimited (the values are not checked).
+struct MemberText {
+    std::string key;
+    QByteArray value;
+};
+std::vector<MemberText> objectMembers(const QByteArray& bytes);
 QByteArray dump(const Json& j);
 
 }  // namespace nb::json

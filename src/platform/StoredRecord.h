@@ -10,7 +10,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <type_traits>
 
@@ -18,51 +22,70 @@ namespace nb::stored {
 
 QString corruptKey(const QString& key);
 
-// Copies the value under `key`, whatever its kind, to key + "_corrupt" (replacing an earlier copy).
+// Copies the value under `key`, whatever its kind, to key + "_corrupt" (replacing an earlier,
+// different copy).
 void quarantine(Defaults& defaults, const QString& key);
 
+// The most items (array elements or object members) a record of one kind can really hold. More
+// is damage: working through it would keep the program from its events for minutes.
+struct Bound {
+    std::size_t items;
+    const char* what;  // the items as the log names them: "notes"
+};
+// Throws DecodeError, saying so in the log, when the record holds more items than the bound.
+void checkBound(const QString& key, const json::Json& record, const std::optional<Bound>& bound);
+
 // Decodes the data value under `key` as T. Absent (or not a data value): nothing, and nothing is
-// written. Undecodable: the same bytes are copied to key + "_corrupt", the record key is left as
-// it is, and nothing is returned. Never throws.
+// written. Undecodable, or past its bound: the same bytes are copied to key + "_corrupt", the record
+// key is left as it is, and nothing is returned. Never throws.
 template <class T>
-std::optional<T> loadOrQuarantine(Defaults& defaults, const QString& key) {
+std::optional<T> loadOrQuarantine(Defaults& defaults, const QString& key, const std::optional<Bound>& bound = {}) {
     std::optional<QByteArray> bytes = defaults.data(key);
     if (!bytes) return std::nullopt;
     try {
-        return json::decode<T>(json::parse(*bytes));
+        const json::Json record = json::parse(*bytes);
+        checkBound(key, record, bound);
+        return json::decode<T>(record);
     } catch (const std::exception&) {
-        defaults.set(corruptKey(key), *bytes);
+        quarantine(defaults, key);
         return std::nullopt;
     }
 }
 
-// The value under `key` as `take` reads it (`take` gives nothing for a value it cannot use).
-// Absent: nothing. Present but refused by `take`: quarantined, nothing.
+// The one rule by which stores read a key. `take` reads the value as the store uses it (giving
+// nothing for a value it cannot use); `kinds` are those the store writes back unchanged. Absent:
+// nothing. Refused by `take`: copied aside, nothing. Taken although of another kind (a number read
+// as a Boolean): copied aside too, since the store's next save replaces it with its own kind.
 template <class Take>
-auto read(Defaults& defaults, const QString& key, Take take)
+auto read(Defaults& defaults, const QString& key, std::initializer_list<DefaultsValue::Kind> kinds, Take take)
     -> std::invoke_result_t<Take, const DefaultsValue&> {
     std::optional<DefaultsValue> value = defaults.value(key);
     if (!value) return std::nullopt;
     auto taken = std::invoke(take, *value);
-    if (!taken) quarantine(defaults, key);
+    if (!taken || std::find(kinds.begin(), kinds.end(), value->kind()) == kinds.end()) quarantine(defaults, key);
     return taken;
 }
 
-// The JSON record (a data value) under `key`, decoded as T. Absent: nothing. Of another kind or
-// undecodable: quarantined, nothing.
+// The JSON record (a data value) under `key`, decoded as T. Absent: nothing. Of another kind,
+// undecodable or past its bound: quarantined, nothing.
 template <class T>
-std::optional<T> record(Defaults& defaults, const QString& key) {
+std::optional<T> record(Defaults& defaults, const QString& key, const std::optional<Bound>& bound = {}) {
     std::optional<DefaultsValue> value = defaults.value(key);
     if (value && !value->asData()) {
         quarantine(defaults, key);
         return std::nullopt;
     }
-    return loadOrQuarantine<T>(defaults, key);
+    return loadOrQuarantine<T>(defaults, key, bound);
 }
 
-// Strict kinds. Absent: nothing. Of another kind: quarantined, nothing.
+// Read by the rule above. Strict: only the kind itself is taken.
 std::optional<bool> boolean(Defaults& defaults, const QString& key);
-// A double or an integer; a non-finite double counts as another kind.
+std::optional<QString> string(Defaults& defaults, const QString& key);
+// Lenient, as DefaultsValue::toBool and its siblings read (another number kind is taken, and
+// copied aside).
+std::optional<bool> lenientBoolean(Defaults& defaults, const QString& key);
+std::optional<std::int64_t> integer(Defaults& defaults, const QString& key);
+// A double, or an integer (both kept as they are); a non-finite double is refused.
 std::optional<double> number(Defaults& defaults, const QString& key);
 
 // The strings of the array under `key`: empty when absent or not an array. `whole` is false when

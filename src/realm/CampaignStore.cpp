@@ -45,7 +45,7 @@ void CampaignStore::writeArchive() {
 }
 
 double CampaignStore::thresholdSnapshot() const {
-    const double v = defaults_.realOr(thresholdKey, 0);
+    const double v = stored::number(defaults_, thresholdKey).value_or(0);
     if (v == 0) return SavedCampaign::defaultThresholdPct;
     if (v <= 0.05) return 0.05;
     if (v > 1.0) return 1.0;

@@ -5,6 +5,7 @@
 #include "realm/MannaStore.h"
 #include "realm/QuestStore.h"
 #include "realm/RealmMaps.h"
+#include "platform/StoredRecord.h"
 
 #include <QTextBoundaryFinder>
 
@@ -38,14 +39,12 @@ QString quoted(const QString& text) { return QStringLiteral("“") + text + QStr
 
 }  // namespace
 
-Oracle::Oracle(const Defaults& defaults, CustomizationStore& notes, const QuestStore& quests,
+Oracle::Oracle(Defaults& defaults, CustomizationStore& notes, const QuestStore& quests,
                const CampaignStore& campaigns, const MannaStore& manna, QObject* parent)
     : QObject(parent), defaults_(defaults), notes_(notes), quests_(quests), campaigns_(campaigns), manna_(manna) {}
 
 bool Oracle::flag(const QString& key) const {
-    std::optional<DefaultsValue> v = defaults_.value(key);
-    const bool* on = v ? v->asBool() : nullptr;
-    return on ? *on : true;
+    return stored::boolean(defaults_, key).value_or(true);
 }
 
 bool Oracle::readsNotes() const { return flag(readsNotesKey); }

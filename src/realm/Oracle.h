@@ -44,7 +44,7 @@ public:
     static inline const QString readsNotesKey = QStringLiteral("nimbrelune_oracle_notes");
     static inline const QString readsHistoryKey = QStringLiteral("nimbrelune_oracle_history");
 
-    Oracle(const Defaults& defaults, CustomizationStore& notes, const QuestStore& quests,
+    Oracle(Defaults& defaults, CustomizationStore& notes, const QuestStore& quests,
            const CampaignStore& campaigns, const MannaStore& manna, QObject* parent = nullptr);
 
     // True unless a Boolean false is stored.
@@ -62,7 +62,7 @@ public:
 private:
     bool flag(const QString& key) const;
 
-    const Defaults& defaults_;
+    Defaults& defaults_;
     CustomizationStore& notes_;
     const QuestStore& quests_;
     const CampaignStore& campaigns_;

@@ -5,6 +5,7 @@
 #include "realm/QuestDirectorMemory.h"
 #include "realm/QuestStore.h"
 #include "realm/RealmMaps.h"
+#include "platform/StoredRecord.h"
 
 #include <algorithm>
 
@@ -148,7 +149,7 @@ void QuestBufferWriter::fillJourneyPresence(QuestBuffer& words, const Quest& que
     if (auto tick = ticks.find(quest.id); tick != ticks.end() && now - tick->second < tickFreshSeconds)
         words[questword::companionActive] = 1.0f;
 
-    const double streak = double(std::max<std::int64_t>(0, defaults_.integerOr(DirectorMemory::streakKey, 0)));
+    const double streak = double(std::max<std::int64_t>(0, stored::integer(defaults_, DirectorMemory::streakKey).value_or(0)));
     words[questword::streakEmber] = float(std::min(streak / 7.0, 1.0));
 
     // The traveller walks while the time-box of the task it stands on runs, else waits mid-road.
@@ -183,7 +184,7 @@ void QuestBufferWriter::fillJourneyPresence(QuestBuffer& words, const Quest& que
     }
 
     if (const std::optional<SavedCampaign>& c = campaigns_.current()) words[questword::characterID] = float(c->characterID);
-    else words[questword::characterID] = defaults_.integerOr(DirectorMemory::characterKey, 0) >= 1 ? 1.0f : 0.0f;
+    else words[questword::characterID] = stored::integer(defaults_, DirectorMemory::characterKey).value_or(0) >= 1 ? 1.0f : 0.0f;
 }
 
 std::optional<Quest> QuestBufferWriter::nearestDeadlineQuest() const {

@@ -64,7 +64,7 @@ public:
     static constexpr float checkpointTraveller = 0.12f;
 
     QuestBufferWriter(const QuestStore& quests, const CampaignStore& campaigns, const MannaStore& manna,
-                      const Defaults& defaults)
+                      Defaults& defaults)
         : quests_(quests), campaigns_(campaigns), manna_(manna), defaults_(defaults) {}
 
     // The poster buffer (zeros, with words 7 and 76 at -1), which every scene's words start from.
@@ -90,7 +90,7 @@ private:
     const QuestStore& quests_;
     const CampaignStore& campaigns_;
     const MannaStore& manna_;
-    const Defaults& defaults_;
+    Defaults& defaults_;
 };
 
 }  // namespace nb

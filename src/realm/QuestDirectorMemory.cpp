@@ -9,14 +9,12 @@
 
 namespace nb {
 
-bool DirectorMemory::introGiven() const { return defaults_.boolOr(introKey, false); }
+bool DirectorMemory::introGiven() const { return stored::lenientBoolean(defaults_, introKey).value_or(false); }
 
 void DirectorMemory::setIntroGiven() { defaults_.set(introKey, true); }
 
 bool DirectorMemory::celebrateOnDesktop() const {
-    std::optional<DefaultsValue> v = defaults_.value(celebrateKey);
-    const bool* on = v ? v->asBool() : nullptr;
-    return on ? *on : true;
+    return stored::boolean(defaults_, celebrateKey).value_or(true);
 }
 
 void DirectorMemory::forgetFired(const std::set<QUuid>& ids) {
@@ -26,9 +24,13 @@ void DirectorMemory::forgetFired(const std::set<QUuid>& ids) {
     if (erased > 0) setFiredTimers(fired);
 }
 
-bool DirectorMemory::soundsOn() const { return defaults_.boolOr(soundsKey, false); }
+bool DirectorMemory::soundsOn() const { return stored::lenientBoolean(defaults_, soundsKey).value_or(false); }
 
-std::int64_t DirectorMemory::streak() const { return defaults_.integerOr(streakKey, 0); }
+std::int64_t DirectorMemory::streak() const { return stored::integer(defaults_, streakKey).value_or(0); }
+
+std::int64_t DirectorMemory::rainPlays() const { return stored::integer(defaults_, rainPlaysKey).value_or(0); }
+
+std::int64_t DirectorMemory::character() const { return stored::integer(defaults_, characterKey).value_or(0); }
 
 QString DirectorMemory::dayText(Date now) const {
     const double start = dates_.startOfDay(now).unixSeconds();
@@ -37,12 +39,12 @@ QString DirectorMemory::dayText(Date now) const {
 
 void DirectorMemory::bumpStreak(Date now) {
     const QString today = dayText(now);
-    const std::optional<QString> stored = defaults_.string(streakDayKey);
-    if (stored && *stored == today) return;  // only the first tick of a day counts
+    const std::optional<QString> lastDay = stored::string(defaults_, streakDayKey);
+    if (lastDay && *lastDay == today) return;  // only the first tick of a day counts
     // The day before by the calendar, so a 23- or 25-hour day is still one day.
     const QString yesterday = dayText(dates_.addingDays(dates_.startOfDay(now), -1));
     const std::int64_t s = streak();
-    const std::int64_t next = stored && *stored == yesterday ? s + 1 : (s > 1 ? s : 1);
+    const std::int64_t next = lastDay && *lastDay == yesterday ? s + 1 : (s > 1 ? s : 1);
     defaults_.set(streakKey, DefaultsValue(next));
     defaults_.set(streakDayKey, today);
 }

@@ -54,11 +54,11 @@ public:
     // The stored form of a day: ISO 8601 in UTC to the second ("2024-03-30T23:00:00Z") of its start.
     QString dayText(Date now) const;
 
-    std::int64_t rainPlays() const { return defaults_.integerOr(rainPlaysKey, 0); }
+    std::int64_t rainPlays() const;
     void setRainPlays(std::int64_t plays) { defaults_.set(rainPlaysKey, DefaultsValue(plays)); }
     bool soundsOn() const;
     // The character chosen in the realm gate: 0 Fen, 1 Corva (absent: 0).
-    std::int64_t character() const { return defaults_.integerOr(characterKey, 0); }
+    std::int64_t character() const;
 
 private:
     // Strings that do not parse as UUIDs are skipped; a value that is not an array reads as empty.

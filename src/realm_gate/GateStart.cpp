@@ -4,6 +4,7 @@
 #include "realm/CampaignStore.h"
 #include "realm/QuestDirectorMemory.h"
 #include "realm/RealmMaps.h"
+#include "platform/StoredRecord.h"
 
 #include <algorithm>
 
@@ -32,8 +33,8 @@ QuestBuilderStart questBuilderStart(const GateModel& model, const GateStartSourc
 
 }  // namespace
 
-int storedCharacter(const Defaults& defaults) {
-    return WizardRealm::characterIndex(defaults.integerOr(DirectorMemory::characterKey, 0));
+int storedCharacter(Defaults& defaults) {
+    return WizardRealm::characterIndex(stored::integer(defaults, DirectorMemory::characterKey).value_or(0));
 }
 
 GateStart gateStart(GateRoute route, const GateModel& model, const GateStartSources& sources) {

@@ -63,7 +63,7 @@ using GateStart = std::variant<std::monostate, IntroStart, QuestBuilderStart, Ca
 
 // What the starting values are read from.
 struct GateStartSources {
-    const Defaults& defaults;
+    Defaults& defaults;
     const Clock& clock;
     const DateContext& dates;
     const CampaignStore& campaigns;
@@ -73,6 +73,6 @@ struct GateStartSources {
 GateStart gateStart(GateRoute route, const GateModel& model, const GateStartSources& sources);
 
 // The character stored by the picker, as a screen starts from it.
-int storedCharacter(const Defaults& defaults);
+int storedCharacter(Defaults& defaults);
 
 }  // namespace nb

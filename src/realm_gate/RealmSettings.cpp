@@ -1,6 +1,7 @@
 #include "realm_gate/RealmSettings.h"
 
 #include "platform/Defaults.h"
+#include "platform/StoredRecord.h"
 #include "realm/CampaignStore.h"
 #include "realm/MannaStore.h"
 #include "realm/Oracle.h"
@@ -38,7 +39,7 @@ RealmSettingsState RealmSettings::compute() const {
     s.readsHistory = gate_.oracle.readsHistory();
     s.readsNotes = gate_.oracle.readsNotes();
     s.wantsGuidance = gate_.guidance.get ? gate_.guidance.get() : false;
-    s.sounds = gate_.defaults.boolOr(DirectorMemory::soundsKey, false);
+    s.sounds = stored::lenientBoolean(gate_.defaults, DirectorMemory::soundsKey).value_or(false);
     return s;
 }
 

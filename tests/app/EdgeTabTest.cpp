@@ -2,6 +2,7 @@
 // hover, and the controller rebuilding the tabs when the switch or the screens change.
 #include "AppFakes.h"
 #include "app/EdgeTabModel.h"
+#include "platform/StoredRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,9 @@ TEST(EdgeTabSwitch, OnUnlessAStoredFalseSaysOff) {
         // Toggling stores the negation as a Boolean.
         EXPECT_EQ(edgeTab::toggle(*defaults), !c.enabled);
         EXPECT_EQ(defaults->value(edgeTab::enabledKey), DefaultsValue(!c.enabled));
+        // What was not a Boolean is kept aside before the toggle replaces it.
+        const bool aside = c.stored && !c.stored->asBool();
+        EXPECT_EQ(defaults->value(stored::corruptKey(edgeTab::enabledKey)), aside ? c.stored : std::nullopt);
     }
 }
 

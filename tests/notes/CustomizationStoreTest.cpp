@@ -60,7 +60,8 @@ TEST(CustomizationStoreLoadTest, ScalarKeysFollowTheirReadingRules) {
         {"depth text", Aside, CustomizationStore::audioReactDepthKey, "2", [](auto& s) { return s.audioReactDepth() == 1.0; }},
         {"depth boolean", Aside, CustomizationStore::audioReactDepthKey, true, [](auto& s) { return s.audioReactDepth() == 1.0; }},
         {"light network true", Kept, CustomizationStore::lightNetworkKey, true, [](auto& s) { return s.lightNetworkEnabled(); }},
-        {"light network 1", Kept, CustomizationStore::lightNetworkKey, 1, [](auto& s) { return s.lightNetworkEnabled(); }},
+        // Read as a Boolean, and kept aside too: the next save writes a Boolean over it.
+        {"light network 1", Aside, CustomizationStore::lightNetworkKey, 1, [](auto& s) { return s.lightNetworkEnabled(); }},
         {"light network text", Aside, CustomizationStore::lightNetworkKey, "yes", [](auto& s) { return !s.lightNetworkEnabled(); }},
         {"corner lightning", Kept, CustomizationStore::cornerLightningKey, true, [](auto& s) { return s.cornerLightningEnabled(); }},
         {"excluded with text", Aside, CustomizationStore::excludedScenesKey, DefaultsValue::Array{DefaultsValue(3), "x"},

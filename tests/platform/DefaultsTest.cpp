@@ -31,6 +31,12 @@ QByteArray readAll(const QString& path) {
     return f.readAll();
 }
 
+struct LogCapture {
+    QStringList lines;
+    LogCapture() { nb::setLogSink([this](const QString& line) { lines << line; }); }
+    ~LogCapture() { nb::setLogSink(nullptr); }
+};
+
 void writeAll(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -155,11 +161,9 @@ TEST(Defaults, WritesInOneTurnCoalesce) {
 }
 
 TEST(Defaults, UnreadableFileIsSetAsideNotOverwritten) {
-    const QByteArray cases[] = {"not json", "[1, 2]", "{\"k\": 3}", "{\"k\": {\"int\": \"x\"}}",
-                                "{\"k\": {\"data\": \"***\"}}", "",
-                                // beyond 64 bits: damage, not a wrapped −1
-                                "{\"k\": {\"int\": 18446744073709551615}}",
-                                "{\"k\": {\"array\": [{\"int\": 9223372036854775808}]}}"};
+    // Not a JSON object at all: nothing in it can be told apart.
+    const QByteArray cases[] = {"not json", "[1, 2]", "", "{\"k\": {\"int\": 3}", "{\"k\": {\"int\": 3}} and more",
+                                "{\"k\" {\"int\": 3}}", "{\"k\": {\"int\": 3},}", "{\"k\": }", "{\"\xff\": {\"int\": 3}}"};
     for (const QByteArray& bytes : cases) {
         TempDir tmp;
         const QString path = tmp.file("defaults.json");
@@ -174,6 +178,47 @@ TEST(Defaults, UnreadableFileIsSetAsideNotOverwritten) {
     }
 }
 
+TEST(Defaults, AnUnreadableValueIsSetAsideAloneAndTheRestIsKept) {
+    const QString key = QStringLiteral("nimbrelune_audio_react");
+    const QByteArray cases[] = {
+        "{\"bool\": \"yes\"}",                                  // wrong value for its kind
+        "{\"boolean\": true}",                                  // unknown kind
+        "{\"int\": 18446744073709551615}",                      // beyond 64 bits: damage, not a wrapped −1
+        "{\"int\": 36893488147419103232}",                      // beyond 64 bits, read as a double
+        "{\"array\": [{\"int\": 9223372036854775808}]}",        // within an array
+        "{\"data\": \"***\"}",                                  // bad base64
+        "{\"string\": \"caf\xe9\"}",                            // bad UTF-8
+        "{\"int\": 3, \"double\": 3}",                          // two kinds
+        "3",                                                    // no kind
+        "{\"int\": 3 4}",                                       // not JSON within
+        QByteArray("{\"array\": [").repeated(200) + QByteArray("]}").repeated(200),  // nested past the bound
+    };
+    const QByteArray notes = QByteArray("[{\"text\": \"keep me\"}]").toBase64();
+    for (const QByteArray& value : cases) {
+        TempDir tmp;
+        const QString path = tmp.file("defaults.json");
+        // An earlier copy stands after the value in the file; the new damage replaces it.
+        writeAll(path, "{\"nimbrelune_notes\": {\"data\": \"" + notes + "\"}, \"" + key.toUtf8() + "\": " + value +
+                           ", \"later\": {\"bool\": false}, \"" + key.toUtf8() + "_corrupt\": {\"int\": 1}}");
+        LogCapture log;
+        auto d = Defaults::atFile(path);
+        EXPECT_TRUE(d->quarantinedFilePath().isEmpty()) << value.constData();
+        EXPECT_FALSE(d->contains(key));
+        EXPECT_EQ(d->data(key + QStringLiteral("_corrupt")), value) << "the value's own text is kept";
+        EXPECT_EQ(d->data(QStringLiteral("nimbrelune_notes")), QByteArray::fromBase64(notes));
+        EXPECT_EQ(d->value(QStringLiteral("later")), DefaultsValue(false));
+        ASSERT_EQ(log.lines.size(), 1);
+        EXPECT_TRUE(log.lines[0].contains(key)) << log.lines[0].toStdString();
+
+        d->set(key, true);
+        d->flush();
+        auto again = Defaults::atFile(path);
+        EXPECT_EQ(again->value(key), DefaultsValue(true));
+        EXPECT_EQ(again->data(key + QStringLiteral("_corrupt")), value);
+        EXPECT_EQ(again->data(QStringLiteral("nimbrelune_notes")), QByteArray::fromBase64(notes));
+    }
+}
+
 TEST(Defaults, MissingFileStartsEmptyWithoutWriting) {
     TempDir tmp;
     auto d = Defaults::atFile(tmp.file("none/defaults.json"));
@@ -182,17 +227,25 @@ TEST(Defaults, MissingFileStartsEmptyWithoutWriting) {
     EXPECT_FALSE(QFile::exists(tmp.file("none/defaults.json")));
 }
 
-TEST(Defaults, NonFiniteDoubleReadsBackAsAbsent) {
+TEST(Defaults, NonFiniteDoubleReadsAsNothingAndSurvivesWrites) {
     TempDir tmp;
+    const QString path = tmp.file("defaults.json");
+    writeAll(path, "{\"seeded\": {\"double\": null}}");
     {
-        auto d = Defaults::atFile(tmp.file("defaults.json"));
+        auto d = Defaults::atFile(path);
         d->set("inf", std::numeric_limits<double>::infinity());
         d->set("ok", 1.5);
     }
-    auto d = Defaults::atFile(tmp.file("defaults.json"));
-    EXPECT_TRUE(d->quarantinedFilePath().isEmpty());
-    EXPECT_FALSE(d->contains("inf"));
-    EXPECT_EQ(d->real("ok"), 1.5);
+    for (int write = 0; write < 2; ++write) {
+        auto d = Defaults::atFile(path);
+        EXPECT_TRUE(d->quarantinedFilePath().isEmpty());
+        EXPECT_FALSE(d->real("inf"));
+        EXPECT_FALSE(d->real("seeded"));
+        EXPECT_EQ(d->real("ok"), 1.5);
+        d->set("other", write);  // a later write keeps them as they were written
+    }
+    EXPECT_TRUE(readAll(path).contains("\"seeded\":{\"double\":null}"));
+    EXPECT_TRUE(readAll(path).contains("\"inf\":{\"double\":null}"));
 }
 
 TEST(Defaults, RemoveAndChangeSignal) {
@@ -227,23 +280,18 @@ struct NoPermissionOverride {
     ~NoPermissionOverride() { ::syscall(SYS_capset, &header, saved); }
 };
 
-struct LogCapture {
-    QStringList lines;
-    LogCapture() { nb::setLogSink([this](const QString& line) { lines << line; }); }
-    ~LogCapture() { nb::setLogSink(nullptr); }
-};
-
 }  // namespace
 
-TEST(Defaults, DeeplyNestedFileIsSetAsideWhole) {
+TEST(Defaults, DeeplyNestedValueIsSetAsideAlone) {
     TempDir tmp;
     const QString path = tmp.file("defaults.json");
-    const QByteArray deep = nestedArrays(100000);
-    writeAll(path, deep);
+    const QByteArray deep = QByteArray("{\"array\": [").repeated(100000) + QByteArray("]}").repeated(100000);
+    writeAll(path, "{\"k\": " + deep + ", \"other\": {\"int\": 1}}");
     auto d = Defaults::atFile(path);
+    EXPECT_TRUE(d->quarantinedFilePath().isEmpty());
     EXPECT_FALSE(d->contains("k"));
-    ASSERT_FALSE(d->quarantinedFilePath().isEmpty());
-    EXPECT_EQ(readAll(d->quarantinedFilePath()), deep);
+    EXPECT_EQ(d->data("k_corrupt"), deep);
+    EXPECT_EQ(d->value("other"), DefaultsValue(1));
 }
 
 TEST(Defaults, NestingWithinTheBoundIsReadAndWrittenCompactly) {

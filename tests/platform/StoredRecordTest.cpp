@@ -16,36 +16,52 @@ namespace {
 const QString key = QStringLiteral("k");
 const QString corrupt = QStringLiteral("k_corrupt");
 
-TEST(StoredRecord, RefusedValuesAreSetAsideAndTakenOnesWriteNothing) {
+TEST(StoredRecord, RefusedOrConvertedValuesAreSetAsideAndTakenOnesWriteNothing) {
     using Read = std::function<bool(Defaults&)>;  // true when the read gave a value
     const Read record = [](Defaults& d) { return stored::record<std::vector<int>>(d, key).has_value(); };
     const Read boolean = [](Defaults& d) { return stored::boolean(d, key).has_value(); };
+    const Read lenient = [](Defaults& d) { return stored::lenientBoolean(d, key).has_value(); };
+    const Read integer = [](Defaults& d) { return stored::integer(d, key).has_value(); };
     const Read number = [](Defaults& d) { return stored::number(d, key).has_value(); };
+    const Read string = [](Defaults& d) { return stored::string(d, key).has_value(); };
+    enum Outcome { taken, converted, refused };  // converted: taken, and kept aside
     struct Case {
         const char* name;
         Read read;
         DefaultsValue stored;
-        bool taken;
+        Outcome outcome;
     };
     const Case cases[] = {
-        {"record", record, QByteArray("[1, 2]"), true},
-        {"record, undecodable", record, QByteArray("[1, \"two\"]"), false},
-        {"record, text instead of data", record, QStringLiteral("[1]"), false},
-        {"boolean", boolean, false, true},
-        {"boolean, a number", boolean, 1, false},
-        {"number, integer", number, 3, true},
-        {"number, double", number, 2.5, true},
-        {"number, not finite", number, std::numeric_limits<double>::infinity(), false},
-        {"number, text", number, QStringLiteral("3"), false},
+        {"record", record, QByteArray("[1, 2]"), taken},
+        {"record, undecodable", record, QByteArray("[1, \"two\"]"), refused},
+        {"record, text instead of data", record, QStringLiteral("[1]"), refused},
+        {"boolean", boolean, false, taken},
+        {"boolean, a number", boolean, 1, refused},
+        {"lenient boolean", lenient, true, taken},
+        {"lenient boolean, a number", lenient, 1, converted},
+        {"lenient boolean, text", lenient, QStringLiteral("yes"), refused},
+        {"integer", integer, 3, taken},
+        {"integer, a double", integer, 3.5, converted},
+        {"integer, not finite", integer, std::numeric_limits<double>::quiet_NaN(), refused},
+        {"number, integer", number, 3, taken},
+        {"number, double", number, 2.5, taken},
+        {"number, not finite", number, std::numeric_limits<double>::infinity(), refused},
+        {"number, text", number, QStringLiteral("3"), refused},
+        {"string", string, QStringLiteral("off"), taken},
+        {"string, a Boolean", string, false, refused},
     };
     for (const Case& c : cases) {
         auto d = Defaults::inMemory();
         d->set(key, c.stored);
         test::DefaultsWrites writes(*d);
-        EXPECT_EQ(c.read(*d), c.taken) << c.name;
+        EXPECT_EQ(c.read(*d), c.outcome != refused) << c.name;
         EXPECT_EQ(d->value(key), c.stored) << c.name << ": the key itself is left for the store's save";
-        if (c.taken) EXPECT_EQ(writes.count(), 0) << c.name;
+        if (c.outcome == taken) EXPECT_EQ(writes.count(), 0) << c.name;
         else EXPECT_EQ(d->value(corrupt), c.stored) << c.name;
+        // Read again (stores read some keys at every use): nothing more is written.
+        const int before = writes.count();
+        c.read(*d);
+        EXPECT_EQ(writes.count(), before) << c.name;
     }
 }
 
@@ -62,7 +78,7 @@ TEST(StoredRecord, AbsentValuesWriteNothing) {
     EXPECT_FALSE(stored::record<std::vector<int>>(*d, key));
     EXPECT_FALSE(stored::boolean(*d, key));
     EXPECT_FALSE(stored::number(*d, key));
-    EXPECT_FALSE(stored::read(*d, key, &DefaultsValue::toBool));
+    EXPECT_FALSE(stored::lenientBoolean(*d, key));
     EXPECT_EQ(writes.count(), 0);
 }
 

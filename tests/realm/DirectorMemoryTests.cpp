@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace nb {
 namespace {
 
@@ -81,6 +83,33 @@ TEST_F(DirectorMemoryTest, CelebrationsMaySwitchTheWallpaperUnlessSwitchedOff) {
     EXPECT_TRUE(memory.celebrateOnDesktop()) << "not a Boolean";
     defaults->set(DirectorMemory::celebrateKey, false);
     EXPECT_FALSE(memory.celebrateOnDesktop());
+}
+
+TEST_F(DirectorMemoryTest, AValueOfAnotherKindIsKeptAsideBeforeItIsReplaced) {
+    struct Case {
+        QString key;
+        DefaultsValue stored;
+        std::function<void(DirectorMemory&)> use;  // reads the key as the director does, then writes it
+    };
+    const auto intro = [](DirectorMemory& m) {
+        if (!m.introGiven()) m.setIntroGiven();
+    };
+    const auto tick = [this](DirectorMemory& m) { m.bumpStreak(local(2024, 5, 6, 9)); };
+    const Case cases[] = {
+        {DirectorMemory::introKey, QStringLiteral("yes"), intro},
+        {DirectorMemory::introKey, 0, intro},  // read as a Boolean, but written back as one
+        {DirectorMemory::streakKey, QStringLiteral("4"), tick},
+        {DirectorMemory::streakKey, 2.0, tick},
+        {DirectorMemory::streakDayKey, 20240505, tick},
+    };
+    for (const Case& c : cases) {
+        auto d = Defaults::inMemory();
+        DirectorMemory m{*d, berlin};
+        d->set(c.key, c.stored);
+        c.use(m);
+        EXPECT_NE(d->value(c.key), c.stored) << c.key.toStdString();
+        EXPECT_EQ(d->value(c.key + QStringLiteral("_corrupt")), c.stored) << c.key.toStdString();
+    }
 }
 
 }  // namespace
