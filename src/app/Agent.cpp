@@ -11,6 +11,7 @@
 #include "app/RouterStudio.h"
 #include "app/StatusMenu.h"
 #include "app/WallpaperWindow.h"
+#include "export/Exporter.h"
 #include "realm_gate/views/GateScreens.h"
 #include "realm_gate/views/GuideGateScreen.h"
 #include "realm_gate/views/WizardGateController.h"
@@ -151,6 +152,7 @@ int runAgent(int argc, char** argv) {
     gpu::ShareGroup::useQtContexts();
 
     const int code = runWithStores(arguments);
+    Exporter::waitForThreads();  // the stores cancelled their exports as they went
     // After the stores are gone, so that nothing they wrote on the way out is lost.
     Defaults::shared().flush();
     return code;
