@@ -5,6 +5,7 @@
 #include "ExportTestSupport.h"
 
 #include "support/FileBytes.h"
+#include "support/Printers.h"
 #include "support/MainLoop.h"
 #include "support/TempDir.h"
 

@@ -5,6 +5,7 @@
 #include "platform/OutputFile.h"
 
 #include "support/FileBytes.h"
+#include "support/Printers.h"
 #include "support/FullDisk.h"
 #include "support/TempDir.h"
 
@@ -75,7 +76,8 @@ bool isRegularFile(const QString& path) {
     return lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// Runs `work` in a forked child that is killed by SIGKILL when the work returns; true when it was.
+// Runs `work` in a forked child that is killed by SIGKILL when the work returns (what it left open stays
+// open); true when it was.
 bool killedAfter(const std::function<void()>& work) {
     const pid_t pid = fork();
     if (pid == 0) {
@@ -169,8 +171,8 @@ TEST(OutputFile, AKilledWriteLeavesNothingBehind) {
         }
         ASSERT_TRUE(killedAfter([&] {
             QString error;
-            auto file = OutputFile::create(path, error);
-            file->write(QByteArray(1 << 20, 'x'));  // killed in the middle of the file
+            OutputFile* file = OutputFile::create(path, error).release();  // still open when the kill comes
+            file->write(QByteArray(1 << 20, 'x'));
         }));
         EXPECT_EQ(entries(tmp.dir.path()), previous ? QStringList{"out.wav"} : QStringList{});
         if (previous) {
