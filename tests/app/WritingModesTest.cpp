@@ -6,6 +6,7 @@
 #include "support/TempDir.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -111,10 +112,13 @@ const ModeCase kLargeOutputs[] = {
     {"--ln-preview", {}, "PNG write failed: ", "out.png"},
 };
 
-// What a run that failed to write `path` for `reason` should have said, or empty when it did.
+// What a run that failed to write `path` for `reason` should have said, or empty when it did. In the
+// sanitized build a report (a leak on the way out) fails it too: it ends with the same exit code.
 std::string unexpected(const Finished& run, const ModeCase& c, const QString& path, const QString& reason) {
+    static const QRegularExpression report(QStringLiteral("ERROR: [A-Za-z]+Sanitizer|runtime error:"));
     const QString line = "cannot write " + path + ": " + reason;
-    if (run.end != "exit 1" || !run.err.contains(QString::fromUtf8(c.expected)) || !run.err.contains(line))
+    if (run.end != "exit 1" || !run.err.contains(QString::fromUtf8(c.expected)) || !run.err.contains(line) ||
+        run.err.contains(report))
         return run.end + "\n" + run.err.toStdString();
     return {};
 }
