@@ -5,6 +5,7 @@
 #include "app/QuitGuardAlert.h"
 #include "app/StatusMenu.h"
 #include "app/WallpaperWindow.h"
+#include "export/Exporter.h"
 #include "scenes/DesktopIconSources.h"
 #include "platform/Defaults.h"
 #include "platform/GpuContext.h"
@@ -72,6 +73,7 @@ int runAgent(int argc, char** argv) {
     gpu::ShareGroup::useQtContexts();
 
     const int code = runWithStores(arguments);
+    Exporter::waitForThreads();  // the stores cancelled their exports as they went
     // After the stores are gone, so that nothing they wrote on the way out is lost.
     Defaults::shared().flush();
     return code;

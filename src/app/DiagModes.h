@@ -28,7 +28,7 @@ inline const QString pauseFile = QStringLiteral("pause_diag.txt");
 // nothing when the folder may be written.
 std::optional<QString> prepareFolder(const QString& path);
 // Writes the lines, joined with line feeds (none after the last), as UTF-8 to folder/name: into a
-// temporary file beside it, renamed over it. The reason of a failure, or nothing.
+// through OutputFile, named only when complete. The reason of a failure, or nothing.
 std::optional<QString> writeLines(const QString& folder, const QString& name, const QStringList& lines);
 
 // The verdicts, from the recorded status lines.

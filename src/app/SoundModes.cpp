@@ -65,7 +65,7 @@ const ValueRange& tanpuraSeconds() {
 bool writeWav(const QString& path, const std::vector<float>& left, const std::vector<float>& right, QString& error) {
     wav::Bytes bytes = wav::header(left.size());
     wav::appendFrames(bytes, left.data(), right.data(), left.size());
-    auto file = OutputFile::create(path, error);  // written beside the destination, renamed over it when complete
+    auto file = OutputFile::create(path, error);  // named only when complete
     if (!file) return false;
     if (file->write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) == qint64(bytes.size()) &&
         file->commit()) {

@@ -2,20 +2,53 @@
 #include "app/Agent.h"
 #include "app/CommandLine.h"
 #include "app/ModeDispatch.h"
+#include "planner/VdirCalendarStore.h"
+#include "platform/Defaults.h"
 #include "platform/InstanceLock.h"
 #include "platform/Log.h"
+#include "platform/OutputFile.h"
 #include "platform/X11Desktop.h"
 
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+
+namespace {
+
+// No export or save replaces the program's own files or writes among them, whatever it is asked.
+void protectOwnFiles() {
+    // The settings folder holds the file, its temporaries and its set-aside copies.
+    nb::OutputFile::protect(QFileInfo(nb::Defaults::sharedFilePath()).path());
+    nb::OutputFile::protect(nb::VdirCalendarStore::defaultRoot());
+    // Asked for a runtime folder that is not set, Qt warns as it picks one: the lock is then left out.
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) nb::OutputFile::protect(nb::InstanceLock::agentPath());
+}
+
+// Where a file system refuses unnamed files, outputs are written under temporary names noted here; a
+// start removes those that a killed run left.
+void removeUnfinishedOutputs() {
+    const QString notes = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                          QStringLiteral("/nimbrelune/unfinished-outputs");
+    nb::OutputFile::protect(notes);
+    nb::OutputFile::noteTemporariesIn(notes);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     nb::setCliArgs(nb::filterCliArgs(arguments));
+    protectOwnFiles();
+    removeUnfinishedOutputs();
+    // Past a file-size limit a write fails with "File too large", reported like a full disk, instead of
+    // the signal ending the program mid-write.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     // A mode does its one job and ends the process; no window, tray item or timer of the agent is made.
     if (auto mode = nb::findMode(nb::cliArgs())) std::exit(nb::runMode(*mode, nb::cliArgs()));

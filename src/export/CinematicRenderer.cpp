@@ -1,7 +1,6 @@
 #include "export/CinematicRenderer.h"
 
 #include "platform/GpuTarget.h"
-#include "platform/OutputFile.h"
 
 #include <epoxy/gl.h>
 
@@ -127,7 +126,7 @@ int CinematicRenderer::renderPreview(const CinematicScene& scene, std::int64_t w
     if (!offline::makeGpuCurrent(&error)) return fail(error);
     if (auto field = offline::invalidSize(width, height, 2, gpu::RenderTarget::sizeLimit())) return fail(QStringLiteral("invalid settings: ") + *field);
     if (!std::isfinite(time)) return fail(QStringLiteral("invalid settings: time"));
-    if (OutputFile::refusal(to)) return fail(QStringLiteral("writer"));
+    if (offline::refusesOutput(to)) return 1;
     auto renderer = create(scene, int(width), int(height), 2);
     if (!renderer) return 1;
     std::optional<QImage> frame = renderer->renderFrame(time, &error);

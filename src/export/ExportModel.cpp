@@ -23,6 +23,8 @@ ExportModel::ExportModel(QObject* parent) : ExportModel(Runner(&Exporter::export
 ExportModel::ExportModel(Runner runner, QObject* parent)
     : QObject(parent), runner_(std::move(runner)), included_(std::size_t(catalogue::sceneCount), true) {}
 
+ExportModel::~ExportModel() { cancelExport(); }
+
 template <class T>
 void ExportModel::write(T& field, T value) {
     if (field == value) return;

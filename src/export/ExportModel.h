@@ -66,6 +66,7 @@ public:
 
     explicit ExportModel(QObject* parent = nullptr);
     explicit ExportModel(Runner runner, QObject* parent = nullptr);
+    ~ExportModel() override;  // an export still running is cancelled: quitting does not wait for it
 
     // --- Settings (settingsChanged) ---
     const std::vector<bool>& included() const { return included_; }

@@ -18,12 +18,14 @@
 
 #include <epoxy/gl.h>
 
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
 #include <future>
 #include <limits>
+#include <list>
 #include <map>
 #include <mutex>
 #include <set>
@@ -318,6 +320,57 @@ void encodingThread(std::shared_ptr<Job> job, std::thread drawing) {
     else job->complete({job->config.url, std::nullopt});
 }
 
+// The encoding threads not joined yet. One that has ended is joined when the next export starts, and
+// all are joined before the program ends: a thread still unwinding when exit() runs frees its
+// thread-local data while exit() frees the rest.
+class EncodingThreads {
+public:
+    static EncodingThreads& shared() {
+        static EncodingThreads* threads = new EncodingThreads;  // never destroyed: joined before exit instead
+        return *threads;
+    }
+
+    void start(std::shared_ptr<Job> job, std::thread drawing) {
+        auto ended = std::make_shared<std::atomic<bool>>(false);
+        std::lock_guard lock(mutex_);
+        joinEnded();
+        running_.push_back({std::thread([job = std::move(job), drawing = std::move(drawing), ended]() mutable {
+                                encodingThread(std::move(job), std::move(drawing));
+                                ended->store(true);
+                            }),
+                            ended});
+    }
+
+    void joinAll() {
+        std::list<Running> all;
+        {
+            std::lock_guard lock(mutex_);
+            all.swap(running_);
+        }
+        for (Running& r : all) r.thread.join();
+    }
+
+private:
+    struct Running {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> ended;
+    };
+
+    void joinEnded() {
+        for (auto it = running_.begin(); it != running_.end();) {
+            if (!it->ended->load()) {
+                ++it;
+                continue;
+            }
+            it->thread.join();  // only its last steps are left
+            it = running_.erase(it);
+        }
+    }
+
+    std::mutex mutex_;
+    std::list<Running> running_;
+};
+
 // ---- Set-up (caller's thread) -----------------------------------------------------------------------
 
 std::optional<ExportError> linkPipelines(Job& job) {
@@ -415,8 +468,10 @@ void Exporter::exportVideo(Config config, QObject* context, std::function<void(d
         releaseContextOnMain(*job);
         return job->fail(*failure);
     }
-    std::thread(encodingThread, job, std::move(drawing)).detach();
+    EncodingThreads::shared().start(std::move(job), std::move(drawing));
 }
+
+void Exporter::waitForThreads() { EncodingThreads::shared().joinAll(); }
 
 bool Exporter::runBlocking(const Config& config) {
     auto app = ensureApplication();  // the callbacks arrive on the main queue
@@ -440,6 +495,7 @@ bool Exporter::runBlocking(const Config& config) {
             loop.quit();
         });
     while (!done) loop.exec();
+    waitForThreads();  // the encoding thread has reported; its last steps end before the program does
     return success;
 }
 

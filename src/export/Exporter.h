@@ -70,6 +70,10 @@ struct Exporter {
     static void exportVideo(Config config, QObject* context, std::function<void(double)> onProgress,
                             std::function<void(const ExportResult&)> onComplete);
 
+    // Waits until the threads of every export have ended (an export still running goes on to its end,
+    // so its owner cancels it first). Called before the program ends: no export thread outlives main().
+    static void waitForThreads();
+
     // For the command line: runs the export, turning the main event loop until it completes; prints a
     // line each time the tens digit of the percent changes, then "✓ wrote PATH" or "✗ MESSAGE" on
     // standard error. True when the file was written.

@@ -156,8 +156,18 @@ VideoSettings videoSettings(const QString& path, std::int64_t width, std::int64_
     return video;
 }
 
+bool refusesOutput(const QString& path) {
+    if (auto own = OutputFile::ownFileRefusal(path)) {
+        fail(QStringLiteral("writer: ") + *own);
+        return true;
+    }
+    if (!OutputFile::refusal(path)) return false;
+    fail(QStringLiteral("writer"));
+    return true;
+}
+
 int writeVideo(const VideoSettings& settings, std::int64_t frames, FrameSink& sink, const FrameSource& render) {
-    if (OutputFile::refusal(settings.path)) return fail(QStringLiteral("writer"));
+    if (refusesOutput(settings.path)) return 1;
     QString error;
     if (!sink.open(settings, error)) return fail(QStringLiteral("writer: ") + error);
     for (std::int64_t k = 0; k < frames; ++k) {

@@ -102,6 +102,10 @@ VideoSettings videoSettings(const QString& path, std::int64_t width, std::int64_
 // GPU failed.
 using FrameSource = std::function<std::optional<QImage>(std::int64_t frame, QString* error)>;
 
+// True after "✗ writer" when `path` cannot be an output (with the reason when it is one of the
+// program's own files).
+bool refusesOutput(const QString& path);
+
 // Refuses an output that is not a regular file ("✗ writer"), opens the sink, writes every frame with the
 // progress line "  N/TOTAL frames" after each whole second and after the last, finishes the file and
 // reports "✓ wrote PATH". Returns the exit code: 0, or 1 after a "✗ " line ("✗ export failed: …" when a

@@ -1,9 +1,9 @@
 #pragma once
 // Writes an MP4 file: H.264 video (libx264, yuv420p, at an average bit rate) from BGRA frames, and an
 // optional AAC track (44,100 Hz stereo, 192 kbit/s, the sound core's AAC encoder) from two float
-// channels. The file goes through OutputFile: beside the destination under a temporary name, renamed over
-// it only by finish(); a writer destroyed unfinished, or one that failed, leaves an existing file as it was
-// and no temporary file behind. A destination that is not a regular file is refused.
+// channels. The file goes through OutputFile: unnamed until finish() gives it the destination's name; a
+// writer destroyed unfinished, or one that failed, leaves an existing file as it was and nothing beside
+// it. A destination that is not a regular file, or is the program's own, is refused.
 //
 // Every renderer that makes a video hands its frames here: the scene exporter, the cinematic and the
 // liquid renderers. One writer is used from one thread at a time.

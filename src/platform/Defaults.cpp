@@ -179,6 +179,8 @@ Defaults& Defaults::shared() {
     return *instance;
 }
 
+QString Defaults::sharedFilePath() { return defaultPath(); }
+
 std::unique_ptr<Defaults> Defaults::inMemory() { return std::unique_ptr<Defaults>(new Defaults(QString())); }
 
 std::unique_ptr<Defaults> Defaults::atFile(const QString& path) {

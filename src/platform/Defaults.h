@@ -62,6 +62,8 @@ class Defaults : public QObject {
 public:
     // The process's defaults, in $XDG_CONFIG_HOME/nimbrelune/defaults.json; flushed on quit.
     static Defaults& shared();
+    // Where the process's defaults are kept, without reading them.
+    static QString sharedFilePath();
     // A defaults domain that lives in memory only (tests).
     static std::unique_ptr<Defaults> inMemory();
     // A defaults domain kept in the given file. Temporary files left beside it by an

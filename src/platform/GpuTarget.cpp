@@ -3,6 +3,8 @@
 #include "platform/GpuContext.h"
 #include "platform/OutputFile.h"
 
+#include <QBuffer>
+
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -144,12 +146,15 @@ std::vector<float> RenderTarget::readFloats() const {
 }
 
 bool writePng(const QImage& image, const QString& path, QString* error) {
+    // Encoded in memory first: the PNG encoder loses its buffers when a write to the disk fails under it.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
     QString failure;
-    if (auto file = OutputFile::create(path, failure)) {
-        if (image.save(file.get(), "PNG") && file->commit()) return true;
-        // A write that failed says why in the system's words; otherwise the encoder gave up.
-        failure = !file->failure().isEmpty() ? file->failure()
-                                             : QStringLiteral("cannot encode the PNG for %1").arg(path);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+        failure = QStringLiteral("cannot encode the PNG for %1").arg(path);
+    } else if (auto file = OutputFile::create(path, failure)) {
+        if (file->write(bytes) == bytes.size() && file->commit()) return true;
+        failure = file->failure();
     }
     if (error) *error = failure;
     return false;

@@ -68,9 +68,9 @@ private:
     Format format_;
 };
 
-// Writes a PNG atomically through OutputFile: to a temporary file beside the destination, renamed over it
-// on success. False with the reason when it could not be written (an existing file is then left as it
-// was), or when the destination is not a regular file.
+// Writes a PNG atomically through OutputFile: encoded in memory, then written unnamed and given the
+// destination's name on success. False with the reason when it could not be written (an existing file
+// is then left as it was), or when the destination is refused.
 bool writePng(const QImage& image, const QString& path, QString* error);
 
 }  // namespace nb::gpu

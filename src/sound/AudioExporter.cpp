@@ -65,7 +65,7 @@ AudioExportResult AudioExporter::run(const Config& config, const std::function<v
             break;
         }
         if (!writer->write(block->left.data(), block->right.data(), block->frames(), error)) {
-            return AudioExportResult::failure(error);  // the writer discards its temporary file
+            return AudioExportResult::failure(error);  // the writer discards its unfinished file
         }
         const double fraction = double(renderer.rendered()) / double(renderer.totalFrames());
         const int step = int(fraction * 200);

@@ -1,9 +1,9 @@
 #pragma once
 // Writes 44,100 Hz stereo audio, handed over as two float channels, to an M4A file (AAC at 192 kbit/s,
 // FFmpeg's native encoder) or a 16-bit WAV file; or mono audio (the narration) at an AAC bit rate of the
-// caller's. Through OutputFile: beside the destination under a temporary name, renamed over it only by
-// finish(); a failed or discarded write leaves an existing file untouched and no temporary file behind, a
-// destination that is not a regular file is refused, and a failed write names the system's reason.
+// caller's. Through OutputFile: unnamed until finish() gives it the destination's name; a failed, discarded
+// or killed write leaves an existing file untouched and nothing beside it, a destination that is not a
+// regular file (or is the program's own) is refused, and a failed write names the system's reason.
 
 #include "sound/AacEncoder.h"
 

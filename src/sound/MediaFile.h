@@ -1,6 +1,6 @@
 #pragma once
-// An FFmpeg muxer writing through OutputFile: the container's bytes go to a temporary file beside the
-// destination, renamed over it only by finish(). The one place that joins FFmpeg's output to our files,
+// An FFmpeg muxer writing through OutputFile: the container's bytes go to an unnamed file in the
+// destination's folder (seekable, so the MP4's index can be written at the end), named only by finish(). The one place that joins FFmpeg's output to our files,
 // shared by the M4A writer and the MP4 video writer.
 
 #include "platform/OutputFile.h"

@@ -7,6 +7,8 @@
 
 #include "notes/SceneNumbers.h"
 #include "platform/DateContext.h"
+#include "platform/OutputFile.h"
+#include "support/FileBytes.h"
 #include "support/MainLoop.h"
 #include "support/TempDir.h"
 
@@ -17,6 +19,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <numeric>
 
 using namespace nb;
@@ -318,4 +321,36 @@ TEST(ExportModel, FailureAndCancelEndInTheirMessage) {
     EXPECT_FALSE(QFileInfo::exists(path));
     model.cancelExport();  // nothing runs: only the empty token is dropped
     EXPECT_FALSE(model.isExporting());
+}
+
+// A path chosen in the save dialog goes through the one check of every output: the program's own
+// settings file is refused by name and kept.
+TEST(ExportModel, TheChosenPathIsRefusedWhenItIsTheProgramsOwnFile) {
+    static TempDir own;  // protected for the whole run: a folder that went away could lend its inode
+    const QString settings = own.file(QStringLiteral("defaults.json"));
+    ASSERT_TRUE(writeFile(settings, "{}"));
+    OutputFile::protect(own.dir.path());
+    TinyExports exports;
+    ExportModel model(exports.runner());
+    model.selectOnly(pack(0));
+    model.startExport(settings);
+    ASSERT_TRUE(turnUntilDone(model));
+    EXPECT_EQ(model.statusText(),
+              QStringLiteral("Export failed: refusing to write over Nimbrelune's own file: ") + settings);
+    EXPECT_EQ(readAll(settings), "{}");
+}
+
+// Quitting does not wait for an export to run to its end: the model cancels it as it goes.
+TEST(ExportModel, AModelThatGoesCancelsItsExport) {
+    std::vector<Exporter::Config> started;
+    auto model = std::make_unique<ExportModel>(
+        [&](Exporter::Config c, QObject*, std::function<void(double)>, std::function<void(const ExportResult&)>) {
+            started.push_back(std::move(c));
+        });
+    model->startExport(QStringLiteral("/nowhere/clip.mp4"));
+    ASSERT_EQ(started.size(), 1u);
+    ASSERT_TRUE(started[0].cancel);
+    EXPECT_FALSE(started[0].cancel->isCancelled());
+    model.reset();
+    EXPECT_TRUE(started[0].cancel->isCancelled());
 }

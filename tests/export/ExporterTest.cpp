@@ -5,6 +5,7 @@
 #include "ExportTestSupport.h"
 
 #include "support/FileBytes.h"
+#include "support/Printers.h"
 #include "support/MainLoop.h"
 #include "support/TempDir.h"
 
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +55,12 @@ double meanRows(const std::vector<std::uint8_t>& plane, int width, int firstRow,
     for (int y = firstRow; y < firstRow + rows; ++y)
         for (int x = 0; x < width; ++x) sum += plane[std::size_t(y) * width + x];
     return sum / (double(rows) * width);
+}
+
+// The ids of this process's threads.
+QSet<QString> threadIds() {
+    const QStringList ids = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    return QSet<QString>(ids.begin(), ids.end());
 }
 
 QStringList leftovers(const TempDir& tmp) { return QDir(tmp.dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System); }
@@ -259,4 +267,22 @@ TEST(Exporter, RunBlockingPrintsTensOfPercentAndTheResult) {
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(Exporter::runBlocking(config));
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "✗ Invalid export settings: fps\n");
+}
+
+// The command line's export ends with its threads: one still unwinding when the program exits frees
+// its thread-local data while exit() frees the rest.
+TEST(Exporter, RunBlockingLeavesNoThreadOfItsOwnRunning) {
+    TempDir tmp;
+    Exporter::Config config = smallConfig(tmp.file("threads.mp4"));
+    config.seconds = 0.2;
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(Exporter::runBlocking(config));  // the GPU driver starts what it keeps for the process
+    QStringList outliving;
+    for (int run = 0; run < 20 && outliving.isEmpty(); ++run) {
+        const QSet<QString> before = threadIds();
+        ASSERT_TRUE(Exporter::runBlocking(config));
+        outliving = (threadIds() - before).values();
+    }
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(outliving, QStringList{});
 }
