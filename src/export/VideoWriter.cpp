@@ -7,14 +7,19 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/cpu.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace nb {
 namespace {
+
+constexpr int kScalerThreads = 8;  // beyond this a 1080p conversion gains little
 
 class Mp4Writer final : public VideoWriter {
 public:
@@ -25,6 +30,7 @@ public:
     ~Mp4Writer() override {
         drainAbandoned(encoder_, packet_);
         sws_freeContext(scaler_);
+        av_frame_free(&source_);
         av_frame_free(&frame_);
         av_packet_free(&packet_);
         avcodec_free_context(&encoder_);
@@ -39,9 +45,9 @@ public:
 
     bool writeFrame(const std::uint8_t* pixels, int stride, QString& error) override {
         if (int rc = av_frame_make_writable(frame_); rc < 0) return failWith(avErrorText(rc), error);
-        const std::uint8_t* const source[] = {pixels};
-        const int strides[] = {stride};
-        sws_scale(scaler_, source, strides, 0, settings_.height, frame_->data, frame_->linesize);
+        source_->data[0] = const_cast<std::uint8_t*>(pixels);  // only read
+        source_->linesize[0] = stride;
+        if (int rc = sws_scale_frame(scaler_, frame_, source_); rc < 0) return failWith(avErrorText(rc), error);
         frame_->pts = frames_;
         if (!encode(frame_, error)) return false;
         ++frames_;
@@ -78,6 +84,7 @@ private:
         encoder_->time_base = AVRational{1, settings_.fps};
         encoder_->framerate = AVRational{settings_.fps, 1};
         encoder_->bit_rate = settings_.bitRate;
+        encoder_->thread_count = 0;  // libx264 picks its frame threads for the machine, as the ffmpeg command does
         if (media_->wantsGlobalHeader()) encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         av_opt_set(encoder_->priv_data, "preset", settings_.preset.toUtf8().constData(), 0);
         int rc = avcodec_open2(encoder_, codec, nullptr);
@@ -90,10 +97,30 @@ private:
         frame_->width = settings_.width;
         frame_->height = settings_.height;
         if ((rc = av_frame_get_buffer(frame_, 0)) < 0) return failWith(avErrorText(rc), error);
-        scaler_ = sws_getContext(settings_.width, settings_.height, AV_PIX_FMT_BGRA, settings_.width, settings_.height,
-                                 AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
-        if (!scaler_) return failWith(QStringLiteral("no colour conversion from BGRA to yuv420p"), error);
+        if (!(source_ = av_frame_alloc())) return failWith(QStringLiteral("out of memory"), error);
+        source_->format = AV_PIX_FMT_BGRA;
+        source_->width = settings_.width;
+        source_->height = settings_.height;
+        if (!(scaler_ = openScaler())) return failWith(QStringLiteral("no colour conversion from BGRA to yuv420p"), error);
         return true;
+    }
+
+    // BGRA to yuv420p in horizontal bands on several threads: the same picture as on one, in a fraction of
+    // its time, which otherwise adds to every frame's encoding.
+    SwsContext* openScaler() const {
+        SwsContext* scaler = sws_alloc_context();
+        if (!scaler) return nullptr;
+        const std::pair<const char*, std::int64_t> options[] = {
+            {"srcw", settings_.width},   {"srch", settings_.height},          {"src_format", AV_PIX_FMT_BGRA},
+            {"dstw", settings_.width},   {"dsth", settings_.height},          {"dst_format", AV_PIX_FMT_YUV420P},
+            {"sws_flags", SWS_BILINEAR}, {"threads", std::min(av_cpu_count(), kScalerThreads)},
+        };
+        for (const auto& [name, value] : options) av_opt_set_int(scaler, name, value, 0);
+        if (sws_init_context(scaler, nullptr, nullptr) < 0) {
+            sws_freeContext(scaler);
+            return nullptr;
+        }
+        return scaler;
     }
 
     bool encode(AVFrame* frame, QString& error) {
@@ -106,6 +133,7 @@ private:
     AVCodecContext* encoder_ = nullptr;
     AVPacket* packet_ = nullptr;
     AVFrame* frame_ = nullptr;
+    AVFrame* source_ = nullptr;  // the caller's BGRA pixels of the frame being written, not owned
     SwsContext* scaler_ = nullptr;
     int streamIndex_ = -1;
     std::int64_t frames_ = 0;

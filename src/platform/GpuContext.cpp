@@ -261,11 +261,39 @@ std::vector<Context*> ShareGroup::workerContexts(int count) {
     return list;
 }
 
-std::unique_ptr<Context> ShareGroup::createWorkerContext(QString* error) {
-    if (platform_ == QLatin1String("qt")) {
-        return QtContext::create(QOpenGLContext::globalShareContext(), error, /*roaming=*/true);
+// A job's context: given back to the group's idle ones when the job drops it.
+class ShareGroup::LentContext final : public Context {
+public:
+    LentContext(ShareGroup& group, std::unique_ptr<Context> context) : group_(group), context_(std::move(context)) {}
+    ~LentContext() override {
+        std::lock_guard lock(group_.idleMutex_);
+        group_.idleJobContexts_.push_back(std::move(context_));
     }
-    return root_->createShared(error);
+    bool makeCurrent() override { return context_->makeCurrent(); }
+    void doneCurrent() override { context_->doneCurrent(); }
+    std::unique_ptr<Context> createShared(QString* error) const override { return context_->createShared(error); }
+
+private:
+    ShareGroup& group_;
+    std::unique_ptr<Context> context_;
+};
+
+std::unique_ptr<Context> ShareGroup::takeIdleJobContext() {
+    std::lock_guard lock(idleMutex_);
+    if (idleJobContexts_.empty()) return nullptr;
+    std::unique_ptr<Context> context = std::move(idleJobContexts_.back());
+    idleJobContexts_.pop_back();
+    return context;
+}
+
+std::unique_ptr<Context> ShareGroup::createWorkerContext(QString* error) {
+    std::unique_ptr<Context> context = takeIdleJobContext();
+    if (!context && platform_ == QLatin1String("qt"))
+        context = QtContext::create(QOpenGLContext::globalShareContext(), error, /*roaming=*/true);
+    else if (!context)
+        context = root_->createShared(error);
+    if (!context) return nullptr;
+    return std::make_unique<LentContext>(*this, std::move(context));
 }
 
 bool ShareGroup::isLowPower() const { return isLowPowerRenderer(renderer_); }

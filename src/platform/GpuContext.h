@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class QSurfaceFormat;
@@ -62,15 +63,22 @@ public:
     std::vector<Context*> workerContexts(int count);
 
     // A context of the group for one long job on a thread of its own (an export), with Qt-made contexts
-    // too: made here, on the main thread, then made current on the worker, which calls doneCurrent() when
-    // it is done. Destroy it on the main thread. Null with the reason when the platform refuses one.
+    // too: handed out here, on the main thread, then made current on the worker, which calls doneCurrent()
+    // when it is done. Drop it on the main thread: it goes back to the group for the next job, since
+    // destroying a context of the group breaks Mesa's software rasteriser (the root context's next draw
+    // with a program linked before crashes). Null with the reason when the platform refuses one.
     std::unique_ptr<Context> createWorkerContext(QString* error);
 
     ShareGroup(std::unique_ptr<Context> root, QString platform);
 
 private:
+    class LentContext;
+    std::unique_ptr<Context> takeIdleJobContext();
+
     std::unique_ptr<Context> root_;
     std::vector<std::unique_ptr<Context>> workers_;
+    std::mutex idleMutex_;
+    std::vector<std::unique_ptr<Context>> idleJobContexts_;  // job contexts given back, for the next job
     QString platform_;
     QString renderer_;
     QString version_;

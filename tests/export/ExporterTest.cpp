@@ -9,6 +9,10 @@
 #include "support/MainLoop.h"
 #include "support/TempDir.h"
 
+#include "platform/GpuContext.h"
+#include "platform/GpuTarget.h"
+#include "scenes/SceneExecutor.h"
+#include "scenes/SceneShaders.h"
 #include "scenes/SceneStill.h"
 
 #include <QCoreApplication>
@@ -134,6 +138,39 @@ TEST(Exporter, FramesAreUprightAndFadeFromBlack) {
     const Decoded first = decode(path, 0);  // t = 0: the fade-in starts at black
     ASSERT_FALSE(first.luma.empty());
     EXPECT_LT(meanRows(first.luma, 160, 0, 96), 20);
+}
+
+// Each export draws on a context of its own; once it is done the process's own context still draws
+// with the programs it linked before (the wallpaper goes on after any number of exports).
+TEST(Exporter, TheSharedPipelinesDrawOnAfterExports) {
+    QString error;
+    gpu::ShareGroup* group = gpu::ShareGroup::instance(&error);
+    ASSERT_TRUE(group && group->makeCurrent()) << error.toStdString();
+    const ScenePipelines* pipelines = ScenePipelines::shared({}, &error);
+    ASSERT_TRUE(pipelines) << error.toStdString();
+    const SceneExecutor executor(*pipelines);
+    TempDir tmp;
+    Exporter::Config config = smallConfig(tmp.file("one.mp4"));
+    config.scenes = {kDusk};
+    auto drawDusk = [&] {
+        EXPECT_TRUE(group->makeCurrent());
+        auto target = gpu::RenderTarget::create(config.width, config.height, gpu::RenderTarget::Format::RGBA8, &error);
+        if (!target) return QImage();
+        Uniforms u;
+        u.res[0] = float(config.width);
+        u.res[1] = float(config.height);
+        FramePlan plan;
+        plan.passes.push_back({{PipelineRef::Kind::Scene, kDusk}, u, {}});
+        executor.draw(plan, target->ref());
+        return target->readImage();
+    };
+    const QImage before = drawDusk();
+    ASSERT_FALSE(before.isNull()) << error.toStdString();
+    for (int run = 0; run < 3; ++run) {
+        const ExportRun exported = runExport(config);
+        ASSERT_TRUE(exported.results.size() == 1 && exported.results[0].ok()) << errorText(exported).toStdString();
+        EXPECT_EQ(drawDusk(), before) << "after export " << run;
+    }
 }
 
 TEST(Exporter, InvalidSettingsAreRefusedByField) {

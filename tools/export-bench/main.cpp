@@ -1,12 +1,14 @@
-// export-bench: how much the scene exporter's pipeline costs over its parts. Exports a cheap scene at
-// 1280 × 720, 30 fps, 300 frames (libx264 preset medium), then, in the same run, renders the same frames
-// without encoding (written raw to a RAM folder) and has the ffmpeg command encode those raw BGRA frames
-// with the same preset and bit rate. Prints T_export / (T_render + T_ffmpeg) and the CPU seconds of
-// each, without and with the soundtrack (the session rendered too, and AAC at 192 kbit/s): the median
-// of three rounds, after an untimed warm-up. Then the seconds per frame of each cinematic scene at
-// 640 × 360 with supersampling 2, and of the liquid renderer.
+// export-bench: how much the scene exporter's pipeline costs over its parts. Exports a scene (at
+// 1280 × 720 unless told), 30 fps, 300 frames (libx264 preset medium), then, in the same run, renders the
+// same frames without encoding (written raw to a RAM folder) and has the ffmpeg command encode those raw
+// BGRA frames with the same preset and bit rate. The export overlaps its stages, so it should run nearly
+// as fast as the slower of the two: prints the frames per second of each and export / min(render, ffmpeg),
+// then T_export / (T_render + T_ffmpeg) and the CPU seconds of each, without and with the soundtrack (the
+// session rendered too, and AAC at 192 kbit/s): the median of three rounds, after an untimed warm-up.
+// Then the seconds per frame of each cinematic scene at 640 × 360 with supersampling 2, and of the liquid
+// renderer.
 //
-//   export-bench [--scene NAME] [--frames N] [--ram DIR]
+//   export-bench [--scene NAME] [--frames N] [--size WIDTHxHEIGHT] [--ram DIR]
 
 #include "export/CinematicRenderer.h"
 #include "export/Exporter.h"
@@ -40,7 +42,8 @@ using namespace nb;
 
 namespace {
 
-constexpr int kWidth = 1280, kHeight = 720, kFps = 30;
+int benchWidth = 1280, benchHeight = 720;  // from --size, set once before the first round
+constexpr int kFps = 30;
 constexpr int kRounds = 3;
 
 struct Cost {
@@ -69,8 +72,8 @@ Exporter::Config benchConfig(const QString& path, int scene, int frames, bool wi
     c.url = path;
     c.seconds = double(frames) / kFps;
     c.fps = kFps;
-    c.width = kWidth;
-    c.height = kHeight;
+    c.width = benchWidth;
+    c.height = benchHeight;
     c.scenes = {scene};
     c.startFade = 0;  // every frame is the one scene at full alpha, as the raw render draws it
     c.endFade = 0;
@@ -107,8 +110,8 @@ bool renderRaw(int scene, int frames, const QString& rawPath) {
     gpu::ShareGroup* group = gpu::ShareGroup::instance(&error);
     if (!group || !group->makeCurrent()) return std::fprintf(stderr, "no GPU: %s\n", qPrintable(error)), false;
     const ScenePipelines* pipelines = ScenePipelines::shared({}, &error);
-    auto target = gpu::RenderTarget::create(kWidth, kHeight, gpu::RenderTarget::Format::RGBA8, &error);
-    auto ring = gpu::ReadbackRing::create(kWidth, kHeight, 3, &error);
+    auto target = gpu::RenderTarget::create(benchWidth, benchHeight, gpu::RenderTarget::Format::RGBA8, &error);
+    auto ring = gpu::ReadbackRing::create(benchWidth, benchHeight, 3, &error);
     QFile raw(rawPath);
     if (!pipelines || !target || !ring || !raw.open(QIODevice::WriteOnly)) {
         return std::fprintf(stderr, "cannot render: %s\n", qPrintable(error)), false;
@@ -122,8 +125,8 @@ bool renderRaw(int scene, int frames, const QString& rawPath) {
     for (int i = 0; i < frames; ++i) {
         if (ring->full() && !collect()) return false;
         Uniforms u;
-        u.res[0] = kWidth;
-        u.res[1] = kHeight;
+        u.res[0] = benchWidth;
+        u.res[1] = benchHeight;
         u.time = float(double(i) / kFps);
         FramePlan plan;
         plan.passes.push_back({{PipelineRef::Kind::Scene, scene}, u, {}});
@@ -155,7 +158,7 @@ bool renderSoundtrack(double length, const QString& rawPath) {
 
 bool ffmpegEncode(const QString& video, const std::optional<QString>& audio, std::int64_t bitRate, const QString& out) {
     QStringList args = {"-v", "error", "-y", "-f", "rawvideo", "-pix_fmt", "bgra", "-s",
-                        QStringLiteral("%1x%2").arg(kWidth).arg(kHeight), "-r", QString::number(kFps), "-i", video};
+                        QStringLiteral("%1x%2").arg(benchWidth).arg(benchHeight), "-r", QString::number(kFps), "-i", video};
     if (audio) args << QStringList{"-f", "f32le", "-ar", "44100", "-ac", "2", "-i", *audio};
     args << QStringList{"-vf", "vflip", "-c:v", "libx264", "-preset", "medium", "-b:v", QString::number(bitRate),
                         "-pix_fmt", "yuv420p"};
@@ -171,10 +174,18 @@ bool ffmpegEncode(const QString& video, const std::optional<QString>& audio, std
     return true;
 }
 
+// The export's speed against the slower of its parts, each in frames per second.
+double overlapRatio(const Cost& exported, const Cost& render, const Cost& ffmpeg) {
+    return std::max(render.wall, ffmpeg.wall) / exported.wall;
+}
+
 void report(const char* label, const Cost& exported, const Cost& render, const Cost& ffmpeg, int frames) {
     const double serial = render.wall + ffmpeg.wall;
     std::printf("%s\n", label);
-    std::printf("  T_export %.2f s (%.1f fps), CPU %.1f s\n", exported.wall, frames / exported.wall, exported.cpu);
+    std::printf("  export %.1f fps, render alone %.1f fps, ffmpeg from a pipe %.1f fps\n", frames / exported.wall,
+                frames / render.wall, frames / ffmpeg.wall);
+    std::printf("  export / min(render, ffmpeg) = %.3f\n", overlapRatio(exported, render, ffmpeg));
+    std::printf("  T_export %.2f s, CPU %.1f s\n", exported.wall, exported.cpu);
     std::printf("  T_render %.2f s, CPU %.1f s;  T_ffmpeg %.2f s, CPU %.1f s\n", render.wall, render.cpu, ffmpeg.wall,
                 ffmpeg.cpu);
     std::printf("  T_export / (T_render + T_ffmpeg) = %.3f\n", exported.wall / serial);
@@ -230,18 +241,22 @@ int main(int argc, char** argv) {
     const QString sceneName = option("--scene", QStringLiteral("Lofi Dusk"));
     const int frames = option("--frames", QStringLiteral("300")).toInt();
     const QString ram = option("--ram", QStringLiteral("/dev/shm"));
+    const QStringList size = option("--size", QStringLiteral("1280x720")).split(QLatin1Char('x'));
+    benchWidth = size.size() == 2 ? size[0].toInt() : 0;
+    benchHeight = size.size() == 2 ? size[1].toInt() : 0;
     int scene = -1;
     for (int i = 0; i < catalogue::sceneCount; ++i)
         if (SceneLibrary::scenes()[std::size_t(i)].name.compare(sceneName, Qt::CaseInsensitive) == 0) scene = i;
-    if (scene < 0 || frames < 1) {
-        std::fprintf(stderr, "usage: export-bench [--scene NAME] [--frames N] [--ram DIR]\n");
+    const auto badSide = [](int side) { return side < 2 || side % 2 != 0 || side > 8192; };
+    if (scene < 0 || frames < 1 || badSide(benchWidth) || badSide(benchHeight)) {
+        std::fprintf(stderr, "usage: export-bench [--scene NAME] [--frames N] [--size WIDTHxHEIGHT] [--ram DIR]\n");
         return 2;
     }
     QDir folder(ram + QStringLiteral("/export-bench-%1").arg(QCoreApplication::applicationPid()));
     if (!folder.mkpath(QStringLiteral("."))) return std::fprintf(stderr, "cannot use %s\n", qPrintable(ram)), 1;
     const QString rawVideo = folder.filePath(QStringLiteral("frames.bgra")), rawAudio = folder.filePath(QStringLiteral("sound.f32"));
     std::printf("scene \"%s\", %dx%d @ %d fps, %d frames, libx264 preset medium, %lld bit/s\n", qPrintable(sceneName),
-                kWidth, kHeight, kFps, frames,
+                benchWidth, benchHeight, kFps, frames,
                 (long long)Exporter::bitRate(benchConfig({}, scene, frames, false)));
 
     // A short round first, untimed: the driver compiles each shader on its first draw, and both ways
@@ -251,7 +266,8 @@ int main(int argc, char** argv) {
 
     int status = 0;
     for (const bool withAudio : {false, true}) {
-        // Rounds alternate the three measurements; the median round (by T_export) is reported.
+        // Rounds alternate the three measurements; the median round (by export / min(render, ffmpeg)) is
+        // reported.
         std::vector<std::array<Cost, 3>> rounds;
         for (int round = 0; round < kRounds && status == 0; ++round) {
             const Exporter::Config config =
@@ -269,11 +285,12 @@ int main(int argc, char** argv) {
         }
         if (status != 0) break;
         std::sort(rounds.begin(), rounds.end(), [](const auto& a, const auto& b) {
-            return a[0].wall / (a[1].wall + a[2].wall) < b[0].wall / (b[1].wall + b[2].wall);
+            return overlapRatio(a[0], a[1], a[2]) < overlapRatio(b[0], b[1], b[2]);
         });
         const auto& median = rounds[rounds.size() / 2];
-        std::printf("%s, median of %d rounds; ratios of every round:", withAudio ? "with soundtrack" : "video only", kRounds);
-        for (const auto& r : rounds) std::printf(" %.3f", r[0].wall / (r[1].wall + r[2].wall));
+        std::printf("%s, median of %d rounds; export / min(render, ffmpeg) of every round:",
+                    withAudio ? "with soundtrack" : "video only", kRounds);
+        for (const auto& r : rounds) std::printf(" %.3f", overlapRatio(r[0], r[1], r[2]));
         std::printf("\n");
         report(withAudio ? "with soundtrack (rain bed, AAC 192 kbit/s)" : "video only", median[0], median[1], median[2],
                frames);

@@ -70,8 +70,11 @@ WaveformView::WaveformView(BinauralModel& model, QWidget* parent) : QWidget(pare
     setObjectName(QStringLiteral("waveform"));
     setFixedHeight(36);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    timer_.setInterval(intervalMs);
-    connect(&timer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    timer_.setInterval(idleIntervalMs);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        timer_.setInterval(model_.isPlaying() ? intervalMs : idleIntervalMs);
+        update();
+    });
 }
 
 void WaveformView::showEvent(QShowEvent*) { timer_.start(); }
@@ -92,13 +95,16 @@ QPainterPath WaveformView::livePath(std::span<const float> samples, QSizeF size)
     return path;
 }
 
-QPainterPath WaveformView::idlePath(double t, double dir, QSizeF size) {
+namespace {
+
+constexpr double idlePeriods = 3;  // full periods of an idle curve across the view's width
+
+// An idle curve at `phase` with its period set by `width`, from x = 0 every 2 points while x ≤ `end`.
+QPainterPath idleCurve(double phase, QSizeF size, double end) {
     QPainterPath path;
-    const double w = size.width();
-    if (!(w > 0)) return path;
-    const double mid = size.height() * 0.5, phase = t * dir * 1.5;
-    for (double x = 0; x <= w; x += 2) {
-        const QPointF point(x, mid + std::sin(phase + x / w * M_PI * 6) * size.height() * 0.3);
+    const double w = size.width(), mid = size.height() * 0.5;
+    for (double x = 0; x <= end; x += 2) {
+        const QPointF point(x, mid + std::sin(phase + x / w * M_PI * 2 * idlePeriods) * size.height() * 0.3);
         if (x == 0)
             path.moveTo(point);
         else
@@ -107,23 +113,57 @@ QPainterPath WaveformView::idlePath(double t, double dir, QSizeF size) {
     return path;
 }
 
+struct IdleLook {
+    double dir;
+    QColor colour;
+};
+const IdleLook idleLooks[] = {{+1, ui::rgb(0.69, 0.32, 0.87, 0.3)}, {-1, ui::rgb(1.0, 0.18, 0.33, 0.3)}};
+
+}  // namespace
+
+QPainterPath WaveformView::idlePath(double t, double dir, QSizeF size) {
+    if (!(size.width() > 0)) return {};
+    return idleCurve(t * dir * 1.5, size, size.width());
+}
+
+void WaveformView::paintIdle(QPainter& p, double t) {
+    const QSizeF size = this->size();
+    const double period = size.width() / idlePeriods;
+    const qreal ratio = p.device()->devicePixelRatioF();
+    const bool stale = idleStripsSize_ != size || idleStrips_[0].devicePixelRatio() != ratio;
+    idleStripsSize_ = size;
+    for (std::size_t i = 0; i < idleStrips_.size(); ++i) {
+        QImage& strip = idleStrips_[i];
+        if (stale) {
+            strip = QImage((QSizeF(size.width() + period + 2, size.height()) * ratio).toSize(),
+                           QImage::Format_ARGB32_Premultiplied);
+            strip.setDevicePixelRatio(ratio);
+            strip.fill(Qt::transparent);
+            QPainter sp(&strip);
+            sp.setRenderHint(QPainter::Antialiasing);
+            sp.setPen(QPen(idleLooks[i].colour, 1.5));
+            sp.drawPath(idleCurve(0, size, size.width() + period + 2));
+        }
+        // The curve at phase φ is the one at phase 0 moved left by φ / (2π) periods.
+        const double phase = t * idleLooks[i].dir * 1.5;
+        const double shift = period * (phase / (2 * M_PI) - std::floor(phase / (2 * M_PI)));
+        p.drawImage(QPointF(-std::round(shift * ratio) / ratio, 0), strip);
+    }
+}
+
 void WaveformView::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(Qt::NoBrush);
-    const QSizeF size = this->size();
-    if (model_.isPlaying()) {
-        const auto samples = model_.engine().visualBuffer();  // a copy taken under the engine's lock
-        p.setPen(QPen(bandColour(model_.band().key), 1.5));
-        p.drawPath(livePath(samples, size));
+    if (!(width() > 0)) return;
+    if (!model_.isPlaying()) {
+        static const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
+        paintIdle(p, double(reference.msecsTo(QDateTime::currentDateTimeUtc())) / 1000.0);
         return;
     }
-    static const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
-    const double t = double(reference.msecsTo(QDateTime::currentDateTimeUtc())) / 1000.0;
-    p.setPen(QPen(ui::rgb(0.69, 0.32, 0.87, 0.3), 1.5));
-    p.drawPath(idlePath(t, +1, size));
-    p.setPen(QPen(ui::rgb(1.0, 0.18, 0.33, 0.3), 1.5));
-    p.drawPath(idlePath(t, -1, size));
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::NoBrush);
+    const auto samples = model_.engine().visualBuffer();  // a copy taken under the engine's lock
+    p.setPen(QPen(bandColour(model_.band().key), 1.5));
+    p.drawPath(livePath(samples, size()));
 }
 
 // --- ModeChip ---

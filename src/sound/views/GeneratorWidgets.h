@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <span>
 
@@ -40,12 +41,18 @@ private:
 };
 
 // The live trace of the session's left channel, or two slow travelling curves while nothing plays.
-// Redrawn by a main-thread timer at most 30 times a second; the engine's visual buffer is copied under
-// its lock, never touched by the audio thread's schedule.
+// Redrawn by a main-thread timer at most 30 times a second (20 while idle); the engine's visual buffer
+// is copied under its lock, never touched by the audio thread's schedule. The idle curves are periodic,
+// so each is stroked once per size into a strip one period wider than the view and every tick shows the
+// strip shifted: an idle tick costs two small copies, not two antialiased strokes (whose many spans
+// Qt's raster engine shares out to its thread pool, waking every pooled thread at every redraw).
 class WaveformView : public QWidget {
     Q_OBJECT
 public:
     static constexpr int intervalMs = 34;  // under 30 redraws a second
+    // The slow idle curves move a few points a redraw at 20 a second: every redraw of a window wakes the
+    // X connection's threads a few times, so the idle view redraws no more often than that.
+    static constexpr int idleIntervalMs = 50;
     explicit WaveformView(BinauralModel& model, QWidget* parent = nullptr);
 
     static QPainterPath livePath(std::span<const float> samples, QSizeF size);
@@ -57,8 +64,12 @@ protected:
     void hideEvent(QHideEvent*) override;
 
 private:
+    void paintIdle(QPainter& painter, double t);
+
     BinauralModel& model_;
     QTimer timer_;
+    std::array<QImage, 2> idleStrips_;  // the purple curve (dir +1), then the pink one (dir −1)
+    QSizeF idleStripsSize_;             // the view's size they were drawn for
 };
 
 // A mode chip: symbol, bold title, a flexible space and an "ON"/"OFF" pill, on a rounded rectangle.

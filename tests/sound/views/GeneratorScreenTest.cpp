@@ -6,6 +6,9 @@
 #include "support/ScreenRig.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QPainter>
+#include <QTimeZone>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -111,6 +114,58 @@ TEST_F(GeneratorScreenTest, TheSessionButtonStartsAndStops) {
     test::click(button);
     EXPECT_FALSE(generator.isPlaying());
     EXPECT_FALSE(child("status")->isVisible());
+}
+
+// While nothing plays the footer shows the two idle curves of this moment, purple under pink, at each
+// pixel ratio and after the strip is resized.
+TEST_F(GeneratorScreenTest, TheIdleWaveformShowsBothCurvesOfTheMoment) {
+    auto* waveform = child<WaveformView>("waveform");
+    static const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
+    for (const qreal ratio : {1.0, 2.0}) {
+        for (const int width : {420, 300}) {
+            waveform->setFixedWidth(width);
+            test::settle();
+            const QSizeF size = waveform->size();
+            QImage shown((size * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+            shown.setDevicePixelRatio(ratio);
+            shown.fill(Qt::transparent);
+            const double t = double(reference.msecsTo(QDateTime::currentDateTimeUtc())) / 1000.0;
+            waveform->render(&shown, {}, {}, QWidget::DrawChildren);
+
+            QImage expected(shown.size(), shown.format());
+            expected.setDevicePixelRatio(ratio);
+            expected.fill(Qt::transparent);
+            QPainter p(&expected);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(ui::rgb(0.69, 0.32, 0.87, 0.3), 1.5));
+            p.drawPath(WaveformView::idlePath(t, +1, size));
+            p.setPen(QPen(ui::rgb(1.0, 0.18, 0.33, 0.3), 1.5));
+            p.drawPath(WaveformView::idlePath(t, -1, size));
+            p.end();
+
+            // Each curve may stand up to half a device pixel aside. In every column the red (mostly the
+            // pink curve's) and the blue (mostly the purple one's) lie where the strokes put them.
+            double inks[2][2] = {{0, 0}, {0, 0}}, columnsApart = 0;  // [shown, expected][red, blue]
+            for (int x = 1; x < shown.width() - 1; ++x) {
+                double ink[2][2] = {{0, 0}, {0, 0}}, centre[2][2] = {{0, 0}, {0, 0}};
+                for (int y = 0; y < shown.height(); ++y) {
+                    for (int i = 0; i < 2; ++i) {
+                        const QRgb pixel = (i == 0 ? shown : expected).pixel(x, y);
+                        const int channel[2] = {qRed(pixel), qBlue(pixel)};
+                        for (int c = 0; c < 2; ++c) ink[i][c] += channel[c], centre[i][c] += y * channel[c];
+                    }
+                }
+                for (int c = 0; c < 2; ++c) {
+                    inks[0][c] += ink[0][c], inks[1][c] += ink[1][c];
+                    if (std::abs(centre[0][c] / ink[0][c] - centre[1][c] / ink[1][c]) > 1.0) ++columnsApart;
+                }
+            }
+            const std::string where = "ratio " + std::to_string(ratio) + " width " + std::to_string(width);
+            EXPECT_NEAR(inks[0][0] / inks[1][0], 1.0, 0.05) << where;
+            EXPECT_NEAR(inks[0][1] / inks[1][1], 1.0, 0.05) << where;
+            EXPECT_LT(columnsApart / (2 * shown.width()), 0.02) << where;
+        }
+    }
 }
 
 }  // namespace
