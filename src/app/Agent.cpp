@@ -16,6 +16,7 @@
 #include "realm_gate/views/WizardGateController.h"
 #include "scenes/DesktopIconSources.h"
 #include "studio/SettingsTrust.h"
+#include "ui/Theme.h"
 #include "platform/Defaults.h"
 #include "platform/GpuContext.h"
 #include "platform/PointerPosition.h"
@@ -147,6 +148,7 @@ int runAgent(int argc, char** argv) {
     }
     QApplication::setApplicationName(QStringLiteral("nimbrelune"));
     QApplication::setQuitOnLastWindowClosed(false);
+    ui::applyStudioTheme();
     quitOnTerminationSignals();
     gpu::ShareGroup::useQtContexts();
 
