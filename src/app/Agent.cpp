@@ -93,10 +93,12 @@ int runWithStores(const QStringList& arguments) {
     neighbours.realm = &realm;
     // The studio window, made on first use; the router keeps its navigation for the whole process.
     StudioRouter router(&services.hub);
+    QPointer<AppController> weak;  // the controller, made below, knows the scene on screen
     DesktopIconTrust trust(systemDesktopIconSource());
     RouterStudioContent studioContent(router, {stores.notes, services.hub, services.queue},
                                       builtStudioScreens(stores, services, trust, hotKeys,
-                                                         [&realm] { realm.showQuestLedger(); }));
+                                                         [&realm] { realm.showQuestLedger(); },
+                                                         [&weak] { return weak ? weak->displayedScene() : -1; }));
     StudioHost studio(studioContent, services.hub, arguments, [&stores] { stores.planner.pruneEmpty(); },
                       askQuitQuestion);
     neighbours.studio = &studio;
@@ -120,7 +122,7 @@ int runWithStores(const QStringList& arguments) {
                                 stores.notes, timers, wallpaper, events, statusItem, notifier,
                                 [] { QCoreApplication::quit(); }},
         neighbours, arguments, qgetenv("NB_NO_PAUSE") == "1");
-    QPointer<AppController> weak(&controller);
+    weak = &controller;
     hotKeys.setOnAction([weak](QuickAction action) {
         if (weak) weak->performQuickAction(action);
     });
