@@ -7,6 +7,7 @@
 #include "app/WallpaperWindow.h"
 #include "export/Exporter.h"
 #include "scenes/DesktopIconSources.h"
+#include "ui/Theme.h"
 #include "platform/Defaults.h"
 #include "platform/GpuContext.h"
 #include "platform/PointerPosition.h"
@@ -69,6 +70,7 @@ int runAgent(int argc, char** argv) {
     }
     QApplication::setApplicationName(QStringLiteral("nimbrelune"));
     QApplication::setQuitOnLastWindowClosed(false);
+    ui::applyStudioTheme();
     quitOnTerminationSignals();
     gpu::ShareGroup::useQtContexts();
 

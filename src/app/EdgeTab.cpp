@@ -6,10 +6,12 @@
 #include "ui/Theme.h"
 
 #include <QEnterEvent>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
+#include <QToolTip>
 
 namespace nb {
 namespace {
@@ -23,11 +25,12 @@ struct WindowButton {
     edgeTab::Button button;
     QColor colour;
     QString glyph;
+    QString help;
 };
 const WindowButton windowButtons[] = {
-    {edgeTab::Button::close, red, QStringLiteral("✕")},
-    {edgeTab::Button::minimize, yellow, QStringLiteral("–")},
-    {edgeTab::Button::zoom, green, QStringLiteral("+")},
+    {edgeTab::Button::close, red, QStringLiteral("✕"), QStringLiteral("Close the studio window")},
+    {edgeTab::Button::minimize, yellow, QStringLiteral("–"), QStringLiteral("Minimize the studio window")},
+    {edgeTab::Button::zoom, green, QStringLiteral("+"), QStringLiteral("Zoom the studio window")},
 };
 
 }  // namespace
@@ -40,6 +43,7 @@ EdgeTabPanel::EdgeTabPanel(const QRect& screenGeometry, MainQueue& queue, QWidge
     setObjectName(QStringLiteral("edgeTab"));
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_AlwaysShowToolTips);  // the tab never becomes the active window
     setAttribute(Qt::WA_X11DoNotAcceptFocus);
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
@@ -67,6 +71,22 @@ void EdgeTabPanel::resizeTo(bool expanded) {
 
 void EdgeTabPanel::enterEvent(QEnterEvent*) { model_.pointerEntered(); }
 void EdgeTabPanel::leaveEvent(QEvent*) { model_.pointerExited(); }
+bool EdgeTabPanel::event(QEvent* e) {
+    if (e->type() != QEvent::ToolTip) return QWidget::event(e);
+    // The window buttons are painted, not widgets: the tooltip is the one of the button under the pointer.
+    const auto* help = static_cast<QHelpEvent*>(e);
+    const std::optional<edgeTab::Button> under =
+        width() == edgeTab::wideWidth ? edgeTab::buttonAt(help->pos(), width()) : std::nullopt;
+    for (const WindowButton& b : windowButtons)
+        if (under == b.button) {
+            QToolTip::showText(help->globalPos(), b.help, this, edgeTab::buttonRect(b.button, width()).toAlignedRect());
+            return true;
+        }
+    QToolTip::hideText();
+    e->ignore();
+    return true;
+}
+
 void EdgeTabPanel::mouseMoveEvent(QMouseEvent* e) { model_.pointerMoved(e->position()); }
 void EdgeTabPanel::mousePressEvent(QMouseEvent* e) { e->accept(); }  // acts on release
 void EdgeTabPanel::mouseReleaseEvent(QMouseEvent* e) { model_.released(e->position()); }

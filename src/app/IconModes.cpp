@@ -100,7 +100,8 @@ QStringList lightNetworkReport(bool trusted, const std::map<int, std::vector<Des
 }
 
 QStringList seedPreviewReport(const std::map<int, std::vector<DesktopIcon>>& iconsByScreen) {
-    const std::vector<ManualEdge> links = LightNetwork::seedManualEdges(iconsByScreen);
+    // Every link of the webs, repeats kept: the report says whether two of them join the same titles.
+    const std::vector<ManualEdge> links = LightNetwork::spanningLinks(iconsByScreen);
     QStringList lines{QStringLiteral("would seed %1 manual edge(s) from the auto web").arg(links.size())};
     std::set<QString> keys, titles;
     for (size_t i = 0; i < links.size(); ++i) {

@@ -23,25 +23,36 @@ std::vector<QString> runningExportLines(const std::vector<RunningExport>& jobs) 
     return lines;
 }
 
+namespace {
+QString informativeText(const std::vector<QString>& lines) {
+    const QStringList joined(lines.begin(), lines.end());
+    return joined.join(QLatin1Char('\n')) +
+           QStringLiteral("\n\nStopping now deletes the unfinished file. You can keep exporting and the app will "
+                          "stay open until it's done.");
+}
+}  // namespace
+
 std::optional<QuitQuestion> quitQuestion(const std::vector<RunningExport>& jobs, const QString& actionTitle) {
     const std::vector<QString> lines = runningExportLines(jobs);
     if (lines.empty()) return std::nullopt;
     QuitQuestion q;
     q.message = lines.size() == 1 ? QStringLiteral("Export still in progress")
                                   : QStringLiteral("Exports still in progress");
-    QStringList joined(lines.begin(), lines.end());
-    q.informative = joined.join(QLatin1Char('\n')) +
-                    QStringLiteral("\n\nStopping now deletes the unfinished file. You can keep exporting and the app "
-                                   "will stay open until it's done.");
+    q.informative = informativeText(lines);
     q.keepTitle = QStringLiteral("Keep Exporting");
     q.discardTitle = actionTitle;
     return q;
 }
 
 bool QuitGuard::confirmDiscard(const QString& actionTitle) const {
-    const std::optional<QuitQuestion> question =
+    std::optional<QuitQuestion> question =
         quitQuestion(hooks_.running ? hooks_.running() : std::vector<RunningExport>{}, actionTitle);
     if (!question) return true;
+    // The exports run on while the question is open: its percentages follow them.
+    question->informativeNow = [this] {
+        const std::vector<QString> lines = runningLines();
+        return lines.empty() ? QString() : informativeText(lines);
+    };
     if (!hooks_.ask || hooks_.ask(*question) == QuitAnswer::keepExporting) return false;
     if (hooks_.cancelExports) hooks_.cancelExports();
     return true;

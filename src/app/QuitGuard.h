@@ -28,6 +28,9 @@ struct QuitQuestion {
     QString informative;  // the lines, a blank line, then what stopping means
     QString keepTitle;    // "Keep Exporting"
     QString discardTitle; // the destructive button: "Discard & Quit", "Discard & Close"
+    // The informative text as the exports stand now, for an alert that stays open while they run
+    // on; empty once none runs. Set by the guard that asks.
+    std::function<QString()> informativeNow;
 };
 
 // The question to ask before the action; nothing when no export runs.

@@ -3,11 +3,26 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 namespace nb {
 namespace {
 const char* const discardProperty = "discardsExports";
+// How often an open alert reads the exports' progress again.
+constexpr int progressInterval = 250;  // ms
+
+// Keeps the alert's percentages with the exports, which run on while it is open.
+void followProgress(QMessageBox* alert, std::function<QString()> informativeNow) {
+    if (!informativeNow) return;
+    auto* timer = new QTimer(alert);
+    timer->setInterval(progressInterval);
+    QObject::connect(timer, &QTimer::timeout, alert, [alert, informativeNow = std::move(informativeNow)] {
+        const QString text = informativeNow();
+        if (!text.isEmpty() && text != alert->informativeText()) alert->setInformativeText(text);
+    });
+    timer->start();
 }
+}  // namespace
 
 std::unique_ptr<QMessageBox> makeQuitAlert(const QuitQuestion& question) {
     auto alert = std::make_unique<QMessageBox>();
@@ -17,6 +32,7 @@ std::unique_ptr<QMessageBox> makeQuitAlert(const QuitQuestion& question) {
     alert->setTextFormat(Qt::PlainText);
     alert->setText(question.message);
     alert->setInformativeText(question.informative);
+    followProgress(alert.get(), question.informativeNow);
     // A button reads "&" as the mark of its shortcut key: the titles are shown as written.
     auto asWritten = [](QString title) { return title.replace(QLatin1Char('&'), QStringLiteral("&&")); };
     QPushButton* keep = alert->addButton(asWritten(question.keepTitle), QMessageBox::RejectRole);

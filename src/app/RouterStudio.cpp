@@ -61,14 +61,14 @@ void RouterStudioContent::setIsochronic(bool tempo) {
 namespace {
 
 NotesSheetMaker notesStudio(ProcessStores& stores, const ProcessStores::Services& services,
-                            std::function<void()> showLedger) {
+                            std::function<void()> showLedger, std::function<int()> sceneOnScreen) {
     NoteQuestLinks realm;
     realm.showLedger = std::move(showLedger);
     realm.place = [&stores](const Quest& quest) { return stores.director.specFor(quest); };
     realm.speak = [&stores](const QString& line) { stores.banner.show(line); };
     return notesSheetMaker(
         NotesSheetServices{stores.notes, stores.quests, stores.suggest, services.hub, services.clock, services.dates,
-                           std::move(realm)},
+                           std::move(realm), std::move(sceneOnScreen)},
         [&stores](const QString& path) { return stores.files.icon(path); });
 }
 
@@ -87,12 +87,14 @@ QWidget* plannerScreen(ProcessStores& stores, const ProcessStores::Services& ser
 
 StudioContentFactory builtStudioScreens(ProcessStores& stores, const ProcessStores::Services& services,
                                         AccessibilityTrust& trust, HotKeyManager& hotKeys,
-                                        std::function<void()> showLedger) {
-    return [&stores, &services, &trust, &hotKeys, showLedger](StudioScreen screen, StudioShellModel& shell) -> QWidget* {
+                                        std::function<void()> showLedger, std::function<int()> sceneOnScreen) {
+    return [&stores, &services, &trust, &hotKeys, showLedger, sceneOnScreen](StudioScreen screen,
+                                                                             StudioShellModel& shell) -> QWidget* {
         switch (screen) {
         case StudioScreen::settings:
             return new SettingsView(stores.notes, trust, services.hub, services.queue,
-                                    [&shell] { shell.openQuickKeys(); }, notesStudio(stores, services, showLedger));
+                                    [&shell] { shell.openQuickKeys(); },
+                                    notesStudio(stores, services, showLedger, sceneOnScreen));
         case StudioScreen::binaural:
             return makeGeneratorScreen(shell.router().binaural(), {[&shell] { shell.sendToVideo(); }, &showInFolder});
         case StudioScreen::planner: return plannerScreen(stores, services, shell);

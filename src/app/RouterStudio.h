@@ -34,6 +34,6 @@ private:
 // the generator, the export and the planner. `showLedger` opens the Quest Ledger (a note row's link).
 StudioContentFactory builtStudioScreens(ProcessStores& stores, const ProcessStores::Services& services,
                                         AccessibilityTrust& trust, HotKeyManager& hotKeys,
-                                        std::function<void()> showLedger);
+                                        std::function<void()> showLedger, std::function<int()> sceneOnScreen);
 
 }  // namespace nb

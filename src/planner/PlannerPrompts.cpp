@@ -44,6 +44,11 @@ CoachPrompt make(const char* id, const QString& question, const QString& placeho
     return {QString::fromLatin1(id), question, placeholder, target};
 }
 
+CoachPrompt busyDay(CoachPrompt prompt) {
+    prompt.needsBusyDay = true;
+    return prompt;
+}
+
 }  // namespace
 
 const std::vector<CoachPrompt>& PromptPools::dumpTop() {
@@ -90,7 +95,7 @@ const std::vector<CoachPrompt>& PromptPools::calendarDay() {
         make("break1", QStringLiteral("Where's your recharge break {day}? Empty hours disappear if you don't claim one."), QStringLiteral("e.g. walk 3pm"), CoachTarget::schedule()),
         make("creative1", QStringLiteral("The chores earn the fun: what creative block are you claiming {day}?"), QStringLiteral("e.g. studio time 7pm"), CoachTarget::schedule()),
         make("onething1", QStringLiteral("One thing {day}. If nothing else happens, what still makes it a win?"), QStringLiteral("e.g. finish mix 1pm"), CoachTarget::schedule()),
-        make("buffer1", QStringLiteral("Back-to-back all day? Slide 15 minutes of nothing in somewhere."), QStringLiteral("e.g. breather 12:45pm"), CoachTarget::schedule()),
+        busyDay(make("buffer1", QStringLiteral("Back-to-back all day? Slide 15 minutes of nothing in somewhere."), QStringLiteral("e.g. breather 12:45pm"), CoachTarget::schedule())),
     };
     return pool;
 }
@@ -185,6 +190,16 @@ CoachPrompt CoachCard::resolveReview(const CoachPrompt& prompt) const {
 std::optional<CoachPrompt> CoachCard::resolvedPrompt() const {
     std::optional<CoachPrompt> p = engine_.prompt(location_, pool_);
     if (!p) return std::nullopt;
+    if (p->needsBusyDay && planner_.events(contextDay_).empty()) {
+        // The next prompt of the pool that fits an empty day, round from the one passed over.
+        const auto at = std::find(pool_.begin(), pool_.end(), *p);
+        const std::size_t start = std::size_t(at - pool_.begin());
+        for (std::size_t step = 1; step < pool_.size(); ++step) {
+            const CoachPrompt& next = pool_[(start + step) % pool_.size()];
+            if (!next.needsBusyDay) return resolveReview(next);
+        }
+        return std::nullopt;
+    }
     return resolveReview(*p);
 }
 

@@ -32,6 +32,8 @@ struct CoachPrompt {
     QString question;  // may hold "{day}" and "{free}"
     QString placeholder;
     CoachTarget target;
+    // Speaks of a full day ("Back-to-back all day?"): passed over for a day with nothing on it.
+    bool needsBusyDay = false;
     bool operator==(const CoachPrompt&) const = default;
 };
 
@@ -100,7 +102,8 @@ public:
     Date contextDay() const { return contextDay_; }
     void setContextDay(Date day);
 
-    // Today's prompt with a review resolved into its concrete question; nothing when hidden.
+    // Today's prompt with a review resolved into its concrete question; nothing when hidden. A
+    // prompt that needs a busy day gives way to the next one of the pool when the day is empty.
     std::optional<CoachPrompt> resolvedPrompt() const;
     // The resolved question with "{day}" and "{free}" filled in.
     QString question() const;

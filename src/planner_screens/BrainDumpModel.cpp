@@ -28,7 +28,8 @@ BrainDumpState BrainDumpModel::compute() const {
             DumpLine line{item.id, item.text, item.done, std::nullopt, item.scheduledAt, {}};
             if (!item.scheduledAt) line.detected = detector.firstDate(item.text);
             if (auto when = item.scheduledAt ? item.scheduledAt : line.detected) line.whenLabel = detector.chipLabel(*when);
-            if (!item.done) ++block.openCount;
+            // A blank line (the row a new line starts as) is nothing to do yet.
+            if (!item.done && !item.text.trimmed().isEmpty()) ++block.openCount;
             block.lines.push_back(std::move(line));
         }
         s.horizons.push_back(std::move(block));

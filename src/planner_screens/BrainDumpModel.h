@@ -28,7 +28,7 @@ struct DumpLine {
 struct DumpHorizonBlock {
     DumpHorizon horizon = DumpHorizon::Week;
     std::vector<DumpLine> lines;
-    int openCount = 0;
+    int openCount = 0;  // lines not done and not blank
     bool operator==(const DumpHorizonBlock&) const = default;
 };
 

@@ -74,15 +74,20 @@ ScreenNetwork screenNetwork(const std::vector<DesktopIcon>& icons, QSizeF screen
     return net;
 }
 
-std::vector<ManualEdge> seedManualEdges(const std::map<int, std::vector<DesktopIcon>>& iconsByScreen) {
+std::vector<ManualEdge> spanningLinks(const std::map<int, std::vector<DesktopIcon>>& iconsByScreen) {
     std::vector<ManualEdge> links;
     for (const auto& [screen, icons] : iconsByScreen) {
         if (icons.size() < 2) continue;
-        for (const auto& [i, j] : DesktopIconTracker::mstEdges(pointsOf(icons))) {
-            const ManualEdge link{icons[i].title, icons[j].title};
-            if (std::find(links.begin(), links.end(), link) == links.end()) links.push_back(link);
-        }
+        for (const auto& [i, j] : DesktopIconTracker::mstEdges(pointsOf(icons)))
+            links.push_back(ManualEdge{icons[i].title, icons[j].title});
     }
+    return links;
+}
+
+std::vector<ManualEdge> seedManualEdges(const std::map<int, std::vector<DesktopIcon>>& iconsByScreen) {
+    std::vector<ManualEdge> links;
+    for (const ManualEdge& link : spanningLinks(iconsByScreen))
+        if (std::find(links.begin(), links.end(), link) == links.end()) links.push_back(link);
     return links;
 }
 

@@ -67,6 +67,9 @@ ScreenNetwork screenNetwork(const std::vector<DesktopIcon>& icons, QSizeF screen
 // The manual links that taking over the automatic web gives: every screen with two or more icons in
 // screen order, its web edges in order as (title of the parent, title of the child). A link that joins
 // the same two titles as an earlier one (in either order) is left out.
+// One link per edge of each screen's spanning web, in screen order, repeats included (the same two
+// titles joined on two screens give two links).
+std::vector<ManualEdge> spanningLinks(const std::map<int, std::vector<DesktopIcon>>& iconsByScreen);
 std::vector<ManualEdge> seedManualEdges(const std::map<int, std::vector<DesktopIcon>>& iconsByScreen);
 
 // The icons that disappeared from each screen between two polls, whose last spots puff out as portals.

@@ -26,6 +26,8 @@ struct NotesSheetServices {
     const Clock& clock;
     const DateContext& dates;
     NoteQuestLinks realm;
+    // The scene the wallpaper shows, which the Scene Studio tab opens on (none: the first scene).
+    std::function<int()> sceneOnScreen = {};
 };
 
 struct NotesSheetState {

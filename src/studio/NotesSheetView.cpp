@@ -79,6 +79,7 @@ NotesSheetView::NotesSheetView(QWidget* host, const NotesSheetServices& services
       scenes_(services.notes),
       actions_(services.notes, services.quests, services.hub, services.clock, services.realm) {
     setObjectName(QStringLiteral("notesStudioSheet"));
+    if (services.sceneOnScreen) scenes_.showScene(services.sceneOnScreen());
     card()->setFixedHeight(height);
     column()->setContentsMargins(0, 0, 0, 0);
     column()->setSpacing(0);

@@ -251,8 +251,8 @@ void QuickKeysScreen::render(const QuickKeysState& state) {
     message_->setText(state.message);
     message_->setVisible(!state.message.isEmpty());
     editButton_->setTitle(state.editButton);
-    // Tinted with the accent while editing, with the desktop's selection colour otherwise.
-    const QColor tint = state.editing ? accent() : ui::withAlpha(QPalette().color(QPalette::Highlight), 1.0);
+    // Tinted with the accent while editing, with the theme's selection colour otherwise.
+    const QColor tint = state.editing ? accent() : ui::withAlpha(palette().color(QPalette::Highlight), 1.0);
     const ui::ChipLook prominent{ui::Frame{tint, tint, 6, 1}, Qt::white, QFont::DemiBold};
     editButton_->setLooks(prominent, prominent);
     rows_->apply(state.rows);

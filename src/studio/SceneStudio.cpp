@@ -75,6 +75,14 @@ void SceneStudio::setScene(int sceneOffset) {
     refreshEnabled();
 }
 
+void SceneStudio::showScene(int sceneIndex) {
+    const std::optional<int> pack = SceneLibrary::packOf(sceneIndex);
+    if (!pack) return;
+    packIndex_ = *pack;
+    sceneOffset_ = sceneIndex - catalogue::packs[std::size_t(*pack)].range.lower;
+    refreshEnabled();
+}
+
 void SceneStudio::refreshEnabled() {
     const SceneParams params = store_.params(selectedScene());
     for (std::size_t c = 0; c < controls.size(); ++c) enabled_[c] = params.*controls[c].field != 1.0;

@@ -213,17 +213,44 @@ void Chip::paintEvent(QPaintEvent*) {
     }
     paintFrame(p, rect(), frame);
     const QColor ink = isEnabled() ? l.text : withAlpha(l.text, 0.35);
-    QRect content = rect().marginsRemoved(padding_);
+    const QRect content = rect().marginsRemoved(padding_);
     const QString symbol = property(symbolProperty).toString();
     if (!symbol.isEmpty()) {
         const int side = style_.pixelSize();
         symbols::paint(p, symbol, QRectF(content.left(), content.center().y() - side / 2.0 + 0.5, side, side), ink);
-        content.setLeft(content.left() + side + symbolGap);
     }
-    p.setFont(fontFor(l));
+    p.setFont(titleFont());
     p.setPen(ink);
-    const QString shown = QFontMetrics(p.font()).elidedText(title_, Qt::ElideRight, content.width());
-    p.drawText(content, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown);
+    p.drawText(titleRect(), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shownTitle());
+}
+
+bool Chip::event(QEvent* event) {
+    return showWholeTextTip(this, event, title_, shownTitle()) || QAbstractButton::event(event);
+}
+
+QRect Chip::titleRect() const {
+    QRect content = rect().marginsRemoved(padding_);
+    if (property(symbolProperty).isValid()) content.setLeft(content.left() + style_.pixelSize() + symbolGap);
+    return content;
+}
+
+void Chip::setSmallestTextScale(double scale) {
+    smallestScale_ = std::clamp(scale, 0.5, 1.0);
+    update();
+}
+
+QFont Chip::titleFont() const {
+    QFont font = fontFor(look());
+    const double needed = QFontMetricsF(font).horizontalAdvance(title_);
+    const int room = titleRect().width();
+    if (needed <= room || smallestScale_ >= 1) return font;
+    const double scale = std::max(smallestScale_, room / needed);
+    font.setPixelSize(std::max(1, int(std::floor(font.pixelSize() * scale))));
+    return font;
+}
+
+QString Chip::shownTitle() const {
+    return QFontMetrics(titleFont()).elidedText(title_, Qt::ElideRight, titleRect().width());
 }
 
 }  // namespace nb::ui

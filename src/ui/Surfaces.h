@@ -120,13 +120,22 @@ public:
     // A borderless button: no frame in either state, the text in one colour.
     static std::pair<ChipLook, ChipLook> plainLooks(const QColor& text = palette::primary);
 
+    // Lets a title that does not fit be drawn smaller, down to the given share of its size, before
+    // it is cut (1, the default: never smaller).
+    void setSmallestTextScale(double scale);
+    // The title as drawn: cut at its tail with an ellipsis when the chip is narrower than it.
+    QString shownTitle() const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent*) override;
 
 private:
+    QRect titleRect() const;
+    QFont titleFont() const;  // the look's font, made smaller where the title does not fit
     const ChipLook& look() const { return selected_ ? on_ : off_; }
     QFont fontFor(const ChipLook& look) const;
 
@@ -134,6 +143,7 @@ private:
     TextStyle style_;
     ChipLook on_, off_;
     QMargins padding_{12, 5, 12, 5};
+    double smallestScale_ = 1;
     bool selected_ = false;
 };
 

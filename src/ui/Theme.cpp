@@ -1,8 +1,15 @@
 #include "ui/Theme.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPainterPath>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QTextDocument>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +49,56 @@ QPalette darkPalette() {
     return p;
 }
 
+namespace {
+
+// Fusion with check boxes that read on the dark scheme: Fusion fills an unchecked box with the
+// base colour and outlines it barely darker than the window, which vanishes on a dark window.
+class StudioStyle : public QProxyStyle {
+public:
+    StudioStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element == PE_IndicatorCheckBox) return drawCheckBox(*option, *painter);
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+private:
+    static void drawCheckBox(const QStyleOption& option, QPainter& p) {
+        const bool on = option.state & (State_On | State_NoChange);
+        const bool enabled = option.state & State_Enabled;
+        const double dim = enabled ? 1.0 : 0.4;
+        const QColor accent = withAlpha(option.palette.color(QPalette::Active, QPalette::Highlight), dim);
+        const QRectF box = QRectF(option.rect).adjusted(1.5, 1.5, -1.5, -1.5);
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(on ? accent : withAlpha(palette::secondary, palette::secondary.alphaF() * dim), 1.2));
+        p.setBrush(on ? accent : withAlpha(palette::primary, 0.06));
+        p.drawRoundedRect(box, 3, 3);
+        if (option.state & State_NoChange) {
+            p.setPen(QPen(withAlpha(Qt::white, dim), 1.6, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(QPointF(box.left() + box.width() * 0.28, box.center().y()),
+                       QPointF(box.right() - box.width() * 0.28, box.center().y()));
+        } else if (on) {
+            QPainterPath tick;
+            tick.moveTo(box.left() + box.width() * 0.24, box.top() + box.height() * 0.52);
+            tick.lineTo(box.left() + box.width() * 0.43, box.top() + box.height() * 0.72);
+            tick.lineTo(box.left() + box.width() * 0.78, box.top() + box.height() * 0.30);
+            p.setPen(QPen(withAlpha(Qt::white, dim), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(tick);
+        }
+        p.restore();
+    }
+};
+
+}  // namespace
+
+void applyStudioTheme() {
+    QApplication::setStyle(new StudioStyle);
+    QApplication::setPalette(darkPalette());
+}
+
 int TextStyle::pixelSize() const { return std::max(1, int(std::lround(points))); }
 
 QFont TextStyle::font() const {
@@ -67,14 +124,22 @@ void setTextColour(QWidget* widget, const QColor& colour) {
     widget->setPalette(p);
 }
 
-void setPlainToolTip(QWidget* widget, const QString& text) {
-    if (!Qt::mightBeRichText(text)) {
-        widget->setToolTip(text);
-        return;
-    }
+namespace {
+// A tooltip text that Qt shows as written.
+QString plainTipText(const QString& text) {
+    if (!Qt::mightBeRichText(text)) return text;
     QString escaped = text.toHtmlEscaped();
     escaped.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-    widget->setToolTip(QStringLiteral("<span>") + escaped + QStringLiteral("</span>"));
+    return QStringLiteral("<span>") + escaped + QStringLiteral("</span>");
+}
+}  // namespace
+
+void setPlainToolTip(QWidget* widget, const QString& text) { widget->setToolTip(plainTipText(text)); }
+
+bool showWholeTextTip(QWidget* widget, QEvent* event, const QString& whole, const QString& shown) {
+    if (event->type() != QEvent::ToolTip || !widget->toolTip().isEmpty() || shown == whole) return false;
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), plainTipText(whole), widget);
+    return true;
 }
 
 QLabel* makeLabel(const QString& text, const TextStyle& style, const QColor& colour, QWidget* parent) {
@@ -112,9 +177,20 @@ void TruncatingLabel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setFont(font());
     p.setPen(palette().color(foregroundRole()));
-    const QRect box = contentsRect();
-    const QString shown = QFontMetrics(font()).elidedText(text(), Qt::ElideRight, box.width());
-    p.drawText(box, int(alignment()) | Qt::TextSingleLine, shown);
+    p.drawText(contentsRect(), int(alignment()) | Qt::TextSingleLine, shownText());
+}
+
+bool TruncatingLabel::event(QEvent* event) {
+    return showWholeTextTip(this, event, text(), shownText()) || QLabel::event(event);
+}
+
+void TruncatingLabel::setElideMode(Qt::TextElideMode mode) {
+    elideMode_ = mode;
+    update();
+}
+
+QString TruncatingLabel::shownText() const {
+    return QFontMetrics(font()).elidedText(text(), elideMode_, contentsRect().width());
 }
 
 }  // namespace nb::ui

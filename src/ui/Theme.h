@@ -40,6 +40,12 @@ inline const QColor separator = rgb(1, 1, 1, 0.10);
 // The dark colour scheme as a QPalette, for a window and the standard widgets inside it.
 QPalette darkPalette();
 
+// Gives the whole application the studio's look, once at start before any window is made: the
+// dark palette and the studio's style, so menus, pop-ups, tooltips and dialogs that no screen
+// styles (a tray menu, a combo box's list, a message box) match the screens. A file dialog that
+// a desktop portal draws stays the platform's own.
+void applyStudioTheme();
+
 enum class Design { Default, Serif, Monospaced };
 
 struct TextStyle {
@@ -84,6 +90,10 @@ void setTextColour(QWidget* widget, const QColor& colour);
 // looks like markup, so such a text is escaped first.
 void setPlainToolTip(QWidget* widget, const QString& text);
 
+// For a widget that draws its text shortened: on a tooltip event, when the widget has no tooltip
+// of its own and the shown text is not the whole text, shows the whole text. True when it did.
+bool showWholeTextTip(QWidget* widget, QEvent* event, const QString& whole, const QString& shown);
+
 // A label showing text as plain text (never guessed rich text) in a style and colour.
 QLabel* makeLabel(const QString& text, const TextStyle& style, const QColor& colour = palette::primary,
                   QWidget* parent = nullptr);
@@ -99,9 +109,18 @@ public:
     TruncatingLabel(const QString& text, const TextStyle& style, const QColor& colour = palette::primary,
                     QWidget* parent = nullptr);
     QSize minimumSizeHint() const override;
+    // Where the text is cut: at its tail (the default) or in its middle, which keeps a file name's
+    // beginning and its extension.
+    void setElideMode(Qt::TextElideMode mode);
+    // The text as drawn: cut with an ellipsis when the label is narrower than it.
+    QString shownText() const;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent*) override;
+
+private:
+    Qt::TextElideMode elideMode_ = Qt::ElideRight;
 };
 
 }  // namespace nb::ui

@@ -9,6 +9,8 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
+#include <QHelpEvent>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +74,25 @@ TEST(EdgeTabPanel, HoverWidensItAndItsButtonsAct) {
     test::unhover(panel);
     turnFor(600);
     EXPECT_EQ(panel->width(), edgeTab::narrowWidth);
+}
+
+TEST(EdgeTabPanel, EachWindowButtonSaysWhatItDoes) {
+    PanelRig rig;
+    rig.tabs.rebuild(true);
+    EdgeTabPanel* panel = rig.tabs.panels().front();
+    test::hover(panel);
+    turnFor(300);
+    ASSERT_EQ(panel->width(), edgeTab::wideWidth);
+    const std::pair<Button, QString> cases[] = {{Button::close, "Close the studio window"},
+                                                {Button::minimize, "Minimize the studio window"},
+                                                {Button::zoom, "Zoom the studio window"}};
+    for (const auto& [button, help] : cases) {
+        const QPoint at = edgeTab::buttonRect(button, edgeTab::wideWidth).center().toPoint();
+        QHelpEvent event(QEvent::ToolTip, at, panel->mapToGlobal(at));
+        QCoreApplication::sendEvent(panel, &event);
+        EXPECT_EQ(QToolTip::text(), help);
+    }
+    QToolTip::hideText();
 }
 
 }  // namespace

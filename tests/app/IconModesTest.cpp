@@ -50,15 +50,17 @@ TEST(LightNetworkReport, EachScreenItsFirstFiveIconsAndWebEdges) {
 TEST(SeedPreviewReport, CountsEveryLinkListsSixAndCountsTitles) {
     IconMap map;
     for (int i = 0; i < 8; ++i) map[0].push_back(icon(QByteArray::number(i).prepend("f").constData(), 10 * i, 0));
-    map[1] = {icon("f1", 0, 0), icon("f0", 5, 0)};  // the pair f0-f1 again: seeded once
+    map[1] = {icon("f1", 0, 0), icon("f0", 5, 0)};  // the pair f0-f1 again, the other way round
     map[2] = {icon("alone", 0, 0)};
     const QStringList expected = {
-        "would seed 7 manual edge(s) from the auto web",
+        "would seed 8 manual edge(s) from the auto web",
         "  f0  —  f1", "  f1  —  f2", "  f2  —  f3", "  f3  —  f4", "  f4  —  f5", "  f5  —  f6",
-        "all pairs unique: true",
+        "all pairs unique: false",
         "distinct titles: 8 (edge titles must be real filenames, not indices)",
     };
     EXPECT_EQ(lines(nb::seedPreviewReport(map)), lines(expected));
+    map.erase(1);
+    EXPECT_TRUE(nb::seedPreviewReport(map).contains("all pairs unique: true"));
 }
 
 TEST(LightNetworkModes, WithoutADesktopTheReportsAreEmptyAndEndWithZero) {

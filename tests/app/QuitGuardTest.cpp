@@ -2,6 +2,7 @@
 // the alert, where Escape and closing keep exporting.
 #include "app/QuitGuard.h"
 #include "app/QuitGuardAlert.h"
+#include "support/MainLoop.h"
 #include "support/ScreenRig.h"
 
 #include <QMessageBox>
@@ -70,6 +71,38 @@ TEST(QuitGuard, OnlyTheDestructiveButtonDiscards) {
         EXPECT_EQ(cancels, c.cancels ? 1 : 0);
         if (c.answer) EXPECT_EQ(askedTitle, "Discard & Close");
     }
+}
+
+TEST(QuitGuard, TheOpenQuestionFollowsTheExportsProgress) {
+    // The export runs on while the alert waits for an answer.
+    std::vector<RunningExport> jobs{{Kind::video, 0.0}};
+    QString before, after, finished;
+    QuitGuard guard({[&] { return jobs; }, [] {},
+                     [&](const QuitQuestion& q) {
+                         before = q.informative;
+                         jobs[0].progress = 0.427;
+                         after = q.informativeNow ? q.informativeNow() : QString();
+                         jobs.clear();
+                         finished = q.informativeNow ? q.informativeNow() : QString("unchanged");
+                         return QuitAnswer::keepExporting;
+                     }});
+    EXPECT_FALSE(guard.confirmDiscard("Discard & Quit"));
+    EXPECT_TRUE(before.startsWith("Video export — 0% done\n\n"));
+    EXPECT_TRUE(after.startsWith("Video export — 42% done\n\n")) << after.toStdString();
+    EXPECT_TRUE(finished.isEmpty());
+}
+
+TEST(QuitGuardAlert, ShowsTheProgressAsItStandsWhileOpen) {
+    QuitQuestion q = *quitQuestion({{Kind::video, 0.0}}, "Discard & Quit");
+    QString now = q.informative;
+    q.informativeNow = [&] { return now; };
+    std::unique_ptr<QMessageBox> alert = makeQuitAlert(q);
+    alert->open();
+    now = quitQuestion({{Kind::video, 0.427}}, "Discard & Quit")->informative;
+    EXPECT_TRUE(turnLoopUntil([&] { return alert->informativeText() == now; }, 2000));
+    now.clear();  // the export ended: the last figures stay
+    turnLoopFor(400);
+    EXPECT_TRUE(alert->informativeText().startsWith("Video export — 42% done"));
 }
 
 TEST(QuitGuardAlert, EscapeAndClosingKeepExporting) {

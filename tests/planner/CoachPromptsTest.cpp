@@ -233,6 +233,16 @@ TEST(CoachCardTest, ReviewActionsParkOrLetGo) {
     }
 }
 
+TEST(CoachCardTest, TheBackToBackPromptWaitsForADayWithSomethingOnIt) {
+    CoachRig r;
+    auto card = r.card(coachLocation::calDay, PromptPools::calendarDay());
+    showPrompt(r, coachLocation::calDay, PromptPools::calendarDay(), "buffer1");
+    card->setContextDay(r.at(2026, 3, 7));
+    EXPECT_EQ(card->resolvedPrompt()->id, QStringLiteral("deep1")) << "nothing scheduled: the next prompt, round the pool";
+    r.planner->createEvent(QStringLiteral("standup"), r.at(2026, 3, 7, 9), false, 30);
+    EXPECT_EQ(card->resolvedPrompt()->id, QStringLiteral("buffer1"));
+}
+
 TEST(CoachCardTest, SkipAndHide) {
     CoachRig r;
     auto card = r.card(coachLocation::calDay, PromptPools::calendarDay());

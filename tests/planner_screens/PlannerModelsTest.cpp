@@ -92,8 +92,11 @@ struct BrainDumpFixture : ::testing::Test {
 TEST_F(BrainDumpFixture, LinesShowTheirDateAndOpenCount) {
     const QUuid dated = rig.planner->addItem(DumpHorizon::Week, QStringLiteral("ship the demo friday"));
     rig.planner->toggleDone(rig.planner->addItem(DumpHorizon::Week, QStringLiteral("done thing")));
+    rig.planner->addItem(DumpHorizon::Week, QStringLiteral("call the bank"));
+    // The empty row a new line starts as, or one of spaces, is nothing to do yet.
     rig.planner->addItem(DumpHorizon::Week, QString());
-    EXPECT_EQ(model.state().current().horizons[0].openCount, 2);  // an empty line counts
+    rig.planner->addItem(DumpHorizon::Week, QStringLiteral("  "));
+    EXPECT_EQ(model.state().current().horizons[0].openCount, 2);
     ASSERT_TRUE(line(0, 0).detected.has_value());
     EXPECT_EQ(line(0, 0).whenLabel, rig.detector->chipLabel(*line(0, 0).detected));
 

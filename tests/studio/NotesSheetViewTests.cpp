@@ -3,6 +3,7 @@
 // the quest line following the quest store, and the settings screen presenting a new sheet each time.
 #include "NotesSheetRig.h"
 #include "SettingsRig.h"
+#include "scenes/SceneLibrary.h"
 #include "studio/NotesSheetView.h"
 #include "studio/SettingsView.h"
 #include "support/ScreenRig.h"
@@ -184,6 +185,19 @@ TEST_F(NotesSheetViewTest, AddNoteAppendsARowAndDeleteRemovesIt) {
     nb::test::settle();
     EXPECT_EQ(rig.notes.notes().size(), 1u);
     EXPECT_EQ(rowOf(rig.notes.notes().back().id)->state().text, QStringLiteral("first"));
+}
+
+TEST_F(NotesSheetViewTest, TheSceneStudioOpensOnTheSceneOnScreen) {
+    for (const int onScreen : {37, 0, 124}) {
+        nb::NotesSheetServices services = rig.sheet();
+        services.sceneOnScreen = [onScreen] { return onScreen; };
+        NotesSheetView shown(&host, services);
+        EXPECT_EQ(shown.sceneStudio().selectedScene(), onScreen);
+        EXPECT_EQ(shown.sceneStudio().state().current().packIndex, *nb::SceneLibrary::packOf(onScreen));
+    }
+    nb::NotesSheetServices none = rig.sheet();
+    none.sceneOnScreen = [] { return -1; };  // no wallpaper: the first scene
+    EXPECT_EQ(NotesSheetView(&host, none).sceneStudio().selectedScene(), 0);
 }
 
 TEST(NotesSheetPresenting, TheSettingsScreenPresentsANewSheetEachTimeAndHearsItClose) {

@@ -3,6 +3,7 @@
 // the screen mid-capture.
 #include "studio/QuickKeysScreen.h"
 #include "ui/Surfaces.h"
+#include "ui/Theme.h"
 
 #include "support/ScreenRig.h"
 #include "support/ServiceRig.h"
@@ -41,6 +42,17 @@ protected:
     HotKeyManager manager{*rig.defaults, rig.queue, keys};
     QuickKeysScreen screen{manager, rig.queue};
 };
+
+TEST_F(QuickKeysScreenTest, TheEditButtonWearsTheStudioAccentInBothStates) {
+    auto* edit = screen.findChild<QWidget*>(QStringLiteral("editButton"));
+    for (const char* state : {"viewing", "editing"}) {
+        const QImage image = test::snapshot(*edit);
+        const QColor fill = test::pixelAt(image, QPoint(3, edit->height() / 2));
+        EXPECT_NEAR(fill.hueF(), ui::palette::accent.hueF(), 0.03) << state;
+        EXPECT_GT(fill.saturationF(), 0.6) << state;
+        test::click(edit);
+    }
+}
 
 TEST_F(QuickKeysScreenTest, TheCaptureFieldTakesTheFocusOnTheNextTurn) {
     test::click(row(QuickAction::nextScene));

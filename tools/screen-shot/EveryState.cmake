@@ -50,3 +50,20 @@ foreach(case "seeded;Show Hidden Packs (2)" "unseeded;Show Hidden Packs")
     message(FATAL_ERROR "statusMenu@wallpaper ${folder} (${status}) does not follow its settings folder:\n${tree}")
   endif()
 endforeach()
+
+# At the studio's default size (880 x 600) these screens fit their texts (the tree is in logical
+# pixels, the same at both pixel ratios): the screen needs no more room, and the tree marks no text "cut" but those of truncating labels (an
+# event chip in a month cell), which show their whole text as a tooltip.
+foreach(state planner@default planner@calendar planner@noAccess planner.calendar@month studio.generator@binaural
+              studio.generator@isochronic studio.generator@producer studio.generator@library studio.generator@exporting
+              studio.quickKeys@capturing studio.notesSheet@sceneStudio app.quitGuard@both)
+  execute_process(COMMAND ${LAUNCHER} ${TOOL} ${state} --size 880x600 --tree ${OUT}/${state}-880.txt
+                  RESULT_VARIABLE status ERROR_VARIABLE errors)
+  file(READ ${OUT}/${state}-880.txt tree)
+  string(REGEX REPLACE "[^\n]*TruncatingLabel [^\n]*\n" "" tree "${tree}")
+  string(REGEX MATCHALL "[^\n]* cut\n" cut "${tree}")
+  string(FIND "${errors}" "needs at least" cramped)
+  if(NOT status EQUAL 0 OR cut OR NOT cramped EQUAL -1)
+    message(FATAL_ERROR "${state} at 880x600 does not fit its texts (${status}):\n${cut}${errors}")
+  endif()
+endforeach()

@@ -6,6 +6,8 @@
 
 #include "ShotRun.h"
 
+#include "ui/Theme.h"
+
 #include <QApplication>
 
 #include <cstdio>
@@ -13,6 +15,7 @@
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    nb::ui::applyStudioTheme();  // as the program draws its windows
     QString error;
     const auto options = parseShotOptions(app.arguments().mid(1), error);
     if (!options) {

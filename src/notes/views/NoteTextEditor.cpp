@@ -42,6 +42,13 @@ void NoteTextEditor::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        // Shift+Return types a line break, which the note keeps; Return alone ends the edit.
+        if (event->modifiers() & Qt::ShiftModifier) {
+            insertPlainText(QStringLiteral("\n"));
+            return;
+        }
+        end();
+        return;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
         end();

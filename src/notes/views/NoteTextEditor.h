@@ -2,7 +2,7 @@
 // The in-place editor of a note's text: a plain-text field laid over the note's label, with the
 // note's font, white on a dark background. Return, Enter and Tab end the edit, and so does losing
 // the focus; each end is announced once by `finished`, and the owner saves what the field holds.
-// Line breaks already in the text (or pasted into it) stay. Escape is left to the overlay beneath.
+// Shift+Return types a line break; line breaks already in the text (or pasted into it) stay. Escape is left to the overlay beneath.
 
 #include <QPlainTextEdit>
 

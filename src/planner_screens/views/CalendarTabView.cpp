@@ -7,6 +7,7 @@
 #include "ui/Theme.h"
 
 #include <QHBoxLayout>
+#include <QScrollArea>
 
 namespace nb {
 
@@ -21,7 +22,10 @@ CalendarTabView::CalendarTabView(PlannerStore& planner, HabitStore& habits, cons
     month_ = new MonthGridView(*model_);
     month_->setMinimumWidth(430);
     day_ = new DayPanelView(*model_);
-    row->addWidget(month_, 1);
+    // The cards above the grid can outgrow a small window: the month column scrolls.
+    QScrollArea* monthScroll = ui::verticalScroll(month_);
+    monthScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    row->addWidget(monthScroll, 1);
     row->addWidget(new ui::Divider(Qt::Vertical));
     row->addWidget(day_);
 

@@ -81,8 +81,10 @@ QWidget* PlannerScreen::makeToolbar() {
     std::vector<ui::SegmentedPicker::Segment> segments;
     for (int i = 0; i < plannerTabCount; ++i) segments.push_back({plannerTabTitle(PlannerTab(i)), {}});
     picker_ = new ui::SegmentedPicker(segments);
-    picker_->setFixedWidth(430);
-    row->addWidget(picker_);
+    // 430 wide where there is room; in a small window it gives way before the buttons beside it.
+    picker_->setMaximumWidth(430);
+    picker_->setMinimumWidth(340);
+    row->addWidget(picker_, 1);
     row->addWidget(ui::makeLabel(QStringLiteral("Ctrl+1\u2013Ctrl+4"), ui::text::caption2, ui::palette::secondary));
 
     auto* suggest = plannerButton(QStringLiteral("Schedule Suggest"), QStringLiteral("calendar.badge.plus"), ui::text::caption);
@@ -92,6 +94,8 @@ QWidget* PlannerScreen::makeToolbar() {
     ui::setPlainToolTip(noteSuggest_, QStringLiteral("A quick daily update: actionable ideas from your notes and upcoming "
                                                      "events to know about"));
     row->addWidget(noteSuggest_);
+    for (QWidget* button : {static_cast<QWidget*>(suggest), static_cast<QWidget*>(noteSuggest_)})
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     morning_ = new ui::Switch(QStringLiteral("Morning Pages"), ui::Switch::Size::Mini);
     row->addWidget(morning_);
     explain(morning_, 280, QStringLiteral("Include Morning Pages in suggestions?"),

@@ -108,6 +108,7 @@ public:
         button_ = chip(tile.title, colour, ui::text::caption, layer ? 0.3 : 0.35, 1.5);
         button_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         button_->setPadding(QMargins(4, 3, 4, 3));
+        button_->setSmallestTextScale(0.8);  // "Waterfall" in a column of three at the default width
         r->addWidget(down);
         r->addWidget(button_, 1);
         r->addWidget(up);
@@ -610,7 +611,8 @@ QWidget* GeneratorScreen::buildSounds() {
     noneButton_ = chip(QStringLiteral("None"), ui::palette::accent, ui::text::caption, 0.35);
     noneButton_->setObjectName(QStringLiteral("noneButton"));
     connect(noneButton_, &QAbstractButton::clicked, this, [&g] { g.clearAmbiences(); });
-    noneStatus_ = new ui::TruncatingLabel({}, ui::text::caption2, secondary);
+    // The hint runs to a second line rather than being cut in the narrow column.
+    noneStatus_ = ui::makeWrappingLabel({}, ui::text::caption2, secondary);
     none->addWidget(noneButton_);
     none->addWidget(noneStatus_, 1);
     column->addLayout(none);
@@ -748,6 +750,7 @@ QWidget* GeneratorScreen::buildFooter() {
     waveform_ = new WaveformView(gen());
     status_ = new ui::TruncatingLabel({}, ui::text::caption, secondary);
     status_->setObjectName(QStringLiteral("status"));
+    status_->setElideMode(Qt::ElideMiddle);  // "Saved " and a file name: keep its end and extension
     status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     r->addWidget(sessionButton_);
     r->addWidget(waveform_, 1);

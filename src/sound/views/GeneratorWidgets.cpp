@@ -260,7 +260,7 @@ void BandTabButton::paintEvent(QPaintEvent*) {
     const QColor colour = bandColour(key_);
     ui::paintFrame(p, rect(), active_ ? ui::Frame{ui::withAlpha(colour, 0.25), colour, 6}
                                       : ui::Frame{ui::withAlpha(ui::palette::primary, 0.05), {}, 6});
-    const QRectF inner = QRectF(rect()).adjusted(7, 5, -7, -5);
+    const QRectF inner = innerRect();
     QFont name = tabName.font();
     if (QFontMetrics(name).horizontalAdvance(name_) > inner.width())  // shrink to 70 % at most
         name.setPixelSize(std::max(1, int(name.pixelSize() * std::max(0.7, inner.width() / QFontMetrics(name).horizontalAdvance(name_)))));
@@ -272,7 +272,17 @@ void BandTabButton::paintEvent(QPaintEvent*) {
     p.setPen(active_ ? ui::palette::primary : ui::palette::secondary);
     p.setFont(tabLabel.font());
     p.drawText(QRectF(inner.left(), inner.top() + nm.height() + 1, inner.width(), lm.height()), Qt::AlignCenter,
-               lm.elidedText(label_, Qt::ElideRight, int(inner.width())));
+               shownLabel());
+}
+
+QRectF BandTabButton::innerRect() const { return QRectF(rect()).adjusted(7, 5, -7, -5); }
+
+QString BandTabButton::shownLabel() const {
+    return QFontMetrics(tabLabel.font()).elidedText(label_, Qt::ElideRight, int(innerRect().width()));
+}
+
+bool BandTabButton::event(QEvent* event) {
+    return ui::showWholeTextTip(this, event, label_, shownLabel()) || QAbstractButton::event(event);
 }
 
 // --- Number fields ---

@@ -100,9 +100,12 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;  // the whole label as a tooltip where it is cut
     void paintEvent(QPaintEvent*) override;
 
 private:
+    QRectF innerRect() const;
+    QString shownLabel() const;
     QString key_, name_, label_;
     bool active_ = false;
 };
