@@ -6,6 +6,7 @@
 #include "notes/views/NoteTextEditor.h"
 #include "platform/Notifications.h"
 #include "platform/X11Desktop.h"
+#include "platform/X11InputCover.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -89,8 +90,9 @@ NoteEditOverlayView::NoteEditOverlayView(CustomizationStore& store, DesktopFiles
       files_(files),
       hub_(hub),
       editor_(new NoteTextEditor(this)),
-      seeThrough_(x11::compositorRunning()) {
-    if (seeThrough_) setAttribute(Qt::WA_TranslucentBackground);
+      translucent_(x11::compositorRunning()),
+      seeThrough_(translucent_) {
+    if (translucent_) setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
     connect(editor_, &NoteTextEditor::finished, this, &NoteEditOverlayView::commitEditing);
@@ -534,6 +536,14 @@ void NoteEditOverlayView::changed() {
     x11::shapeWindow(windowHandle(), seen, input);
 }
 
+void NoteEditOverlayView::coverWholeWindow() {
+    cover_ = std::make_unique<x11::InputCover>(windowHandle(), [this](bool compositing) {
+        seeThrough_ = translucent_ && compositing;
+        if (seeThrough_) x11::shapeWindow(windowHandle(), rect());  // whole again
+        changed();
+    });
+}
+
 std::unique_ptr<NoteEditOverlayView> openNoteEditOverlay(const QRect& screenGeometry, CustomizationStore& store,
                                                          DesktopFiles& files, NotificationHub& hub) {
     auto view = std::make_unique<NoteEditOverlayView>(store, files, hub);
@@ -543,6 +553,7 @@ std::unique_ptr<NoteEditOverlayView> openNoteEditOverlay(const QRect& screenGeom
     view->setGeometry(screenGeometry);
     view->winId();  // the X window exists from here, so its hints and shape go in before it is mapped
     x11::makeBelowOverlay(view->windowHandle());
+    view->coverWholeWindow();
     view->reload();
     view->show();
     return view;

@@ -12,9 +12,11 @@
 // up again after each store call, never kept by reference across one. While a text edit is open a
 // reload does nothing, so nothing moves under the user's typing; the commit reloads.
 //
-// With a compositing manager the window is translucent and takes every click on its screen.
-// Without one it is cut to the labels, their outlines, the banner and an open editor: the desktop
-// shows and takes clicks everywhere else (the menu of empty space then opens only on the banner).
+// It takes every press on its screen, with or without a compositing manager. With one the window
+// is translucent. Without one it is cut to the labels, their outlines, the banner, an open editor
+// and a picked-up file: the desktop shows everywhere else, and an input-only cover under the window
+// (x11::InputCover) hands it the presses there. A compositing manager that stops while the window
+// is open leaves it cut the same way.
 
 #include "notes/NoteDropRules.h"
 #include "notes/NoteEditRules.h"
@@ -39,6 +41,9 @@ class CustomizationStore;
 class DesktopFiles;
 class NotificationHub;
 class NoteTextEditor;
+namespace x11 {
+class InputCover;
+}
 
 class NoteEditOverlayView : public QWidget {
     Q_OBJECT
@@ -62,6 +67,10 @@ public:
     // Text editing of the note's label (nothing for a note without one); the commit saves.
     void beginEditing(QUuid note);
     void commitEditing();
+
+    // Once the widget is a window with its handle: from then on it takes every press over its
+    // rectangle, drawn or not, and follows a compositing manager's coming and going.
+    void coverWholeWindow();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -127,7 +136,9 @@ private:
     std::optional<QPointF> lastRightClick_;  // y up
     NoteTextEditor* editor_;
     QPointer<QMenu> menu_;
-    bool seeThrough_ = false;  // a compositing manager draws the window's transparency
+    bool translucent_ = false;  // made with an alpha channel, for a compositing manager
+    bool seeThrough_ = false;   // and one draws the window's transparency now
+    std::unique_ptr<x11::InputCover> cover_;
 };
 
 // Opens the overlay window over a screen (its geometry in Qt's space): above the desktop icons,
