@@ -22,8 +22,10 @@ struct FakeNoteOverlay : NoteEditOverlay {
     FakeNoteOverlay(ScreenInfo s, int* alive) : screen(std::move(s)), alive_(alive) { ++*alive_; }
     ~FakeNoteOverlay() override { --*alive_; }
     void reload() override { ++reloads; }
+    void setDesktopIcons(std::vector<NoteDropRules::DesktopIconSpot> given) override { icons = std::move(given); }
     ScreenInfo screen;
     int reloads = 0;
+    std::vector<NoteDropRules::DesktopIconSpot> icons;
 
 private:
     int* alive_;

@@ -24,6 +24,7 @@
 
 #include <QColor>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QPointer>
 #include <QRegion>
 #include <QUuid>
@@ -67,6 +68,11 @@ public:
     // Text editing of the note's label (nothing for a note without one); the commit saves.
     void beginEditing(QUuid note);
     void commitEditing();
+
+    // The icons of this overlay's screen as the icon tracker last read them (screen-local, y up).
+    // A press on the icon of a Desktop file outside every note picks the file up; released on a
+    // note, it becomes a line of it.
+    void setDesktopIcons(std::vector<NoteDropRules::DesktopIconSpot> icons);
 
     // Once the widget is a window with its handle: from then on it takes every press over its
     // rectangle, drawn or not, and follows a compositing manager's coming and going.
@@ -116,6 +122,13 @@ private:
     bool acceptDrag(QDropEvent* event);
     void endDragOver();
     QString bannerText() const;
+    // Desktop files picked up from their icons.
+    void refreshDesktopIcons();
+    std::optional<NoteDropRules::PickableIcon> iconHit(QPointF yUpPoint) const;
+    void pickUpDesktopFile(QPointF widgetPoint);
+    void dragDesktopFile(QPointF widgetPoint);
+    void dropDesktopFile(QPointF widgetPoint);
+    QRectF iconDragRect() const;  // where the picked-up file's picture is drawn; empty before it moves
 
     CustomizationStore& store_;
     DesktopFiles& files_;
@@ -131,6 +144,16 @@ private:
     std::optional<NoteDropRules::ItemRef> itemDragOut_;  // a file line of this overlay being dragged
     std::optional<QUuid> dropTargetId_;                  // the note a drag over this overlay would drop on
     bool filesOver_ = false;                             // Desktop files are being dragged over
+    struct IconDrag {
+        QString title;
+        QString path;
+        QPixmap picture;  // the file's icon with its title below
+        QRegion shape;    // what of it is drawn, from its top-left
+        QPointF point;    // the pointer, widget coordinates
+    };
+    std::vector<NoteDropRules::DesktopIconSpot> trackedIcons_;
+    std::vector<NoteDropRules::PickableIcon> desktopIcons_;
+    std::optional<IconDrag> iconDrag_;  // a Desktop file picked up from its icon
     std::optional<QUuid> editing_;
     std::optional<QUuid> contextNoteId_;
     std::optional<QPointF> lastRightClick_;  // y up
