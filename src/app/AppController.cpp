@@ -54,6 +54,9 @@ AppController::AppController(Services services, Neighbours neighbours, QStringLi
         NoteEditWindows::Services{s_.store, [this] { return s_.wallpaper.screens(); },
                                   [this](bool hidden) {
                                       for (WallpaperSurface* s : surfaces()) s->setNotesHidden(hidden);
+                                  },
+                                  [this](std::function<void(const IconsByScreen&)> done) {
+                                      lightNetwork_->readDesktopIcons(std::move(done));
                                   }},
         n_.noteEditOverlays);
 }

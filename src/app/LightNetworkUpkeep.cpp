@@ -35,6 +35,10 @@ void LightNetworkUpkeep::readIcons(ReadingHandler done) {
     if (!reading_) startRead();
 }
 
+void LightNetworkUpkeep::readDesktopIcons(std::function<void(const IconsByScreen&)> done) {
+    readIcons([done = std::move(done)](const Reading& reading) { done(reading.icons); });
+}
+
 void LightNetworkUpkeep::startRead() {
     reading_ = true;
     const unsigned generation = screensGeneration_;

@@ -10,6 +10,7 @@
 
 #include "platform/Screens.h"
 #include "scenes/DesktopIconSource.h"
+#include "scenes/DesktopIconTracker.h"
 #include "scenes/LightNetwork.h"
 #include "scenes/LightNetworkEditor.h"
 
@@ -26,8 +27,6 @@ namespace nb {
 class CustomizationStore;
 class MainQueue;
 class SceneRenderer;
-
-using IconsByScreen = std::map<int, std::vector<DesktopIcon>>;
 
 // What the light network takes from the desktop.
 struct LightNetworkDesktop {
@@ -71,6 +70,9 @@ public:
     void customizationChanged();
     // Closes the edit overlays, and with the edit mode on opens a fresh set on the icons read now.
     void editModeChanged();
+    // Reads the desktop's icons off the main thread, grouped onto the screens of the moment; `done`
+    // runs on the main thread. While a read is under way, it takes that one's answer.
+    void readDesktopIcons(std::function<void(const IconsByScreen&)> done);
     // The screens changed: icon spots start afresh (a new layout is not a deletion), a reading taken
     // for the old screens is read again for the new ones, and open edit overlays reopen.
     void screensChanged();

@@ -26,6 +26,9 @@ public:
     void reload() override {
         if (view_) view_->reload();
     }
+    void setDesktopIcons(std::vector<NoteDropRules::DesktopIconSpot> icons) override {
+        if (view_) view_->setDesktopIcons(std::move(icons));
+    }
 
 private:
     QPointer<NoteEditOverlayView> view_;
@@ -47,11 +50,19 @@ void NoteEditWindows::noteEditModeChanged() {
     // the closing ones are no longer among them.
     auto closing = std::exchange(overlays_, {});
     closing.clear();
+    overlayScreens_.clear();
+    ++overlayGeneration_;
     const bool on = s_.store.noteEditModeOn();
     if (s_.hideWallpaperNotes) s_.hideWallpaperNotes(on);
     if (!on || !openOverlay_) return;
-    for (const ScreenInfo& screen : s_.screens())
-        if (auto overlay = openOverlay_(screen)) overlays_.push_back(std::move(overlay));
+    const std::vector<ScreenInfo> screens = s_.screens();
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+        if (auto overlay = openOverlay_(screens[i])) {
+            overlays_.push_back(std::move(overlay));
+            overlayScreens_.push_back(int(i));
+        }
+    }
+    handOutIcons();
 }
 
 void NoteEditWindows::screensChanged() {
@@ -60,6 +71,20 @@ void NoteEditWindows::screensChanged() {
 
 void NoteEditWindows::reload() {
     for (const auto& overlay : overlays_) overlay->reload();
+    handOutIcons();
+}
+
+void NoteEditWindows::handOutIcons() {
+    if (overlays_.empty() || !s_.readIcons) return;
+    s_.readIcons([this, generation = overlayGeneration_](const IconsByScreen& icons) {
+        if (generation != overlayGeneration_) return;
+        for (std::size_t i = 0; i < overlays_.size(); ++i) {
+            std::vector<NoteDropRules::DesktopIconSpot> spots;
+            if (auto found = icons.find(overlayScreens_[i]); found != icons.end())
+                for (const DesktopIcon& icon : found->second) spots.push_back({icon.title, icon.point});
+            overlays_[i]->setDesktopIcons(std::move(spots));
+        }
+    });
 }
 
 }  // namespace nb

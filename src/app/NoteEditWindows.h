@@ -6,10 +6,16 @@
 //
 // The application controller owns it and feeds it the mode's notice, the screen changes and the
 // saved settings. The overlays are made by an injected factory, so this is testable with fakes.
+//
+// Each overlay is handed its screen's desktop icons, read off the main thread when the overlays open
+// and after every save, so that a Desktop file's icon can be picked up and dropped on a note.
 
+#include "notes/NoteDropRules.h"
 #include "platform/Screens.h"
+#include "scenes/DesktopIconTracker.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -25,7 +31,10 @@ public:
     virtual ~NoteEditOverlay() = default;
     // Rebuilds the notes shown from the store.
     virtual void reload() = 0;
+    // The desktop icons of the overlay's screen (screen-local, y up).
+    virtual void setDesktopIcons(std::vector<NoteDropRules::DesktopIconSpot> icons) = 0;
 };
+
 
 using NoteEditOverlayFactory = std::function<std::unique_ptr<NoteEditOverlay>(const ScreenInfo& screen)>;
 
@@ -38,6 +47,9 @@ public:
         CustomizationStore& store;
         std::function<std::vector<ScreenInfo>()> screens;  // in the system's order
         std::function<void(bool hidden)> hideWallpaperNotes;
+        // Reads the icons of every screen off the main thread; `done` runs on the main thread.
+        // Empty: the overlays get no icons.
+        std::function<void(std::function<void(const IconsByScreen&)> done)> readIcons;
     };
 
     // Without a factory no overlay opens (the wallpaper's notes are still hidden in the mode).
@@ -52,9 +64,13 @@ public:
     void reload();
 
 private:
+    void handOutIcons();
+
     Services s_;
     NoteEditOverlayFactory openOverlay_;
     std::vector<std::unique_ptr<NoteEditOverlay>> overlays_;
+    std::vector<int> overlayScreens_;  // the index in the screen list of each overlay's screen
+    unsigned overlayGeneration_ = 0;  // counts the sets opened, so a late reading reaches no stale set
 };
 
 }  // namespace nb

@@ -53,6 +53,25 @@ std::optional<QUuid> target(const std::vector<QUuid>& notes, const std::vector<Q
     return notes[*index];
 }
 
+std::vector<PickableIcon> pickableIcons(const std::vector<DesktopIconSpot>& icons,
+                                        const std::map<QString, QString>& byDisplayName) {
+    std::vector<PickableIcon> out;
+    const double half = pickableIconSide / 2;
+    for (const DesktopIconSpot& icon : icons) {
+        const auto file = byDisplayName.find(icon.title);
+        if (file == byDisplayName.end()) continue;
+        out.push_back({icon.title, file->second,
+                       QRectF(icon.centre.x() - half, icon.centre.y() - half, pickableIconSide, pickableIconSide)});
+    }
+    return out;
+}
+
+std::optional<PickableIcon> iconHit(const std::vector<PickableIcon>& icons, QPointF point) {
+    for (const PickableIcon& icon : icons)
+        if (icon.rect.contains(point)) return icon;
+    return std::nullopt;
+}
+
 bool dropFiles(CustomizationStore& store, QUuid note, const std::vector<QString>& paths) {
     bool added = false;
     for (const QString& path : paths) added = store.addFileItem(note, fileTitle(path), path) || added;

@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -53,6 +54,29 @@ QString fileTitle(const QString& path);
 // `frames`, which belong to `notes` in order). A line's own note (`source`) is never a target.
 std::optional<QUuid> target(const std::vector<QUuid>& notes, const std::vector<QRectF>& frames, QPointF point,
                             std::optional<QUuid> source = std::nullopt);
+
+// A desktop icon as the icon tracker reports it: the name shown under it and its centre, in its
+// screen's own space (origin bottom-left, y up).
+struct DesktopIconSpot {
+    QString title;
+    QPointF centre;
+};
+// A Desktop file whose icon may be picked up: the icon's title, the file's path, and the square
+// around the icon that a press picks it up in (the same space).
+struct PickableIcon {
+    QString title;
+    QString path;
+    QRectF rect;
+    bool operator==(const PickableIcon&) const = default;
+};
+constexpr double pickableIconSide = 74;
+
+// The icons, in order, whose title is exactly a name of a Desktop file (`byDisplayName`: name to
+// path); the others are left out.
+std::vector<PickableIcon> pickableIcons(const std::vector<DesktopIconSpot>& icons,
+                                        const std::map<QString, QString>& byDisplayName);
+// The first icon whose square holds the point.
+std::optional<PickableIcon> iconHit(const std::vector<PickableIcon>& icons, QPointF point);
 
 // Adds each file to the note as a line (any note: a plain one becomes a checklist; a path the
 // note already holds is skipped). True when a line was added.

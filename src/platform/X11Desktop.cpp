@@ -36,6 +36,8 @@ namespace {
 template <class T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
+}  // namespace
+
 // Atoms never change for a connection, and the pause rule asks for the same dozen every poll:
 // look each up once.
 // The icon tracker asks from its worker thread, hence the lock.
@@ -52,6 +54,8 @@ xcb_atom_t atom(const char* name) {
     known.emplace(name, reply->atom);
     return reply->atom;
 }
+
+namespace {
 
 std::vector<std::uint32_t> cardinals(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
     xcb_connection_t* c = connection();
@@ -132,17 +136,6 @@ public:
 private:
     std::set<xcb_window_t> windows_;
 };
-
-QRect rootGeometry(xcb_window_t window) {
-    xcb_connection_t* c = connection();
-    Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr), &std::free);
-    if (!g) return {};
-    Reply<xcb_translate_coordinates_reply_t> t(
-        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, rootWindow(), 0, 0), nullptr),
-        &std::free);
-    if (!t) return {};
-    return QRect(t->dst_x, t->dst_y, g->width, g->height);
-}
 
 bool hasAlphaVisual(xcb_window_t window) {
     xcb_connection_t* c = connection();
@@ -238,7 +231,7 @@ void makeDesktopWindow(QWindow* window) {
 // An ordinary window: window managers such as openbox take a utility window for a transient of the
 // program's other windows and stack it above them, the studio included.
 void makeBelowOverlay(QWindow* window) {
-    markWindow(window, "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_STATE_BELOW", false);
+    markWindow(window, "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_STATE_BELOW", true);
 }
 
 void makeEdgePanel(QWindow* window) { markWindow(window, "_NET_WM_WINDOW_TYPE_DOCK", "_NET_WM_STATE_ABOVE", true); }
@@ -299,6 +292,17 @@ std::uint32_t opaqueDesktopWindow() {
     for (const DesktopWindow& other : desktopWindows())
         if (!hasAlphaVisual(other.id)) return other.id;
     return 0;
+}
+
+QRect rootGeometry(std::uint32_t window) {
+    xcb_connection_t* c = connection();
+    Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr), &std::free);
+    if (!g) return {};
+    Reply<xcb_translate_coordinates_reply_t> t(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, rootWindow(), 0, 0), nullptr),
+        &std::free);
+    if (!t) return {};
+    return QRect(t->dst_x, t->dst_y, g->width, g->height);
 }
 
 std::vector<std::uint32_t> framesOf(std::uint32_t window) {

@@ -20,6 +20,10 @@ bool available();
 // The Qt application's X connection (null without an X11 session) and its screen's root window.
 xcb_connection_t* connection();
 std::uint32_t rootWindow();
+// The atom of a name on the application's connection, looked up once. Safe from any thread.
+std::uint32_t atom(const char* name);
+// A window's rectangle in root coordinates; empty when it is gone.
+QRect rootGeometry(std::uint32_t window);
 // Whether the X display that DISPLAY names accepts a connection; asked before Qt opens it, which
 // aborts the process when it cannot.
 bool displayOpens();
@@ -27,8 +31,8 @@ bool displayOpens();
 // Marks a window as the desktop: type DESKTOP, below everything, sticky on every desktop,
 // skipped by taskbar and pager. Call before the window is first shown.
 void makeDesktopWindow(QWindow* window);
-// Marks a floating window that stays below normal windows (overlays above the wallpaper); a
-// widget passes its windowHandle() once it has one.
+// Marks a floating window that stays below normal windows, on every desktop (overlays above the
+// wallpaper); a widget passes its windowHandle() once it has one.
 void makeBelowOverlay(QWindow* window);
 // Marks a small panel that floats above ordinary windows on every desktop (the edge control tab):
 // type DOCK, above, sticky, skipped by taskbar and pager. The window also asks for no keyboard

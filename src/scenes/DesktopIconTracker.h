@@ -16,6 +16,11 @@
 #include <utility>
 #include <vector>
 
+namespace nb {
+// Screen index → its icons in screen-local space.
+using IconsByScreen = std::map<int, std::vector<DesktopIcon>>;
+}  // namespace nb
+
 namespace nb::DesktopIconTracker {
 
 constexpr int maxIconsPerScreen = 64;
@@ -24,14 +29,12 @@ constexpr int maxIconsPerScreen = 64;
 std::vector<DesktopIcon> globalIconCenters(DesktopIconSource& source, const std::vector<ScreenInfo>& screens);
 
 // Screen index → its icons in local space (at most 64; screens without icons have no entry).
-std::map<int, std::vector<DesktopIcon>> iconCentersByScreen(DesktopIconSource& source,
-                                                           const std::vector<ScreenInfo>& screens);
+IconsByScreen iconCentersByScreen(DesktopIconSource& source, const std::vector<ScreenInfo>& screens);
 
 // The grouping step alone: global icons onto screens given by their y-up frames (the first one is
 // the reference of global space). A point on a left or bottom edge is inside, on a right or top
 // edge outside. Over 64 on a screen: the 64 nearest its centre, nearest first, ties in discovery order.
-std::map<int, std::vector<DesktopIcon>> groupByScreen(const std::vector<DesktopIcon>& global,
-                                                     const std::vector<QRectF>& frames);
+IconsByScreen groupByScreen(const std::vector<DesktopIcon>& global, const std::vector<QRectF>& frames);
 
 // The minimum spanning tree of the points (Prim, from point 0), as (parent, child) index pairs in
 // the order the children joined; distances in single precision, ties to the lower index, an

@@ -22,8 +22,10 @@ struct FakeNoteOverlay : NoteEditOverlay {
     FakeNoteOverlay(ScreenInfo s, int* alive) : screen(std::move(s)), alive_(alive) { ++*alive_; }
     ~FakeNoteOverlay() override { --*alive_; }
     void reload() override { ++reloads; }
+    void setDesktopIcons(std::vector<NoteDropRules::DesktopIconSpot> given) override { icons = std::move(given); }
     ScreenInfo screen;
     int reloads = 0;
+    std::vector<NoteDropRules::DesktopIconSpot> icons;
 
 private:
     int* alive_;
@@ -71,6 +73,41 @@ TEST(NoteEditWindows, TheModeOpensOneOverlayPerScreenAndHidesTheWallpapersNotes)
     rig.store->setNoteEditModeOn(false);
     EXPECT_EQ(rig.alive, 0);
     EXPECT_EQ(rig.notesHidden(), (std::vector<bool>{false, false}));
+}
+
+TEST(NoteEditWindows, EachOverlayGetsItsScreensDesktopIconsReadOffTheMainThread) {
+    OverlayRig rig;
+    rig.host.screenList.push_back(FakeHost::screen("B", {1920, 0, 1280, 1024}));
+    for (ScreenInfo& s : rig.host.screenList) s.frame = yUpFrame(s.geometry, rig.host.screenList.front().geometry);
+    auto source = std::make_shared<FakeDesktopIconSource>();
+    source->reading.trusted = true;
+    source->reading.icons = {{"a.txt", {100, 100}}, {"b.txt", {2020, 124}}};  // root window, y down
+    std::vector<std::function<void()>> jobs;
+    AppController::Neighbours n;
+    n.lightNetwork.icons = source;
+    n.lightNetwork.runOffMain = [&jobs](std::function<void()> job) { jobs.push_back(std::move(job)); };
+    rig.launch(n);
+
+    rig.store->setNoteEditModeOn(true);
+    ASSERT_EQ(rig.open().size(), 2u);
+    EXPECT_TRUE(rig.open()[0]->icons.empty()) << "nothing before the worker has read the desktop";
+    ASSERT_FALSE(jobs.empty());
+    for (auto& job : std::exchange(jobs, {})) job();
+    rig.queue.runPending();
+    auto spots = [](const FakeNoteOverlay* o) {
+        std::vector<std::pair<QString, QPointF>> out;
+        for (const auto& icon : o->icons) out.emplace_back(icon.title, icon.centre);
+        return out;
+    };
+    using Spots = std::vector<std::pair<QString, QPointF>>;
+    EXPECT_EQ(spots(rig.open()[0]), (Spots{{"a.txt", {100, 980}}})) << "screen-local, y up";
+    EXPECT_EQ(spots(rig.open()[1]), (Spots{{"b.txt", {100, 900}}}));
+
+    source->reading.icons = {};
+    rig.store->addNote(0.5, 0.5);  // every save reads the desktop again
+    for (auto& job : std::exchange(jobs, {})) job();
+    rig.queue.runPending();
+    EXPECT_TRUE(rig.open()[0]->icons.empty());
 }
 
 TEST(NoteEditWindows, AScreenChangeReopensTheOverlaysOnlyWhileTheModeIsOn) {

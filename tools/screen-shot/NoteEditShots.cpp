@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -72,6 +73,19 @@ void dragFileOver(nb::NoteEditOverlayView& overlay, const QString& file, QPointF
     QApplication::sendEvent(&overlay, &move);
 }
 
+// A Desktop file picked up from its icon near the top-left corner and carried to the point, held there.
+void carryIconTo(nb::NoteEditOverlayView& overlay, const QString& file, QPointF at) {
+    QFile(file).open(QIODevice::WriteOnly);
+    const QPointF icon(80, 120);
+    overlay.setDesktopIcons({{QFileInfo(file).fileName(), {icon.x(), overlay.height() - icon.y()}}});
+    auto send = [&overlay](QEvent::Type type, QPointF p) {
+        QMouseEvent e(type, p, overlay.mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&overlay, &e);
+    };
+    send(QEvent::MouseButtonPress, icon);
+    send(QEvent::MouseMove, at);
+}
+
 nb::ui::Shot build(const QString& state, nb::ui::ShotContext& context) {
     auto shot = std::make_shared<NoteEditShot>();
     shot->clock.set(context.clock.now());
@@ -102,6 +116,9 @@ nb::ui::Shot build(const QString& state, nb::ui::ShotContext& context) {
     } else if (state == QLatin1String("fileDrop")) {
         dragFileOver(overlay, QDir(shot->desktop.path()).filePath(QStringLiteral("Packing list.pdf")),
                      overlay.labelFrames().at(1).center());
+    } else if (state == QLatin1String("iconPickUp")) {
+        carryIconTo(overlay, QDir(shot->desktop.path()).filePath(QStringLiteral("Packing list.pdf")),
+                    overlay.labelFrames().at(1).center());
     }
     return out;
 }
@@ -109,7 +126,7 @@ nb::ui::Shot build(const QString& state, nb::ui::ShotContext& context) {
 const nb::ui::ScreenRegistration registration{
     {QStringLiteral("notes.editOverlay"),
      {QStringLiteral("notes"), QStringLiteral("menu"), QStringLiteral("noteMenu"), QStringLiteral("editing"),
-      QStringLiteral("fileDrop")},
+      QStringLiteral("fileDrop"), QStringLiteral("iconPickUp")},
      build}};
 
 }  // namespace

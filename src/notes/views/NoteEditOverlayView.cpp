@@ -6,8 +6,10 @@
 #include "notes/views/NoteTextEditor.h"
 #include "platform/Notifications.h"
 #include "platform/X11Desktop.h"
+#include "platform/X11InputCover.h"
 
 #include <QApplication>
+#include <QBitmap>
 #include <QDrag>
 #include <QDropEvent>
 #include <QFontMetricsF>
@@ -90,8 +92,9 @@ NoteEditOverlayView::NoteEditOverlayView(CustomizationStore& store, DesktopFiles
       files_(files),
       hub_(hub),
       editor_(new NoteTextEditor(this)),
-      seeThrough_(x11::compositorRunning()) {
-    if (seeThrough_) setAttribute(Qt::WA_TranslucentBackground);
+      translucent_(x11::compositorRunning()),
+      seeThrough_(translucent_) {
+    if (translucent_) setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
     connect(editor_, &NoteTextEditor::finished, this, &NoteEditOverlayView::commitEditing);
@@ -124,6 +127,7 @@ QPointF NoteEditOverlayView::yUp(QPointF widgetPoint) const {
 
 void NoteEditOverlayView::reload() {
     if (editing_) return;
+    refreshDesktopIcons();
     entries_.clear();
     for (const WallNote& note : store_.notes()) {
         if (!NoteEditRules::showsLabel(note)) continue;
@@ -240,7 +244,7 @@ void NoteEditOverlayView::press(QMouseEvent* event, int clickCount) {
     }
     if (QWidget* w = window()) w->activateWindow();  // the keys (Escape) come here from now on
     const std::optional<QUuid> h = hit(p);
-    if (!h) return;
+    if (!h) return pickUpDesktopFile(event->position());
     if (clickCount == 2) return beginEditing(*h);
 
     const Entry* e = entry(*h);
@@ -263,6 +267,7 @@ void NoteEditOverlayView::press(QMouseEvent* event, int clickCount) {
 }
 
 void NoteEditOverlayView::mouseMoveEvent(QMouseEvent* event) {
+    if (iconDrag_ && (event->buttons() & Qt::LeftButton)) return dragDesktopFile(event->position());
     if (itemPress_ && (event->buttons() & Qt::LeftButton)) {
         if ((event->position() - itemPress_->at).manhattanLength() >= QApplication::startDragDistance())
             startItemDrag();
@@ -277,6 +282,7 @@ void NoteEditOverlayView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void NoteEditOverlayView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && iconDrag_) return dropDesktopFile(event->position());
     if (event->button() == Qt::LeftButton && itemPress_) {
         tickLater(std::exchange(itemPress_, std::nullopt)->line);
         return;
@@ -429,8 +435,60 @@ void NoteEditOverlayView::endDragOver() {
 
 QString NoteEditOverlayView::bannerText() const {
     if (itemDragOut_) return NoteDropRules::lineBanner;
-    if (filesOver_) return NoteDropRules::fileBanner;
+    if (filesOver_ || iconDrag_) return NoteDropRules::fileBanner;
     return NoteEditRules::banner;
+}
+
+// ---- Desktop files picked up from their icons --------------------------------------------------------
+
+void NoteEditOverlayView::setDesktopIcons(std::vector<NoteDropRules::DesktopIconSpot> icons) {
+    trackedIcons_ = std::move(icons);
+    refreshDesktopIcons();
+}
+
+void NoteEditOverlayView::refreshDesktopIcons() {
+    desktopIcons_ = NoteDropRules::pickableIcons(trackedIcons_, files_.byDisplayName());
+}
+
+std::optional<NoteDropRules::PickableIcon> NoteEditOverlayView::iconHit(QPointF yUpPoint) const {
+    return NoteDropRules::iconHit(desktopIcons_, yUpPoint);
+}
+
+// A press outside every note: on a Desktop file's icon it picks the file up, and the banner says
+// where to drop it at once.
+void NoteEditOverlayView::pickUpDesktopFile(QPointF widgetPoint) {
+    refreshDesktopIcons();
+    const std::optional<NoteDropRules::PickableIcon> icon = iconHit(yUp(widgetPoint));
+    if (!icon) return;
+    const std::optional<QImage> image = files_.icon(icon->path);
+    if (!image) return;
+    const QPixmap picture = dragImage(*image, icon->title);
+    const QRegion shape(QBitmap::fromImage(picture.toImage().createAlphaMask()));
+    iconDrag_ = IconDrag{icon->title, icon->path, picture, shape, widgetPoint};
+    didDrag_ = false;
+    changed();
+}
+
+void NoteEditOverlayView::dragDesktopFile(QPointF widgetPoint) {
+    iconDrag_->point = widgetPoint;
+    didDrag_ = true;
+    dropTargetId_ = hit(yUp(widgetPoint));
+    changed();
+}
+
+void NoteEditOverlayView::dropDesktopFile(QPointF widgetPoint) {
+    const IconDrag drag = *std::exchange(iconDrag_, std::nullopt);
+    dropTargetId_.reset();
+    const std::optional<QUuid> h = didDrag_ ? hit(yUp(widgetPoint)) : std::nullopt;
+    // The store's announcement reloads this overlay inside the call.
+    if (h) store_.addFileItem(*h, drag.title, drag.path);
+    changed();
+}
+
+QRectF NoteEditOverlayView::iconDragRect() const {
+    if (!iconDrag_ || !didDrag_) return {};
+    const QSizeF size = iconDrag_->picture.deviceIndependentSize();
+    return {iconDrag_->point - QPointF(size.width() / 2, dragImageSide / 2), size};
 }
 
 // ---- Context menu -----------------------------------------------------------------------------------
@@ -528,6 +586,9 @@ void NoteEditOverlayView::paintEvent(QPaintEvent* event) {
         p.drawRoundedRect(widgetFrame(*target).adjusted(-g, -g, g, g), outlineRadius, outlineRadius);
     }
 
+    if (const QRectF picture = iconDragRect(); !picture.isEmpty())
+        p.drawPixmap(picture.topLeft(), iconDrag_->picture);
+
     const QRectF banner = bannerRect();
     QColor fill = accent();
     fill.setAlphaF(0.82f);
@@ -578,11 +639,24 @@ void NoteEditOverlayView::changed() {
         input += frame.adjusted(-reach, -reach, reach, reach).toAlignedRect();
     }
     if (const Entry* target = dropTargetId_ ? entry(*dropTargetId_) : nullptr) {
-        const double g = dropTargetGrowth + dropTargetWidth;
-        seen += widgetFrame(*target).adjusted(-g, -g, g, g).toAlignedRect();
+        // The highlight's rounded rectangle with its whole line: its corners outside would show black.
+        const double g = dropTargetGrowth + dropTargetWidth / 2;
+        QPainterPath highlight;
+        highlight.addRoundedRect(widgetFrame(*target).adjusted(-g, -g, g, g), outlineRadius, outlineRadius);
+        seen += regionOf(highlight);
     }
     if (editor_->isOpen()) seen += editor_->geometry();
+    if (const QRectF picture = iconDragRect(); !picture.isEmpty())
+        seen += iconDrag_->shape.translated(picture.topLeft().toPoint());
     x11::shapeWindow(windowHandle(), seen, input);
+}
+
+void NoteEditOverlayView::coverWholeWindow() {
+    cover_ = std::make_unique<x11::InputCover>(windowHandle(), [this](bool compositing) {
+        seeThrough_ = translucent_ && compositing;
+        if (seeThrough_) x11::shapeWindow(windowHandle(), rect());  // whole again
+        changed();
+    });
 }
 
 std::unique_ptr<NoteEditOverlayView> openNoteEditOverlay(const QRect& screenGeometry, CustomizationStore& store,
@@ -595,6 +669,7 @@ std::unique_ptr<NoteEditOverlayView> openNoteEditOverlay(const QRect& screenGeom
     view->setScreenGeometry(screenGeometry);
     view->winId();  // the X window exists from here, so its hints and shape go in before it is mapped
     x11::makeBelowOverlay(view->windowHandle());
+    view->coverWholeWindow();
     view->reload();
     view->show();
     return view;

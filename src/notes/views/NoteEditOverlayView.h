@@ -13,9 +13,11 @@
 // up again after each store call, never kept by reference across one. While a text edit is open a
 // reload does nothing, so nothing moves under the user's typing; the commit reloads.
 //
-// With a compositing manager the window is translucent and takes every click on its screen.
-// Without one it is cut to the labels, their outlines, the banner and an open editor: the desktop
-// shows and takes clicks everywhere else (the menu of empty space then opens only on the banner).
+// It takes every press on its screen, with or without a compositing manager. With one the window
+// is translucent. Without one it is cut to the labels, their outlines, the banner, an open editor
+// and a picked-up file: the desktop shows everywhere else, and an input-only cover under the window
+// (x11::InputCover) hands it the presses there. A compositing manager that stops while the window
+// is open leaves it cut the same way.
 
 #include "notes/NoteDropRules.h"
 #include "notes/NoteEditRules.h"
@@ -23,6 +25,7 @@
 
 #include <QColor>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QPointer>
 #include <QRect>
 #include <QRegion>
@@ -42,6 +45,9 @@ class CustomizationStore;
 class DesktopFiles;
 class NotificationHub;
 class NoteTextEditor;
+namespace x11 {
+class InputCover;
+}
 
 class NoteEditOverlayView : public QWidget {
     Q_OBJECT
@@ -70,6 +76,15 @@ public:
     // Text editing of the note's label (nothing for a note without one); the commit saves.
     void beginEditing(QUuid note);
     void commitEditing();
+
+    // The icons of this overlay's screen as the icon tracker last read them (screen-local, y up).
+    // A press on the icon of a Desktop file outside every note picks the file up; released on a
+    // note, it becomes a line of it.
+    void setDesktopIcons(std::vector<NoteDropRules::DesktopIconSpot> icons);
+
+    // Once the widget is a window with its handle: from then on it takes every press over its
+    // rectangle, drawn or not, and follows a compositing manager's coming and going.
+    void coverWholeWindow();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -123,6 +138,13 @@ private:
     bool acceptDrag(QDropEvent* event);
     void endDragOver();
     QString bannerText() const;
+    // Desktop files picked up from their icons.
+    void refreshDesktopIcons();
+    std::optional<NoteDropRules::PickableIcon> iconHit(QPointF yUpPoint) const;
+    void pickUpDesktopFile(QPointF widgetPoint);
+    void dragDesktopFile(QPointF widgetPoint);
+    void dropDesktopFile(QPointF widgetPoint);
+    QRectF iconDragRect() const;  // where the picked-up file's picture is drawn; empty before it moves
 
     CustomizationStore& store_;
     DesktopFiles& files_;
@@ -140,13 +162,25 @@ private:
     QTimer tickTimer_;
     std::optional<QUuid> dropTargetId_;                  // the note a drag over this overlay would drop on
     bool filesOver_ = false;                             // Desktop files are being dragged over
+    struct IconDrag {
+        QString title;
+        QString path;
+        QPixmap picture;  // the file's icon with its title below
+        QRegion shape;    // what of it is drawn, from its top-left
+        QPointF point;    // the pointer, widget coordinates
+    };
+    std::vector<NoteDropRules::DesktopIconSpot> trackedIcons_;
+    std::vector<NoteDropRules::PickableIcon> desktopIcons_;
+    std::optional<IconDrag> iconDrag_;  // a Desktop file picked up from its icon
     std::optional<QUuid> editing_;
     std::optional<QUuid> contextNoteId_;
     std::optional<QPointF> lastRightClick_;  // y up
     NoteTextEditor* editor_;
     QPointer<QMenu> menu_;
-    bool seeThrough_ = false;  // a compositing manager draws the window's transparency
+    bool translucent_ = false;  // made with an alpha channel, for a compositing manager
+    bool seeThrough_ = false;   // and one draws the window's transparency now
     std::optional<QRect> screen_;
+    std::unique_ptr<x11::InputCover> cover_;
 };
 
 // Opens the overlay window over a screen (its geometry in Qt's space): above the desktop icons,

@@ -1,6 +1,7 @@
 #include "scenes/views/LightNetworkEditOverlayView.h"
 
 #include "platform/X11Desktop.h"
+#include "platform/X11InputCover.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -26,8 +27,18 @@ QPainterPath circle(QPointF centre, double diameter) {
 }  // namespace
 
 LightNetworkEditOverlayView::LightNetworkEditOverlayView(LinkHandler onLink, QWidget* parent)
-    : QWidget(parent), onLink_(std::move(onLink)), seeThrough_(x11::compositorRunning()) {
-    if (seeThrough_) setAttribute(Qt::WA_TranslucentBackground);
+    : QWidget(parent), onLink_(std::move(onLink)), translucent_(x11::compositorRunning()), seeThrough_(translucent_) {
+    if (translucent_) setAttribute(Qt::WA_TranslucentBackground);
+}
+
+LightNetworkEditOverlayView::~LightNetworkEditOverlayView() = default;
+
+void LightNetworkEditOverlayView::coverWholeWindow() {
+    cover_ = std::make_unique<x11::InputCover>(windowHandle(), [this](bool compositing) {
+        seeThrough_ = translucent_ && compositing;
+        if (seeThrough_) x11::shapeWindow(windowHandle(), rect());  // whole again
+        changed();
+    });
 }
 
 void LightNetworkEditOverlayView::setNodes(std::vector<DesktopIcon> icons) {
@@ -101,6 +112,7 @@ std::unique_ptr<QWidget> openLightNetworkEditOverlay(const QRect& screenGeometry
     view->setGeometry(screenGeometry);
     view->winId();  // the X window exists from here, so its hints and shape go in before it is mapped
     x11::makeBelowOverlay(view->windowHandle());
+    view->coverWholeWindow();
     view->setNodes(std::move(icons));
     view->show();
     return view;

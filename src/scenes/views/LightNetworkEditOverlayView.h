@@ -3,10 +3,12 @@
 // every icon with a magenta dot and links two icons when the user drags from one to the other (the
 // rules are LightNetworkEditor's). It stores nothing itself: a finished drag goes to its link handler.
 //
-// With a compositing manager the window is transparent and takes every click on its screen. Without
-// one a window cannot be see-through, so it is cut to what it draws (the dots, and the line and rings
-// of a drag under way): the wallpaper shows around them, and only a press on a dot reaches it. During
-// a drag the pointer stays with the window, so the 30-point snap works anywhere.
+// It takes every press on its screen, with or without a compositing manager, so no press meant for a
+// link reaches the desktop's icons below. With one the window is transparent. Without one a window
+// cannot be see-through, so it is cut to what it draws (the dots, and the line and rings of a drag
+// under way): the wallpaper shows around them, and an input-only cover under the window
+// (x11::InputCover) hands it the presses there. A compositing manager that stops while the window is
+// open leaves it cut the same way.
 
 #include "scenes/LightNetworkEditor.h"
 
@@ -19,6 +21,9 @@
 #include <vector>
 
 namespace nb {
+namespace x11 {
+class InputCover;
+}
 
 class LightNetworkEditOverlayView : public QWidget {
     Q_OBJECT
@@ -30,6 +35,11 @@ public:
     static QColor dotColor() { return QColor::fromRgbF(1.0f, 0.15f, 0.8f, 0.9f); }
 
     explicit LightNetworkEditOverlayView(LinkHandler onLink, QWidget* parent = nullptr);
+    ~LightNetworkEditOverlayView() override;
+
+    // Once the widget is a window with its handle: from then on it takes every press over its
+    // rectangle, drawn or not, and follows a compositing manager's coming and going.
+    void coverWholeWindow();
 
     // The screen's icons (screen-local points, y up), kept in order; redraws.
     void setNodes(std::vector<DesktopIcon> icons);
@@ -52,7 +62,9 @@ private:
 
     LightNetworkEditor editor_;
     LinkHandler onLink_;
-    bool seeThrough_ = false;  // a compositing manager draws the window's transparency
+    bool translucent_ = false;  // made with an alpha channel, for a compositing manager
+    bool seeThrough_ = false;   // and one draws the window's transparency now
+    std::unique_ptr<x11::InputCover> cover_;
 };
 
 // Opens the overlay window over a screen (its geometry in Qt's space) with the screen's icons: above

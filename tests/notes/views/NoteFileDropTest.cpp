@@ -126,6 +126,59 @@ TEST(NoteFileDrop, RefusedDropsChangeNothing) {
     EXPECT_EQ(r.noteAt(0).items.size(), 1u);
 }
 
+// A press on a Desktop file's icon outside every note picks the file up, and a release on a note
+// makes it a line there. The overlay is 1000 × 800; report.pdf's icon is at (100, 100) from the
+// top-left (y up: 700), and "Trash", at (300, 100), is no Desktop file.
+TEST(NoteFileDrop, ADesktopFileIconPickedUpAndReleasedOnANoteBecomesItsLine) {
+    struct Case {
+        const char* what;
+        QPointF press;
+        bool releasedOnNote;
+        bool moved;
+        bool adds;
+    };
+    const Case cases[] = {
+        {"dragged from its icon onto the note", {100, 100}, true, true, true},
+        {"pressed 36 points off the icon's centre, inside its square", {136, 64}, true, true, true},
+        {"pressed 38 points off, outside its square", {138, 100}, true, true, false},
+        {"released on empty space", {100, 100}, false, true, false},
+        {"released where it was pressed", {100, 100}, false, false, false},
+        {"an icon that is no Desktop file", {300, 100}, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DropRig r({note("Todo", true, {ChecklistItem("milk", false)}, 0.5)});
+        r.view->setDesktopIcons({{"report.pdf", {100, 700}}, {"Trash", {300, 700}}});
+        const QPointF release = !c.moved ? c.press : c.releasedOnNote ? r.centreOf(0) : QPointF(600, 700);
+        r.mouse(QEvent::MouseButtonPress, c.press);
+        if (c.moved) {
+            r.mouse(QEvent::MouseMove, (c.press + release) / 2);
+            r.mouse(QEvent::MouseMove, release);
+        }
+        r.mouse(QEvent::MouseButtonRelease, release);
+        ASSERT_EQ(r.noteAt(0).items.size(), c.adds ? 2u : 1u);
+        if (c.adds) {
+            EXPECT_EQ(r.noteAt(0).items[1].text, "report.pdf");
+            EXPECT_EQ(r.noteAt(0).items[1].iconPath, r.at("report.pdf"));
+            EXPECT_EQ(r.rig.storedNotes().at(0).items.size(), 2u);
+        }
+        EXPECT_EQ(r.view->labelFrames().at(0).center(), r.centreOf(0)) << "the note did not move";
+        EXPECT_TRUE(QFileInfo(r.at("report.pdf")).isFile());
+    }
+}
+
+TEST(NoteFileDrop, ADesktopIconUnderANoteIsHiddenByIt) {
+    DropRig r({note("Plain", false, {}, 0.5)});
+    const QPointF onNote = r.centreOf(0);
+    r.view->setDesktopIcons({{"report.pdf", {onNote.x(), 800 - onNote.y()}}});
+    const QPointF away(600, 700);
+    r.mouse(QEvent::MouseButtonPress, onNote);
+    r.mouse(QEvent::MouseMove, away);
+    r.mouse(QEvent::MouseButtonRelease, away);
+    EXPECT_FALSE(r.noteAt(0).isChecklist);
+    EXPECT_NE(r.view->labelFrames().at(0).center(), onNote) << "the press took the note, not the icon";
+}
+
 TEST(NoteFileDrop, AFileLineDroppedOnAnotherNoteMovesAndOnEmptySpaceLeaves) {
     ChecklistItem line("report.pdf", true, QStringLiteral("/home/u/Desktop/report.pdf"));
     DropRig r({note("From", true, {ChecklistItem("milk", false), line}, 0.25), note("To", true, {}, 0.75)});

@@ -9,19 +9,40 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
 namespace nb {
 namespace {
 
-// A window painted one colour over the whole screen: what the overlay lies on.
+// A window painted one colour over the whole screen: what the overlay lies on. It counts the presses
+// that reach it, as a file manager's desktop would take them.
 class Backdrop : public QWidget {
 public:
     Backdrop() { setWindowFlags(Qt::Window | Qt::FramelessWindowHint); }
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(0, 160, 0)); }
+    void mousePressEvent(QMouseEvent*) override { ++presses; }
+    int presses = 0;
 };
+
+// Moves the real pointer through the X server: presses at the first point, moves through the
+// others and releases at the last. False when xdotool is not installed.
+bool pointerDrag(const std::vector<QPoint>& points) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) return false;
+    QStringList args;
+    auto moveTo = [&args](QPoint p) {
+        args << QStringLiteral("mousemove") << QString::number(p.x()) << QString::number(p.y()) << QStringLiteral("sleep")
+             << QStringLiteral("0.1");
+    };
+    moveTo(points.front());
+    args << QStringLiteral("mousedown") << QStringLiteral("1");
+    for (std::size_t i = 1; i < points.size(); ++i) moveTo(points[i]);
+    args << QStringLiteral("mouseup") << QStringLiteral("1");
+    return QProcess::execute(QStringLiteral("xdotool"), args) == 0;
+}
 
 bool isDot(QColor c) { return c.red() > 200 && c.green() < 80 && c.blue() > 150; }
 bool isBackdrop(QColor c) { return c.red() < 20 && c.green() > 140 && c.blue() < 20; }
@@ -67,6 +88,43 @@ TEST(EditOverlayShape, OnlyWhatTheOverlayDrawsCoversTheScreen) {
     EXPECT_TRUE(isBackdrop(shot.pixelColor(250, 100))) << "the line goes with the drag";
     ASSERT_EQ(links.size(), 1u);
     EXPECT_EQ(links[0], (LightNetworkEditor::Link{"A", "B"}));
+}
+
+// Without a compositing manager the overlay is cut to its dots, yet every press on its screen is its
+// own: a press 20 points from a dot starts a link, and one far from every dot reaches nothing below.
+TEST(EditOverlayShape, EveryPressOnTheScreenGoesToTheOverlayNotToTheDesktopBelow) {
+    if (!x11::available()) GTEST_SKIP() << "no X display";
+    if (x11::compositorRunning()) GTEST_SKIP() << "a compositing manager: the overlay is whole anyway";
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect geometry = screen->geometry();
+    Backdrop backdrop;
+    backdrop.setGeometry(geometry);
+    backdrop.show();
+    turnLoopFor(300);
+
+    const double h = geometry.height();
+    std::vector<LightNetworkEditor::Link> links;
+    std::unique_ptr<QWidget> overlay = openLightNetworkEditOverlay(
+        geometry, {{"A", {100, h - 100}}, {"B", {400, h - 100}}},
+        [&](const LightNetworkEditor::Link& l) { links.push_back(l); });
+    turnLoopFor(300);
+
+    if (!pointerDrag({{120, 100}, {250, 100}, {395, 102}})) GTEST_SKIP() << "no xdotool";
+    turnLoopFor(500);
+    ASSERT_EQ(links.size(), 1u) << "the press beside A started the link";
+    EXPECT_EQ(links[0], (LightNetworkEditor::Link{"A", "B"}));
+    EXPECT_EQ(backdrop.presses, 0);
+
+    ASSERT_TRUE(pointerDrag({{250, 300}, {395, 102}}));
+    turnLoopFor(500);
+    EXPECT_EQ(links.size(), 1u) << "a press far from every dot links nothing";
+    EXPECT_EQ(backdrop.presses, 0) << "and does not reach the desktop either";
+
+    overlay.reset();
+    turnLoopFor(300);
+    ASSERT_TRUE(pointerDrag({{250, 300}, {260, 300}}));
+    turnLoopFor(500);
+    EXPECT_EQ(backdrop.presses, 1) << "with the overlay gone, the desktop takes its presses again";
 }
 
 }  // namespace
