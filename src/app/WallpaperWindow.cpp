@@ -41,10 +41,7 @@ WallpaperWindow::WallpaperWindow(const ScreenInfo& screen, SceneRenderer& render
                       std::max(1, int(std::lround(screen.geometry.height() * renderScale))));
     if (overlays) notes_ = overlays(devicePixelRatio());
     if (notes_) notes_->resize(screen.geometry.size());
-    if (notes_) notes_->setLabelsRedrawn([this] {
-        notesChanged_ = true;
-        update();
-    });
+    if (notes_) notes_->setLabelsRedrawn([this] { noteBuilder_.start(); });
     noteBuilder_.setInterval(0);
     connect(&noteBuilder_, &QTimer::timeout, this, &WallpaperWindow::buildNotes);
     frameTimer_.setInterval(1000 / framesPerSecond);
@@ -180,24 +177,20 @@ void WallpaperWindow::probeStillness(const FramePlan& drawn) {
 
 void WallpaperWindow::drawNotes(const gpu::FramebufferRef& window) {
     if (!notes_ || notesHidden_) return;
-    // While new labels are being built, the uploaded ones stay where they stood.
-    if (!noteBuilder_.isActive()) {
-        const std::vector<NoteOverlayView::Placed> placed = notes_->placedImages();
-        if (notesChanged_) {
-            std::vector<const QImage*> images;
-            images.reserve(placed.size());
-            for (const auto& p : placed) images.push_back(p.image);
-            noteImages_->setImages(images);
-            notesChanged_ = false;
-        }
-        noteCorners_.clear();
-        for (const auto& p : placed) noteCorners_.push_back(p.corner);
+    // While a new layer is being built, the uploaded one stays.
+    if (notesChanged_) {
+        const NoteOverlayView::Layer& layer = notes_->layer();
+        noteImages_->setImages({&layer.image});
+        noteCorner_ = layer.corner;
+        notesChanged_ = false;
     }
-    noteImages_->draw(window, noteCorners_);
+    noteImages_->draw(window, {noteCorner_});
 }
 
 void WallpaperWindow::resizeGL(int width, int height) {
-    if (notes_) notes_->resize(QSize(width, height));
+    if (!notes_ || notes_->size() == QSize(width, height)) return;
+    notes_->resize(QSize(width, height));
+    noteBuilder_.start();
 }
 
 // ---- Surface ------------------------------------------------------------------------------------------

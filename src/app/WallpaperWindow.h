@@ -2,8 +2,9 @@
 // The wallpaper on X11: one desktop-type OpenGL window per screen (below everything, sticky,
 // skipped by taskbar and pager, click-through with its window manager's frame). Every frame is
 // one GL pass into the window: the scene renderer draws into an offscreen target of 0.75 × the
-// screen's size, which is scaled into the window, and the note labels are drawn over it from
-// the images the note style renders (no widgets, so no widget composition), and over them the
+// screen's size, which is scaled into the window, and the note labels are drawn over it in one
+// draw from the layer the note overlay composes once per change (no widgets, so no widget
+// composition), and over them the
 // file manager's desktop icons where its own window paints an opaque backdrop. The frame timer
 // runs at 15 frames per second, but a frame is drawn only when the picture can change: once a
 // scene is seen to stand still, it costs one frame plan per tick until its plan changes.
@@ -82,7 +83,7 @@ private:
     void tick();
     bool prepareGpu();
     void probeStillness(const FramePlan& drawn);
-    // One slice of label building between events; the new labels are shown once all are built.
+    // One slice of note layer building between events; the new layer is shown once built.
     void buildNotes();
     void drawNotes(const gpu::FramebufferRef& window);
     void drawDesktopIcons(const gpu::FramebufferRef& window);
@@ -100,8 +101,8 @@ private:
     std::optional<FramePlan> pending_;  // planned, not drawn yet
     bool drawnOnce_ = false;
     StillProbe probe_;
-    bool notesChanged_ = false;         // built labels wait for their upload
-    std::vector<QPoint> noteCorners_;   // where the uploaded labels stand
+    bool notesChanged_ = false;         // a built note layer waits for its upload
+    QPoint noteCorner_;                 // where the uploaded layer stands
     bool notesHidden_ = false;
     bool paused_ = false;
     bool failed_ = false;

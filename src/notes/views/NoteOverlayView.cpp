@@ -4,7 +4,11 @@
 #include "notes/NoteLayout.h"
 #include "notes/views/DesktopFiles.h"
 
+#include <QPainter>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace nb {
 
@@ -30,46 +34,52 @@ void NoteOverlayView::reload() {
     labels_.clear();
     labels_.reserve(shownNotes_.size());
     placedFor_.reset();
+    composing_.reset();
+    composedFor_.reset();
+    layer_ = {};
 }
 
-NoteOverlayView::Shown NoteOverlayView::render(const WallNote& note) const {
-    NoteLabel label(note, files_);
-    label.setReminderBorder(note.reminderDue);
-    return {label.render(dpr_), label.size(), QPointF()};
+NoteLabel NoteOverlayView::label(std::size_t shown) const {
+    NoteLabel label(shownNotes_[shown], files_);
+    label.setReminderBorder(shownNotes_[shown].reminderDue);
+    return label;
 }
 
-void NoteOverlayView::buildLabel() const {
-    labels_.push_back(render(shownNotes_[labels_.size()]));
+void NoteOverlayView::measureLabel() const {
+    labels_.push_back({label(labels_.size()).size(), QPointF()});
     placedFor_.reset();
 }
 
 void NoteOverlayView::setLabelsRedrawn(std::function<void()> redrawn) { labelsRedrawn_ = std::move(redrawn); }
 
 void NoteOverlayView::redrawFile(const QString& path) {
-    // Labels not built yet take the new icon when they are.
+    // Labels not measured yet take the new icon when they are.
     bool redrawn = false;
     for (std::size_t i = 0; i < labels_.size(); ++i) {
         if (!NoteStyle::showsFile(shownNotes_[i], path)) continue;
-        Shown label = render(shownNotes_[i]);
         // A thumbnail of another shape than the file-type icon may change the label's size.
-        if (label.size != labels_[i].size) placedFor_.reset();
-        label.origin = labels_[i].origin;
-        labels_[i] = std::move(label);
+        const QSizeF size = label(i).size();
+        if (size != labels_[i].size) placedFor_.reset();
+        labels_[i].size = size;
         redrawn = true;
     }
-    if (redrawn && labelsRedrawn_) labelsRedrawn_();
+    if (!redrawn) return;
+    composing_.reset();
+    composedFor_.reset();
+    if (labelsRedrawn_) labelsRedrawn_();
 }
 
 bool NoteOverlayView::build(std::chrono::milliseconds budget) {
-    const auto end = std::chrono::steady_clock::now() + budget;
-    while (labels_.size() < shownNotes_.size() && std::chrono::steady_clock::now() < end) buildLabel();
-    return labels_.size() == shownNotes_.size();
+    return compose(std::chrono::steady_clock::now() + budget);
 }
 
-void NoteOverlayView::resize(QSize size) { size_ = size; }
+void NoteOverlayView::resize(QSize size) {
+    if (size != size_) composing_.reset();
+    size_ = size;
+}
 
 void NoteOverlayView::place() const {
-    while (labels_.size() < shownNotes_.size()) buildLabel();
+    while (labels_.size() < shownNotes_.size()) measureLabel();
     if (placedFor_ == size_) return;
     std::vector<NoteLayout::Label> sized;
     sized.reserve(labels_.size());
@@ -93,13 +103,112 @@ std::vector<QRectF> NoteOverlayView::labelFrames() const {
     return frames;
 }
 
-std::vector<NoteOverlayView::Placed> NoteOverlayView::placedImages() const {
-    place();
+QRect NoteOverlayView::imageRect(std::size_t i) const {
     const QPointF margin(NoteLabel::shadowMargin, NoteLabel::shadowMargin);
-    std::vector<Placed> out;
-    out.reserve(labels_.size());
-    for (const Shown& label : labels_) out.push_back({&label.image, ((label.origin - margin) * dpr_).toPoint()});
+    // Rounded as a painter places an image.
+    const QPoint corner = ((labels_[i].origin - margin) * dpr_).toPoint();
+    return QRect(corner, NoteLabel::renderSize(labels_[i].size, dpr_));
+}
+
+namespace {
+
+// How many later labels over every pixel of a label bury it: each background lets 28 % of what
+// lies below through, and 0.28⁶ × 255 is under a fifth of one 8-bit level.
+constexpr int buryingLabels = 6;
+static_assert(NoteStyle::backgroundAlpha >= 0.72, "buryingLabels assumes backgrounds this opaque");
+
+// How many label backgrounds cover each 8 × 8 cell of the screen, counted from the top label down.
+class CoverGrid {
+public:
+    explicit CoverGrid(QSize pixels)
+        : columns_((pixels.width() + cell - 1) / cell), counts_(std::size_t(columns_) * ((pixels.height() + cell - 1) / cell)) {}
+
+    // Whether every cell the area touches is covered often enough (the area within the screen).
+    bool buries(const QRect& area) const {
+        for (int y = area.top() / cell; y <= area.bottom() / cell; ++y)
+            for (int x = area.left() / cell; x <= area.right() / cell; ++x)
+                if (at(x, y) < buryingLabels) return false;
+        return true;
+    }
+    // Counts the cells lying wholly inside the background (within the screen).
+    void cover(const QRect& background) {
+        if (background.isEmpty()) return;
+        for (int y = (background.top() + cell - 1) / cell; y < (background.bottom() + 1) / cell; ++y)
+            for (int x = (background.left() + cell - 1) / cell; x < (background.right() + 1) / cell; ++x)
+                if (at(x, y) < buryingLabels) ++at(x, y);
+    }
+
+private:
+    static constexpr int cell = 8;
+    std::uint8_t& at(int x, int y) { return counts_[std::size_t(y) * columns_ + x]; }
+    std::uint8_t at(int x, int y) const { return counts_[std::size_t(y) * columns_ + x]; }
+
+    int columns_;
+    std::vector<std::uint8_t> counts_;
+};
+
+// The pixels wholly inside a label's rounded background, kept clear of its corners and its
+// antialiased edge.
+QRect solidBackground(const QRectF& frame, qreal dpr) {
+    const qreal inset = (NoteStyle::cornerRadius + 1) * dpr;
+    const QRectF inner(frame.topLeft() * dpr + QPointF(inset, inset), frame.bottomRight() * dpr - QPointF(inset, inset));
+    if (inner.isEmpty()) return {};
+    const QPoint topLeft(int(std::ceil(inner.left())), int(std::ceil(inner.top())));
+    const QPoint end(int(std::floor(inner.right())), int(std::floor(inner.bottom())));
+    return QRect(topLeft, end - QPoint(1, 1));
+}
+
+}  // namespace
+
+NoteOverlayView::Composition NoteOverlayView::startComposing() const {
+    const QRect screen(QPoint(), QSize(int(std::lround(size_.width() * dpr_)), int(std::lround(size_.height() * dpr_))));
+    CoverGrid grid(screen.size());
+    Composition out;
+    QRect area;
+    for (std::size_t i = labels_.size(); i-- > 0;) {
+        const QRect image = imageRect(i) & screen;
+        if (image.isEmpty() || grid.buries(image)) continue;
+        out.labels.push_back(i);
+        area |= image;
+        grid.cover(solidBackground(QRectF(labels_[i].origin, labels_[i].size), dpr_) & imageRect(i) & screen);
+    }
+    std::reverse(out.labels.begin(), out.labels.end());
+    out.layer.corner = area.topLeft();
+    if (!area.isEmpty()) {
+        out.layer.image = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+        out.layer.image.fill(Qt::transparent);
+    }
     return out;
+}
+
+void NoteOverlayView::drawNext(QPainter& painter) const {
+    const std::size_t i = composing_->labels[composing_->drawn++];
+    QImage image = label(i).render(dpr_);
+    image.setDevicePixelRatio(1);  // placed in device pixels
+    painter.drawImage(imageRect(i).topLeft() - composing_->layer.corner, image);
+}
+
+bool NoteOverlayView::compose(std::optional<std::chrono::steady_clock::time_point> end) const {
+    const auto timeLeft = [&end] { return !end || std::chrono::steady_clock::now() < *end; };
+    while (labels_.size() < shownNotes_.size() && timeLeft()) measureLabel();
+    if (labels_.size() < shownNotes_.size()) return false;
+    if (composedFor_ == size_) return true;
+    place();
+    if (!composing_) composing_ = startComposing();
+    if (composing_->drawn < composing_->labels.size()) {
+        QPainter painter(&composing_->layer.image);
+        while (composing_->drawn < composing_->labels.size() && timeLeft()) drawNext(painter);
+        if (composing_->drawn < composing_->labels.size()) return false;
+    }
+    layer_ = std::move(composing_->layer);
+    composing_.reset();
+    composedFor_ = size_;
+    return true;
+}
+
+const NoteOverlayView::Layer& NoteOverlayView::layer() const {
+    compose(std::nullopt);
+    return layer_;
 }
 
 }  // namespace nb

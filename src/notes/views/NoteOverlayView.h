@@ -5,13 +5,15 @@
 // scene in the same GPU pass (no widget of its own, so nothing to composite and nothing that
 // takes a click).
 //
-// The labels are built and rendered (shadow included) only after reload(); a resize only moves
-// them. Building takes a moment per label, so the wallpaper builds them in slices (build())
-// between events: with thousands of notes the program stays responsive. The application
-// controller reloads on every nimbreluneCustomizationChanged and hides the notes while note
-// edit mode is on. A thumbnail that arrives is no reload: only the built labels of the notes
-// that show its file are drawn again, in place. The rules work y-up; this view turns their
-// origins into its own y-down space.
+// The labels are measured, placed and composed into one image (the layer) only after reload():
+// the wallpaper uploads it once per change and draws it in one pass. Only labels that can show
+// are rendered: one off the screen or buried under enough later labels (whose translucent
+// backgrounds leave less than one 8-bit level of it) is not. Building takes a moment per label,
+// so the wallpaper builds in slices (build()) between events: with thousands of notes the program
+// stays responsive. A resize places and composes again. The application controller reloads on
+// every nimbreluneCustomizationChanged and hides the notes while note edit mode is on. A
+// thumbnail that arrives is no reload: the labels are measured again and composed anew. The
+// rules work y-up; this view turns their origins into its own y-down space.
 
 #include "notes/NoteRecords.h"
 #include "notes/views/NoteStyle.h"
@@ -28,6 +30,8 @@
 #include <functional>
 #include <optional>
 #include <vector>
+
+class QPainter;
 
 namespace nb {
 
@@ -47,13 +51,13 @@ public:
     // shown while its own scene is. Until one is set, no scene is known.
     void setDisplayedScene(std::function<int()> displayedScene);
 
-    // Takes the notes to show from the store; their labels are built by build() or, all at
-    // once, by the first question about them (labelFrames, placedImages).
+    // Takes the notes to show from the store; their layer is built by build() or, all at once,
+    // by the first question about it (layer); labelFrames measures what is missing.
     void reload();
-    // Builds labels for about `budget`; true once every shown note has its label.
+    // Builds for about `budget`; true once layer() holds every shown note for the current size.
     bool build(std::chrono::milliseconds budget);
-    // Called after labels were drawn again in place (a thumbnail arrived for a file they show):
-    // placedImages() then holds new images for them.
+    // Called when the layer must be built again without a reload (a thumbnail arrived for a
+    // file a label shows): build() then composes it anew.
     void setLabelsRedrawn(std::function<void()> redrawn);
 
     // The area the notes stand in, in points (the screen's size).
@@ -67,28 +71,40 @@ public:
     const std::vector<WallNote>& shownNotes() const { return shownNotes_; }
     std::vector<QRectF> labelFrames() const;
 
-    // A rendered label (shadow margin included) and the top-left corner of its image in device
-    // pixels, y down, rounded as a painter places an image.
-    struct Placed {
-        const QImage* image;
+    // The rendered labels (shadows included), later notes above earlier ones, composed as a
+    // painter draws them, premultiplied, in device pixels: the image covers the labels' part of
+    // the view, its top-left pixel at `corner` (y down). Empty without labels.
+    struct Layer {
+        QImage image;
         QPoint corner;
     };
-    // What to draw, later notes above earlier ones.
-    std::vector<Placed> placedImages() const;
+    const Layer& layer() const;
 
 private:
     struct Shown {
-        QImage image;    // the rendered label with its shadow margin
         QSizeF size;     // the label's frame size
         QPointF origin;  // the frame's top-left corner, y down
     };
-    Shown render(const WallNote& note) const;
-    void buildLabel() const;
-    // Draws again the built labels of the shown notes that show the file.
-    void redrawFile(const QString& path);
-    // Builds what is missing, then places the labels for the current size when they were
+    // A layer being composed: the labels to render, bottom first, and how many are drawn.
+    struct Composition {
+        Layer layer;
+        std::vector<std::size_t> labels;
+        std::size_t drawn = 0;
+    };
+    NoteLabel label(std::size_t shown) const;
+    void measureLabel() const;
+    // Where label i's rendered image stands, in device pixels.
+    QRect imageRect(std::size_t i) const;
+    // Measures what is missing, then places the labels for the current size when they were
     // placed for another one.
     void place() const;
+    // The labels that can show, bottom first, and the area they cover.
+    Composition startComposing() const;
+    void drawNext(QPainter& painter) const;
+    // Measures, places and composes for about `budget` (none: to the end).
+    bool compose(std::optional<std::chrono::steady_clock::time_point> end) const;
+    // Measures again the labels of the shown notes that show the file.
+    void redrawFile(const QString& path);
 
     CustomizationStore& store_;
     DesktopFiles& files_;
@@ -100,6 +116,9 @@ private:
     std::vector<WallNote> shownNotes_;
     mutable std::vector<Shown> labels_;
     mutable std::optional<QSize> placedFor_;
+    mutable std::optional<Composition> composing_;
+    mutable Layer layer_;
+    mutable std::optional<QSize> composedFor_;  // the size layer_ was composed for
 };
 
 }  // namespace nb

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace nb {
@@ -285,35 +286,70 @@ LineMeasure measureLines(QTextDocument& doc, int limit) {
     return m;
 }
 
+// The mean of a box of alpha values from its sum, rounded down: a multiplication and a shift,
+// as a division per pixel is slow (exact for every sum below 2¹⁶).
+class BoxMean {
+public:
+    explicit BoxMean(int radius) : radius_(radius) {
+        const std::uint32_t window = 2 * radius + 1;
+        while ((1u << (shift_ - 16)) < window) ++shift_;
+        multiplier_ = ((1u << shift_) + window - 1) / window;
+    }
+    int radius() const { return radius_; }
+    int operator()(int sum) const { return int((std::uint64_t(sum) * multiplier_) >> shift_); }
+
+private:
+    int radius_;
+    int shift_ = 16;
+    std::uint32_t multiplier_ = 0;
+};
+
+// One box pass along each row (w × h values, row by row), cut at the ends.
+void boxRows(const std::vector<int>& from, std::vector<int>& to, int w, int h, const BoxMean& mean) {
+    const int radius = mean.radius();
+    for (int y = 0; y < h; ++y) {
+        const int* in = from.data() + std::size_t(y) * w;
+        int* out = to.data() + std::size_t(y) * w;
+        int sum = 0;
+        for (int i = 0; i <= radius && i < w; ++i) sum += in[i];
+        for (int x = 0; x < w; ++x) {
+            out[x] = mean(sum);
+            if (x + radius + 1 < w) sum += in[x + radius + 1];
+            if (x - radius >= 0) sum -= in[x - radius];
+        }
+    }
+}
+
+// The same pass along each column, a row at a time, so that memory is read in order.
+void boxColumns(const std::vector<int>& from, std::vector<int>& to, int w, int h, const BoxMean& mean) {
+    const int radius = mean.radius();
+    std::vector<int> sums(std::size_t(w), 0);
+    const auto add = [&](int y, int sign) {
+        const int* in = from.data() + std::size_t(y) * w;
+        for (int x = 0; x < w; ++x) sums[x] += sign * in[x];
+    };
+    for (int i = 0; i <= radius && i < h; ++i) add(i, 1);
+    for (int y = 0; y < h; ++y) {
+        int* out = to.data() + std::size_t(y) * w;
+        for (int x = 0; x < w; ++x) out[x] = mean(sums[x]);
+        if (y + radius + 1 < h) add(y + radius + 1, 1);
+        if (y - radius >= 0) add(y - radius, -1);
+    }
+}
+
 // A three-pass box blur of the alpha channel, near a Gaussian of the shadow's radius.
 void blurAlpha(QImage& image, int radius) {
     if (radius < 1) return;
     const int w = image.width(), h = image.height();
+    const BoxMean mean(radius);
     std::vector<int> alpha(std::size_t(w) * h), temp(alpha.size());
     for (int y = 0; y < h; ++y) {
         const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < w; ++x) alpha[std::size_t(y) * w + x] = qAlpha(row[x]);
     }
-    auto pass = [&](std::vector<int>& from, std::vector<int>& to, bool horizontal) {
-        const int outer = horizontal ? h : w, inner = horizontal ? w : h;
-        const int window = 2 * radius + 1;
-        for (int o = 0; o < outer; ++o) {
-            auto at = [&](int i) -> int& {
-                return horizontal ? from[std::size_t(o) * w + i] : from[std::size_t(i) * w + o];
-            };
-            int sum = 0;
-            for (int i = -radius; i <= radius; ++i)
-                if (i >= 0 && i < inner) sum += at(i);
-            for (int i = 0; i < inner; ++i) {
-                (horizontal ? to[std::size_t(o) * w + i] : to[std::size_t(i) * w + o]) = sum / window;
-                if (i + radius + 1 < inner) sum += at(i + radius + 1);
-                if (i - radius >= 0) sum -= at(i - radius);
-            }
-        }
-    };
     for (int k = 0; k < 3; ++k) {
-        pass(alpha, temp, true);
-        pass(temp, alpha, false);
+        boxRows(alpha, temp, w, h, mean);
+        boxColumns(temp, alpha, w, h, mean);
     }
     for (int y = 0; y < h; ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
@@ -365,13 +401,18 @@ void NoteLabel::paint(QPainter& p, QPointF topLeft) const {
     p.restore();
 }
 
-QImage NoteLabel::render(qreal dpr) const {
+QSize NoteLabel::renderSize(QSizeF size, qreal dpr) {
     if (!(dpr > 0) || !std::isfinite(dpr)) dpr = 1;
-    const QSizeF logical = size_ + QSizeF(2 * shadowMargin, 2 * shadowMargin);
+    const QSizeF logical = size + QSizeF(2 * shadowMargin, 2 * shadowMargin);
     // A label taller than any screen (a checklist of thousands of lines) is cut, so that its
     // image stays a bounded size.
-    const QSize pixels(int(std::ceil(logical.width() * dpr)),
-                       int(std::min(std::ceil(logical.height() * dpr), double(maxRenderPixels))));
+    return QSize(int(std::ceil(logical.width() * dpr)),
+                 int(std::min(std::ceil(logical.height() * dpr), double(maxRenderPixels))));
+}
+
+QImage NoteLabel::render(qreal dpr) const {
+    if (!(dpr > 0) || !std::isfinite(dpr)) dpr = 1;
+    const QSize pixels = renderSize(size_, dpr);
 
     QImage body(pixels, QImage::Format_ARGB32_Premultiplied);
     body.setDevicePixelRatio(dpr);

@@ -126,6 +126,8 @@ public:
     // given device pixel ratio (at most maxRenderPixels high); the label's top-left corner is
     // at (shadowMargin, shadowMargin).
     QImage render(qreal devicePixelRatio) const;
+    // The pixel size of what render() gives at that ratio for a label of that frame size.
+    static QSize renderSize(QSizeF size, qreal devicePixelRatio);
 
 private:
     std::shared_ptr<QTextDocument> document_;

@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace nb {
 namespace {
 
@@ -32,20 +35,47 @@ WallNote note(const QString& text, std::int64_t slot = 4) {
     return n;
 }
 
-// The placed label images drawn as the wallpaper draws them (premultiplied source over, each
-// at its whole-pixel corner) onto `image`.
+// The note layer drawn as the wallpaper draws it (premultiplied source over, at its whole-pixel
+// corner) onto `image`.
 void drawOnto(QImage& image, const NoteOverlayView& view) {
+    const NoteOverlayView::Layer& layer = view.layer();
     QPainter p(&image);
-    for (const NoteOverlayView::Placed& label : view.placedImages()) {
-        QImage copy = *label.image;
-        copy.setDevicePixelRatio(1);  // corners are in device pixels
-        p.drawImage(label.corner, copy);
+    p.drawImage(layer.corner, layer.image);
+}
+
+// Every shown label rendered afresh and drawn in order at its frame less the shadow margin, in
+// device pixels, on a transparent image of the view's pixel size.
+QImage eachLabelDrawn(const NoteOverlayView& view, DesktopFiles& files) {
+    const qreal dpr = view.devicePixelRatio();
+    QImage image((QSizeF(view.size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    const auto frames = view.labelFrames();
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        NoteLabel label(view.shownNotes()[i], files);
+        label.setReminderBorder(view.shownNotes()[i].reminderDue);
+        QImage rendered = label.render(dpr);
+        rendered.setDevicePixelRatio(1);
+        const QPointF margin(NoteLabel::shadowMargin, NoteLabel::shadowMargin);
+        p.drawImage(((frames[i].topLeft() - margin) * dpr).toPoint(), rendered);
     }
+    return image;
+}
+
+// The largest difference of two images in any channel, in 8-bit levels.
+int largestDifference(const QImage& a, const QImage& b) {
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const uchar* ra = a.constScanLine(y);
+        const uchar* rb = b.constScanLine(y);
+        for (int x = 0; x < a.bytesPerLine(); ++x) most = std::max(most, std::abs(int(ra[x]) - int(rb[x])));
+    }
+    return most;
 }
 
 // The labels on a transparent image of the view's size.
 QImage renderTransparent(const NoteOverlayView& view) {
-    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage image((QSizeF(view.size()) * view.devicePixelRatio()).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     drawOnto(image, view);
     return image;
@@ -83,7 +113,7 @@ TEST_F(NoteOverlayViewTest, EmptyStoreLeavesATransparentOverlay) {
     store().setNotes({});
     auto v = view({320, 200});
     EXPECT_TRUE(v->shownNotes().empty());
-    EXPECT_TRUE(v->placedImages().empty());
+    EXPECT_TRUE(v->layer().image.isNull());
     const QImage image = renderTransparent(*v);
     EXPECT_TRUE(regionIsEmpty(image, image.rect()));
 }
@@ -144,41 +174,68 @@ TEST_F(NoteOverlayViewTest, ResizingMovesLabelsWithoutAReload) {
     EXPECT_EQ(v->labelFrames()[0].size(), size);
 }
 
-TEST_F(NoteOverlayViewTest, ImagesStandAtTheFramesLessTheShadowMarginInDevicePixels) {
-    store().setNotes({note("x", 8), note("y", 0)});
+// One layer holds the labels as if each were drawn at its frame less the shadow margin.
+TEST_F(NoteOverlayViewTest, TheLayerIsTheLabelsDrawnAtTheirFramesInDevicePixels) {
+    WallNote free = note("free, over the corner one");
+    free.posX = 0.9;
+    free.posY = 0.1;
+    store().setNotes({note("x", 8), note("y", 0), note("under y", 0), free});
     for (const qreal dpr : {1.0, 2.0}) {
         NoteOverlayView v(store(), files, dpr);
         v.reload();
         v.resize({1000, 500});
-        const auto frames = v.labelFrames();
-        const auto placed = v.placedImages();
-        ASSERT_EQ(placed.size(), frames.size());
-        for (std::size_t i = 0; i < placed.size(); ++i) {
-            const QPointF corner = (frames[i].topLeft() - QPointF(NoteLabel::shadowMargin, NoteLabel::shadowMargin)) * dpr;
-            EXPECT_EQ(placed[i].corner, corner.toPoint()) << dpr;
-            EXPECT_EQ(placed[i].image->size(), (QSizeF(frames[i].size()) + QSizeF(24, 24)).toSize() * dpr) << dpr;
-        }
+        const QImage layer = renderTransparent(v);
+        EXPECT_EQ(layer, eachLabelDrawn(v, files)) << dpr;
+        // The layer covers the labels' part of the screen only.
+        QRect images;
+        for (const QRectF& f : v.labelFrames())
+            images |= QRectF((f.topLeft() - QPointF(12, 12)) * dpr, (f.size() + QSizeF(24, 24)) * dpr).toRect();
+        EXPECT_EQ(QRect(v.layer().corner, v.layer().image.size()), images) << dpr;
     }
 }
 
-// Labels are built in slices between events; a question about them builds what is missing.
+// A label under enough later ones is left out; under a few it still shows through. Either way the
+// picture stays within one 8-bit level of every label drawn.
+TEST_F(NoteOverlayViewTest, OnlyBuriedLabelsAreLeftOut) {
+    for (const int over : {2, 3, 11}) {
+        std::vector<WallNote> pile;
+        WallNote small = note(QStringLiteral("small"));
+        small.posX = small.posY = 0.5;
+        small.size = 0;
+        pile.push_back(small);
+        for (int i = 1; i <= over; ++i) {
+            WallNote n = note(QStringLiteral("a wide note\nof three lines\nover the small one %1").arg(i));
+            n.posX = 0.5 + 0.002 * i;
+            n.posY = 0.5;
+            n.colorIndex = i % 8;
+            n.size = 2;
+            pile.push_back(n);
+        }
+        store().setNotes(pile);
+        auto v = view({800, 600});
+        EXPECT_LE(largestDifference(renderTransparent(*v), eachLabelDrawn(*v, files)), 1) << over;
+    }
+}
+
+// The layer is built in slices between events; a question about it builds what is missing.
 TEST_F(NoteOverlayViewTest, BuildsLabelsInSlicesAndAnswersWithAllOfThem) {
     std::vector<WallNote> many;
     for (int i = 0; i < 40; ++i) many.push_back(note(QStringLiteral("note %1").arg(i), i % 9));
     store().setNotes(many);
     NoteOverlayView v(store(), files);
     v.resize({1440, 900});
-    EXPECT_TRUE(v.placedImages().empty()) << "shown before a reload";
+    EXPECT_TRUE(v.layer().image.isNull()) << "shown before a reload";
     v.reload();
     EXPECT_EQ(v.shownNotes().size(), 40u);
     EXPECT_FALSE(v.build(std::chrono::milliseconds(0)));
     int slices = 1;
     while (!v.build(std::chrono::milliseconds(1))) ++slices;
     EXPECT_GT(slices, 1);
-    EXPECT_EQ(v.placedImages().size(), 40u);
+    EXPECT_EQ(renderTransparent(v), eachLabelDrawn(v, files));
 
     v.reload();
-    EXPECT_EQ(v.labelFrames().size(), 40u);  // built at once when asked
+    EXPECT_EQ(v.labelFrames().size(), 40u);  // measured at once when asked
+    EXPECT_FALSE(v.layer().image.isNull());  // composed at once when asked
     EXPECT_TRUE(v.build(std::chrono::milliseconds(0)));
 }
 
@@ -292,27 +349,21 @@ TEST_F(NoteOverlayViewTest, AnArrivingThumbnailRedrawsOnlyTheNotesShowingTheFile
     QObject::connect(&store(), &CustomizationStore::notesChanged, [&] { ++storeChanges; });
     v->reload();
     v->resize({1280, 720});
-    auto keys = [&] {
-        std::vector<qint64> out;
-        for (const auto& placed : v->placedImages()) out.push_back(placed.image->cacheKey());
-        return out;
-    };
-    const std::vector<qint64> before = keys();  // building asks for the thumbnails
-    ASSERT_EQ(before.size(), 4u);
+    const QImage before = renderTransparent(*v);  // building asks for the thumbnails
+    ASSERT_EQ(v->shownNotes().size(), 4u);
     rig.clearRecords();
 
     withFiles.waitForThumbnails();
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(redraws, 1);
-    const std::vector<qint64> after = keys();
-    EXPECT_NE(after[0], before[0]);
-    for (std::size_t i = 1; i < after.size(); ++i) EXPECT_EQ(after[i], before[i]) << "label " << i << " was drawn again";
+    EXPECT_FALSE(v->build(std::chrono::milliseconds(0))) << "the layer is composed again";
     // The photo's label now draws the thumbnail (a wider icon, so a wider label), as a new
     // label would.
     NoteLabel fresh(v->shownNotes()[0], withFiles);
     EXPECT_EQ(v->labelFrames()[0].size(), fresh.size());
-    QImage redrawn = *v->placedImages()[0].image;
-    EXPECT_EQ(redrawn, fresh.render(1));
+    const QImage after = renderTransparent(*v);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, eachLabelDrawn(*v, withFiles));
     // Nothing about the notes or settings changed.
     EXPECT_EQ(rig.saves(), 0);
     EXPECT_EQ(storeChanges, 0);
