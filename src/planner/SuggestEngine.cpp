@@ -37,9 +37,7 @@ Date atHour(const DateContext& context, Date day, int hour) {
 }  // namespace
 
 QString SuggestProposal::whenLabel(const DumpDateDetector& detector) const {
-    QString label = detector.chipLabel(start);
-    if (allDay) label += QStringLiteral(" \u00B7 all-day");
-    return label;
+    return detector.whenLabel(start, allDay);
 }
 
 SuggestEngine::SuggestEngine(PlannerStore& planner, JournalStore& journal, CustomizationStore& notes, Defaults& defaults)
