@@ -341,6 +341,7 @@ StatusMenuActions AppController::menuActions() {
         if (c.n_.realm) c.n_.realm->showQuestLedger();
     });
     a.openWizardGate = call([](AppController& c) { c.openWizardGate(); });
+    a.leaveRealm = call([](AppController& c) { c.leaveRealm(); });
     a.toggleEdgeHUD = call([](AppController& c) { c.toggleEdgeHUD(); });
     a.quit = call([](AppController& c) { c.quit(); });
     a.selectCycleMode = callWith([](AppController& c, int tag) { c.selectCycleMode(tag); });
@@ -557,13 +558,10 @@ void AppController::leaveRealm() {
 
 void AppController::updateBallVisibility() {
     if (!n_.realm) return;
+    // The tab is the realm's way back to its menu: it stays whenever a realm scene shows, whichever
+    // window has the focus (the window managers differ in what they report as active after a panel).
     const bool realm = !wallpapers_.empty() && isRealmScene(wallpapers_.front().renderer->displayedSceneIndex());
-    bool show = false;
-    if (realm) {
-        const bool visible = noPause_ || (desktopIsForeground() && !displaysAsleep_);
-        show = visible || n_.realm->realmMenuVisible();
-    }
-    n_.realm->setBallVisible(show);
+    n_.realm->setBallVisible(realm);
 }
 
 void AppController::openWizardGate() {

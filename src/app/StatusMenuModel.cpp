@@ -177,6 +177,8 @@ std::vector<MenuRow> buildStatusMenuModel(const StatusMenuState& s, const Status
                           QStringLiteral("Ctrl+W")));
     rows.push_back(action(QStringLiteral("wizardRealm"), QStringLiteral("Wizard Realm…"), a.openWizardGate,
                           QStringLiteral("Ctrl+R")));
+    // While the realm is on the desktop the menu always offers the way back, as the realm menu does.
+    if (isRealmScene(s.sceneIndex)) rows.push_back(action(menuId::leaveRealm, QStringLiteral("Leave the realm"), a.leaveRealm));
     rows.push_back(MenuRow::separator(QStringLiteral("sep2")));
     rows.push_back(submenu(menuId::wallpaper, QStringLiteral("Wallpaper"), wallpaperMenu(s, a)));
     rows.push_back(MenuRow::separator(QStringLiteral("sep3")));

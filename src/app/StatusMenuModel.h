@@ -65,6 +65,7 @@ struct StatusMenuState {
 
 struct StatusMenuActions {
     std::function<void()> openBinaural, openVideoExport, openQuestPanel, openWizardGate, openPlanner, openSettings;
+    std::function<void()> leaveRealm;
     std::function<void()> toggleEdgeHUD, quit;
     std::function<void(int tag)> selectCycleMode;
     std::function<void(int pack)> cyclePack;  // primary click of a pack cycle row
@@ -83,6 +84,7 @@ inline const QString pause = QStringLiteral("pause");
 inline const QString focusPause = QStringLiteral("focusPause");
 inline const QString showHidden = QStringLiteral("showHidden");
 inline const QString quit = QStringLiteral("quit");
+inline const QString leaveRealm = QStringLiteral("leaveRealm");
 QString cycleMode(int tag);   // "cycle:<tag>": Off, All Scenes, ▶ Cycle This Pack
 QString cyclePackRow(int pack);  // "cyclePack:<pack>" in the Auto-Cycle submenu
 QString packRow(int pack);    // "pack:<pack>" in the Scene section

@@ -235,8 +235,9 @@ bool rightSuffix(int day, const QString& s) {
 
 class Parser {
 public:
-    Parser(const DatePhraseRecognizer& tables, const std::vector<Token>& tokens, Date now, const DateContext& context)
-        : t_(tables), tokens_(tokens), now_(now), context_(context) {
+    Parser(const DatePhraseRecognizer& tables, const QString& text, const std::vector<Token>& tokens, Date now,
+           const DateContext& context)
+        : t_(tables), text_(text), tokens_(tokens), now_(now), context_(context) {
         DateParts p = context.parts(now);
         today_ = {p.year, p.month, p.day};
         monthFirst_ = context.locale().section(QLatin1Char('@'), 0, 0).endsWith(QStringLiteral("_US"));
@@ -244,6 +245,7 @@ public:
 
     std::vector<DatePhraseMatch> run() {
         std::vector<DatePhraseMatch> out;
+        std::vector<Reading> readings;
         const int n = int(tokens_.size());
         int i = 0;
         while (i < n) {
@@ -252,6 +254,7 @@ public:
                 continue;
             }
             doubt_ = 0;
+            reading_ = {};
             std::optional<DatePhraseMatch> m = parseAt(i);
             if (doubt_ > i) {
                 // A doubtful phrase is not read, and no part of it is read on its own either.
@@ -263,12 +266,55 @@ public:
                 continue;
             }
             out.push_back(*m);
+            readings.push_back(reading_);
             i = end_;
         }
+        joinDayAndTime(out, readings);
         return out;
     }
 
 private:
+    // What a match named on its own: a day without a time, or a time without a day.
+    struct Reading {
+        enum Kind { Other, DayOnly, TimeOnly } kind = Other;
+        CivilDay day{};
+        int seconds = 0;  // of a time: from the start of its day
+    };
+
+    // "Tomorrow I need to email Anna at 10am": a day and a time apart in one sentence are one
+    // moment. The day and the next phrase of the sentence, a time, become one timed match (either
+    // way round); a sentence end (".", "!", "?", a line break) between them keeps them apart.
+    void joinDayAndTime(std::vector<DatePhraseMatch>& out, std::vector<Reading>& readings) const {
+        for (std::size_t j = 0; j + 1 < out.size(); ++j) {
+            const Reading& a = readings[j];
+            const Reading& b = readings[j + 1];
+            bool dayFirst = a.kind == Reading::DayOnly && b.kind == Reading::TimeOnly;
+            bool timeFirst = a.kind == Reading::TimeOnly && b.kind == Reading::DayOnly;
+            if ((!dayFirst && !timeFirst) || sentenceEndBetween(out[j], out[j + 1])) continue;
+            const Reading& day = dayFirst ? a : b;
+            const Reading& time = dayFirst ? b : a;
+            DatePhraseMatch m = out[j];
+            m.length = out[j + 1].position + out[j + 1].length - m.position;
+            m.date = at(day.day, time.seconds);
+            m.duration = (dayFirst ? out[j + 1] : out[j]).duration;
+            m.timed = true;
+            out[j] = m;
+            out.erase(out.begin() + std::ptrdiff_t(j) + 1);
+            readings[j] = {};
+            readings.erase(readings.begin() + std::ptrdiff_t(j) + 1);
+        }
+    }
+
+    bool sentenceEndBetween(const DatePhraseMatch& a, const DatePhraseMatch& b) const {
+        for (int k = a.position + a.length; k < b.position; ++k) {
+            QChar c = text_[k];
+            if (c == QLatin1Char('.') || c == QLatin1Char('!') || c == QLatin1Char('?') || c == QLatin1Char('\n') ||
+                c == QLatin1Char('\r') || c == QChar(0x2028) || c == QChar(0x2029))
+                return true;
+        }
+        return false;
+    }
+
     // --- token tests
 
     bool inRange(int i) const { return i >= 0 && i < int(tokens_.size()); }
@@ -342,7 +388,9 @@ private:
                 }
                 return m;
             }
-            return combine(i, today_, before, *t, t->next);
+            std::optional<DatePhraseMatch> m = combine(i, today_, before, *t, t->next);
+            if (m) reading_.kind = Reading::TimeOnly;
+            return m;
         }
         return std::nullopt;
     }
@@ -462,6 +510,8 @@ private:
 
     std::optional<DatePhraseMatch> dayOnly(int first, const DayPhrase& d) {
         if (d.part != Part::None) return finish(first, d.next, at(d.day, partSeconds(d.part)), 0, true);
+        reading_.kind = Reading::DayOnly;
+        reading_.day = d.day;
         return finish(first, d.next, at(d.day, 12 * 3600), 0, false);
     }
 
@@ -473,6 +523,7 @@ private:
             return std::nullopt;
         }
         int start = t.start.seconds();
+        reading_.seconds = start;
         if (start < 0) {  // "quarter to 12am"
             doubt(next);
             return std::nullopt;
@@ -1083,6 +1134,7 @@ private:
     }
 
     const DatePhraseRecognizer& t_;
+    const QString& text_;
     const std::vector<Token>& tokens_;
     Date now_;
     const DateContext& context_;
@@ -1090,6 +1142,7 @@ private:
     bool monthFirst_ = false;
     int end_ = 0;    // the token after the last match
     int doubt_ = 0;  // while reading a phrase: the token after the doubtful words, or 0
+    Reading reading_;  // what the phrase being read named
 };
 
 }  // namespace
@@ -1169,7 +1222,7 @@ const DatePhraseRecognizer& DatePhraseRecognizer::shared() {
 std::vector<DatePhraseMatch> DatePhraseRecognizer::matches(const QString& text, Date now, const DateContext& context) const {
     if (text.isEmpty()) return {};
     std::vector<Token> tokens = tokenize(text);
-    return Parser(*this, tokens, now, context).run();
+    return Parser(*this, text, tokens, now, context).run();
 }
 
 }  // namespace nb

@@ -77,4 +77,10 @@ QString DumpDateDetector::chipLabel(Date date) const {
     return label;
 }
 
+QString DumpDateDetector::whenLabel(Date start, bool allDay) const {
+    QString label = chipLabel(start);
+    if (allDay) label += QStringLiteral(" \u00B7 all-day");
+    return label;
+}
+
 }  // namespace nb

@@ -46,6 +46,8 @@ public:
 
     // A short label of an instant: "today 9am", "tomorrow 3:30 PM", "Fri 2pm", "Jan 5".
     QString chipLabel(Date date) const;
+    // The "when" of a proposal or a line: the chip label, with " · all-day" for a whole day.
+    QString whenLabel(Date start, bool allDay) const;
 
     const DateContext& context() const { return context_; }
     const Clock& clock() const { return clock_; }

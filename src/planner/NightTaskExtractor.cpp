@@ -93,9 +93,7 @@ std::vector<QString> sentencesOf(const QString& text) {
 }  // namespace
 
 QString TaskProposal::whenLabel(const DumpDateDetector& detector) const {
-    QString label = detector.chipLabel(start);
-    if (allDay) label += QStringLiteral(" \u00B7 all-day");
-    return label;
+    return detector.whenLabel(start, allDay);
 }
 
 std::optional<QString> NightTaskExtractor::actionable(const QString& sentence) {

@@ -234,6 +234,12 @@ void PlannerStore::schedule(QUuid id, Date at, bool allDay) {
     changeItem(id, [&](DumpItem& i) { i.scheduledAt = at; });
 }
 
+void PlannerStore::markScheduled(QUuid id, const QString& eventId, Date at) {
+    if (!find(id)) return;
+    changeItem(id, [&](DumpItem& i) { i.scheduledEventID = eventId; });
+    changeItem(id, [&](DumpItem& i) { i.scheduledAt = at; });
+}
+
 void PlannerStore::unschedule(QUuid id) {
     DumpItem* item = find(id);
     if (!item) return;

@@ -114,6 +114,8 @@ public:
     void remove(QUuid id);
     void pruneEmpty();
     void schedule(QUuid id, Date at, bool allDay);
+    // An event made elsewhere for the item (a confirmed suggestion): the item is scheduled with it.
+    void markScheduled(QUuid id, const QString& eventId, Date at);
     void unschedule(QUuid id);
     void pinToWallpaper(QUuid id);
 

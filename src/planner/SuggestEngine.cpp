@@ -37,9 +37,7 @@ Date atHour(const DateContext& context, Date day, int hour) {
 }  // namespace
 
 QString SuggestProposal::whenLabel(const DumpDateDetector& detector) const {
-    QString label = detector.chipLabel(start);
-    if (allDay) label += QStringLiteral(" \u00B7 all-day");
-    return label;
+    return detector.whenLabel(start, allDay);
 }
 
 SuggestEngine::SuggestEngine(PlannerStore& planner, JournalStore& journal, CustomizationStore& notes, Defaults& defaults)
@@ -52,7 +50,7 @@ std::vector<Fragment> SuggestEngine::gatherFragments(Date now) const {
         for (const DumpItem& item : planner_.items(h)) {
             if (item.scheduledEventID) continue;
             QString t = trimExceptLineBreaks(item.text);
-            if (!t.isEmpty()) out.push_back({t, source});
+            if (!t.isEmpty()) out.push_back({t, source, item.id});
         }
     }
     for (const WallNote& note : notes_.notes()) {
@@ -106,6 +104,7 @@ std::vector<SuggestProposal> SuggestEngine::scheduleProposals(Date now) const {
         SuggestProposal p;
         p.title = *title;
         p.source = f.source;
+        p.item = f.item;
         if (!detector.firstMatch(f.text, now)) {
             int hour = 9 + undated;
             if (hour <= 17) {
@@ -295,8 +294,13 @@ void ScheduleSuggest::confirm() {
     PlannerStore& planner = engine_.planner();
     if (planner.calendarAuthorized()) {
         int created = 0;
-        for (const SuggestProposal& p : accepted)
-            if (planner.createEvent(p.title, p.start, p.allDay, p.durationMinutes)) ++created;
+        for (const SuggestProposal& p : accepted) {
+            std::optional<QString> event = planner.createEvent(p.title, p.start, p.allDay, p.durationMinutes);
+            if (!event) continue;
+            ++created;
+            // Its brain dump line now shows it as scheduled instead of offering the date again.
+            if (p.item) planner.markScheduled(*p.item, *event, p.start);
+        }
         if (created == 0) {
             // Nothing reached the calendar: no success mark, and the proposals stay for another try.
             status_ = QStringLiteral("No events could be added to your calendar \u2014 try again.");

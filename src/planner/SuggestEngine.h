@@ -21,6 +21,7 @@ namespace nb {
 struct Fragment {
     QString text;
     QString source;  // where the line came from ("Brain Dump · This Week", "Wallpaper note", …)
+    std::optional<QUuid> item;  // the brain dump item it is
     bool operator==(const Fragment&) const = default;
 };
 
@@ -32,6 +33,7 @@ struct SuggestProposal {
     int durationMinutes = 60;
     bool accepted = true;
     QString source;
+    std::optional<QUuid> item;  // the brain dump item it came from: scheduled with its event
 
     QString whenLabel(const DumpDateDetector& detector) const;
     bool operator==(const SuggestProposal&) const = default;

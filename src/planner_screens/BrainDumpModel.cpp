@@ -26,8 +26,11 @@ BrainDumpState BrainDumpModel::compute() const {
         block.horizon = h;
         for (const DumpItem& item : planner.items(h)) {
             DumpLine line{item.id, item.text, item.done, std::nullopt, item.scheduledAt, {}};
-            if (!item.scheduledAt) line.detected = detector.firstDate(item.text);
-            if (auto when = item.scheduledAt ? item.scheduledAt : line.detected) line.whenLabel = detector.chipLabel(*when);
+            if (item.scheduledAt) {
+                line.whenLabel = detector.chipLabel(*item.scheduledAt);
+            } else if ((line.detected = detectedDate(item.text))) {
+                line.whenLabel = detector.whenLabel(*line.detected, isMidnight(*line.detected));
+            }
             // A blank line (the row a new line starts as) is nothing to do yet.
             if (!item.done && !item.text.trimmed().isEmpty()) ++block.openCount;
             block.lines.push_back(std::move(line));
@@ -79,6 +82,15 @@ void BrainDumpModel::confirmSchedule() {
 void BrainDumpModel::closeSchedule() {
     schedulingItem_.reset();
     refresh();
+}
+
+std::optional<Date> BrainDumpModel::detectedDate(const QString& text) const {
+    const DumpDateDetector& detector = stores_.planner.detector();
+    std::optional<Date> date = detector.firstDate(text);
+    // A day named without a time is that whole day, as the suggestions and the chip's event have it.
+    std::optional<DateMatch> match = detector.firstMatch(text);
+    if (date && match && !match->timed) return stores_.planner.dateContext().startOfDay(*date);
+    return date;
 }
 
 bool BrainDumpModel::isMidnight(Date date) const {

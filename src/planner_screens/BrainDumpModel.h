@@ -79,6 +79,8 @@ protected:
 
 private:
     std::optional<DumpLine> line(QUuid id) const;
+    // The date of a line's text: the first date phrase, its start of day when it names no time.
+    std::optional<Date> detectedDate(const QString& text) const;
 
     PlannerStores stores_;
     std::optional<QUuid> schedulingItem_;

@@ -137,20 +137,24 @@ void QuestDirector::setJourneyMotion(float motion) {
 
 // ---- Speaking now or when the realm is next in view ---------------------------------------------------
 
-void QuestDirector::showWhenLooking(const QString& text, BannerActions actions) {
+void QuestDirector::showWhenLooking(const QString& text, BannerActions actions, std::function<bool()> stillDue) {
     if (desktopVisible()) {
-        showBanner(text, actions);
+        if (!stillDue || stillDue()) showBanner(text, actions);
         return;
     }
-    pending_.push_back(PendingBanner{text, std::move(actions)});
+    pending_.push_back(PendingBanner{text, std::move(actions), std::move(stillDue)});
     while (pending_.size() > std::size_t(maxPending)) pending_.pop_front();
 }
 
 void QuestDirector::flushPending() {
-    if (pending_.empty() || !desktopVisible()) return;
-    PendingBanner next = std::move(pending_.front());
-    pending_.pop_front();
-    showBanner(next.text, next.actions);
+    if (!desktopVisible()) return;
+    while (!pending_.empty()) {
+        PendingBanner next = std::move(pending_.front());
+        pending_.pop_front();
+        if (next.stillDue && !next.stillDue()) continue;
+        showBanner(next.text, next.actions);
+        return;
+    }
 }
 
 // ---- Greetings --------------------------------------------------------------------------------------
@@ -188,7 +192,9 @@ void QuestDirector::wakelandsDisplayed(int scene) {
     s_.queue.after(secondIntroDelay, this, [this] {
         showWhenLooking(QStringLiteral("Make a list. Give it a deadline, and tell me what you get when it's done. "
                                        "I will draw you a map."),
-                        {gateAction(QStringLiteral("Begin my first quest"), QStringLiteral("guide"))});
+                        {gateAction(QStringLiteral("Begin my first quest"), QStringLiteral("guide"))},
+                        // A quest written meanwhile (the guide often is) makes the invitation moot.
+                        [this] { return s_.quests.active().empty(); });
     });
 }
 

@@ -104,10 +104,12 @@ private:
     struct PendingBanner {
         QString text;
         BannerActions actions;
+        std::function<bool()> stillDue;  // empty: always; else asked again when it comes up
     };
 
-    // Speaks now when the realm is in view, else queues the banner (at most maxPending).
-    void showWhenLooking(const QString& text, BannerActions actions = {});
+    // Speaks now when the realm is in view, else queues the banner (at most maxPending). A banner
+    // whose `stillDue` answers false when its turn comes is dropped unspoken.
+    void showWhenLooking(const QString& text, BannerActions actions = {}, std::function<bool()> stillDue = {});
     // The rain moment for a missed quest, naming how many other lists were missed with it.
     void rainMoment(const Quest& quest, int alsoCount);
     QString campaignSummary() const;

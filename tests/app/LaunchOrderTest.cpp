@@ -219,6 +219,27 @@ TEST(RealmRoutes, EnterTwiceThenLeaveRestoresTheFirstChoice) {
     EXPECT_EQ(SceneChoice::read(*rig.defaults), (SceneChoice{0, true, std::nullopt}));
 }
 
+TEST(RealmRoutes, TheTabAndTheMenusWayOutStayWhileTheRealmShows) {
+    ControllerRig rig;
+    AllNeighbours n(rig.steps);
+    auto c = rig.make(n.get());
+    c->launch();
+    c->selectSceneIndex(12);
+    EXPECT_EQ(findRow(c->statusMenuModel(), menuId::leaveRealm), nullptr);
+    // Another window in front (a guide just closed, the tray menu open): the tab comes with the realm.
+    rig.host.desktopFront = false;
+    rig.hub.post(notify::focusScene, realmScenes::places.lower);
+    EXPECT_EQ(n.realm.ball, true);
+    c->applyPauseState();
+    EXPECT_EQ(n.realm.ball, true);
+
+    ASSERT_NE(findRow(c->statusMenuModel(), menuId::leaveRealm), nullptr);
+    rig.status.trigger(menuId::leaveRealm);
+    EXPECT_EQ(c->sceneIndex(), 12);
+    EXPECT_EQ(n.realm.ball, false);
+    EXPECT_EQ(findRow(c->statusMenuModel(), menuId::leaveRealm), nullptr);
+}
+
 TEST(RealmRoutes, PickingASceneInTheRealmClearsTheReturn) {
     ControllerRig rig;
     AllNeighbours n(rig.steps);

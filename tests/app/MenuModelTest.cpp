@@ -66,6 +66,20 @@ TEST(MenuModel, TopLevelInOrder) {
     EXPECT_EQ(findRow(rows, menuId::quit)->shortcut, "Ctrl+Q");
 }
 
+TEST(MenuModel, TheRealmOnTheDesktopAddsTheWayOut) {
+    Recorded rec;
+    StatusMenuActions a = rec.actions();
+    a.leaveRealm = [&rec] { rec.calls.push_back("leaveRealm"); };
+    StatusMenuState s;
+    s.sceneIndex = realmScenes::places.lower;
+    const auto rows = buildStatusMenuModel(s, a);
+    const std::vector<QString> top = titles(rows);
+    EXPECT_EQ(std::vector<QString>(top.begin() + 5, top.begin() + 8),
+              (std::vector<QString>{"Wizard Realm…", "Leave the realm", "—"}));
+    findRow(rows, menuId::leaveRealm)->action();
+    EXPECT_EQ(rec.calls, std::vector<std::string>{"leaveRealm"});
+}
+
 TEST(MenuModel, WallpaperSubmenuInOrder) {
     Recorded rec;
     const auto rows = buildStatusMenuModel({}, rec.actions());

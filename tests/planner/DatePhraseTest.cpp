@@ -345,6 +345,12 @@ TEST(DatePhraseTest, DayAndTimeTogether) {
         {"friday until 5pm", "2026-03-06T17:00", 0, true},
         {"I'll change the 3pm appointment to 4.", "2026-03-04T15:00", 0, true},
         {"between 9:30 and 11:00 on thursday", "2026-03-05T09:30", 5400, true},
+        // a day and a time apart in one sentence are one moment
+        {"Tomorrow I need to email Anna about the budget at 10am and buy a gift", "2026-03-05T10:00", 0, true},
+        {"at 3pm call the bank on friday", "2026-03-06T15:00", 0, true},
+        {"friday I meet Bob from 10am to 2pm", "2026-03-06T10:00", 14400, true},
+        {"tomorrow. Lunch at 1pm", "2026-03-05T12:00", 0, false},
+        {"tomorrow\nlunch at 1pm", "2026-03-05T12:00", 0, false},
         // numbers beside a date are not its time
         {"buy 12 eggs tomorrow", "2026-03-05T12:00", 0, false},
         {"dentist december 12", "2026-12-12T12:00", 0, false},
@@ -530,6 +536,18 @@ TEST(DatePhraseTest, MatchesComeInTextOrderWithTheirPlaces) {
     EXPECT_EQ(stamp(context, *all[0].date), QStringLiteral("2026-03-05T09:00"));
     EXPECT_EQ(text.mid(all[1].position, all[1].length), QStringLiteral("on friday"));
     EXPECT_FALSE(all[1].timed);
+}
+
+TEST(DatePhraseTest, ADayAndALaterTimeOfTheSentenceAreOneMatch) {
+    DateContext context(test::berlin, test::english);
+    Date now = local(context, 2026, 3, 4, 11, 0);
+    QString text = QStringLiteral("tomorrow email Anna at 10am. Friday 9pm gym");
+    std::vector<DatePhraseMatch> all = DatePhraseRecognizer::shared().matches(text, now, context);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(text.mid(all[0].position, all[0].length), QStringLiteral("tomorrow email Anna at 10am"));
+    EXPECT_EQ(stamp(context, *all[0].date), QStringLiteral("2026-03-05T10:00"));
+    EXPECT_TRUE(all[0].timed);
+    EXPECT_EQ(stamp(context, *all[1].date), QStringLiteral("2026-03-06T21:00"));
 }
 
 TEST(DatePhraseTest, ADoubtfulPhraseIsSkippedWholeAndTheNextOneRead) {

@@ -48,8 +48,8 @@ std::vector<QString> titlesOf(const std::vector<SuggestProposal>& ps) {
 
 TEST(SuggestionsTest, FragmentsComeFromTheDumpTheNotesAndRecentNights) {
     SuggestRig r;
-    r.planner->addItem(DumpHorizon::Beyond, QStringLiteral("  learn piano "));
-    r.planner->addItem(DumpHorizon::Week, QStringLiteral("taxes"));
+    const QUuid piano = r.planner->addItem(DumpHorizon::Beyond, QStringLiteral("  learn piano "));
+    const QUuid taxes = r.planner->addItem(DumpHorizon::Week, QStringLiteral("taxes"));
     QUuid scheduled = r.planner->addItem(DumpHorizon::Week, QStringLiteral("scheduled one"));
     r.planner->schedule(scheduled, r.today(15), false);
     r.addTextNote(QStringLiteral("line one\n\n  line two  "));
@@ -66,8 +66,8 @@ TEST(SuggestionsTest, FragmentsComeFromTheDumpTheNotesAndRecentNights) {
 
     std::vector<Fragment> f = r.engine->gatherFragments(r.clock.now());
     std::vector<Fragment> expected{
-        {QStringLiteral("taxes"), QStringLiteral("Brain Dump \u00B7 This Week")},
-        {QStringLiteral("learn piano"), QStringLiteral("Brain Dump \u00B7 Beyond")},
+        {QStringLiteral("taxes"), QStringLiteral("Brain Dump \u00B7 This Week"), taxes},
+        {QStringLiteral("learn piano"), QStringLiteral("Brain Dump \u00B7 Beyond"), piano},
         {QStringLiteral("line one"), QStringLiteral("Wallpaper note")},
         {QStringLiteral("line two"), QStringLiteral("Wallpaper note")},
         {QStringLiteral("open"), QStringLiteral("Wallpaper note")},
@@ -239,8 +239,13 @@ TEST(ScheduleSuggestTest, RefreshDenyAndConfirm) {
     EXPECT_EQ(store.status(), QStringLiteral("1 event added to your calendar \u2713"));
     EXPECT_FALSE(store.hasRun());
 
-    store.refresh();  // "call d" was denied, "call b" and "call c" are on the calendar
-    EXPECT_EQ(titlesOf(store.proposals()), (std::vector<QString>{QStringLiteral("call a")}));  // renamed when confirmed
+    // Each confirmed line is scheduled with its event; "call d" was denied.
+    for (const DumpItem& item : r.planner->items(DumpHorizon::Week))
+        if (item.text != QStringLiteral("call d")) EXPECT_TRUE(item.scheduledEventID && item.scheduledAt) << item.text.toStdString();
+    EXPECT_EQ(r.planner->items(DumpHorizon::Week)[1].scheduledAt, r.at(2026, 3, 5, 16));
+    r.planner->addItem(DumpHorizon::Week, QStringLiteral("call e"));
+    store.refresh();
+    EXPECT_EQ(titlesOf(store.proposals()), (std::vector<QString>{QStringLiteral("call e")}));
     store.denyAll();
     EXPECT_FALSE(store.hasRun());
     EXPECT_FALSE(store.status());

@@ -112,6 +112,17 @@ TEST(TaskExtractionTest, ADayWithoutATimeIsAllDay) {
     EXPECT_EQ(out[0].whenLabel(*r.detector), QStringLiteral("Fri \u00B7 all-day"));
 }
 
+TEST(TaskExtractionTest, ATimeLaterInTheSentenceKeepsItsDay) {
+    ExtractRig r;
+    std::vector<TaskProposal> out = r.extract(
+        QStringLiteral("Tomorrow I need to email Anna about the budget at 10am and buy a birthday gift for Mum"));
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].title, QStringLiteral("email Anna about the budget at 10am and buy a birthday gift for Mum"));
+    EXPECT_FALSE(out[0].allDay);
+    EXPECT_EQ(stamp(r.context, out[0].start), QStringLiteral("2026-03-05T10:00"));
+    EXPECT_EQ(out[0].whenLabel(*r.detector), QStringLiteral("tomorrow 10am"));
+}
+
 TEST(NightSchedulizerTest, RunAndEdit) {
     ExtractRig r;
     NightSchedulizer s(*r.planner);

@@ -98,12 +98,18 @@ TEST_F(BrainDumpFixture, LinesShowTheirDateAndOpenCount) {
     rig.planner->addItem(DumpHorizon::Week, QStringLiteral("  "));
     EXPECT_EQ(model.state().current().horizons[0].openCount, 2);
     ASSERT_TRUE(line(0, 0).detected.has_value());
-    EXPECT_EQ(line(0, 0).whenLabel, rig.detector->chipLabel(*line(0, 0).detected));
+    // A day without a time reads as the suggestion shows it, and its chip makes the same event.
+    EXPECT_EQ(line(0, 0).whenLabel, QStringLiteral("Fri \u00B7 all-day"));
 
     model.scheduleDetected(dated);
     EXPECT_FALSE(line(0, 0).detected.has_value());
     ASSERT_TRUE(line(0, 0).scheduledAt.has_value());
-    EXPECT_EQ(rig.fake->stored.size(), 1u);
+    ASSERT_EQ(rig.fake->stored.size(), 1u);
+    EXPECT_TRUE(rig.fake->stored[0].allDay);
+    EXPECT_EQ(rig.fake->stored[0].start, rig.at(2026, 3, 6));
+
+    rig.planner->addItem(DumpHorizon::Week, QStringLiteral("dentist friday 2pm"));
+    EXPECT_EQ(line(0, 3).whenLabel, QStringLiteral("Fri 2pm"));
 }
 
 TEST_F(BrainDumpFixture, ThePopoverOpensAtTheEventTheDateOrTomorrowNine) {

@@ -197,6 +197,20 @@ TEST_F(DirectorTest, TheIntroductionComesOnceOnTheWakelands) {
     EXPECT_TRUE(spoken.empty());
 }
 
+TEST_F(DirectorTest, NoFirstQuestInvitationOnceAQuestIsWritten) {
+    introGiven = false;
+    scene = realmScenes::maps.lower;
+    start();
+    run(1);
+    ASSERT_EQ(spoken.size(), 1u);
+    visible = false;  // the guide is open
+    run(13);
+    bind(addList(QStringLiteral("Walk 5k without stopping"), {QStringLiteral("Put the kit by the door")}));
+    visible = true;
+    run(3);
+    EXPECT_EQ(spoken.size(), 1u) << texts().join(QLatin1Char('|')).toStdString();
+}
+
 struct MinesRow {
     const char* name;
     std::optional<std::int64_t> campaign;
