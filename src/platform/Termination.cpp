@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -11,8 +12,12 @@ namespace nb {
 namespace {
 
 int signalPipe[2] = {-1, -1};
+volatile std::sig_atomic_t loopRunning = 0;
 
 void onSignal(int) {
+    // Before the event loop turns, start-up holds the main thread and nothing the user did waits
+    // to be saved (settings are written whole or not at all): end at once rather than after it.
+    if (!loopRunning) ::_exit(0);
     char byte = 1;
     // Only async-signal-safe work here: wake the event loop through the pipe.
     [[maybe_unused]] auto n = ::write(signalPipe[0], &byte, 1);
@@ -29,6 +34,7 @@ void quitOnTerminationSignals() {
         [[maybe_unused]] auto n = ::read(signalPipe[1], &byte, 1);
         QCoreApplication::quit();
     });
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { loopRunning = 1; });
     struct sigaction action {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);

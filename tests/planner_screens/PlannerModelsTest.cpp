@@ -109,7 +109,7 @@ TEST_F(BrainDumpFixture, LinesShowTheirDateAndOpenCount) {
     EXPECT_EQ(rig.fake->stored[0].start, rig.at(2026, 3, 6));
 
     rig.planner->addItem(DumpHorizon::Week, QStringLiteral("dentist friday 2pm"));
-    EXPECT_EQ(line(0, 3).whenLabel, QStringLiteral("Fri 2pm"));
+    EXPECT_EQ(line(0, 5).whenLabel, QStringLiteral("Fri 2pm"));  // after the two blank lines
 }
 
 TEST_F(BrainDumpFixture, ThePopoverOpensAtTheEventTheDateOrTomorrowNine) {
