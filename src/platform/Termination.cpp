@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QTimer>
 
 #include <csignal>
@@ -23,6 +24,15 @@ void onSignal(int) {
     [[maybe_unused]] auto n = ::write(signalPipe[0], &byte, 1);
 }
 
+// Start-up may turn events itself (processEvents) before the loop runs, where a quit is lost:
+// only the loop's own turn counts.
+void markLoopRunning() {
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        if (QThread::currentThread()->loopLevel() > 0) loopRunning = 1;
+        else markLoopRunning();
+    });
+}
+
 }  // namespace
 
 void quitOnTerminationSignals() {
@@ -34,7 +44,7 @@ void quitOnTerminationSignals() {
         [[maybe_unused]] auto n = ::read(signalPipe[1], &byte, 1);
         QCoreApplication::quit();
     });
-    QTimer::singleShot(0, QCoreApplication::instance(), [] { loopRunning = 1; });
+    markLoopRunning();
     struct sigaction action {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);

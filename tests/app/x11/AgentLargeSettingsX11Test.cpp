@@ -88,10 +88,14 @@ TEST(AgentOnLargeSettings, EndsOnSigtermAndKeepsTheFile) {
     EXPECT_TRUE(saved->quarantinedFilePath().isEmpty());
     EXPECT_EQ(saved->value(QStringLiteral("nimbrelune_audio_react")), DefaultsValue(false));
     EXPECT_EQ(saved->value(QStringLiteral("nimbrelune_long_list")), DefaultsValue(longList));
-    // Too many to be real: each record is kept aside whole, as damaged data is.
-    EXPECT_EQ(saved->data(stored::corruptKey(QStringLiteral("nimbrelune_brain_dump"))), dump);
-    EXPECT_EQ(saved->data(stored::corruptKey(QStringLiteral("nimbrelune_habits"))), habits);
-    EXPECT_EQ(saved->data(stored::corruptKey(QStringLiteral("nimbrelune_notes"))), notes);
+    // Too many to be real: each record is kept whole, aside as damaged data is once start-up got
+    // that far, else still at its key (a signal during start-up ends the agent before it saves).
+    const std::pair<const char*, const QByteArray*> records[] = {
+        {"nimbrelune_brain_dump", &dump}, {"nimbrelune_habits", &habits}, {"nimbrelune_notes", &notes}};
+    for (const auto& [key, bytes] : records) {
+        const QString name = QLatin1String(key);
+        EXPECT_TRUE(saved->data(stored::corruptKey(name)) == *bytes || saved->data(name) == *bytes) << key;
+    }
 }
 
 }  // namespace
