@@ -47,23 +47,28 @@ bool pointerDrag(const std::vector<QPoint>& points) {
 bool isDot(QColor c) { return c.red() > 200 && c.green() < 80 && c.blue() > 150; }
 bool isBackdrop(QColor c) { return c.red() < 20 && c.green() > 140 && c.blue() < 20; }
 
+// The backdrop shown over the whole screen, and the overlay over it with two icons at (100, 100)
+// and (400, 100) from the top-left (given y-up), recording the links it makes.
+std::unique_ptr<QWidget> overlayOverBackdrop(Backdrop& backdrop, std::vector<LightNetworkEditor::Link>& links) {
+    const QRect geometry = QGuiApplication::primaryScreen()->geometry();
+    backdrop.setGeometry(geometry);
+    backdrop.show();
+    turnLoopFor(300);
+    const double h = geometry.height();
+    std::unique_ptr<QWidget> overlay = openLightNetworkEditOverlay(
+        geometry, {{"A", {100, h - 100}}, {"B", {400, h - 100}}},
+        [&links](const LightNetworkEditor::Link& l) { links.push_back(l); });
+    turnLoopFor(300);
+    return overlay;
+}
+
 TEST(EditOverlayShape, OnlyWhatTheOverlayDrawsCoversTheScreen) {
     if (!x11::available()) GTEST_SKIP() << "no X display";
     if (x11::compositorRunning()) GTEST_SKIP() << "a compositing manager draws the overlay see-through";
     QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect geometry = screen->geometry();
     Backdrop backdrop;
-    backdrop.setGeometry(geometry);
-    backdrop.show();
-    turnLoopFor(300);
-
-    // Icons at (100, 100) and (400, 100) from the top-left, given y-up.
-    const double h = geometry.height();
     std::vector<LightNetworkEditor::Link> links;
-    std::unique_ptr<QWidget> overlay = openLightNetworkEditOverlay(
-        geometry, {{"A", {100, h - 100}}, {"B", {400, h - 100}}},
-        [&](const LightNetworkEditor::Link& l) { links.push_back(l); });
-    turnLoopFor(300);
+    std::unique_ptr<QWidget> overlay = overlayOverBackdrop(backdrop, links);
     QImage shot = screen->grabWindow(0).toImage();
     EXPECT_TRUE(isDot(shot.pixelColor(100, 100))) << "a dot on A";
     EXPECT_TRUE(isDot(shot.pixelColor(400, 100))) << "a dot on B";
@@ -95,19 +100,9 @@ TEST(EditOverlayShape, OnlyWhatTheOverlayDrawsCoversTheScreen) {
 TEST(EditOverlayShape, EveryPressOnTheScreenGoesToTheOverlayNotToTheDesktopBelow) {
     if (!x11::available()) GTEST_SKIP() << "no X display";
     if (x11::compositorRunning()) GTEST_SKIP() << "a compositing manager: the overlay is whole anyway";
-    QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect geometry = screen->geometry();
     Backdrop backdrop;
-    backdrop.setGeometry(geometry);
-    backdrop.show();
-    turnLoopFor(300);
-
-    const double h = geometry.height();
     std::vector<LightNetworkEditor::Link> links;
-    std::unique_ptr<QWidget> overlay = openLightNetworkEditOverlay(
-        geometry, {{"A", {100, h - 100}}, {"B", {400, h - 100}}},
-        [&](const LightNetworkEditor::Link& l) { links.push_back(l); });
-    turnLoopFor(300);
+    std::unique_ptr<QWidget> overlay = overlayOverBackdrop(backdrop, links);
 
     if (!pointerDrag({{120, 100}, {250, 100}, {395, 102}})) GTEST_SKIP() << "no xdotool";
     turnLoopFor(500);
