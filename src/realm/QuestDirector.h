@@ -29,6 +29,7 @@
 #include <map>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace nb {
 
@@ -168,6 +169,8 @@ private:
     bool returnGreeted_ = false;
     std::optional<Date> returnGreetedAt_;
     int lastSceneSeen_ = -2;  // matches no scene, so the first tick counts as a change
+    // Each active quest's note and the scene it hides on, as the note overlays last drew them.
+    std::vector<std::pair<QUuid, int>> lastQuestNotes_;
     std::map<QUuid, int> lastDone_;
     QuestMoments moments_;
     int returnScene_ = -1;

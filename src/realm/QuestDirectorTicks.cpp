@@ -31,6 +31,12 @@ void QuestDirector::questsChanged() {
     for (const Quest& q : s_.quests.active())
         if (!lastDone_.count(q.id)) lastDone_[q.id] = s_.quests.progress(q).done;
     refreshBuffers();
+    // A note bound or set free on the scene now displayed hides or shows without a scene change.
+    std::vector<std::pair<QUuid, int>> questNotes;
+    for (const ActiveQuestNote& q : s_.quests.activeQuests()) questNotes.emplace_back(q.noteID, q.scene());
+    if (questNotes == lastQuestNotes_) return;
+    lastQuestNotes_ = std::move(questNotes);
+    reloadNotes();
 }
 
 void QuestDirector::notesChanged() {

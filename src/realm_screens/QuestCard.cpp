@@ -115,7 +115,8 @@ QuestCardState QuestCard::compute() const {
     const QuestStore::JourneyPos journey = s_.quests.journey(*q);
     const QuestStore::Progress progress = s_.quests.progress(*q);
     st.scene = journey.scene;
-    st.sceneName = QuestDirector::specForScene(journey.scene).name;
+    const QString place = QuestDirector::specForScene(journey.scene).name;
+    st.sceneName = journey.scene == s_.quests.journeyScene(*q, 0) ? place : QStringLiteral("On the road to ") + place;
     st.progress = QStringLiteral("%1/%2").arg(progress.done).arg(progress.total);
 
     const WallNote* n = note(*q);
@@ -133,7 +134,7 @@ QuestCardState QuestCard::compute() const {
         st.showsStrip = true;
         st.nextLine = QStringLiteral("Next: ") + next->text;
         st.stepLine = journey.total >= 2 ? QStringLiteral("Task %1 of %2").arg(journey.current + 1).arg(journey.total)
-                                         : QStringLiteral("On ") + st.sceneName;
+                                         : QStringLiteral("On ") + place;
     }
     return st;
 }

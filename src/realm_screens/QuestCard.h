@@ -19,7 +19,9 @@ struct QuestCardState {
     QUuid noteID;
     bool hasNote = false;
     QString title;      // the note's first line, "…" when more follow; "Untitled quest" without text
-    QString sceneName;  // the place of the traveller's current step
+    // The place of the traveller's current step; "On the road to " and the place once the traveller
+    // has left the quest's own map, which the wallpaper keeps showing when a tick's celebration ends.
+    QString sceneName;
     int scene = 0;      // where the map button and the journey strip take the wallpaper
     QString progress;   // "done/total" over the tasks
     // The journey strip, while a task is left: "Next: " and the task, over "Task n of t" or "On " and the place.

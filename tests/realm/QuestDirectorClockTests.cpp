@@ -313,11 +313,29 @@ TEST_F(DirectorTest, NotesReloadWhenTheSceneChangesWhileQuestsAreActive) {
     run(2);
     EXPECT_EQ(reloads, 0) << "no active quest";
     bind(addList(QStringLiteral("list"), {QStringLiteral("a")}));
+    const int afterBind = reloads;
     scene = realmScenes::maps.lower + 1;
     run(1);
-    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(reloads, afterBind + 1);
     run(2);
-    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(reloads, afterBind + 1);
+}
+
+// The gate binds a new list on the map the realm was entered on: the scene does not change, yet
+// the note must leave the wallpaper at once, and come back when its quest is folded.
+TEST_F(DirectorTest, NotesReloadWhenAQuestIsBoundOrFoldedOnTheDisplayedScene) {
+    start();
+    scene = realmScenes::maps.lower;
+    run(2);
+    const Quest q = bind(addList(QStringLiteral("list"), {QStringLiteral("a"), QStringLiteral("b")}));
+    ASSERT_EQ(q.mapIndex, 0);
+    EXPECT_EQ(reloads, 1) << "bound on the displayed map";
+    quests.setDeadline(q.id, clock.now() + 3600);
+    quests.setReward(q.id, QStringLiteral("cake"));
+    run(2);
+    EXPECT_EQ(reloads, 1) << "a deadline or reward does not move the note";
+    quests.retire(q.id, true);
+    EXPECT_EQ(reloads, 2) << "folded: the note shows again";
 }
 
 TEST_F(DirectorTest, TheDirectorGoingAwayStopsItsTimersAndObservers) {

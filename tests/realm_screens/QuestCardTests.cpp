@@ -39,7 +39,8 @@ TEST_F(QuestCardTest, ShowsTitlePlaceProgressAndTheNextTask) {
         const QuestCardState st = stateOf(q);
         const QString place = placeOf(st.scene);
         EXPECT_EQ(st.title, QString::fromUtf8(c.shownTitle)) << c.title;
-        EXPECT_EQ(st.sceneName, place);
+        const bool setOut = st.scene != quests.journeyScene(q, 0);
+        EXPECT_EQ(st.sceneName, setOut ? QStringLiteral("On the road to ") + place : place) << c.title;
         EXPECT_EQ(st.scene, quests.journey(q).scene);
         EXPECT_EQ(st.progress, QString::fromLatin1(c.progress)) << c.title;
         EXPECT_EQ(st.showsStrip, *c.next != 0) << c.title;
@@ -49,6 +50,22 @@ TEST_F(QuestCardTest, ShowsTitlePlaceProgressAndTheNextTask) {
         EXPECT_EQ(st.stepLine, step == QStringLiteral("@") ? QStringLiteral("On ") + place : step) << c.title;
         quests.retire(q.id, true);  // frees the map for the next case
     }
+}
+
+// After a tick the wallpaper shows the next place for a moment and then returns to the quest's own
+// map, which still draws the traveller: the card must not say the traveller stands at the next place.
+TEST_F(QuestCardTest, OnceTheTravellerLeavesTheQuestsOwnMapThePlaceReadsAsTheRoadAhead) {
+    const QUuid id = list(QStringLiteral("Trip"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    const Quest q = bind(id);
+    QuestCard card(services, q.id);
+    const QString home = placeOf(quests.journeyScene(q, 0));
+    EXPECT_EQ(card.state().current().sceneName, home);
+    tick(id, 0);
+    const QuestCardState st = card.state().current();
+    ASSERT_NE(st.scene, quests.journeyScene(q, 0));
+    EXPECT_EQ(st.sceneName, QStringLiteral("On the road to ") + placeOf(st.scene));
+    tick(id, 0);
+    EXPECT_EQ(card.state().current().sceneName, home) << "the tick taken back";
 }
 
 TEST_F(QuestCardTest, TheTaskListHoldsTheItemsWithTextInOrder) {
