@@ -1,10 +1,10 @@
 #include "notes/CustomizationStore.h"
 
 #include "notes/SceneNumbers.h"
+#include "platform/Graphemes.h"
 #include "platform/StoredRecord.h"
 
 #include <QStringList>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <cmath>
@@ -67,17 +67,6 @@ DefaultsValue intArray(const std::set<int>& values) {
     DefaultsValue::Array array;
     for (int v : values) array.emplace_back(v);
     return array;
-}
-
-// The first `count` user-perceived characters of the text.
-QString firstCharacters(const QString& text, int count) {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype end = 0;
-    for (int i = 0; i < count; ++i) {
-        end = finder.toNextBoundary();
-        if (end < 0) return text;
-    }
-    return text.left(end);
 }
 
 // Lines of a text; a CR LF pair and a lone CR end a line as a LF does.

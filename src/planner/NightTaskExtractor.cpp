@@ -1,6 +1,7 @@
 #include "planner/NightTaskExtractor.h"
 
 #include "planner/PlannerTypes.h"
+#include "platform/Graphemes.h"
 
 #include <QSet>
 

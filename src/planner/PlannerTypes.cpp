@@ -1,6 +1,5 @@
 #include "planner/PlannerTypes.h"
 
-#include <QTextBoundaryFinder>
 
 namespace nb {
 
@@ -82,25 +81,6 @@ QStringList splitLines(const QString& s) {
 }
 
 QString normalizedKey(const QString& s) { return s.toLower().trimmed(); }
-
-int characterCount(const QString& s) {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, s);
-    int count = 0;
-    while (finder.toNextBoundary() > 0) ++count;
-    return count;
-}
-
-QString firstCharacters(const QString& s, int count) {
-    if (count <= 0) return {};
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, s);
-    qsizetype at = 0;
-    for (int n = 0; n < count; ++n) {
-        qsizetype next = finder.toNextBoundary();
-        if (next < 0) return s;
-        at = next;
-    }
-    return s.left(at);
-}
 
 long long dayOrdinal(const DateContext& context, Date date) {
     DateParts p = context.parts(date);

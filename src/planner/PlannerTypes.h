@@ -52,9 +52,6 @@ QString trimExceptLineBreaks(const QString& s);
 QStringList splitLines(const QString& s);
 // Lower-cased, then trimmed of white space and line breaks: the key suggestions compare by.
 QString normalizedKey(const QString& s);
-// Counting and cutting by user-perceived characters (grapheme clusters).
-int characterCount(const QString& s);
-QString firstCharacters(const QString& s, int count);
 
 // The ordinal of the date's local day within its era (the era's first day is 1), the number
 // that daily rotations of prompts step by.

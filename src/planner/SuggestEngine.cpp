@@ -1,6 +1,7 @@
 #include "planner/SuggestEngine.h"
 
 #include "planner/NightTaskExtractor.h"
+#include "platform/Graphemes.h"
 #include "platform/StoredRecord.h"
 
 #include <QSet>

@@ -1,5 +1,7 @@
 #include "planner_screens/JournalTabModel.h"
 
+#include "platform/Graphemes.h"
+
 #include <algorithm>
 #include <utility>
 

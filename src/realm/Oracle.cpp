@@ -5,9 +5,9 @@
 #include "realm/MannaStore.h"
 #include "realm/QuestStore.h"
 #include "realm/RealmMaps.h"
+#include "platform/Graphemes.h"
 #include "platform/StoredRecord.h"
 
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <map>
@@ -17,14 +17,6 @@ namespace nb {
 namespace {
 
 const QChar space(QLatin1Char(' '));
-
-// User-perceived characters, as the goal words are measured.
-int characterCount(const QString& text) {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int n = 0;
-    while (finder.toNextBoundary() > 0) ++n;
-    return n;
-}
 
 // A list note: a checklist of the user's own (no system kind).
 bool isListNote(const WallNote& note) { return note.isChecklist && !note.systemKind; }

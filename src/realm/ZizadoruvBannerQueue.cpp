@@ -1,24 +1,11 @@
 #include "realm/ZizadoruvBannerQueue.h"
 
 #include <QPointer>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
 namespace nb {
 
-std::vector<QString> bannerCharacters(const QString& text) {
-    std::vector<QString> out;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype start = 0;
-    while (true) {
-        const qsizetype next = finder.toNextBoundary();
-        if (next < 0) break;
-        if (next > start) out.push_back(text.mid(start, next - start));
-        start = next;
-    }
-    return out;
-}
 
 QString bannerPrefix(const std::vector<QString>& characters, std::size_t n) {
     QString out;
@@ -29,7 +16,7 @@ QString bannerPrefix(const std::vector<QString>& characters, std::size_t n) {
 
 double BannerQueue::hideDelay(const BannerLine& line) {
     if (line.isQuestion()) return questionSeconds;
-    return std::max(9.0, 4.0 + 0.06 * double(bannerCharacters(line.text).size()));
+    return std::max(9.0, 4.0 + 0.06 * double(characterCount(line.text)));
 }
 
 BannerQueue::BannerQueue(MainQueue& queue, BannerPresenter& presenter, QObject* parent)

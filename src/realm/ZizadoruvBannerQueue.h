@@ -7,6 +7,7 @@
 // left. A card leaves when one of its buttons is pressed (its callback runs first) or when its
 // hide delay runs out (60 s for a question). Main thread, except show(), which any thread may call.
 
+#include "platform/Graphemes.h"
 #include "platform/MainQueue.h"
 
 #include <QObject>
@@ -36,9 +37,7 @@ struct BannerLine {
     bool isQuestion() const { return !actions.empty(); }
 };
 
-// The user-perceived characters of a text (grapheme clusters), as the banner counts and types them.
-std::vector<QString> bannerCharacters(const QString& text);
-// The first n characters of the text.
+// The first n characters of a text split into its characters (graphemes()), as the banner types them.
 QString bannerPrefix(const std::vector<QString>& characters, std::size_t n);
 
 // Draws cards for the queue.

@@ -3,6 +3,7 @@
 // keys written and the notifications posted recorded in order.
 
 #include "notes/CustomizationStore.h"
+#include "support/Printers.h"
 #include "support/ServiceRig.h"
 
 #include <QObject>
@@ -13,7 +14,6 @@
 
 // Readable QStrings in test messages and failures.
 inline std::ostream& operator<<(std::ostream& os, const QString& s) { return os << s.toStdString(); }
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace nb::test {
 

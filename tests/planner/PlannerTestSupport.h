@@ -3,6 +3,7 @@
 // and a calendar folder of its own.
 
 #include "support/ServiceRig.h"
+#include "support/Printers.h"
 #include "support/TempDir.h"
 
 #include "notes/CustomizationStore.h"
@@ -18,11 +19,6 @@
 
 #include <algorithm>
 #include <memory>
-
-#include <ostream>
-
-// Readable QString values in test failures.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace nb::test {
 

@@ -162,13 +162,13 @@ TEST(BannerQueueRules, TheHideDelayGrowsWithTheLine) {
 
 TEST(BannerQueueRules, TheTypewriterCountsUserPerceivedCharacters) {
     const QString flag = QStringLiteral("🇩🇪");
-    const std::vector<QString> chars = bannerCharacters(QStringLiteral("é") + flag + QStringLiteral("e\u0301!"));
+    const std::vector<QString> chars = graphemes(QStringLiteral("é") + flag + QStringLiteral("e\u0301!"));
     ASSERT_EQ(chars.size(), 4u) << "a flag and a combining accent are one character each";
     EXPECT_EQ(bannerPrefix(chars, 2), QStringLiteral("é") + flag);
     EXPECT_EQ(bannerPrefix(chars, 99), QStringLiteral("é") + flag + QStringLiteral("e\u0301!"));
-    EXPECT_TRUE(bannerCharacters(QString()).empty()) << "an empty line stops on its first tick";
+    EXPECT_TRUE(graphemes(QString()).empty()) << "an empty line stops on its first tick";
 
-    const std::vector<QString> hundred = bannerCharacters(QString(100, QLatin1Char('x')));
+    const std::vector<QString> hundred = graphemes(QString(100, QLatin1Char('x')));
     const std::size_t ticks = 50;
     EXPECT_EQ(bannerPrefix(hundred, ticks * BannerQueue::charactersPerTick).size(), 100);
     EXPECT_DOUBLE_EQ(ticks * BannerQueue::typeTickSeconds, 0.8);

@@ -4,6 +4,7 @@
 // its hooks.
 
 #include "RealmFakes.h"
+#include "support/Printers.h"
 #include "notes/CustomizationStore.h"
 #include "platform/MainQueue.h"
 #include "realm/CampaignStore.h"
@@ -16,8 +17,6 @@
 
 #include <memory>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace nb::test {
 

@@ -72,7 +72,7 @@ public:
     BannerCard(const BannerLine& line, bool clickThrough)
         : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
                                Qt::Tool | (clickThrough ? Qt::WindowTransparentForInput : Qt::WindowFlags())),
-          characters_(bannerCharacters(line.text)) {
+          characters_(graphemes(line.text)) {
         setObjectName(QStringLiteral("zizadoruvBanner"));
         setAttribute(Qt::WA_TranslucentBackground);
         setAttribute(Qt::WA_ShowWithoutActivating);
