@@ -170,6 +170,18 @@ TEST_F(GeneratorScreenTest, TheIdleWaveformShowsBothCurvesOfTheMoment) {
     }
 }
 
+// Maximised, the sound column takes a share of the room, not only the sliders.
+TEST_F(GeneratorScreenTest, AWideWindowWidensTheSoundColumnToo) {
+    QWidget* sounds = child("soundColumn");
+    test::showAt(screen, {880, 600});
+    const int atDefault = sounds->width();
+    EXPECT_EQ(atDefault, 330);
+    test::showAt(screen, {1920, 1050});
+    test::settle();
+    EXPECT_GT(sounds->width(), atDefault + 250) << sounds->width();
+    EXPECT_GT(child("controlsColumn")->width(), sounds->width());
+}
+
 // A band's label too long for its tab at the studio's default width goes on a second line; only
 // a tab too narrow for that shortens it and offers the whole label as a tooltip.
 TEST(BandTab, ALongLabelTakesASecondLineBeforeItIsCut) {
