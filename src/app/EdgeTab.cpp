@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPropertyAnimation>
 #include <QToolTip>
 
@@ -20,6 +21,15 @@ const QColor red = ui::rgb(1.0, 0.37, 0.34);
 const QColor yellow = ui::rgb(1.0, 0.74, 0.18);
 const QColor green = ui::rgb(0.16, 0.78, 0.25);
 constexpr double resizeSeconds = 0.13;
+constexpr double wideRadius = 13;
+
+// The collapsed tab's pill. Where the tab cannot be see-through it is drawn solid out to the
+// screen's edge, so the window cut to it still meets the pointer pushed against the edge.
+QRectF narrowPill(const QSizeF& size, bool toTheEdge) {
+    const double midY = size.height() / 2.0;
+    return {size.width() - 5, midY - 26, toTheEdge ? 5.0 : 3.0, 52};
+}
+QRectF wideBody(const QSizeF& size) { return {2, 0, size.width() - 2, size.height()}; }
 
 struct WindowButton {
     edgeTab::Button button;
@@ -50,6 +60,7 @@ EdgeTabPanel::EdgeTabPanel(const QRect& screenGeometry, MainQueue& queue, QWidge
     setGeometry(edgeTab::frameOn(screen_, false));
     winId();  // the native window, so its hints are set before it is first shown
     x11::makeEdgePanel(windowHandle());
+    reshape();
     connect(&model_, &EdgeTabModel::expandedChanged, this, &EdgeTabPanel::resizeTo);
     connect(&model_, &EdgeTabModel::hoveredChanged, this, qOverload<>(&QWidget::update));
 }
@@ -67,6 +78,22 @@ void EdgeTabPanel::resizeTo(bool expanded) {
     animation->setEndValue(QRect(target.x(), geometry().y(), target.width(), target.height()));
     animation->start(QAbstractAnimation::DeleteWhenStopped);
     update();
+}
+
+void EdgeTabPanel::resizeEvent(QResizeEvent*) { reshape(); }
+
+void EdgeTabPanel::reshape() {
+    seeThrough_ = x11::compositorRunning();
+    if (seeThrough_) {
+        x11::shapeWindow(windowHandle(), rect());
+        return;
+    }
+    QPainterPath drawn;
+    if (model_.expanded())
+        drawn.addRoundedRect(wideBody(size()), wideRadius, wideRadius);
+    else
+        drawn.addRect(narrowPill(size(), true));
+    x11::shapeWindow(windowHandle(), x11::regionOf(drawn));
 }
 
 void EdgeTabPanel::enterEvent(QEnterEvent*) { model_.pointerEntered(); }
@@ -102,14 +129,14 @@ void EdgeTabPanel::paintEvent(QPaintEvent*) {
 }
 
 void EdgeTabPanel::paintNarrow(QPainter& p) {
-    // A faint vertical pill.
-    const double w = width(), midY = height() / 2.0;
-    ui::paintFrame(p, QRectF(w - 5, midY - 26, 3, 52), {ui::rgb(1, 1, 1, 0.3), QColor(), 1.5, 0});
+    // A faint vertical pill; a solid grey one where nothing blends it with what lies below.
+    if (seeThrough_) ui::paintFrame(p, narrowPill(size(), false), {ui::rgb(1, 1, 1, 0.3), QColor(), 1.5, 0});
+    else p.fillRect(narrowPill(size(), true), ui::rgb(0.45, 0.45, 0.45));
 }
 
 void EdgeTabPanel::paintWide(QPainter& p) {
     const double w = width(), midX = w / 2;
-    ui::paintFrame(p, QRectF(2, 0, w - 2, height()), {ui::rgb(0.1, 0.1, 0.1, 0.93), ui::rgb(1, 1, 1, 0.12), 13, 1});
+    ui::paintFrame(p, wideBody(size()), {ui::rgb(0.1, 0.1, 0.1, 0.93), ui::rgb(1, 1, 1, 0.12), wideRadius, 1});
 
     // The menu button: three bars, on an accent disc while hovered.
     const QRectF menu = edgeTab::buttonRect(edgeTab::Button::menu, w);

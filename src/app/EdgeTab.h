@@ -35,14 +35,18 @@ protected:
     void mouseMoveEvent(QMouseEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
 
 private:
     void resizeTo(bool expanded);
+    // Without a compositing manager the window cannot be see-through: it is cut to what it draws.
+    void reshape();
     void paintNarrow(QPainter& p);
     void paintWide(QPainter& p);
 
     QRect screen_;
     EdgeTabModel model_;
+    bool seeThrough_ = true;
 };
 
 // The tabs of every screen, rebuilt whenever the switch or the screens change.

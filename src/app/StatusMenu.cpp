@@ -18,6 +18,7 @@
 #include <QPixmap>
 #include <QSystemTrayIcon>
 
+#include <algorithm>
 #include <utility>
 
 namespace nb {
@@ -256,20 +257,21 @@ void StatusMenu::forget(QAction* a) {
 
 QIcon iconForTitle(const QString& title) {
     constexpr int side = 64;
+    constexpr double margin = 2;  // the glyphs' antialiased rims stay inside the square
     QPixmap pixmap(side, side);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    // Sized by the title's advance, not its bounding rectangle: colour emoji report a bounding
+    // rectangle narrower than what they paint, so a two-glyph title (the moon and the bell) was cut.
     QFont font(QStringLiteral("Noto Color Emoji"));
     font.setPixelSize(side);
-    // Shrink until the whole title fits the square.
-    for (int px = side; px > 8; px -= 2) {
-        font.setPixelSize(px);
-        const QRectF bounds = QFontMetricsF(font).boundingRect(title);
-        if (bounds.width() <= side && bounds.height() <= side * 1.25) break;
-    }
+    const QFontMetricsF full(font);
+    const double room = side - 2 * margin;
+    const double scale = std::min({1.0, room / full.horizontalAdvance(title), room / full.height()});
+    font.setPixelSize(std::max(1, int(side * scale)));
     painter.setFont(font);
-    painter.drawText(QRect(0, 0, side, side), Qt::AlignCenter, title);
+    painter.drawText(QRect(0, 0, side, side), Qt::AlignCenter | Qt::TextDontClip, title);
     painter.end();
     return QIcon(pixmap);
 }

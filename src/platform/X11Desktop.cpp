@@ -2,6 +2,8 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QPainterPath>
+#include <QPolygonF>
 #include <QWindow>
 #include <QtMath>
 
@@ -245,6 +247,12 @@ void makeClickThrough(QWindow* window) {
     const xcb_window_t w = windowOf(window);
     ClickThroughFrames::shared().add(w);
     emptyInputShapes(w);
+}
+
+QRegion regionOf(const QPainterPath& path) {
+    QRegion region;
+    for (const QPolygonF& polygon : path.toFillPolygons()) region += QRegion(polygon.toPolygon(), Qt::WindingFill);
+    return region;
 }
 
 void shapeWindow(QWindow* window, const QRegion& region) { shapeWindow(window, region, region); }

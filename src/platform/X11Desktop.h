@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+class QPainterPath;
 class QWindow;
 
 struct xcb_connection_t;
@@ -55,6 +56,8 @@ void shapeWindow(QWindow* window, const QRegion& region);
 // The same with the part that is seen and the part that takes the mouse apart (a grip larger than
 // what is drawn).
 void shapeWindow(QWindow* window, const QRegion& seen, const QRegion& input);
+// The pixels a filled path covers, as a region to cut a window to.
+QRegion regionOf(const QPainterPath& path);
 
 // After the wallpaper is mapped: another desktop-type window on the same screen with an
 // alpha channel (a transparent icon layer) is restacked above ours so its icons stay on top.

@@ -409,12 +409,20 @@ TEST(StatusMenuWidget, ShownShortcutsActInAnyWindowAndInTheOpenMenu) {
     EXPECT_EQ(rec.calls, std::vector<std::string>{"binaural"}) << "Ctrl+C copies in a text field";
 }
 
-TEST(StatusMenuWidget, TrayIconIsPaintedFromTheTitle) {
-    const QImage moon = iconForTitle(QStringLiteral("🌙")).pixmap(64, 64).toImage();
-    int painted = 0;
-    for (int y = 0; y < moon.height(); ++y)
-        for (int x = 0; x < moon.width(); ++x) painted += qAlpha(moon.pixel(x, y)) > 0;
-    EXPECT_GT(painted, 200);
+TEST(StatusMenuWidget, TrayIconIsPaintedWhollyInsideItsSquareAtEveryTitle) {
+    for (const int due : {0, 1}) {
+        const QString title = statusTitle(due);
+        const QImage icon = iconForTitle(title).pixmap(64, 64).toImage();
+        QRect painted;
+        for (int y = 0; y < icon.height(); ++y)
+            for (int x = 0; x < icon.width(); ++x)
+                if (qAlpha(icon.pixel(x, y)) > 0) painted |= QRect(x, y, 1, 1);
+        EXPECT_GT(painted.width() * painted.height(), 400) << title.toStdString();
+        // Off the border: a glyph touching it was cut by the square.
+        EXPECT_TRUE(icon.rect().adjusted(1, 1, -1, -1).contains(painted))
+            << title.toStdString() << " painted " << painted.x() << "," << painted.y() << " " << painted.width() << "x"
+            << painted.height();
+    }
 }
 
 }  // namespace

@@ -20,11 +20,11 @@ protected:
     int closes = 0;
     std::unique_ptr<BallMenuView> view;
 
-    void open() {
+    void open(int height = 620) {
         view = std::make_unique<BallMenuView>(
             BallMenuView::Stores{rig.notes, rig.quests, rig.campaigns, rig.manna, rig.hub, rig.clock},
             BallMenuView::Host{[this](int s) { scenes.push_back(s); }, [this] { ++closes; }, [](const QString&) {}});
-        showAt(*view, {BallMenuView::width, 620});
+        showAt(*view, {BallMenuView::width, height});
     }
     QWidget* child(const QString& name) const { return view->findChild<QWidget*>(name); }
     bool shows(const QString& text) const {
@@ -46,6 +46,18 @@ TEST_F(BallMenuViewTest, SectionRowsAndTheBackControlSwitchTheContent) {
     settle();
     EXPECT_TRUE(child(QStringLiteral("mainMenu"))->isVisible());
     EXPECT_TRUE(shows(QStringLiteral("Stage 3 of 12 — ") + WizardRealm::stages()[2].name));
+}
+
+// A screen 600 pixels high leaves the menu 576: the rows keep their height and the page scrolls.
+TEST_F(BallMenuViewTest, OnAShortScreenTheLowerLinksKeepTheirHeight) {
+    rig.startCampaign(3);
+    open(576);
+    settle();
+    for (const char* name : {"link.The gate", "link.Quest ledger", "link.Leave the realm"}) {
+        QWidget* link = child(QString::fromLatin1(name));
+        ASSERT_NE(link, nullptr) << name;
+        EXPECT_GE(link->height(), link->sizeHint().height()) << name;
+    }
 }
 
 TEST_F(BallMenuViewTest, AStageRowShowsItsScene) {

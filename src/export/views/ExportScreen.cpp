@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,6 +26,8 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace nb {
 namespace {
@@ -203,16 +206,18 @@ public:
         QObject::connect(icon_, &ui::Chip::clicked, this, [&model, pack] { model.togglePack(pack); });
         QObject::connect(only, &ui::Chip::clicked, this, [&model, pack] { model.selectOnly(pack); });
 
+        grid_ = new QGridLayout;
+        grid_->setContentsMargins(24, 0, 0, 0);
+        grid_->setHorizontalSpacing(12);
+        grid_->setVerticalSpacing(2);
+        column->addLayout(grid_);
         for (int scene = pack.range.lower; scene < pack.range.upper; ++scene) {
             QCheckBox* box = checkBox(SceneLibrary::scenes()[std::size_t(scene)].name, ui::text::callout);
             box->setObjectName(QStringLiteral("scene%1").arg(scene));
             ui::onUserEdit(box, [&model, scene](bool on) { model.setIncluded(scene, on); });
-            auto* indent = row();
-            indent->setContentsMargins(24, 0, 0, 0);
-            indent->addWidget(box);
-            column->addLayout(indent);
             scenes_.push_back(box);
         }
+        flow(1);
     }
 
     void update(const State::Pack& pack) {
@@ -225,10 +230,32 @@ public:
             ui::show(scenes_[i], bool(pack.scenes[i]));
     }
 
+protected:
+    // A wide browser (a maximised window) lays the scenes out in columns instead of one long list.
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        flow(std::clamp((width() - 24) / sceneColumnWidth, 1, maxSceneColumns));
+    }
+
 private:
+    static constexpr int sceneColumnWidth = 220;
+    static constexpr int maxSceneColumns = 5;
+
+    // Scenes down the columns, in order.
+    void flow(int columns) {
+        if (columns == columns_) return;
+        columns_ = columns;
+        const int rows = (int(scenes_.size()) + columns - 1) / columns;
+        for (QCheckBox* box : scenes_) grid_->removeWidget(box);
+        for (int c = 0; c < maxSceneColumns; ++c) grid_->setColumnStretch(c, c < columns ? 1 : 0);
+        for (int i = 0; i < int(scenes_.size()); ++i) grid_->addWidget(scenes_[std::size_t(i)], i % rows, i / rows);
+    }
+
     ui::Chip* icon_;
     QLabel* count_;
+    QGridLayout* grid_;
     std::vector<QCheckBox*> scenes_;
+    int columns_ = 0;
 };
 
 std::optional<QString> ExportScreen::askSavePath(QWidget* parent, const QString& proposedPath) {

@@ -612,12 +612,6 @@ QPainterPath NoteEditOverlayView::outline(const Entry& e) const {
     return path;
 }
 
-QRegion NoteEditOverlayView::regionOf(const QPainterPath& path) {
-    QRegion region;
-    for (const QPolygonF& polygon : path.toFillPolygons()) region += QRegion(polygon.toPolygon(), Qt::WindingFill);
-    return region;
-}
-
 void NoteEditOverlayView::changed() {
     update();
     if (seeThrough_ || !windowHandle()) return;
@@ -627,7 +621,7 @@ void NoteEditOverlayView::changed() {
     QPainterPath banner;
     const QRectF b = bannerRect();
     banner.addRoundedRect(b, b.height() / 2, b.height() / 2);
-    QRegion seen = regionOf(banner);
+    QRegion seen = x11::regionOf(banner);
     QRegion input = seen;
     QPainterPathStroker stroker;
     stroker.setWidth(outlineWidth);
@@ -635,7 +629,7 @@ void NoteEditOverlayView::changed() {
     for (const Entry& e : entries_) {
         const QRectF frame = widgetFrame(e);
         seen += frame.toAlignedRect();
-        seen += regionOf(stroker.createStroke(outline(e)));
+        seen += x11::regionOf(stroker.createStroke(outline(e)));
         input += frame.adjusted(-reach, -reach, reach, reach).toAlignedRect();
     }
     if (const Entry* target = dropTargetId_ ? entry(*dropTargetId_) : nullptr) {
@@ -643,7 +637,7 @@ void NoteEditOverlayView::changed() {
         const double g = dropTargetGrowth + dropTargetWidth / 2;
         QPainterPath highlight;
         highlight.addRoundedRect(widgetFrame(*target).adjusted(-g, -g, g, g), outlineRadius, outlineRadius);
-        seen += regionOf(highlight);
+        seen += x11::regionOf(highlight);
     }
     if (editor_->isOpen()) seen += editor_->geometry();
     if (const QRectF picture = iconDragRect(); !picture.isEmpty())

@@ -131,7 +131,6 @@ private:
     QRectF bannerRect() const;
     // The dashed outline's rounded rectangle around a label.
     QPainterPath outline(const Entry& e) const;
-    static QRegion regionOf(const QPainterPath& path);
     void changed();
     // File drags: a press on a file line, its drag out, and what is dragged over this overlay.
     void startItemDrag();

@@ -70,6 +70,19 @@ PlateButton* outLink(const LinkRow& link, QWidget* parent) {
     return button;
 }
 
+// A scroll area that shows the content on the menu's own background, scrolled by the wheel.
+QScrollArea* scrollingColumn(QWidget* content, QWidget* parent) {
+    auto* scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setWidget(content);
+    content->setAutoFillBackground(false);  // setWidget() turns it on
+    return scroll;
+}
+
 }  // namespace
 
 BallMenuView::BallMenuView(Stores stores, Host host, QWidget* parent)
@@ -117,19 +130,24 @@ QWidget* BallMenuView::buildHeader() {
 QWidget* BallMenuView::buildMainPage() {
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("mainMenu"));
-    auto* column = new QVBoxLayout(page);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     for (const SectionRow& row : sectionRows) {
-        PlateButton* button = sectionRow(row, page);
+        PlateButton* button = sectionRow(row, content);
         const Section section = row.section;
         connect(button, &QAbstractButton::clicked, this, [this, section] { model_.go(section); });
         column->addWidget(button);
     }
-    campaignCard_ = buildCampaignCard(page);
+    campaignCard_ = buildCampaignCard(content);
     column->addWidget(campaignCard_);
     column->addStretch(1);
-    column->addWidget(buildLowerLinks(page));
+    column->addWidget(buildLowerLinks(content));
+    // On a short screen the rows keep their height and the page scrolls.
+    auto* pageColumn = new QVBoxLayout(page);
+    pageColumn->setContentsMargins(0, 0, 0, 0);
+    pageColumn->addWidget(scrollingColumn(content, page));
     return page;
 }
 
@@ -213,14 +231,7 @@ QWidget* BallMenuView::buildSectionPage() {
         sections->addWidget(section);
     }
     sections->addStretch(1);
-    sectionScroll_ = new QScrollArea(page);
-    sectionScroll_->setFrameShape(QFrame::NoFrame);
-    sectionScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    sectionScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    sectionScroll_->setWidgetResizable(true);
-    sectionScroll_->viewport()->setAutoFillBackground(false);
-    sectionScroll_->setWidget(content);
-    content->setAutoFillBackground(false);  // setWidget() turns it on
+    sectionScroll_ = scrollingColumn(content, page);
     column->addWidget(sectionScroll_, 1);
     return page;
 }

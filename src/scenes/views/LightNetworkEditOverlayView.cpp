@@ -64,9 +64,7 @@ QPainterPath LightNetworkEditOverlayView::drawing() const {
 void LightNetworkEditOverlayView::changed() {
     update();
     if (seeThrough_ || !windowHandle()) return;
-    QRegion region;
-    for (const QPolygonF& polygon : drawing().toFillPolygons()) region += QRegion(polygon.toPolygon(), Qt::WindingFill);
-    x11::shapeWindow(windowHandle(), region);
+    x11::shapeWindow(windowHandle(), x11::regionOf(drawing()));
 }
 
 void LightNetworkEditOverlayView::paintEvent(QPaintEvent* event) {

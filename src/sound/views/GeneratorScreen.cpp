@@ -20,12 +20,18 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace nb {
 namespace {
 
 using ui::palette::primary;
 using ui::palette::secondary;
 
+// The sound column's width up to the studio's default width; a third of the room beyond goes to it too.
+constexpr int soundColumnWidth = 330;
+constexpr int soundColumnNarrowest = 220;
+constexpr int growFromWidth = 880;
 const QColor layerColour = ui::rgb(0.98, 0.75, 0.14);
 const QColor green = ui::rgb(0.2, 0.78, 0.35);
 const QColor red = ui::rgb(1.0, 0.23, 0.19);
@@ -272,9 +278,10 @@ GeneratorScreen::GeneratorScreen(BinauralModel& generator, Actions actions, QWid
     controls->setMinimumWidth(300);
     QScrollArea* sounds = scrolling(buildSounds());
     sounds->setObjectName(QStringLiteral("soundColumn"));
-    sounds->setMinimumWidth(220);
-    sounds->setMaximumWidth(330);
+    sounds->setMinimumWidth(soundColumnNarrowest);
+    sounds->setMaximumWidth(soundColumnWidth);
     sounds->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    soundColumn_ = sounds;
     columns->addWidget(controls, 1);
     columns->addWidget(verticalLine());
     columns->addWidget(sounds);
@@ -575,6 +582,14 @@ QWidget* GeneratorScreen::buildControls() {
     column->addLayout(durations);
     column->addStretch(1);
     return content;
+}
+
+void GeneratorScreen::resizeEvent(QResizeEvent* event) {
+    // A maximised window widens the sound tiles too, not only the sliders.
+    const int added = std::max(0, width() - growFromWidth);
+    soundColumn_->setMinimumWidth(added > 0 ? soundColumnWidth + added / 3 : soundColumnNarrowest);
+    soundColumn_->setMaximumWidth(soundColumnWidth + added / 3);
+    QWidget::resizeEvent(event);
 }
 
 QWidget* GeneratorScreen::buildSounds() {

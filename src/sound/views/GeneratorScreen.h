@@ -51,6 +51,9 @@ public:
 
     GeneratorScreenModel& model() { return *model_; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QWidget* buildControls();
     QWidget* buildSounds();
@@ -63,6 +66,7 @@ private:
     std::unique_ptr<GeneratorScreenModel> model_;
     Actions actions_;
 
+    QScrollArea* soundColumn_ = nullptr;
     // Controls column.
     ModeChip* isoChip_ = nullptr;
     ModeChip* producerChip_ = nullptr;

@@ -231,6 +231,24 @@ void ModeChip::paintEvent(QPaintEvent*) {
 namespace {
 const ui::TextStyle tabName = ui::text::caption.weighted(QFont::Bold);
 const ui::TextStyle tabLabel{8};
+
+// The label in at most two lines that fit the width: whole words on the first, the rest on the
+// second, shortened only when even that is too wide.
+QStringList labelLines(const QString& label, const QFontMetrics& metrics, int width) {
+    if (metrics.horizontalAdvance(label) <= width) return {label};
+    const QStringList words = label.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QString first = words.value(0);
+    qsizetype next = 1;
+    for (; next < words.size(); ++next) {
+        const QString longer = first + QLatin1Char(' ') + words[next];
+        if (metrics.horizontalAdvance(longer) > width) break;
+        first = longer;
+    }
+    const QString rest = words.mid(next).join(QLatin1Char(' '));
+    QStringList lines{metrics.elidedText(first, Qt::ElideRight, width)};
+    if (!rest.isEmpty()) lines << metrics.elidedText(rest, Qt::ElideRight, width);
+    return lines;
+}
 }  // namespace
 
 BandTabButton::BandTabButton(const QString& key, const QString& name, const QString& label, QWidget* parent)
@@ -249,7 +267,8 @@ void BandTabButton::setActive(bool active) {
 
 QSize BandTabButton::sizeHint() const {
     const QFontMetrics n(tabName.font()), l(tabLabel.font());
-    return {std::max(n.horizontalAdvance(name_), l.horizontalAdvance(label_)) + 14, n.height() + 1 + l.height() + 10};
+    // Room for a label on two lines at every width, so the tabs keep one height.
+    return {std::max(n.horizontalAdvance(name_), l.horizontalAdvance(label_)) + 14, n.height() + 1 + 2 * l.height() + 10};
 }
 
 QSize BandTabButton::minimumSizeHint() const { return {36, sizeHint().height()}; }
@@ -271,14 +290,16 @@ void BandTabButton::paintEvent(QPaintEvent*) {
                nm.elidedText(name_, Qt::ElideRight, int(inner.width())));
     p.setPen(active_ ? ui::palette::primary : ui::palette::secondary);
     p.setFont(tabLabel.font());
-    p.drawText(QRectF(inner.left(), inner.top() + nm.height() + 1, inner.width(), lm.height()), Qt::AlignCenter,
-               shownLabel());
+    const QStringList lines = labelLines(label_, lm, int(inner.width()));
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        p.drawText(QRectF(inner.left(), inner.top() + nm.height() + 1 + double(i * lm.height()), inner.width(), lm.height()),
+                   Qt::AlignCenter, lines[i]);
 }
 
 QRectF BandTabButton::innerRect() const { return QRectF(rect()).adjusted(7, 5, -7, -5); }
 
 QString BandTabButton::shownLabel() const {
-    return QFontMetrics(tabLabel.font()).elidedText(label_, Qt::ElideRight, int(innerRect().width()));
+    return labelLines(label_, QFontMetrics(tabLabel.font()), int(innerRect().width())).join(QLatin1Char(' '));
 }
 
 bool BandTabButton::event(QEvent* event) {

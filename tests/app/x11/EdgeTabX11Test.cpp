@@ -2,6 +2,7 @@
 // for no keyboard focus, widening while the pointer is over it. Skipped without a display.
 #include "app/EdgeTab.h"
 #include "platform/MainQueue.h"
+#include "platform/X11Desktop.h"
 #include "support/X11Properties.h"
 
 #include <QEventLoop>
@@ -10,6 +11,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <xcb/shape.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -59,6 +62,50 @@ TEST(EdgeTabOnX11, ADockThatTakesNoFocusAndWidensUnderThePointer) {
     EXPECT_TRUE(spinUntil([&] { return panel->width() == edgeTab::wideWidth; }, 3000)) << panel->width();
     EXPECT_EQ(panel->geometry().right(), narrow.right());
     x.warp(narrow.x() - 400, narrow.y());
+    EXPECT_TRUE(spinUntil([&] { return panel->width() == edgeTab::narrowWidth; }, 3000)) << panel->width();
+}
+
+// The window's bounding shape, in device pixels.
+QRegion boundingShape(Xcb& x, xcb_window_t w) {
+    auto* reply = xcb_shape_get_rectangles_reply(x.c, xcb_shape_get_rectangles(x.c, w, XCB_SHAPE_SK_BOUNDING), nullptr);
+    QRegion region;
+    if (!reply) return region;
+    const xcb_rectangle_t* r = xcb_shape_get_rectangles_rectangles(reply);
+    for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(reply); ++i)
+        region += QRect(r[i].x, r[i].y, r[i].width, r[i].height);
+    std::free(reply);
+    return region;
+}
+
+// Without a compositing manager what the tab does not draw shows black: the window is cut to its
+// pill while narrow (still reaching the screen's edge) and to its rounded body while wide.
+TEST(EdgeTabOnX11, WithoutACompositorTheWindowIsCutToWhatItDraws) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X server";
+    if (x11::compositorRunning()) GTEST_SKIP() << "a compositing manager runs";
+    Xcb x;
+    ASSERT_NE(x.c, nullptr);
+    EdgeTabs tabs(MainQueue::shared(), {});
+    tabs.rebuild(true);
+    ASSERT_FALSE(tabs.panels().empty());
+    EdgeTabPanel* panel = tabs.panels().front();
+    const xcb_window_t w = xcb_window_t(panel->winId());
+    ASSERT_TRUE(spinUntil([&] { return panel->isVisible(); }, 2000));
+    const double dpr = panel->devicePixelRatioF();
+    auto device = [dpr](QPoint p) { return (QPointF(p) * dpr).toPoint(); };
+
+    const QRegion narrow = boundingShape(x, w);
+    const QRect whole = panel->rect();
+    EXPECT_NE(narrow, QRegion(QRect(QPoint(), whole.size() * dpr))) << "the whole window shows";
+    EXPECT_FALSE(narrow.contains(device({whole.right(), 0}))) << "above the pill";
+    EXPECT_TRUE(narrow.contains(device({whole.right(), whole.center().y()}))) << "the pill meets the edge";
+
+    const QRect frame = panel->geometry();
+    x.warp(frame.right(), frame.center().y());
+    ASSERT_TRUE(spinUntil([&] { return panel->width() == edgeTab::wideWidth; }, 3000)) << panel->width();
+    const QRegion wide = boundingShape(x, w);
+    EXPECT_FALSE(wide.contains(QPoint(0, 0))) << "a rounded corner";
+    EXPECT_TRUE(wide.contains(device(panel->rect().center())));
+    x.warp(frame.x() - 400, frame.y());
     EXPECT_TRUE(spinUntil([&] { return panel->width() == edgeTab::narrowWidth; }, 3000)) << panel->width();
 }
 

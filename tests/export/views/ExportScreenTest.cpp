@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace nb;
 
 namespace {
@@ -155,4 +157,22 @@ TEST(ExportScreen, ReturnInAPickersListOrAFieldActsOnlyThere) {
     test::pressKey(field, Qt::Key_Return);
     EXPECT_TRUE(rig.asked.empty()) << "no save question from a Return inside the screen's controls";
     EXPECT_TRUE(rig.started.empty());
+}
+
+// A wider window lays each pack's scenes out in more columns, down each column in order.
+TEST(ExportScreen, AWiderWindowShowsThePacksScenesInMoreColumns) {
+    Rig rig;
+    auto columnsOfFirstPack = [&rig] {
+        std::set<int> lefts;
+        for (int scene = 0; scene < 10; ++scene)
+            lefts.insert(rig.find<QCheckBox>(QStringLiteral("scene%1").arg(scene).toLatin1().constData())->x());
+        return lefts.size();
+    };
+    const std::pair<QSize, std::size_t> cases[] = {{{640, 440}, 1}, {{900, 620}, 2}, {{1920, 1050}, 5}};
+    for (const auto& [size, columns] : cases) {
+        test::showAt(rig.screen, size);
+        test::settle();
+        EXPECT_EQ(columnsOfFirstPack(), columns) << size.width();
+    }
+    EXPECT_LT(rig.find<QCheckBox>("scene0")->y(), rig.find<QCheckBox>("scene1")->y()) << "down the column first";
 }

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QPainter>
 #include <QTimeZone>
 #include <QLineEdit>
@@ -166,6 +168,34 @@ TEST_F(GeneratorScreenTest, TheIdleWaveformShowsBothCurvesOfTheMoment) {
             EXPECT_LT(columnsApart / (2 * shown.width()), 0.02) << where;
         }
     }
+}
+
+// Maximised, the sound column takes a share of the room, not only the sliders.
+TEST_F(GeneratorScreenTest, AWideWindowWidensTheSoundColumnToo) {
+    QWidget* sounds = child("soundColumn");
+    test::showAt(screen, {880, 600});
+    const int atDefault = sounds->width();
+    EXPECT_EQ(atDefault, 330);
+    test::showAt(screen, {1920, 1050});
+    test::settle();
+    EXPECT_GT(sounds->width(), atDefault + 250) << sounds->width();
+    EXPECT_GT(child("controlsColumn")->width(), sounds->width());
+}
+
+// A band's label too long for its tab at the studio's default width goes on a second line; only
+// a tab too narrow for that shortens it and offers the whole label as a tooltip.
+TEST(BandTab, ALongLabelTakesASecondLineBeforeItIsCut) {
+    const std::pair<int, bool> cases[] = {{81, false}, {40, true}};  // tab width, label cut
+    for (const auto& [width, cut] : cases) {
+        BandTabButton tab(QStringLiteral("gamma"), QStringLiteral("Gamma"), QStringLiteral("Peak Performance"));
+        tab.resize(width, tab.sizeHint().height());
+        QToolTip::hideText();
+        const QPoint at = tab.rect().center();
+        QHelpEvent help(QEvent::ToolTip, at, at);
+        QCoreApplication::sendEvent(&tab, &help);
+        EXPECT_EQ(QToolTip::text(), cut ? QStringLiteral("Peak Performance") : QString()) << width;
+    }
+    QToolTip::hideText();
 }
 
 }  // namespace
