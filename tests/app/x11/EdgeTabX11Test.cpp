@@ -34,16 +34,22 @@ bool spinUntil(F condition, int ms) {
     return condition();
 }
 
+// The first screen's tab, once it shows; null when none does.
+EdgeTabPanel* shownPanel(EdgeTabs& tabs) {
+    tabs.rebuild(true);
+    if (tabs.panels().empty()) return nullptr;
+    EdgeTabPanel* panel = tabs.panels().front();
+    return spinUntil([&] { return panel->isVisible(); }, 2000) ? panel : nullptr;
+}
+
 TEST(EdgeTabOnX11, ADockThatTakesNoFocusAndWidensUnderThePointer) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X server";
     Xcb x;
     ASSERT_NE(x.c, nullptr);
     EdgeTabs tabs(MainQueue::shared(), {});
-    tabs.rebuild(true);
-    ASSERT_FALSE(tabs.panels().empty());
-    EdgeTabPanel* panel = tabs.panels().front();
+    EdgeTabPanel* panel = shownPanel(tabs);
+    ASSERT_NE(panel, nullptr);
     const xcb_window_t w = xcb_window_t(panel->winId());
-    ASSERT_TRUE(spinUntil([&] { return panel->isVisible(); }, 2000));
 
     EXPECT_EQ(x.words(w, x.atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM),
               std::vector<std::uint32_t>{x.atom("_NET_WM_WINDOW_TYPE_DOCK")});
@@ -85,11 +91,9 @@ TEST(EdgeTabOnX11, WithoutACompositorTheWindowIsCutToWhatItDraws) {
     Xcb x;
     ASSERT_NE(x.c, nullptr);
     EdgeTabs tabs(MainQueue::shared(), {});
-    tabs.rebuild(true);
-    ASSERT_FALSE(tabs.panels().empty());
-    EdgeTabPanel* panel = tabs.panels().front();
+    EdgeTabPanel* panel = shownPanel(tabs);
+    ASSERT_NE(panel, nullptr);
     const xcb_window_t w = xcb_window_t(panel->winId());
-    ASSERT_TRUE(spinUntil([&] { return panel->isVisible(); }, 2000));
     const double dpr = panel->devicePixelRatioF();
     auto device = [dpr](QPoint p) { return (QPointF(p) * dpr).toPoint(); };
 
