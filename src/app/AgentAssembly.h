@@ -8,7 +8,7 @@
 #include "app/AppController.h"
 #include "app/EdgeTab.h"
 #include "app/ProcessStores.h"
-#include "app/QuickKeys.h"
+#include "platform/QuickKeys.h"
 #include "app/RealmPanels.h"
 #include "app/RouterStudio.h"
 #include "app/StudioHost.h"

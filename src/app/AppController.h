@@ -12,7 +12,7 @@
 #include "app/LightNetworkUpkeep.h"
 #include "app/NoteEditWindows.h"
 #include "app/SceneChoice.h"
-#include "app/QuickKeys.h"
+#include "platform/QuickKeys.h"
 #include "app/ShellServices.h"
 #include "app/StatusMenuModel.h"
 #include "platform/Clock.h"

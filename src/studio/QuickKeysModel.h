@@ -6,7 +6,7 @@
 // While a capture runs every global quick key is off, so a combination already in use reaches
 // the screen rather than firing its action; every way a capture ends turns them on again.
 
-#include "app/QuickKeys.h"
+#include "platform/QuickKeys.h"
 #include "ui/ScreenModel.h"
 
 #include <QString>

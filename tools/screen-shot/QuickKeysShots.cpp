@@ -1,6 +1,6 @@
 // The studio's quick-keys screen over a few bindings held in memory, in each of its states.
 
-#include "app/QuickKeys.h"
+#include "platform/QuickKeys.h"
 #include "platform/HotKeys.h"
 #include "studio/QuickKeysScreen.h"
 #include "ui/ScreenRegistry.h"

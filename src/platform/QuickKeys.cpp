@@ -1,4 +1,4 @@
-#include "app/QuickKeys.h"
+#include "platform/QuickKeys.h"
 
 #include "platform/Defaults.h"
 #include "platform/Log.h"

@@ -1,6 +1,6 @@
 // Quick keys: the combination of a key press, the stored form, and the manager against the
 // memory twin of the global grabs.
-#include "app/QuickKeys.h"
+#include "platform/QuickKeys.h"
 #include "platform/Log.h"
 
 #include "support/ServiceRig.h"
