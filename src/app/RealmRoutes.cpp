@@ -1,8 +1,8 @@
 #include "app/RealmRoutes.h"
 
-#include "notes/SceneNumbers.h"
 #include "realm/CampaignStore.h"
 #include "realm/QuestStore.h"
+#include "scenes/catalogue/SceneNumbers.h"
 
 #include <algorithm>
 

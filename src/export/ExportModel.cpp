@@ -1,8 +1,8 @@
 #include "export/ExportModel.h"
 
-#include "sound/TypedNumbers.h"
-#include "notes/SceneNumbers.h"
 #include "platform/DateContext.h"
+#include "scenes/catalogue/SceneNumbers.h"
+#include "sound/TypedNumbers.h"
 
 #include <QDir>
 #include <QFileInfo>

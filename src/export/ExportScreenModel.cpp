@@ -1,6 +1,6 @@
 #include "export/ExportScreenModel.h"
 
-#include "notes/SceneNumbers.h"
+#include "scenes/catalogue/SceneNumbers.h"
 
 namespace nb {
 namespace {

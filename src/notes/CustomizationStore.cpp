@@ -1,8 +1,8 @@
 #include "notes/CustomizationStore.h"
 
-#include "notes/SceneNumbers.h"
 #include "platform/Graphemes.h"
 #include "platform/StoredRecord.h"
+#include "scenes/catalogue/SceneNumbers.h"
 
 #include <QStringList>
 

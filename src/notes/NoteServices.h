@@ -10,7 +10,7 @@
 // The store keeps plain pointers: whoever installs a service keeps it alive for as long as
 // it is installed, and installs nullptr before destroying it. Main thread only.
 
-#include "notes/SceneNumbers.h"
+#include "scenes/catalogue/SceneNumbers.h"
 
 #include <QString>
 #include <QUuid>

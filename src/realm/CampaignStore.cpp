@@ -1,7 +1,7 @@
 #include "realm/CampaignStore.h"
 
-#include "notes/SceneNumbers.h"
 #include "platform/StoredRecord.h"
+#include "scenes/catalogue/SceneNumbers.h"
 
 #include <algorithm>
 #include <cmath>

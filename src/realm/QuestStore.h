@@ -10,7 +10,6 @@
 #include <QObject>
 
 #include "notes/NoteServices.h"
-#include "notes/SceneNumbers.h"
 #include "platform/Clock.h"
 #include "platform/DateContext.h"
 #include "platform/Defaults.h"
@@ -18,6 +17,7 @@
 #include "platform/RowChanges.h"
 #include "realm/Quest.h"
 #include "realm/RealmServices.h"
+#include "scenes/catalogue/SceneNumbers.h"
 
 #include <QUuid>
 

@@ -2,7 +2,7 @@
 // The places of the realm: fifteen Wakelands maps and fifteen places of the Wizard Realm (their
 // scenes in realmScenes), each with its road, camp, dragon and the guide's lines.
 
-#include "notes/SceneNumbers.h"
+#include "scenes/catalogue/SceneNumbers.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,10 +1,10 @@
 #include "realm_gate/GateStart.h"
 
-#include "notes/SceneNumbers.h"
+#include "platform/StoredRecord.h"
 #include "realm/CampaignStore.h"
 #include "realm/QuestDirectorMemory.h"
 #include "realm/RealmMaps.h"
-#include "platform/StoredRecord.h"
+#include "scenes/catalogue/SceneNumbers.h"
 
 #include <algorithm>
 

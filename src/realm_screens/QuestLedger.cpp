@@ -1,8 +1,8 @@
 #include "realm_screens/QuestLedger.h"
 
-#include "notes/SceneNumbers.h"
 #include "realm/BindLines.h"
 #include "realm/RealmMaps.h"
+#include "scenes/catalogue/SceneNumbers.h"
 
 #include <algorithm>
 #include <set>

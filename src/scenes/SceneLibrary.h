@@ -2,7 +2,7 @@
 // The scene catalogue: the 125 wallpaper scenes in 11 packs, and the quest buffer of a quest scene that no
 // live quest drives. A scene is identified everywhere by its index in SceneLibrary::scenes().
 
-#include "notes/SceneNumbers.h"
+#include "scenes/catalogue/SceneNumbers.h"
 
 #include <QString>
 

@@ -6,7 +6,7 @@
 // state lives as long as the sheet.
 
 #include "notes/CustomizationStore.h"
-#include "notes/SceneNumbers.h"
+#include "scenes/catalogue/SceneNumbers.h"
 #include "ui/ScreenModel.h"
 
 #include <QString>

@@ -4,11 +4,11 @@
 #include "AppFakes.h"
 
 #include "app/AgentAssembly.h"
-#include "notes/SceneNumbers.h"
 #include "platform/HotKeys.h"
 #include "platform/PointerPosition.h"
 #include "realm/QuestDirector.h"
 #include "scenes/DesktopIconSource.h"
+#include "scenes/catalogue/SceneNumbers.h"
 #include "sound/AudioOutput.h"
 #include "support/ServiceRig.h"
 #include "support/TempDir.h"

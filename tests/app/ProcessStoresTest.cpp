@@ -3,8 +3,8 @@
 #include "app/ProcessStores.h"
 
 #include "notes/NoteLayout.h"
-#include "notes/SceneNumbers.h"
 #include "realm/QuestDirectorMemory.h"
+#include "scenes/catalogue/SceneNumbers.h"
 #include "support/ServiceRig.h"
 #include "support/TempDir.h"
 

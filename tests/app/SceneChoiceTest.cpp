@@ -1,8 +1,8 @@
 // The stored wallpaper choice, the cycle pool and the launch options.
 #include "app/LaunchOptions.h"
 #include "app/SceneChoice.h"
-#include "notes/SceneNumbers.h"
 #include "platform/Defaults.h"
+#include "scenes/catalogue/SceneNumbers.h"
 
 #include <gtest/gtest.h>
 

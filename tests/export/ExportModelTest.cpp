@@ -5,9 +5,9 @@
 
 #include "ExportTestSupport.h"
 
-#include "notes/SceneNumbers.h"
 #include "platform/DateContext.h"
 #include "platform/OutputFile.h"
+#include "scenes/catalogue/SceneNumbers.h"
 #include "support/FileBytes.h"
 #include "support/MainLoop.h"
 #include "support/TempDir.h"

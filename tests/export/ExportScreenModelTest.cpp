@@ -1,7 +1,7 @@
 // The export screen's state, computed from the export model without any widget.
 #include "export/ExportScreenModel.h"
 
-#include "notes/SceneNumbers.h"
+#include "scenes/catalogue/SceneNumbers.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // scene controls and exclusion.
 #include "NotesTestSupport.h"
 
-#include "notes/SceneNumbers.h"
+#include "scenes/catalogue/SceneNumbers.h"
 
 #include <gtest/gtest.h>
 

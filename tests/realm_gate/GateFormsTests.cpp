@@ -2,12 +2,12 @@
 
 #include "GateRig.h"
 
-#include "notes/SceneNumbers.h"
 #include "realm/QuestDirectorMemory.h"
 #include "realm/RealmMaps.h"
 #include "realm_gate/CampaignBuilder.h"
 #include "realm_gate/QuestBuilder.h"
 #include "realm_gate/RealmSettings.h"
+#include "scenes/catalogue/SceneNumbers.h"
 
 using namespace Qt::StringLiterals;
 

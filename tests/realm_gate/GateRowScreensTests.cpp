@@ -2,9 +2,9 @@
 
 #include "GateRig.h"
 
-#include "notes/SceneNumbers.h"
 #include "realm/RealmMaps.h"
 #include "realm_gate/GateRowScreens.h"
+#include "scenes/catalogue/SceneNumbers.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,5 +1,5 @@
 // scene-still, the headless still renderer of the tools folder, run as a user runs it.
-#include "notes/SceneNumbers.h"
+#include "scenes/catalogue/SceneNumbers.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>

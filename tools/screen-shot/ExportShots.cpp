@@ -2,7 +2,7 @@
 // at once, so a running, saved or failed export is shown without rendering one.
 
 #include "export/views/ExportScreen.h"
-#include "notes/SceneNumbers.h"
+#include "scenes/catalogue/SceneNumbers.h"
 #include "ui/ScreenRegistry.h"
 
 namespace {

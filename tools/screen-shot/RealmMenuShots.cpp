@@ -3,12 +3,12 @@
 // realm scene.
 
 #include "notes/CustomizationStore.h"
-#include "notes/SceneNumbers.h"
 #include "realm/CampaignStore.h"
 #include "realm/MannaStore.h"
 #include "realm/QuestStore.h"
 #include "realm_screens/views/BallMenuView.h"
 #include "realm_screens/views/EdgeHandle.h"
+#include "scenes/catalogue/SceneNumbers.h"
 #include "ui/ScreenRegistry.h"
 
 #include "SceneBackdrop.h"

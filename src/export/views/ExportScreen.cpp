@@ -1,9 +1,9 @@
 #include "export/views/ExportScreen.h"
 
 #include "export/views/ShowInFolder.h"
-#include "notes/SceneNumbers.h"
 #include "platform/Clock.h"
 #include "scenes/SceneLibrary.h"
+#include "scenes/catalogue/SceneNumbers.h"
 #include "ui/Binder.h"
 #include "ui/Controls.h"
 #include "ui/Surfaces.h"

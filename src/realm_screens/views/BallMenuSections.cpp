@@ -2,8 +2,8 @@
 
 #include "realm_screens/views/BallMenuView.h"
 
-#include "notes/SceneNumbers.h"
 #include "realm_screens/views/RealmMenuParts.h"
+#include "scenes/catalogue/SceneNumbers.h"
 #include "ui/Theme.h"
 
 #include <QHBoxLayout>

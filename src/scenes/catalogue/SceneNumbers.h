@@ -1,7 +1,7 @@
 #pragma once
 // The scene numbers every library shares: the catalogue's size, its eleven packs, and the quest
-// realm's scenes and places. The notes store is the lowest library that needs them (pack
-// exclusion, the scene that shows a quest note), so they are declared here, once.
+// realm's scenes and places. They are the scenes' ground floor, a layer of their own below the notes
+// store, the lowest library that needs them (pack exclusion, the scene that shows a quest note).
 
 #include <array>
 
