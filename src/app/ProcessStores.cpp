@@ -1,5 +1,6 @@
 #include "app/ProcessStores.h"
 
+#include "planner/WindDownComposer.h"
 #include "platform/Clock.h"
 #include "platform/DateContext.h"
 #include "platform/Defaults.h"
@@ -27,7 +28,8 @@ ProcessStores::ProcessStores(Services s)
       suggest(planner, journal, notes, s.defaults),
       scheduleSuggest(suggest),
       nightSchedule(planner),
-      windDown(WindDownModel::Services{journal, planner, s.dates, s.clock, s.queue, s.hub, SpeechSynth::system()}),
+      windDown(WindDownModel::Services{WindDownComposer::tonight({journal, planner, s.dates, s.clock}), s.dates, s.queue,
+                                       s.hub, SpeechSynth::system()}),
       banner(s.queue, std::move(s.bannerArea)),
       guide(s.defaults),
       directorLink_(director) {

@@ -33,7 +33,7 @@ QString WindDownModel::durationText() const {
 
 void WindDownModel::generate() {
     if (isGenerating_) return;
-    WindDownScript script = WindDownComposer::composeTonight({s_.journal, s_.planner, s_.context, s_.clock});
+    WindDownScript script = s_.tonight();
     visualized_ = script.visualized;
     isGenerating_ = true;
     progress_ = 0;

@@ -1,6 +1,6 @@
 #pragma once
-// The wind-down meditation behind the journal tab: on request it composes tonight's script from the
-// planner stores, has it spoken into samples off the main thread, publishes progress and status while
+// The wind-down meditation behind the journal tab: on request it takes tonight's script (composed from
+// the planner stores), has it spoken into samples off the main thread, publishes progress and status while
 // that runs, keeps the finished narration in memory, hands it to the sound generator as a NarrationTrack
 // and writes it to an audio file. It owns no view; nothing of it is stored.
 //
@@ -21,27 +21,23 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 namespace nb {
 
-class Clock;
 class DateContext;
-class JournalStore;
 class MainQueue;
 class NotificationHub;
-class PlannerStore;
 
 class WindDownModel : public QObject {
     Q_OBJECT
 public:
     struct Services {
-        const JournalStore& journal;
-        const PlannerStore& planner;
-        const DateContext& context;  // its locale picks the voice's region
-        const Clock& clock;
+        std::function<WindDownScript()> tonight;  // composes tonight's script (main thread)
+        const DateContext& context;                // its locale picks the voice's region
         MainQueue& queue;
         NotificationHub& hub;
         std::shared_ptr<SpeechSynth> speech;  // shared with the render job, which may outlive a call

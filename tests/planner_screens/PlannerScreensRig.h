@@ -7,6 +7,7 @@
 #include "sound/FakeSpeech.h"
 
 #include "planner/JournalStore.h"
+#include "planner/WindDownComposer.h"
 #include "planner_screens/PlannerStores.h"
 
 #include <QDeadlineTimer>
@@ -52,7 +53,7 @@ struct PlannerScreensRig : PlannerRig {
         drafts = std::make_unique<NightSchedulizer>(*planner);
         speech->installed = {soundtest::voice("gmw/en-US", "English (America)", "en-US")};
         windDown = std::make_unique<WindDownModel>(
-            WindDownModel::Services{*journal, *planner, context, clock, queue, hub, speech});
+            WindDownModel::Services{WindDownComposer::tonight({*journal, *planner, context, clock}), context, queue, hub, speech});
     }
     PlannerStores stores() {
         return {*planner, *engine, *suggest, *habits, *prompts, *defaults, queue, *journal, *drafts, *windDown};

@@ -3,7 +3,7 @@
 // generator, and saving.
 #include "FakeSpeech.h"
 #include "SoundTestSupport.h"
-#include "WindDownTestSupport.h"
+#include "planner/WindDownTestSupport.h"
 
 #include "support/TempDir.h"
 
@@ -21,7 +21,7 @@ using namespace nb::test;
 
 namespace {
 
-struct ModelRig : soundtest::WindDownStores {
+struct ModelRig : WindDownStores {
     std::shared_ptr<soundtest::FakeSpeech> speech = std::make_shared<soundtest::FakeSpeech>();
     std::unique_ptr<WindDownModel> model;
     QStringList statuses;  // every status the model published, repeats folded
@@ -29,7 +29,7 @@ struct ModelRig : soundtest::WindDownStores {
     ModelRig() {
         speech->installed = {soundtest::voice("gmw/en-US", "English (America)", "en-US")};
         model = std::make_unique<WindDownModel>(
-            WindDownModel::Services{journal, planner, rig.context, rig.clock, rig.queue, rig.hub, speech});
+            WindDownModel::Services{WindDownComposer::tonight(sources()), rig.context, rig.queue, rig.hub, speech});
         QObject::connect(model.get(), &WindDownModel::changed, model.get(), [this] {
             if (statuses.isEmpty() || statuses.last() != model->status()) statuses << model->status();
         });

@@ -12,6 +12,7 @@
 #include "planner/JournalStore.h"
 #include "planner/PlannerStore.h"
 #include "planner/VdirCalendarStore.h"
+#include "planner/WindDownComposer.h"
 #include "platform/DateContext.h"
 #include "platform/Defaults.h"
 #include "platform/MainQueue.h"

@@ -1,5 +1,6 @@
 #include "PlannerShotWorld.h"
 
+#include "planner/WindDownComposer.h"
 #include "platform/SpeechSynth.h"
 
 #include <QEventLoop>
@@ -59,6 +60,7 @@ std::shared_ptr<PlannerWorld> plannerWorld(nb::ui::ShotContext& context, bool ac
     w->prompts = std::make_unique<nb::PromptEngine>(context.defaults, w->clock, dates);
     w->drafts = std::make_unique<nb::NightSchedulizer>(*w->planner);
     w->windDown = std::make_unique<nb::WindDownModel>(nb::WindDownModel::Services{
-        *w->journal, *w->planner, dates, w->clock, context.queue, context.hub, std::make_shared<StandInSpeech>()});
+        nb::WindDownComposer::tonight({*w->journal, *w->planner, dates, w->clock}), dates, context.queue, context.hub,
+        std::make_shared<StandInSpeech>()});
     return w;
 }

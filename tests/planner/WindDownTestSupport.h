@@ -5,16 +5,16 @@
 #include "planner/PlannerTestSupport.h"
 
 #include "planner/JournalStore.h"
-#include "sound/WindDownScript.h"
+#include "planner/WindDownComposer.h"
 
-namespace soundtest {
+namespace nb::test {
 
 struct WindDownStores {
-    nb::test::PlannerRig rig;
-    nb::PlannerStore& planner = rig.make(true, nb::test::Backend::Fake);
+    PlannerRig rig;
+    nb::PlannerStore& planner = rig.make(true, Backend::Fake);
     nb::JournalStore journal{*rig.defaults, rig.clock, rig.context, planner};
 
     nb::WindDownComposer::Sources sources() const { return {journal, planner, rig.context, rig.clock}; }
 };
 
-}  // namespace soundtest
+}  // namespace nb::test

@@ -1,4 +1,4 @@
-#include "sound/WindDownScript.h"
+#include "planner/WindDownComposer.h"
 
 #include "planner/JournalStore.h"
 #include "planner/PlannerStore.h"
@@ -122,6 +122,10 @@ WindDownScript WindDownComposer::composeTonight(const Sources& sources) {
         lines << line;
     }
     return WindDownScript{build(lines), lines};
+}
+
+std::function<WindDownScript()> WindDownComposer::tonight(Sources sources) {
+    return [sources] { return composeTonight(sources); };
 }
 
 }  // namespace nb

@@ -9,7 +9,7 @@ using namespace nb::test;
 
 namespace {
 
-struct ScriptRig : soundtest::WindDownStores {
+struct ScriptRig : WindDownStores {
     void goal(const QString& text, bool done = false) {
         const QUuid id = journal.addGoal(GoalHorizon::Short, text);
         if (done) journal.toggleGoalDone(id);
