@@ -1,13 +1,13 @@
 #include "app/RouterStudio.h"
 
-#include "export/views/ExportScreen.h"
+#include "export/views/ExportView.h"
 #include "export/views/ShowInFolder.h"
 #include "planner_screens/views/CalendarTabView.h"
 #include "planner_screens/views/PlannerScreen.h"
-#include "sound/views/GeneratorScreen.h"
-#include "studio/NotesSheetView.h"
-#include "studio/QuickKeysScreen.h"
-#include "studio/SettingsView.h"
+#include "sound/views/GeneratorView.h"
+#include "studio/views/NotesSheetView.h"
+#include "studio/views/QuickKeysView.h"
+#include "studio/views/SettingsView.h"
 
 namespace nb {
 
@@ -96,13 +96,13 @@ StudioContentFactory builtStudioScreens(ProcessStores& stores, const ProcessStor
                                     [&shell] { shell.openQuickKeys(); },
                                     notesStudio(stores, services, showLedger, sceneOnScreen));
         case StudioScreen::binaural:
-            return makeGeneratorScreen(shell.router().binaural(), {[&shell] { shell.sendToVideo(); }, &showInFolder});
+            return makeGeneratorView(shell.router().binaural(), {[&shell] { shell.sendToVideo(); }, &showInFolder});
         case StudioScreen::planner: return plannerScreen(stores, services, shell);
         case StudioScreen::videoExport:
-            return makeExportScreen(shell.router().exportModel(), services.clock, services.dates);
+            return makeExportView(shell.router().exportModel(), services.clock, services.dates);
         case StudioScreen::quickKeys: break;
         }
-        return new QuickKeysScreen(hotKeys, services.queue);
+        return new QuickKeysView(hotKeys, services.queue);
     };
 }
 

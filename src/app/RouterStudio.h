@@ -3,7 +3,7 @@
 
 #include "app/ProcessStores.h"
 #include "app/StudioHost.h"
-#include "studio/StudioView.h"
+#include "studio/views/StudioView.h"
 
 namespace nb {
 

@@ -2,7 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/Notifications.h"
-#include "studio/StudioWindow.h"
+#include "studio/views/StudioWindow.h"
 
 #include <QGuiApplication>
 #include <QScreen>

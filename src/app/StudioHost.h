@@ -5,7 +5,7 @@
 
 #include "app/QuitGuard.h"
 #include "app/ShellServices.h"
-#include "studio/StudioWindow.h"
+#include "studio/views/StudioWindow.h"
 
 #include <QObject>
 #include <QPointer>

@@ -4,7 +4,7 @@
 #include "app/StudioHost.h"
 #include "platform/Log.h"
 #include "platform/Notifications.h"
-#include "studio/StudioWindow.h"
+#include "studio/views/StudioWindow.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -3,7 +3,7 @@
 
 #include "app/EdgeTab.h"
 #include "app/QuitGuardAlert.h"
-#include "studio/StudioWindow.h"
+#include "studio/views/StudioWindow.h"
 #include "ui/ScreenRegistry.h"
 #include "ui/Theme.h"
 

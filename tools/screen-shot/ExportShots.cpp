@@ -1,7 +1,7 @@
 // The studio's video export screen in its states: the exporter stands in by a runner that reports
 // at once, so a running, saved or failed export is shown without rendering one.
 
-#include "export/views/ExportScreen.h"
+#include "export/views/ExportView.h"
 #include "scenes/catalogue/SceneNumbers.h"
 #include "ui/ScreenRegistry.h"
 
@@ -11,7 +11,7 @@ using nb::ExportResult;
 
 struct ExportShot {
     std::unique_ptr<nb::ExportModel> model;
-    std::unique_ptr<nb::ExportScreen> screen;
+    std::unique_ptr<nb::ExportView> screen;
 };
 
 // Reports what the state shows: a run at 42 %, or a finished one with its outcome.
@@ -41,7 +41,7 @@ nb::ui::Shot build(const QString& state, nb::ui::ShotContext& context) {
     if (state == QLatin1String("rendering") || state == QLatin1String("done") || state == QLatin1String("failed"))
         model.startExport(QStringLiteral("/home/user/Videos/") +
                           nb::ExportModel::proposedFileName(context.clock.now(), context.dates));
-    shot->screen = std::make_unique<nb::ExportScreen>(model, context.clock, context.dates,
+    shot->screen = std::make_unique<nb::ExportView>(model, context.clock, context.dates,
                                                       [](QWidget*, const QString&) { return std::nullopt; });
     nb::ui::Shot out;
     out.widget = shot->screen.get();

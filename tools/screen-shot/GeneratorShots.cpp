@@ -2,7 +2,7 @@
 // to the manual-pull output, so no device is opened.
 
 #include "sound/BinauralModel.h"
-#include "sound/views/GeneratorScreen.h"
+#include "sound/views/GeneratorView.h"
 #include "ui/ScreenRegistry.h"
 
 #include <QCoreApplication>
@@ -53,8 +53,8 @@ nb::ui::Shot build(const QString& state, nb::ui::ShotContext& context) {
         g.tuneLibraryBeat(*nb::FrequencyLibrary::byId(9));
         g.toggleLibraryCarrier(*nb::FrequencyLibrary::byId(59));
     }
-    shot->screen.reset(nb::makeGeneratorScreen(g, {}));
-    auto* screen = static_cast<nb::GeneratorScreen*>(shot->screen.get());
+    shot->screen.reset(nb::makeGeneratorView(g, {}));
+    auto* screen = static_cast<nb::GeneratorView*>(shot->screen.get());
     if (state == QLatin1String("library")) screen->model().hoverRow(9);
     if (state == QLatin1String("playing")) {
         g.selectDuration(600);

@@ -10,9 +10,9 @@
 #include "planner/VdirCalendarStore.h"
 #include "realm/QuestStore.h"
 #include "realm/StoreNotes.h"
-#include "studio/NotesSheetView.h"
+#include "studio/views/NotesSheetView.h"
 #include "studio/SettingsTrust.h"
-#include "studio/SettingsView.h"
+#include "studio/views/SettingsView.h"
 #include "ui/ScreenRegistry.h"
 
 #include <QTemporaryDir>

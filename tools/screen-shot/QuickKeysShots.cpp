@@ -2,7 +2,7 @@
 
 #include "platform/QuickKeys.h"
 #include "platform/HotKeys.h"
-#include "studio/QuickKeysScreen.h"
+#include "studio/views/QuickKeysView.h"
 #include "ui/ScreenRegistry.h"
 
 namespace {
@@ -22,7 +22,7 @@ const auto ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
 struct QuickKeysShot {
     nb::MemoryHotKeys grabs;
     std::unique_ptr<nb::HotKeyManager> manager;
-    std::unique_ptr<nb::QuickKeysScreen> screen;
+    std::unique_ptr<nb::QuickKeysView> screen;
 };
 
 void bindSome(nb::HotKeyManager& manager) {
@@ -40,7 +40,7 @@ nb::ui::Shot build(const QString& state, nb::ui::ShotContext& context) {
     auto shot = std::make_shared<QuickKeysShot>();
     shot->manager = std::make_unique<nb::HotKeyManager>(context.defaults, context.queue, shot->grabs);
     if (state != QLatin1String("empty")) bindSome(*shot->manager);
-    shot->screen = std::make_unique<nb::QuickKeysScreen>(*shot->manager, context.queue);
+    shot->screen = std::make_unique<nb::QuickKeysView>(*shot->manager, context.queue);
     nb::QuickKeysModel& model = shot->screen->model();
 
     if (state != QLatin1String("default") && state != QLatin1String("empty")) model.toggleEditing();

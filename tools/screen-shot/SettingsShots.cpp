@@ -4,7 +4,7 @@
 
 #include "notes/CustomizationStore.h"
 #include "studio/SettingsTrust.h"
-#include "studio/SettingsView.h"
+#include "studio/views/SettingsView.h"
 #include "ui/ScreenRegistry.h"
 
 namespace {
@@ -42,7 +42,7 @@ nb::ui::Shot build(const QString& state, nb::ui::ShotContext& context) {
     out.widget = shot->view.get();
     out.owner = shot;
     // Drawn once the first trust answer is in (the card depends on it).
-    nb::SettingsScreen* model = &shot->view->model();
+    nb::SettingsModel* model = &shot->view->model();
     out.ready = [model] { return model->state().current().trusted.has_value(); };
     out.settleSeconds = 3;
     return out;

@@ -2,7 +2,7 @@
 // has shots of its own).
 
 #include "notes/CustomizationStore.h"
-#include "studio/StudioView.h"
+#include "studio/views/StudioView.h"
 #include "ui/ScreenRegistry.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
 #include "platform/X11HotKeys.h"
-#include "studio/QuickKeysScreen.h"
+#include "studio/views/QuickKeysView.h"
 
 #include "support/X11Keyboard.h"
 
@@ -59,7 +59,7 @@ TEST_F(QuickKeysOnX11, ABoundKeyPerformsItsAction) {
 
 TEST_F(QuickKeysOnX11, ACombinationCapturedOnTheScreenIsSavedAndGrabbed) {
     manager->set(ctrlAlt('n'), QuickAction::addNote);
-    QuickKeysScreen screen(*manager, MainQueue::shared());
+    QuickKeysView screen(*manager, MainQueue::shared());
     screen.resize(640, 480);
     screen.show();
     screen.activateWindow();

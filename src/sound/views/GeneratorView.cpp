@@ -1,4 +1,4 @@
-#include "sound/views/GeneratorScreen.h"
+#include "sound/views/GeneratorView.h"
 
 #include "sound/TypedNumbers.h"
 #include "sound/views/GeneratorWidgets.h"
@@ -262,7 +262,7 @@ private:
 
 // --- The screen ---
 
-GeneratorScreen::GeneratorScreen(BinauralModel& generator, Actions actions, QWidget* parent)
+GeneratorView::GeneratorView(BinauralModel& generator, Actions actions, QWidget* parent)
     : QWidget(parent), model_(std::make_unique<GeneratorScreenModel>(generator)), actions_(std::move(actions)) {
     setObjectName(QStringLiteral("generator"));
     setPalette(ui::darkPalette());
@@ -296,7 +296,7 @@ GeneratorScreen::GeneratorScreen(BinauralModel& generator, Actions actions, QWid
     connect(space, &QShortcut::activated, this, [this] { model_->toggleSession(); });
 
     // The save dialog belongs to the screen; the model asks for it while the screen lives.
-    generator.setSaveChooser([self = QPointer<GeneratorScreen>(this)](const QString& name, const QString& folder,
+    generator.setSaveChooser([self = QPointer<GeneratorView>(this)](const QString& name, const QString& folder,
                                                                       AudioFormat format) -> std::optional<QString> {
         if (!self) return std::nullopt;
         QFileDialog dialog(self, QStringLiteral("Export Audio"), folder);
@@ -312,13 +312,13 @@ GeneratorScreen::GeneratorScreen(BinauralModel& generator, Actions actions, QWid
     model_->state().bind(this, [this](const GeneratorState& s) { render(s); });
 }
 
-GeneratorScreen::~GeneratorScreen() {
+GeneratorView::~GeneratorView() {
     // A window destroyed with a field in focus takes the focus away as it goes; the field's editingFinished
     // would then reach members that are already gone.
     for (QLineEdit* field : findChildren<QLineEdit*>()) field->blockSignals(true);
 }
 
-QWidget* GeneratorScreen::buildControls() {
+QWidget* GeneratorView::buildControls() {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(16, 16, 16, 16);
@@ -584,7 +584,7 @@ QWidget* GeneratorScreen::buildControls() {
     return content;
 }
 
-void GeneratorScreen::resizeEvent(QResizeEvent* event) {
+void GeneratorView::resizeEvent(QResizeEvent* event) {
     // A maximised window widens the sound tiles too, not only the sliders.
     const int added = std::max(0, width() - growFromWidth);
     soundColumn_->setMinimumWidth(added > 0 ? soundColumnWidth + added / 3 : soundColumnNarrowest);
@@ -592,7 +592,7 @@ void GeneratorScreen::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
 }
 
-QWidget* GeneratorScreen::buildSounds() {
+QWidget* GeneratorView::buildSounds() {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(16, 16, 16, 16);
@@ -642,7 +642,7 @@ QWidget* GeneratorScreen::buildSounds() {
     return content;
 }
 
-QWidget* GeneratorScreen::buildExportCard() {
+QWidget* GeneratorView::buildExportCard() {
     auto* card = new ui::Card(nullptr, 10, 10);
     card->setObjectName(QStringLiteral("exportCard"));
     card->setFrame(ui::Frame{ui::withAlpha(primary, 0.04), {}, 8});
@@ -722,7 +722,7 @@ QWidget* GeneratorScreen::buildExportCard() {
     return card;
 }
 
-QWidget* GeneratorScreen::buildLibrary() {
+QWidget* GeneratorView::buildLibrary() {
     library_ = new QWidget;
     library_->setObjectName(QStringLiteral("library"));
     auto* column = new QVBoxLayout(library_);
@@ -752,7 +752,7 @@ QWidget* GeneratorScreen::buildLibrary() {
     return library_;
 }
 
-QWidget* GeneratorScreen::buildFooter() {
+QWidget* GeneratorView::buildFooter() {
     auto* footer = new QWidget;
     footer->setObjectName(QStringLiteral("footer"));
     auto* r = row(12, footer);
@@ -773,7 +773,7 @@ QWidget* GeneratorScreen::buildFooter() {
     return footer;
 }
 
-void GeneratorScreen::render(const GeneratorState& s) {
+void GeneratorView::render(const GeneratorState& s) {
     // Mode bar and banner.
     isoChip_->setOn(s.isochronicOn);
     producerChip_->setOn(s.producerOn);
@@ -871,8 +871,8 @@ void GeneratorScreen::render(const GeneratorState& s) {
     setShown(status_, !s.statusText.isEmpty());
 }
 
-QWidget* makeGeneratorScreen(BinauralModel& generator, GeneratorScreen::Actions actions) {
-    return new GeneratorScreen(generator, std::move(actions));
+QWidget* makeGeneratorView(BinauralModel& generator, GeneratorView::Actions actions) {
+    return new GeneratorView(generator, std::move(actions));
 }
 
 }  // namespace nb

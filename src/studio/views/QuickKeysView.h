@@ -47,14 +47,14 @@ private:
 
 class QuickKeyRow;
 
-class QuickKeysScreen : public QWidget {
+class QuickKeysView : public QWidget {
     Q_OBJECT
 public:
     // The studio accent.
     static QColor accent();
 
-    QuickKeysScreen(HotKeyManager& hotkeys, MainQueue& queue, QWidget* parent = nullptr);
-    ~QuickKeysScreen() override;
+    QuickKeysView(HotKeyManager& hotkeys, MainQueue& queue, QWidget* parent = nullptr);
+    ~QuickKeysView() override;
 
     QuickKeysModel& model() { return *model_; }
     // The capture field while a capture runs, else null.

@@ -37,7 +37,7 @@ class ModeChip;
 class SoundTileView;
 class WaveformView;
 
-class GeneratorScreen : public QWidget {
+class GeneratorView : public QWidget {
     Q_OBJECT
 public:
     // What the screen asks of the studio: attach the session to the video export and show that screen,
@@ -46,8 +46,8 @@ public:
         std::function<void()> addToVideo;
         std::function<void(const QString& file)> showInFolder;
     };
-    GeneratorScreen(BinauralModel& generator, Actions actions, QWidget* parent = nullptr);
-    ~GeneratorScreen() override;
+    GeneratorView(BinauralModel& generator, Actions actions, QWidget* parent = nullptr);
+    ~GeneratorView() override;
 
     GeneratorScreenModel& model() { return *model_; }
 
@@ -138,6 +138,6 @@ private:
 };
 
 // The generator screen for the studio window.
-QWidget* makeGeneratorScreen(BinauralModel& generator, GeneratorScreen::Actions actions);
+QWidget* makeGeneratorView(BinauralModel& generator, GeneratorView::Actions actions);
 
 }  // namespace nb

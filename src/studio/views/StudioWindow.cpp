@@ -1,4 +1,4 @@
-#include "studio/StudioWindow.h"
+#include "studio/views/StudioWindow.h"
 
 #include "ui/Theme.h"
 

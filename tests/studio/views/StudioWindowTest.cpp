@@ -1,6 +1,6 @@
 // The studio window: its title and sizes, where a new one goes, the close guard, and the frame the
 // frequency library takes and gives back.
-#include "studio/StudioWindow.h"
+#include "studio/views/StudioWindow.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

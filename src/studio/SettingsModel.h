@@ -44,7 +44,7 @@ struct SettingsState {
     bool operator==(const SettingsState&) const = default;
 };
 
-class SettingsScreen : public ui::ScreenModel<SettingsState> {
+class SettingsModel : public ui::ScreenModel<SettingsState> {
 public:
     using State = SettingsState;
 
@@ -54,9 +54,9 @@ public:
     static const std::array<QString, 6> designLabels;
     static QString designBlurb(int design);
 
-    SettingsScreen(CustomizationStore& customization, AccessibilityTrust& trust, NotificationHub& hub,
+    SettingsModel(CustomizationStore& customization, AccessibilityTrust& trust, NotificationHub& hub,
                    MainQueue& queue, std::function<void()> openQuickKeys, QObject* parent = nullptr);
-    ~SettingsScreen() override;
+    ~SettingsModel() override;
 
     // Starts or stops the trust poll and the two subscriptions.
     void setDisplayed(bool displayed);

@@ -1,11 +1,11 @@
 #pragma once
-// The studio's settings screen as drawn: one scrolling column of sections over SettingsScreen.
+// The studio's settings screen as drawn: one scrolling column of sections over SettingsModel.
 // The view owns its model; it is displayed (polling trust, hearing notes-sheet requests) while
 // the widget is shown. Each presentation of the notes sheet makes a new one from the maker; without
 // a maker a request shows nothing.
 
-#include "studio/NotesSheetView.h"
-#include "studio/SettingsScreen.h"
+#include "studio/views/NotesSheetView.h"
+#include "studio/SettingsModel.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -28,7 +28,7 @@ public:
                  QWidget* parent = nullptr);
     ~SettingsView() override;
 
-    SettingsScreen& model() { return model_; }
+    SettingsModel& model() { return model_; }
 
 protected:
     void showEvent(QShowEvent*) override;
@@ -41,7 +41,7 @@ private:
     void addQuickKeysAndAbout(QVBoxLayout* column);
     void presentNotesSheet(bool shown);
 
-    SettingsScreen model_;
+    SettingsModel model_;
     NotesSheetMaker makeNotesSheet_;
     QPointer<ui::Sheet> notesSheet_;
 };

@@ -7,7 +7,7 @@
 // every row redraws when the quest store changes, so a new quest shows at once. Esc closes the
 // sheet; Return closes it only while no text field has the focus.
 
-#include "studio/NoteRowView.h"
+#include "studio/views/NoteRowView.h"
 #include "studio/NotesSheet.h"
 #include "studio/SceneStudio.h"
 #include "ui/KeyedRows.h"

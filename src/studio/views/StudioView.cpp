@@ -1,4 +1,4 @@
-#include "studio/StudioView.h"
+#include "studio/views/StudioView.h"
 
 #include "ui/Surfaces.h"
 #include "ui/Theme.h"

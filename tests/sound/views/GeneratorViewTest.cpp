@@ -1,6 +1,6 @@
 // The generator screen as the user meets it: typed numbers stand while the field has the focus and the
 // model saves each keystroke, buttons call the model, and the footer starts and stops a session.
-#include "sound/views/GeneratorScreen.h"
+#include "sound/views/GeneratorView.h"
 #include "sound/views/GeneratorWidgets.h"
 
 #include "support/ScreenRig.h"
@@ -40,7 +40,7 @@ protected:
     ManualAudioOutput* output = new ManualAudioOutput;
     BinauralModel generator{std::unique_ptr<AudioOutput>(output), queue};
     int sentToVideo = 0;
-    GeneratorScreen screen{generator, {[this] { ++sentToVideo; }, {}}};
+    GeneratorView screen{generator, {[this] { ++sentToVideo; }, {}}};
 };
 
 TEST_F(GeneratorScreenTest, AFocusedFieldKeepsItsTextAndCursorWhileTheModelSaves) {

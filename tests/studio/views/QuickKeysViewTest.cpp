@@ -1,7 +1,7 @@
 // The quick-keys screen as the user meets it: the capture field takes the focus on the next turn
 // of the main queue and hands over every key but lone modifiers, the rows' buttons, and leaving
 // the screen mid-capture.
-#include "studio/QuickKeysScreen.h"
+#include "studio/views/QuickKeysView.h"
 #include "ui/Surfaces.h"
 #include "ui/Theme.h"
 
@@ -40,7 +40,7 @@ protected:
     test::ServiceRig rig;
     MemoryHotKeys keys;
     HotKeyManager manager{*rig.defaults, rig.queue, keys};
-    QuickKeysScreen screen{manager, rig.queue};
+    QuickKeysView screen{manager, rig.queue};
 };
 
 TEST_F(QuickKeysScreenTest, TheEditButtonWearsTheStudioAccentInBothStates) {

@@ -1,15 +1,15 @@
-#include "studio/SettingsScreen.h"
+#include "studio/SettingsModel.h"
 
 #include <QGuiApplication>
 
 namespace nb {
 
-const std::array<QString, 6> SettingsScreen::designLabels{
+const std::array<QString, 6> SettingsModel::designLabels{
     QStringLiteral("1 · Liquid"),   QStringLiteral("2 · Neon Flow"), QStringLiteral("3 · Liquid Web"),
     QStringLiteral("4 · Electric"), QStringLiteral("5 · Echo"),      QStringLiteral("6 · ESP"),
 };
 
-QString SettingsScreen::designBlurb(int design) {
+QString SettingsModel::designBlurb(int design) {
     switch (design) {
     case 2:
         return QStringLiteral("Smooth neon tubes with light streaming between icons, slowly pulsing and shifting "
@@ -31,7 +31,7 @@ QString SettingsScreen::designBlurb(int design) {
     }
 }
 
-SettingsScreen::SettingsScreen(CustomizationStore& customization, AccessibilityTrust& trust, NotificationHub& hub,
+SettingsModel::SettingsModel(CustomizationStore& customization, AccessibilityTrust& trust, NotificationHub& hub,
                                MainQueue& queue, std::function<void()> openQuickKeys, QObject* parent)
     : ui::ScreenModel<SettingsState>(parent),
       customization_(customization),
@@ -46,9 +46,9 @@ SettingsScreen::SettingsScreen(CustomizationStore& customization, AccessibilityT
         recomputeOn(&customization_, signal);
 }
 
-SettingsScreen::~SettingsScreen() = default;
+SettingsModel::~SettingsModel() = default;
 
-SettingsState SettingsScreen::compute() const {
+SettingsState SettingsModel::compute() const {
     State s;
     s.noteEditModeOn = customization_.noteEditModeOn();
     s.lightNetworkEnabled = customization_.lightNetworkEnabled();
@@ -66,7 +66,7 @@ SettingsState SettingsScreen::compute() const {
     return s;
 }
 
-void SettingsScreen::setDisplayed(bool displayed) {
+void SettingsModel::setDisplayed(bool displayed) {
     if (displayed == isDisplayed()) return;
     if (!displayed) {
         displayed_.reset();  // cancels the next tick, drops answers under way, ends the subscriptions
@@ -84,19 +84,19 @@ void SettingsScreen::setDisplayed(bool displayed) {
     pollLater();
 }
 
-void SettingsScreen::pollLater() {
+void SettingsModel::pollLater() {
     queue_.after(pollSeconds, displayed_.get(), [this] {
         refreshTrust();
         if (displayed_) pollLater();  // the answer may have hidden the screen
     });
 }
 
-void SettingsScreen::refreshTrust() {
+void SettingsModel::refreshTrust() {
     if (!displayed_) return;
     trust_.check(displayed_.get(), [this](bool trusted) { takeTrust(trusted); });
 }
 
-void SettingsScreen::takeTrust(bool trusted) {
+void SettingsModel::takeTrust(bool trusted) {
     if (trusted_ == trusted) return;
     // The first answer is where the screen starts, not a change.
     const bool gained = trusted_.has_value() && trusted;
@@ -105,36 +105,36 @@ void SettingsScreen::takeTrust(bool trusted) {
     if (gained) hub_.post(notify::customizationChanged);
 }
 
-void SettingsScreen::openNotesStudio() {
+void SettingsModel::openNotesStudio() {
     showNotesStudio_ = true;
     refresh();
 }
 
-void SettingsScreen::notesStudioDismissed() {
+void SettingsModel::notesStudioDismissed() {
     showNotesStudio_ = false;
     refresh();
 }
 
-void SettingsScreen::toggleNoteEditMode() { customization_.setNoteEditModeOn(!customization_.noteEditModeOn()); }
+void SettingsModel::toggleNoteEditMode() { customization_.setNoteEditModeOn(!customization_.noteEditModeOn()); }
 
-void SettingsScreen::setLightNetworkEnabled(bool on) {
+void SettingsModel::setLightNetworkEnabled(bool on) {
     customization_.setLightNetworkEnabled(on);  // saves
     if (on && trusted_ == false) trust_.requestAccess();
 }
 
-void SettingsScreen::setLightNetworkDesign(int design) { customization_.setLightNetworkDesign(design); }
+void SettingsModel::setLightNetworkDesign(int design) { customization_.setLightNetworkDesign(design); }
 
-void SettingsScreen::requestAccess() { trust_.requestAccess(); }
+void SettingsModel::requestAccess() { trust_.requestAccess(); }
 
-void SettingsScreen::toggleLightNodeEditMode() { customization_.setEditModeOn(!customization_.editModeOn()); }
+void SettingsModel::toggleLightNodeEditMode() { customization_.setEditModeOn(!customization_.editModeOn()); }
 
-void SettingsScreen::resetToAutomaticRouting() { customization_.setManualNetworkEdges({}); }
+void SettingsModel::resetToAutomaticRouting() { customization_.setManualNetworkEdges({}); }
 
-void SettingsScreen::setAudioReactEnabled(bool on) { customization_.setAudioReactEnabled(on); }
+void SettingsModel::setAudioReactEnabled(bool on) { customization_.setAudioReactEnabled(on); }
 
-void SettingsScreen::setAudioReactDepth(double depth) { customization_.setAudioReactDepth(depth); }
+void SettingsModel::setAudioReactDepth(double depth) { customization_.setAudioReactDepth(depth); }
 
-void SettingsScreen::openQuickKeys() {
+void SettingsModel::openQuickKeys() {
     if (openQuickKeys_) openQuickKeys_();
 }
 

@@ -1,5 +1,5 @@
-#include "StudioTestSupport.h"
-#include "studio/StudioView.h"
+#include "studio/StudioTestSupport.h"
+#include "studio/views/StudioView.h"
 #include "support/ScreenRig.h"
 #include "ui/Surfaces.h"
 

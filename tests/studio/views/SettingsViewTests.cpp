@@ -1,7 +1,7 @@
 // The settings screen as drawn, driven by the user's clicks offscreen: each edit writes the store
 // once, the store's values never echo back as writes, and the poll lives with the shown widget.
-#include "SettingsRig.h"
-#include "studio/SettingsView.h"
+#include "studio/SettingsRig.h"
+#include "studio/views/SettingsView.h"
 #include "support/ScreenRig.h"
 #include "ui/Controls.h"
 #include "ui/Popover.h"

@@ -1,11 +1,11 @@
 // The sheet as drawn, driven by real key events and clicks offscreen: rows kept by id (a focused
 // field keeps its text, cursor and focus while the store saves every keystroke), the Return rules,
 // the quest line following the quest store, and the settings screen presenting a new sheet each time.
-#include "NotesSheetRig.h"
-#include "SettingsRig.h"
 #include "scenes/SceneLibrary.h"
-#include "studio/NotesSheetView.h"
-#include "studio/SettingsView.h"
+#include "studio/NotesSheetRig.h"
+#include "studio/SettingsRig.h"
+#include "studio/views/NotesSheetView.h"
+#include "studio/views/SettingsView.h"
 #include "support/ScreenRig.h"
 #include "ui/Surfaces.h"
 

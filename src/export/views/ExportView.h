@@ -35,7 +35,7 @@ class Slider;
 class ExportPackSection;
 class TwoLineLabel;
 
-class ExportScreen : public QWidget {
+class ExportView : public QWidget {
     Q_OBJECT
 public:
     // Asks where to save, proposing the path; nothing when the user declines.
@@ -43,9 +43,9 @@ public:
     // The desktop's save dialog for an MPEG-4 movie.
     static std::optional<QString> askSavePath(QWidget* parent, const QString& proposedPath);
 
-    ExportScreen(ExportModel& model, const Clock& clock, const DateContext& dates, SaveDialog save = askSavePath,
+    ExportView(ExportModel& model, const Clock& clock, const DateContext& dates, SaveDialog save = askSavePath,
                  QWidget* parent = nullptr);
-    ~ExportScreen() override;
+    ~ExportView() override;
 
     ExportScreenModel& screenModel() { return screenModel_; }
 
@@ -91,6 +91,6 @@ private:
 };
 
 // The studio's export page over the router's export model: the screen as a widget of its own.
-QWidget* makeExportScreen(ExportModel& model, const Clock& clock, const DateContext& dates);
+QWidget* makeExportView(ExportModel& model, const Clock& clock, const DateContext& dates);
 
 }  // namespace nb

@@ -1,7 +1,7 @@
 // The settings screen's model, without widgets: its state from the store, the writes of its
 // actions, the trust poll while displayed and the notes-sheet requests.
 #include "SettingsRig.h"
-#include "studio/SettingsScreen.h"
+#include "studio/SettingsModel.h"
 
 #include <QGuiApplication>
 
@@ -9,16 +9,16 @@
 
 namespace {
 
-using nb::SettingsScreen;
+using nb::SettingsModel;
 using nb::test::SettingsRig;
 
 class SettingsScreenTest : public ::testing::Test {
 protected:
     SettingsRig rig;
-    std::unique_ptr<SettingsScreen> model = make();
+    std::unique_ptr<SettingsModel> model = make();
 
-    std::unique_ptr<SettingsScreen> make() {
-        return std::make_unique<SettingsScreen>(rig.store, rig.trust, rig.services.hub, rig.services.queue,
+    std::unique_ptr<SettingsModel> make() {
+        return std::make_unique<SettingsModel>(rig.store, rig.trust, rig.services.hub, rig.services.queue,
                                                 rig.openQuickKeys);
     }
     const nb::SettingsState& state() const { return model->state().current(); }
@@ -66,8 +66,8 @@ TEST_F(SettingsScreenTest, DesignBlurbByDesign) {
         EXPECT_TRUE(state().designBlurb.startsWith(c.begins)) << "design " << c.design;
         EXPECT_EQ(state().lightNetworkDesign, c.design) << "kept as stored";
     }
-    EXPECT_EQ(SettingsScreen::designLabels[0], QStringLiteral("1 · Liquid"));
-    EXPECT_EQ(SettingsScreen::designLabels[5], QStringLiteral("6 \u00B7 ESP"));
+    EXPECT_EQ(SettingsModel::designLabels[0], QStringLiteral("1 · Liquid"));
+    EXPECT_EQ(SettingsModel::designLabels[5], QStringLiteral("6 \u00B7 ESP"));
 }
 
 TEST_F(SettingsScreenTest, TheCardShowsOnlyWithTheNetworkOnAndTrustRefused) {

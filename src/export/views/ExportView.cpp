@@ -1,4 +1,4 @@
-#include "export/views/ExportScreen.h"
+#include "export/views/ExportView.h"
 
 #include "export/views/ShowInFolder.h"
 #include "platform/Clock.h"
@@ -258,7 +258,7 @@ private:
     int columns_ = 0;
 };
 
-std::optional<QString> ExportScreen::askSavePath(QWidget* parent, const QString& proposedPath) {
+std::optional<QString> ExportView::askSavePath(QWidget* parent, const QString& proposedPath) {
     QFileDialog dialog(parent, QStringLiteral("Export Video"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(QStringLiteral("MPEG-4 movie (*.mp4)"));
@@ -269,7 +269,7 @@ std::optional<QString> ExportScreen::askSavePath(QWidget* parent, const QString&
     return dialog.selectedFiles().first();
 }
 
-ExportScreen::ExportScreen(ExportModel& model, const Clock& clock, const DateContext& dates, SaveDialog save,
+ExportView::ExportView(ExportModel& model, const Clock& clock, const DateContext& dates, SaveDialog save,
                            QWidget* parent)
     : QWidget(parent), screenModel_(model), clock_(clock), dates_(dates), save_(std::move(save)) {
     setPalette(ui::darkPalette());
@@ -290,7 +290,7 @@ ExportScreen::ExportScreen(ExportModel& model, const Clock& clock, const DateCon
     screenModel_.state().bind(this, [this](const State& s) { render(s); });
 }
 
-ExportScreen::~ExportScreen() {
+ExportView::~ExportView() {
     // A window destroyed with a field in focus takes the focus away as it goes; the field's editingFinished
     // would then reach members that are already gone.
     for (QLineEdit* field : findChildren<QLineEdit*>()) field->blockSignals(true);
@@ -298,12 +298,12 @@ ExportScreen::~ExportScreen() {
 
 // "Export…" is the screen's default button. A Return reaches here only when the widget it was typed
 // into let it pass: an open picker list takes its own, and one typed into a field stays there.
-void ExportScreen::keyPressEvent(QKeyEvent* event) {
+void ExportView::keyPressEvent(QKeyEvent* event) {
     if (!ui::isReturnKey(*event) || ui::isTextField(QApplication::focusWidget())) return QWidget::keyPressEvent(event);
     if (exportButton_->isEnabled()) startExport();
 }
 
-QWidget* ExportScreen::buildBrowser() {
+QWidget* ExportView::buildBrowser() {
     ExportModel& m = screenModel_.model();
     auto* browser = new QWidget;
     browser->setMinimumWidth(260);
@@ -351,7 +351,7 @@ QWidget* ExportScreen::buildBrowser() {
     return browser;
 }
 
-QWidget* ExportScreen::buildSettings() {
+QWidget* ExportView::buildSettings() {
     ExportModel& m = screenModel_.model();
     const ui::Value<State>& state = screenModel_.state();
     auto* content = new QWidget;
@@ -440,7 +440,7 @@ QWidget* ExportScreen::buildSettings() {
     return scroll;
 }
 
-QWidget* ExportScreen::buildAudioSection() {
+QWidget* ExportView::buildAudioSection() {
     ExportModel& m = screenModel_.model();
     auto* section = new QWidget;
     auto* stack = new QVBoxLayout(section);
@@ -473,7 +473,7 @@ QWidget* ExportScreen::buildAudioSection() {
     return section;
 }
 
-QWidget* ExportScreen::buildEdgeFades() {
+QWidget* ExportView::buildEdgeFades() {
     ExportModel& m = screenModel_.model();
     const ui::Value<State>& state = screenModel_.state();
     edgeFadeRows_ = new QWidget;
@@ -493,7 +493,7 @@ QWidget* ExportScreen::buildEdgeFades() {
     return edgeFadeRows_;
 }
 
-QWidget* ExportScreen::buildFooter() {
+QWidget* ExportView::buildFooter() {
     auto* footer = new QWidget;
     auto* line = row(footer, 8);
     line->setContentsMargins(16, 12, 16, 12);
@@ -527,12 +527,12 @@ QWidget* ExportScreen::buildFooter() {
     exportButton_->setObjectName(QStringLiteral("export"));
     exportButton_->setPadding(QMargins(14, 4, 14, 4));
     exportButton_->setMinimumWidth(80);
-    connect(exportButton_, &ui::Chip::clicked, this, &ExportScreen::startExport);
+    connect(exportButton_, &ui::Chip::clicked, this, &ExportView::startExport);
     line->addWidget(exportButton_);
     return footer;
 }
 
-void ExportScreen::render(const State& s) {
+void ExportView::render(const State& s) {
     selectedCount_->setText(s.selectedCount);
     packs_->apply(s.packs);
     caption_->setText(s.perSceneCaption);
@@ -562,7 +562,7 @@ void ExportScreen::render(const State& s) {
     exportButton_->setLooks(look, look);
 }
 
-void ExportScreen::startExport() {
+void ExportView::startExport() {
     const QString name = ExportModel::proposedFileName(clock_.now(), dates_);
     const QString proposed = QDir(ExportModel::moviesFolder()).filePath(name);
     const std::optional<QString> path = save_(this, proposed);
@@ -570,14 +570,14 @@ void ExportScreen::startExport() {
     screenModel_.model().startExport(*path);
 }
 
-void ExportScreen::showEvent(QShowEvent* event) {
+void ExportView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // The browser always opens at its first pack.
     QTimer::singleShot(0, this, [this] { browserScroll_->verticalScrollBar()->setValue(0); });
 }
 
-QWidget* makeExportScreen(ExportModel& model, const Clock& clock, const DateContext& dates) {
-    return new ExportScreen(model, clock, dates);
+QWidget* makeExportView(ExportModel& model, const Clock& clock, const DateContext& dates) {
+    return new ExportView(model, clock, dates);
 }
 
 }  // namespace nb

@@ -1,4 +1,4 @@
-#include "studio/SettingsView.h"
+#include "studio/views/SettingsView.h"
 
 #include "ui/Binder.h"
 #include "ui/Controls.h"
@@ -121,7 +121,7 @@ QWidget* SettingsView::buildColumn() {
 }
 
 void SettingsView::addProductivity(QVBoxLayout* column) {
-    SettingsScreen* m = &model_;
+    SettingsModel* m = &model_;
     addSection(column, QStringLiteral("Productivity"),
                QStringLiteral("Pin notes onto your wallpaper and tune each scene's motion, grain, and warmth — build a "
                               "background that directs your attention."));
@@ -146,7 +146,7 @@ void SettingsView::addProductivity(QVBoxLayout* column) {
     column->addSpacing(2);
     column->addWidget(ui::makeLabel(QStringLiteral("Design"), ui::text::headline));
     std::vector<ui::SegmentedPicker::Segment> segments;
-    for (const QString& label : SettingsScreen::designLabels) segments.push_back({label, {}});
+    for (const QString& label : SettingsModel::designLabels) segments.push_back({label, {}});
     auto* design = new ui::SegmentedPicker(std::move(segments));
     design->setObjectName(QStringLiteral("design"));
     design->setMaximumWidth(640);
@@ -200,7 +200,7 @@ void SettingsView::addProductivity(QVBoxLayout* column) {
 }
 
 void SettingsView::addAudioReactive(QVBoxLayout* column) {
-    SettingsScreen* m = &model_;
+    SettingsModel* m = &model_;
     addSection(column, QStringLiteral("Audio-Reactive Wallpaper"));
     QCheckBox* react = symbolCheckBox(QStringLiteral("Scenes react to your session"), QStringLiteral("waveform.path"));
     react->setObjectName(QStringLiteral("audioReact"));
@@ -216,7 +216,7 @@ void SettingsView::addAudioReactive(QVBoxLayout* column) {
     auto* row = new QHBoxLayout(depthRow);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(ui::makeLabel(QStringLiteral("Subtle"), ui::text::caption, ui::palette::secondary));
-    auto* depth = new ui::Slider(SettingsScreen::minDepth, SettingsScreen::maxDepth);
+    auto* depth = new ui::Slider(SettingsModel::minDepth, SettingsModel::maxDepth);
     depth->setObjectName(QStringLiteral("depth"));
     depth->setMaximumWidth(260);
     depth->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -231,7 +231,7 @@ void SettingsView::addAudioReactive(QVBoxLayout* column) {
 }
 
 void SettingsView::addQuickKeysAndAbout(QVBoxLayout* column) {
-    SettingsScreen* m = &model_;
+    SettingsModel* m = &model_;
     addSection(column, QStringLiteral("Quick Keys"),
                QStringLiteral("Set your own global key combos to trigger Nimbrelune functions from anywhere — start a "
                               "session, swap scenes, drop a note — without opening the app."));
@@ -247,7 +247,7 @@ void SettingsView::addQuickKeysAndAbout(QVBoxLayout* column) {
 void SettingsView::presentNotesSheet(bool shown) {
     if (shown && !notesSheet_ && makeNotesSheet_) {
         notesSheet_ = makeNotesSheet_(this);
-        SettingsScreen* m = &model_;
+        SettingsModel* m = &model_;
         connect(notesSheet_, &ui::Sheet::closed, this, [m] { m->notesStudioDismissed(); });
         notesSheet_->open();
     } else if (!shown && notesSheet_) {

@@ -1,6 +1,6 @@
 // The export screen offscreen: the duration field the user types in, the controls writing the model,
 // and the Export button's save question.
-#include "export/views/ExportScreen.h"
+#include "export/views/ExportView.h"
 
 #include "platform/DateContext.h"
 #include "support/ScreenRig.h"
@@ -36,7 +36,7 @@ struct Rig {
         progress = std::move(onProgress);
         complete = std::move(onComplete);
     }};
-    ExportScreen screen{model, clock, dates, [this](QWidget*, const QString& proposed) {
+    ExportView screen{model, clock, dates, [this](QWidget*, const QString& proposed) {
                             asked.push_back(proposed);
                             return answer;
                         }};
@@ -55,7 +55,7 @@ void clickBox(QCheckBox* box) { test::click(box, QPoint(6, box->height() / 2)); 
 
 }  // namespace
 
-TEST(ExportScreen, FocusedDurationFieldKeepsItsTextWhileTheModelChanges) {
+TEST(ExportView, FocusedDurationFieldKeepsItsTextWhileTheModelChanges) {
     Rig rig;
     auto* field = rig.find<QLineEdit>("durationField");
     auto* slider = rig.find<ui::Slider>("durationSlider");
@@ -89,7 +89,7 @@ TEST(ExportScreen, FocusedDurationFieldKeepsItsTextWhileTheModelChanges) {
     EXPECT_EQ(field->text(), QStringLiteral("8"));
 }
 
-TEST(ExportScreen, ControlsWriteTheModel) {
+TEST(ExportView, ControlsWriteTheModel) {
     Rig rig;
     test::click(rig.find<ui::Chip>("none"));
     EXPECT_FALSE(rig.find<QCheckBox>("scene0")->isChecked());
@@ -114,7 +114,7 @@ TEST(ExportScreen, ControlsWriteTheModel) {
     EXPECT_TRUE(rig.find<QWidget>("noAudio")->isVisible());
 }
 
-TEST(ExportScreen, ExportAsksWhereThenRunsOneAtATime) {
+TEST(ExportView, ExportAsksWhereThenRunsOneAtATime) {
     Rig rig;
     auto* button = rig.find<ui::Chip>("export");
     test::click(button);
@@ -139,7 +139,7 @@ TEST(ExportScreen, ExportAsksWhereThenRunsOneAtATime) {
     EXPECT_FALSE(rig.find<QWidget>("progress")->isVisible());
 }
 
-TEST(ExportScreen, ReturnInAPickersListOrAFieldActsOnlyThere) {
+TEST(ExportView, ReturnInAPickersListOrAFieldActsOnlyThere) {
     Rig rig;
     rig.answer = QStringLiteral("/videos/clip.mp4");
     auto* resolution = rig.find<QComboBox>("resolution");
@@ -160,7 +160,7 @@ TEST(ExportScreen, ReturnInAPickersListOrAFieldActsOnlyThere) {
 }
 
 // A wider window lays each pack's scenes out in more columns, down each column in order.
-TEST(ExportScreen, AWiderWindowShowsThePacksScenesInMoreColumns) {
+TEST(ExportView, AWiderWindowShowsThePacksScenesInMoreColumns) {
     Rig rig;
     auto columnsOfFirstPack = [&rig] {
         std::set<int> lefts;

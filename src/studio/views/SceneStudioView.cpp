@@ -1,4 +1,4 @@
-#include "studio/SceneStudioView.h"
+#include "studio/views/SceneStudioView.h"
 
 #include "ui/Binder.h"
 #include "ui/Controls.h"

@@ -1,4 +1,4 @@
-#include "studio/NoteRowView.h"
+#include "studio/views/NoteRowView.h"
 
 #include "ui/Binder.h"
 #include "ui/Controls.h"

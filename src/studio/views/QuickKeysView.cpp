@@ -1,4 +1,4 @@
-#include "studio/QuickKeysScreen.h"
+#include "studio/views/QuickKeysView.h"
 
 #include "platform/MainQueue.h"
 #include "ui/Surfaces.h"
@@ -111,7 +111,7 @@ public:
         row->addLayout(text);
         row->addStretch(1);
 
-        const QColor accent = QuickKeysScreen::accent();
+        const QColor accent = QuickKeysView::accent();
         auto* trailing = new QHBoxLayout;
         trailing->setSpacing(8);
         captureChip_ = new ui::Capsule({}, chipText, secondary,
@@ -156,7 +156,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        const QColor accent = QuickKeysScreen::accent();
+        const QColor accent = QuickKeysView::accent();
         QPainter p(this);
         ui::paintFrame(p, rect(),
                        capturing_ ? ui::Frame{ui::withAlpha(accent, 0.1), accent, 9, 1.5}
@@ -182,9 +182,9 @@ private:
 
 // --- The screen ---
 
-QColor QuickKeysScreen::accent() { return ui::palette::accent; }
+QColor QuickKeysView::accent() { return ui::palette::accent; }
 
-QuickKeysScreen::QuickKeysScreen(HotKeyManager& hotkeys, MainQueue& queue, QWidget* parent)
+QuickKeysView::QuickKeysView(HotKeyManager& hotkeys, MainQueue& queue, QWidget* parent)
     : QWidget(parent), queue_(queue), model_(std::make_unique<QuickKeysModel>(hotkeys)) {
     setPalette(ui::darkPalette());
     setAutoFillBackground(true);
@@ -217,9 +217,9 @@ QuickKeysScreen::QuickKeysScreen(HotKeyManager& hotkeys, MainQueue& queue, QWidg
     model_->state().bind(this, [this](const QuickKeysState& s) { render(s); });
 }
 
-QuickKeysScreen::~QuickKeysScreen() = default;
+QuickKeysView::~QuickKeysView() = default;
 
-QWidget* QuickKeysScreen::buildHeader() {
+QWidget* QuickKeysView::buildHeader() {
     auto* header = new QWidget;
     auto* column = new QVBoxLayout(header);
     column->setContentsMargins(14, 14, 14, 14);
@@ -245,7 +245,7 @@ QWidget* QuickKeysScreen::buildHeader() {
     return header;
 }
 
-void QuickKeysScreen::render(const QuickKeysState& state) {
+void QuickKeysView::render(const QuickKeysState& state) {
     hint_->setText(state.hint);
     hint_->setVisible(!state.hint.isEmpty());
     message_->setText(state.message);
@@ -270,7 +270,7 @@ void QuickKeysScreen::render(const QuickKeysState& state) {
     }
 }
 
-void QuickKeysScreen::hideEvent(QHideEvent* event) {
+void QuickKeysView::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     // Another studio screen, or the window closed; a minimised window keeps its capture.
     if (!event->spontaneous()) model_->leave();

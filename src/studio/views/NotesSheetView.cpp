@@ -1,6 +1,6 @@
-#include "studio/NotesSheetView.h"
+#include "studio/views/NotesSheetView.h"
 
-#include "studio/SceneStudioView.h"
+#include "studio/views/SceneStudioView.h"
 #include "ui/Binder.h"
 #include "ui/Controls.h"
 #include "ui/Surfaces.h"
