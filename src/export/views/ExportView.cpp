@@ -378,28 +378,7 @@ QWidget* ExportView::buildSettings() {
     bindPicker(frameRate, state, [](const State& s) { return s.fpsIndex; }, [&m](int i) { m.setFpsIndex(i); });
     labelled(QStringLiteral("Frame rate"), frameRate);
 
-    auto* duration = row(nullptr, 6);
-    duration->addWidget(ui::makeLabel(QStringLiteral("Duration"), ui::text::body));
-    auto* slider = new ui::Slider(ExportModel::secondsRange.lower, ExportModel::secondsRange.upper, 1);
-    slider->setObjectName(QStringLiteral("durationSlider"));
-    ui::bind(slider, state, [](const State& s) { return s.seconds; }, [&m](double v) { m.setSeconds(v); });
-    duration->addWidget(slider, 1);
-    auto* field = new QLineEdit;
-    field->setObjectName(QStringLiteral("durationField"));
-    field->setFixedWidth(54);
-    field->setAlignment(Qt::AlignRight);
-    field->setPlaceholderText(QStringLiteral("20"));
-    field->setFont(ui::text::body.font());
-    // A field the user is typing in is left alone; it shows the model's reading once the edit ends.
-    state.bind(field, [field](const State& s) {
-        if (!field->hasFocus()) ui::show(field, s.secondsText);
-    });
-    ui::onUserEdit(field, [&m](const QString& text) { m.setSecondsFromText(text); });
-    connect(field, &QLineEdit::editingFinished, field,
-            [this, field] { ui::show(field, screenModel_.state().current().secondsText); });
-    duration->addWidget(field);
-    duration->addWidget(ui::makeLabel(QStringLiteral("s"), ui::text::caption, ui::palette::secondary));
-    column->addLayout(duration);
+    column->addLayout(buildDuration());
     caption_ = ui::makeWrappingLabel({}, ui::text::caption, ui::palette::secondary);
     caption_->setObjectName(QStringLiteral("perSceneCaption"));
     column->addWidget(caption_);
@@ -438,6 +417,34 @@ QWidget* ExportView::buildSettings() {
     scroll->setFixedWidth(330);
     scroll->setWidget(content);
     return scroll;
+}
+
+// The duration: a slider and a field over the same seconds.
+QHBoxLayout* ExportView::buildDuration() {
+    ExportModel& m = screenModel_.model();
+    const ui::Value<State>& state = screenModel_.state();
+    auto* duration = row(nullptr, 6);
+    duration->addWidget(ui::makeLabel(QStringLiteral("Duration"), ui::text::body));
+    auto* slider = new ui::Slider(ExportModel::secondsRange.lower, ExportModel::secondsRange.upper, 1);
+    slider->setObjectName(QStringLiteral("durationSlider"));
+    ui::bind(slider, state, [](const State& s) { return s.seconds; }, [&m](double v) { m.setSeconds(v); });
+    duration->addWidget(slider, 1);
+    auto* field = new QLineEdit;
+    field->setObjectName(QStringLiteral("durationField"));
+    field->setFixedWidth(54);
+    field->setAlignment(Qt::AlignRight);
+    field->setPlaceholderText(QStringLiteral("20"));
+    field->setFont(ui::text::body.font());
+    // A field the user is typing in is left alone; it shows the model's reading once the edit ends.
+    state.bind(field, [field](const State& s) {
+        if (!field->hasFocus()) ui::show(field, s.secondsText);
+    });
+    ui::onUserEdit(field, [&m](const QString& text) { m.setSecondsFromText(text); });
+    connect(field, &QLineEdit::editingFinished, field,
+            [this, field] { ui::show(field, screenModel_.state().current().secondsText); });
+    duration->addWidget(field);
+    duration->addWidget(ui::makeLabel(QStringLiteral("s"), ui::text::caption, ui::palette::secondary));
+    return duration;
 }
 
 QWidget* ExportView::buildAudioSection() {

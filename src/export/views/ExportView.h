@@ -59,6 +59,7 @@ protected:
 private:
     QWidget* buildBrowser();
     QWidget* buildSettings();
+    QHBoxLayout* buildDuration();
     QWidget* buildAudioSection();
     QWidget* buildEdgeFades();
     QWidget* buildFooter();

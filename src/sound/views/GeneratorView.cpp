@@ -323,9 +323,23 @@ QWidget* GeneratorView::buildControls() {
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(14);
-    BinauralModel& g = gen();
 
-    // Mode bar.
+    addModeBar(column);
+    addNarrationBanner(column);
+    addBand(column);
+    addTempoRow(column);
+    addWaveAndMetronome(column);
+    addRhythm(column);
+    addTuning(column);
+    addVolumes(column);
+    addPresets(column);
+    addSessionLength(column);
+    column->addStretch(1);
+    return content;
+}
+
+void GeneratorView::addModeBar(QVBoxLayout* column) {
+    BinauralModel& g = gen();
     auto* modeBar = new QVBoxLayout;
     modeBar->setSpacing(4);
     auto* chips = row(8);
@@ -357,8 +371,10 @@ QWidget* GeneratorView::buildControls() {
     });
     connect(producerChip_, &QAbstractButton::clicked, this, [&g] { g.toggleProducer(); });
     connect(libraryButton_, &QAbstractButton::clicked, this, [&g] { g.toggleLibrary(); });
+}
 
-    // Narration banner.
+void GeneratorView::addNarrationBanner(QVBoxLayout* column) {
+    BinauralModel& g = gen();
     auto* banner = new ui::Card(nullptr, 9, 8);
     banner->setFrame(ui::Frame{ui::withAlpha(volColor, 0.12), {}, 8});
     banner->setObjectName(QStringLiteral("narrationBanner"));
@@ -382,8 +398,10 @@ QWidget* GeneratorView::buildControls() {
     banner->column()->addLayout(bannerRow);
     narration_ = banner;
     column->addWidget(banner);
+}
 
-    // Band tabs and card.
+// The band tabs and the band's card.
+void GeneratorView::addBand(QVBoxLayout* column) {
     auto* tabs = row(6);
     for (const BandInfo& b : Bands::all()) {
         auto* tab = new BandTabButton(b.key, b.name, b.label);
@@ -405,8 +423,10 @@ QWidget* GeneratorView::buildControls() {
     bandDesc_ = ui::makeWrappingLabel({}, ui::text::caption, secondary);
     card->addWidget(bandDesc_);
     column->addLayout(card);
+}
 
-    // Tempo row.
+void GeneratorView::addTempoRow(QVBoxLayout* column) {
+    BinauralModel& g = gen();
     QHBoxLayout* tempo;
     tempoRow_ = rowWidget(tempo, 8);
     tempoButton_ = new ui::Chip(QStringLiteral("Tempo"), QStringLiteral("metronome"),
@@ -434,8 +454,10 @@ QWidget* GeneratorView::buildControls() {
                        if (auto v = parseTypedNumber(text)) model_->typeTempo(*v);
                    });
     connect(tempoSlider_, &ui::Slider::edited, this, [this](double v) { model_->slideTempo(v); });
+}
 
-    // Wave and metronome rows.
+void GeneratorView::addWaveAndMetronome(QVBoxLayout* column) {
+    BinauralModel& g = gen();
     QHBoxLayout* wave;
     waveRow_ = rowWidget(wave, 6);
     wave->addWidget(fixedLabel(QStringLiteral("Wave"), 52));
@@ -463,8 +485,10 @@ QWidget* GeneratorView::buildControls() {
     }
     metro->addStretch(1);
     column->addWidget(metroRow_);
+}
 
-    // Rhythm row and line.
+void GeneratorView::addRhythm(QVBoxLayout* column) {
+    BinauralModel& g = gen();
     QHBoxLayout* rhythm;
     rhythmRow_ = rowWidget(rhythm, 8);
     rhythm->addWidget(fixedLabel(QStringLiteral("Rhythm"), 52));
@@ -477,8 +501,11 @@ QWidget* GeneratorView::buildControls() {
     column->addWidget(rhythmRow_);
     rhythmLine_ = new ui::TruncatingLabel({}, ui::text::caption, secondary);
     column->addWidget(rhythmLine_);
+}
 
-    // Pulse and carrier rows: a label, a slider over part of the range and a field over all of it.
+// Pulse and carrier rows: a label, a slider over part of the range and a field over all of it.
+void GeneratorView::addTuning(QVBoxLayout* column) {
+    BinauralModel& g = gen();
     auto hzRow = [&](QLabel*& name, ui::Slider*& slider, QLineEdit*& field, double lo, double hi, const char* key,
                      void (BinauralModel::*set)(double), QString GeneratorState::*text) {
         QHBoxLayout* r;
@@ -506,8 +533,10 @@ QWidget* GeneratorView::buildControls() {
     explanation_->setObjectName(QStringLiteral("explanation"));
     column->addWidget(explanation_);
     column->addWidget(new ui::Divider);
+}
 
-    // Volume rows.
+void GeneratorView::addVolumes(QVBoxLayout* column) {
+    BinauralModel& g = gen();
     auto volumeRow = [&](QLabel*& name, ui::Slider*& slider, QLabel*& text, auto set, auto adjust) {
         auto* r = row(8);
         name = fixedLabel({}, 60);
@@ -532,8 +561,10 @@ QWidget* GeneratorView::buildControls() {
     ambVolSlider_->setObjectName(QStringLiteral("ambVolSlider"));
     ambName->setText(QStringLiteral("Amb Vol"));
     column->addWidget(new ui::Divider);
+}
 
-    // Presets.
+void GeneratorView::addPresets(QVBoxLayout* column) {
+    BinauralModel& g = gen();
     column->addWidget(ui::makeLabel(QStringLiteral("Presets"), ui::text::headline));
     auto* presets = row(6);
     for (const BinauralPreset& p : BinauralPresets::all()) {
@@ -544,8 +575,10 @@ QWidget* GeneratorView::buildControls() {
     }
     presets->addStretch(1);
     column->addLayout(presets);
+}
 
-    // Session length.
+void GeneratorView::addSessionLength(QVBoxLayout* column) {
+    BinauralModel& g = gen();
     column->addWidget(ui::makeLabel(QStringLiteral("Session Length"), ui::text::headline));
     auto* length = row(6);
     hoursField_ = makeNumberField(40, QStringLiteral("0"), QStringLiteral("sessionHours"));
@@ -580,8 +613,6 @@ QWidget* GeneratorView::buildControls() {
     }
     durations->addStretch(1);
     column->addLayout(durations);
-    column->addStretch(1);
-    return content;
 }
 
 void GeneratorView::resizeEvent(QResizeEvent* event) {
@@ -774,22 +805,36 @@ QWidget* GeneratorView::buildFooter() {
 }
 
 void GeneratorView::render(const GeneratorState& s) {
-    // Mode bar and banner.
+    renderModeBar(s);
+    renderBand(s);
+    renderProducer(s);
+    renderTuning(s);
+    renderSounds(s);
+    renderExportCard(s);
+    renderLibrary(s);
+    renderFooter(s);
+}
+
+// The mode bar and the narration banner.
+void GeneratorView::renderModeBar(const GeneratorState& s) {
     isoChip_->setOn(s.isochronicOn);
     producerChip_->setOn(s.producerOn);
     libraryButton_->setSelected(s.libraryOpen);
     modeCaption_->setText(s.modeCaption);
     setShown(narration_, s.hasNarration);
     narrationLine_->setText(s.narrationLine);
+}
 
-    // Band.
+void GeneratorView::renderBand(const GeneratorState& s) {
     for (std::size_t i = 0; i < bandTabs_.size() && i < s.bands.size(); ++i) bandTabs_[i]->setActive(s.bands[i].active);
     bandLabel_->setText(s.bandLabel);
     ui::setTextColour(bandLabel_, bandColour(s.bandKey));
     beatText_->setText(s.beatText);
     bandDesc_->setText(s.bandDesc);
+}
 
-    // Producer sections.
+// The producer rows: tempo, wave, metronome and rhythm.
+void GeneratorView::renderProducer(const GeneratorState& s) {
     setShown(tempoRow_, s.producer);
     tempoButton_->setSelected(s.tempoMode);
     setProminent(tempoButton_, s.tempoMode ? volColor : ui::withAlpha(Qt::gray, 0.35), s.tempoMode);
@@ -812,8 +857,10 @@ void GeneratorView::render(const GeneratorState& s) {
     rhythmName_->setText(s.rhythmName);
     rhythmLine_->setText(s.rhythmLine);
     setShown(pulseRow_, !s.producerTools);
+}
 
-    // Tuning and volumes.
+// The pulse and carrier, the volumes and the session lengths.
+void GeneratorView::renderTuning(const GeneratorState& s) {
     pulseLabel_->setText(s.pulseLabel);
     carrierLabel_->setText(s.carrierLabel);
     beatVolLabel_->setText(s.beatVolLabel);
@@ -831,8 +878,9 @@ void GeneratorView::render(const GeneratorState& s) {
         setProminent(c, d.live ? volColor : d.selected ? ui::palette::accent : ui::withAlpha(Qt::gray, 0.25),
                      d.selected);
     }
+}
 
-    // Sounds.
+void GeneratorView::renderSounds(const GeneratorState& s) {
     for (SoundTileView* tile : tiles_) {
         for (const auto* list : {&s.ambienceTiles, &s.layerTiles})
             for (const auto& t : *list)
@@ -840,8 +888,9 @@ void GeneratorView::render(const GeneratorState& s) {
     }
     noneButton_->setSelected(s.noneTinted);
     noneStatus_->setText(s.noneStatus);
+}
 
-    // Export card.
+void GeneratorView::renderExportCard(const GeneratorState& s) {
     formatPicker_->setValue(int(s.exportFormat));
     formatPicker_->setEnabled(s.formatEnabled);
     setShown(overHourNote_, s.overHourNote);
@@ -854,14 +903,16 @@ void GeneratorView::render(const GeneratorState& s) {
     result_->setText(s.exportStatus);
     ui::setTextColour(result_, s.exportSucceeded ? green : red);
     setShown(reveal_, s.exportSucceeded);
+}
 
-    // Library band.
+void GeneratorView::renderLibrary(const GeneratorState& s) {
     setShown(libraryDivider_, s.libraryOpen);
     setShown(library_, s.libraryOpen);
     libraryCaption_->setText(s.libraryCaption);
     if (s.libraryOpen) libraryRows_->apply(s.libraryRows);
+}
 
-    // Footer.
+void GeneratorView::renderFooter(const GeneratorState& s) {
     sessionButton_->setTitle(s.sessionButton);
     sessionButton_->setSymbol(s.sessionSymbol);
     const QColor tint = s.playing ? red : bandColour(s.bandKey);

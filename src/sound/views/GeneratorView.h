@@ -56,11 +56,31 @@ protected:
 
 private:
     QWidget* buildControls();
+    // The controls column's sections, top to bottom.
+    void addModeBar(QVBoxLayout* column);
+    void addNarrationBanner(QVBoxLayout* column);
+    void addBand(QVBoxLayout* column);
+    void addTempoRow(QVBoxLayout* column);
+    void addWaveAndMetronome(QVBoxLayout* column);
+    void addRhythm(QVBoxLayout* column);
+    void addTuning(QVBoxLayout* column);
+    void addVolumes(QVBoxLayout* column);
+    void addPresets(QVBoxLayout* column);
+    void addSessionLength(QVBoxLayout* column);
     QWidget* buildSounds();
     QWidget* buildExportCard();
     QWidget* buildLibrary();
     QWidget* buildFooter();
+
     void render(const GeneratorState& s);
+    void renderModeBar(const GeneratorState& s);
+    void renderBand(const GeneratorState& s);
+    void renderProducer(const GeneratorState& s);
+    void renderTuning(const GeneratorState& s);
+    void renderSounds(const GeneratorState& s);
+    void renderExportCard(const GeneratorState& s);
+    void renderLibrary(const GeneratorState& s);
+    void renderFooter(const GeneratorState& s);
     BinauralModel& gen() { return model_->generator(); }
 
     std::unique_ptr<GeneratorScreenModel> model_;
