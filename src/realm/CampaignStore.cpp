@@ -44,6 +44,8 @@ void CampaignStore::writeArchive() {
     defaults_.set(archiveKey, json::dump(json::encode(archived_)));
 }
 
+void CampaignStore::setThreshold(double pct) { defaults_.set(thresholdKey, pct); }
+
 double CampaignStore::thresholdSnapshot() const {
     const double v = stored::number(defaults_, thresholdKey).value_or(0);
     if (v == 0) return SavedCampaign::defaultThresholdPct;

@@ -56,6 +56,8 @@ public:
 
     // The gate percent chosen in the settings, as a stage takes it: 0.67 when unset.
     double thresholdSnapshot() const;
+    // Stores the gate percent as the settings' slider gives it; the next stage takes it.
+    void setThreshold(double pct);
 
 signals:
     void currentChanged();

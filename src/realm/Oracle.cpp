@@ -41,6 +41,8 @@ bool Oracle::flag(const QString& key) const {
 
 bool Oracle::readsNotes() const { return flag(readsNotesKey); }
 bool Oracle::readsHistory() const { return flag(readsHistoryKey); }
+void Oracle::setReadsNotes(bool on) { defaults_.set(readsNotesKey, on); }
+void Oracle::setReadsHistory(bool on) { defaults_.set(readsHistoryKey, on); }
 
 std::vector<Borrowable> Oracle::borrowables(int limit, Date now) const {
     if (limit < 1 || !readsNotes()) return {};

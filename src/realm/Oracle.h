@@ -50,6 +50,8 @@ public:
     // True unless a Boolean false is stored.
     bool readsNotes() const;
     bool readsHistory() const;
+    void setReadsNotes(bool on);
+    void setReadsHistory(bool on);
 
     // At most `limit` open items of the user's list notes, best first (none for a limit below 1).
     std::vector<Borrowable> borrowables(int limit, Date now) const;

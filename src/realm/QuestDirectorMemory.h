@@ -56,7 +56,9 @@ public:
 
     std::int64_t rainPlays() const;
     void setRainPlays(std::int64_t plays) { defaults_.set(rainPlaysKey, DefaultsValue(plays)); }
+    // The realm's sounds, switched in the realm settings (absent: off).
     bool soundsOn() const;
+    void setSoundsOn(bool on) { defaults_.set(soundsKey, on); }
     // The character chosen in the realm gate: 0 Fen, 1 Corva (absent: 0).
     std::int64_t character() const;
 

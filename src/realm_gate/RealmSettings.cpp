@@ -1,7 +1,5 @@
 #include "realm_gate/RealmSettings.h"
 
-#include "platform/Defaults.h"
-#include "platform/StoredRecord.h"
 #include "realm/CampaignStore.h"
 #include "realm/MannaStore.h"
 #include "realm/Oracle.h"
@@ -20,7 +18,8 @@ RealmSettings::RealmSettings(GateServices gate, const SettingsStart& start, QObj
     : ScreenModel(parent),
       gate_(std::move(gate)),
       pct_(start.pct),
-      dayNames_(start.dayNames) {
+      dayNames_(start.dayNames),
+      memory_(gate_.defaults, gate_.dates) {
     recomputeOn(&gate_.manna, &MannaStore::restChanged);
     recomputeOn(&gate_.campaigns, &CampaignStore::currentChanged);
 }
@@ -39,14 +38,14 @@ RealmSettingsState RealmSettings::compute() const {
     s.readsHistory = gate_.oracle.readsHistory();
     s.readsNotes = gate_.oracle.readsNotes();
     s.wantsGuidance = gate_.guidance.get ? gate_.guidance.get() : false;
-    s.sounds = stored::lenientBoolean(gate_.defaults, DirectorMemory::soundsKey).value_or(false);
+    s.sounds = memory_.soundsOn();
     return s;
 }
 
 void RealmSettings::setThreshold(double pct) {
     if (!std::isfinite(pct)) return;
     pct_ = pct;
-    gate_.defaults.set(CampaignStore::thresholdKey, pct);
+    gate_.campaigns.setThreshold(pct);
     refresh();
 }
 
@@ -58,12 +57,12 @@ void RealmSettings::toggleRestDay(int weekday) {
 }
 
 void RealmSettings::setReadsHistory(bool on) {
-    gate_.defaults.set(Oracle::readsHistoryKey, on);
+    gate_.oracle.setReadsHistory(on);
     refresh();
 }
 
 void RealmSettings::setReadsNotes(bool on) {
-    gate_.defaults.set(Oracle::readsNotesKey, on);
+    gate_.oracle.setReadsNotes(on);
     refresh();
 }
 
@@ -73,7 +72,7 @@ void RealmSettings::setWantsGuidance(bool on) {
 }
 
 void RealmSettings::setSounds(bool on) {
-    gate_.defaults.set(DirectorMemory::soundsKey, on);
+    memory_.setSoundsOn(on);
     refresh();
 }
 

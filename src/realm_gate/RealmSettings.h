@@ -2,6 +2,7 @@
 // The realm's own settings: the gate's threshold, rest days, what the Oracle may read, the
 // character, the guide and the realm's sounds. Every control writes through at once.
 
+#include "realm/QuestDirectorMemory.h"
 #include "realm_gate/GateServices.h"
 #include "realm_gate/GateStart.h"
 #include "ui/ScreenModel.h"
@@ -56,6 +57,7 @@ private:
     GateServices gate_;
     double pct_;
     QStringList dayNames_;
+    DirectorMemory memory_;  // the realm's sounds switch, kept with the quest director's values
 };
 
 }  // namespace nb
