@@ -12,10 +12,10 @@
 #include "app/LightNetworkUpkeep.h"
 #include "app/NoteEditWindows.h"
 #include "app/SceneChoice.h"
-#include "platform/QuickKeys.h"
 #include "app/ShellServices.h"
 #include "app/StatusMenuModel.h"
 #include "platform/Clock.h"
+#include "platform/QuickKeys.h"
 
 #include <QObject>
 #include <QStringList>

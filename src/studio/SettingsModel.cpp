@@ -32,7 +32,7 @@ QString SettingsModel::designBlurb(int design) {
 }
 
 SettingsModel::SettingsModel(CustomizationStore& customization, AccessibilityTrust& trust, NotificationHub& hub,
-                               MainQueue& queue, std::function<void()> openQuickKeys, QObject* parent)
+                             MainQueue& queue, std::function<void()> openQuickKeys, QObject* parent)
     : ui::ScreenModel<SettingsState>(parent),
       customization_(customization),
       trust_(trust),

@@ -55,7 +55,7 @@ public:
     static QString designBlurb(int design);
 
     SettingsModel(CustomizationStore& customization, AccessibilityTrust& trust, NotificationHub& hub,
-                   MainQueue& queue, std::function<void()> openQuickKeys, QObject* parent = nullptr);
+                  MainQueue& queue, std::function<void()> openQuickKeys, QObject* parent = nullptr);
     ~SettingsModel() override;
 
     // Starts or stops the trust poll and the two subscriptions.

@@ -53,7 +53,8 @@ struct PlannerScreensRig : PlannerRig {
         drafts = std::make_unique<NightSchedulizer>(*planner);
         speech->installed = {soundtest::voice("gmw/en-US", "English (America)", "en-US")};
         windDown = std::make_unique<WindDownModel>(
-            WindDownModel::Services{WindDownComposer::tonight({*journal, *planner, context, clock}), context, queue, hub, speech});
+            WindDownModel::Services{WindDownComposer::tonight({*journal, *planner, context, clock}), context, queue, hub,
+                                    speech});
     }
     PlannerStores stores() {
         return {*planner, *engine, *suggest, *habits, *prompts, *defaults, queue, *journal, *drafts, *windDown};

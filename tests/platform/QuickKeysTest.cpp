@@ -1,7 +1,7 @@
 // Quick keys: the combination of a key press, the stored form, and the manager against the
 // memory twin of the global grabs.
-#include "platform/QuickKeys.h"
 #include "platform/Log.h"
+#include "platform/QuickKeys.h"
 
 #include "support/ServiceRig.h"
 

@@ -19,7 +19,7 @@ protected:
 
     std::unique_ptr<SettingsModel> make() {
         return std::make_unique<SettingsModel>(rig.store, rig.trust, rig.services.hub, rig.services.queue,
-                                                rig.openQuickKeys);
+                                               rig.openQuickKeys);
     }
     const nb::SettingsState& state() const { return model->state().current(); }
     // Shows the screen with a first trust answer.

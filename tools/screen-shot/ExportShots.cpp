@@ -42,7 +42,7 @@ nb::ui::Shot build(const QString& state, nb::ui::ShotContext& context) {
         model.startExport(QStringLiteral("/home/user/Videos/") +
                           nb::ExportModel::proposedFileName(context.clock.now(), context.dates));
     shot->screen = std::make_unique<nb::ExportView>(model, context.clock, context.dates,
-                                                      [](QWidget*, const QString&) { return std::nullopt; });
+                                                    [](QWidget*, const QString&) { return std::nullopt; });
     nb::ui::Shot out;
     out.widget = shot->screen.get();
     out.owner = shot;

@@ -1,7 +1,7 @@
 // The studio's quick-keys screen over a few bindings held in memory, in each of its states.
 
-#include "platform/QuickKeys.h"
 #include "platform/HotKeys.h"
+#include "platform/QuickKeys.h"
 #include "studio/views/QuickKeysView.h"
 #include "ui/ScreenRegistry.h"
 

@@ -270,7 +270,7 @@ std::optional<QString> ExportView::askSavePath(QWidget* parent, const QString& p
 }
 
 ExportView::ExportView(ExportModel& model, const Clock& clock, const DateContext& dates, SaveDialog save,
-                           QWidget* parent)
+                       QWidget* parent)
     : QWidget(parent), screenModel_(model), clock_(clock), dates_(dates), save_(std::move(save)) {
     setPalette(ui::darkPalette());
     setAutoFillBackground(true);

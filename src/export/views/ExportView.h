@@ -44,7 +44,7 @@ public:
     static std::optional<QString> askSavePath(QWidget* parent, const QString& proposedPath);
 
     ExportView(ExportModel& model, const Clock& clock, const DateContext& dates, SaveDialog save = askSavePath,
-                 QWidget* parent = nullptr);
+               QWidget* parent = nullptr);
     ~ExportView() override;
 
     ExportScreenModel& screenModel() { return screenModel_; }

@@ -297,7 +297,7 @@ GeneratorView::GeneratorView(BinauralModel& generator, Actions actions, QWidget*
 
     // The save dialog belongs to the screen; the model asks for it while the screen lives.
     generator.setSaveChooser([self = QPointer<GeneratorView>(this)](const QString& name, const QString& folder,
-                                                                      AudioFormat format) -> std::optional<QString> {
+                                                                    AudioFormat format) -> std::optional<QString> {
         if (!self) return std::nullopt;
         QFileDialog dialog(self, QStringLiteral("Export Audio"), folder);
         dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -1,10 +1,10 @@
 // Quick keys end to end on a real X server: a combination typed into the quick-keys screen and
 // saved, then typed again with xdotool, performs its action; one that another program holds fails
 // its registration with the log line, never a crash. Skipped without a display.
-#include "platform/QuickKeys.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
+#include "platform/QuickKeys.h"
 #include "platform/X11HotKeys.h"
 #include "studio/views/QuickKeysView.h"
 
