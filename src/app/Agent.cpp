@@ -2,6 +2,7 @@
 
 #include "app/AgentAssembly.h"
 #include "app/DesktopServices.h"
+#include "app/ProcessViews.h"
 #include "app/QuitGuardAlert.h"
 #include "app/StatusMenu.h"
 #include "app/WallpaperWindow.h"
@@ -30,6 +31,7 @@ int runWithStores(const QStringList& arguments) {
     SystemServices system;
     const ProcessStores::Services services = system.services();
     ProcessStores stores(services);
+    ProcessViews views(ProcessViews::system());
 
     QtRepeatingTimers timers;
     X11WallpaperHost wallpaper;
@@ -37,7 +39,7 @@ int runWithStores(const QStringList& arguments) {
     TrayStatusItem statusItem;
     DesktopReminderNotifier notifier(services.queue);
     X11HotKeys globalKeys;
-    AgentAssembly agent(stores, services,
+    AgentAssembly agent(stores, views, services,
                         AgentDesktop{timers, wallpaper, events, statusItem, notifier, globalKeys,
                                      PointerPosition::system(), systemDesktopIconSource(),
                                      systemLightNetworkDesktop(), nullptr,
@@ -46,7 +48,7 @@ int runWithStores(const QStringList& arguments) {
                         arguments, qgetenv("NB_NO_PAUSE") == "1");
     AppController& controller = agent.controller();
     QPointer<AppController> weak(&controller);
-    wallpaper.setOverlayFactory(noteOverlayViews(stores.notes, stores.files, [weak] {
+    wallpaper.setOverlayFactory(noteOverlayViews(stores.notes, views.files, [weak] {
         return weak ? weak->firstRendererScene() : -1;
     }));
     // Launching finishes once the event loop runs.

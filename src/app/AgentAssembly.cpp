@@ -1,6 +1,7 @@
 #include "app/AgentAssembly.h"
 
 #include "app/NoteEditWindows.h"
+#include "app/ProcessViews.h"
 #include "realm_gate/views/GateScreens.h"
 #include "realm_gate/views/GuideGateScreen.h"
 #include "scenes/DesktopIconSource.h"
@@ -43,36 +44,37 @@ private:
 namespace {
 
 // The gate's screens on the process's stores, the guide's among them.
-GateScreens everyGateScreen(ProcessStores& stores, const ProcessStores::Services& services) {
+GateScreens everyGateScreen(ProcessStores& stores, ZizadoruvBanner& banner, const ProcessStores::Services& services) {
     GuideStore& guide = stores.guide;
     GateScreens screens = gateScreens(
         {services.defaults, services.clock, services.dates, stores.notes, stores.quests, stores.campaigns, stores.manna,
-         stores.oracle, stores.director, [&stores](const QString& text) { stores.banner.show(text); },
+         stores.oracle, stores.director, [&banner](const QString& text) { banner.show(text); },
          {[&guide] { return guide.wantsGuidance(); }, [&guide](bool on) { guide.setWantsGuidance(on); }}});
     screens[GateRoute::guide] = guideGateScreen(
         {stores.guide,
          {stores.notes, stores.quests, stores.oracle, stores.habits, stores.planner, services.clock, services.dates},
-         stores.banner.queue()});
+         banner.queue()});
     return screens;
 }
 
 }  // namespace
 
-AgentAssembly::AgentAssembly(ProcessStores& stores, const ProcessStores::Services& services, AgentDesktop desktop,
-                             QStringList arguments, bool noPause)
+AgentAssembly::AgentAssembly(ProcessStores& stores, ProcessViews& views, const ProcessStores::Services& services,
+                             AgentDesktop desktop, QStringList arguments, bool noPause)
     : services_(services),
       desktop_(std::move(desktop)),
       hotKeys_(services_.defaults, services_.queue, desktop_.globalKeys),
       // On its own window once first opened; the controller installs the hook through which its
       // screens show a realm scene.
       gate_({services_.hub, {services_.defaults, services_.clock, services_.dates, stores.campaigns}},
-            everyGateScreen(stores, services_)),
-      realm_(stores, services_, desktop_.pointer, gate_),
+            everyGateScreen(stores, views.banner, services_)),
+      realm_(stores, views.banner, services_, desktop_.pointer, gate_),
       // Keeps the studio's navigation and the generator's session for the whole process.
       router_(&services_.hub, std::move(desktop_.soundOutput), services_.queue),
       trust_(std::move(desktop_.trustedIcons), services_.queue),
       studioContent_(router_, {stores.notes, services_.hub, services_.queue},
-                     builtStudioScreens(stores, services_, trust_, hotKeys_, [this] { realm_.showQuestLedger(); },
+                     builtStudioScreens(stores, views, services_, trust_, hotKeys_,
+                                        [this] { realm_.showQuestLedger(); },
                                         [this] { return controller_ ? controller_->displayedScene() : -1; })),
       studio_(studioContent_, services_.hub, arguments, [&stores] { stores.planner.pruneEmpty(); },
               desktop_.askQuit),
@@ -84,13 +86,13 @@ AgentAssembly::AgentAssembly(ProcessStores& stores, const ProcessStores::Service
     n.todayPin = &stores.planner;
     n.studio = &studio_;
     n.questDirector = &stores.questDirector();
-    n.speak = [&stores](const QString& speaker, const QString& text, const BannerActions& actions) {
-        stores.banner.show(text, actions, speaker);
+    n.speak = [&views](const QString& speaker, const QString& text, const BannerActions& actions) {
+        views.banner.show(text, actions, speaker);
     };
     n.realm = &realm_;
     n.sound = sound_.get();
     n.lightNetwork = desktop_.lightNetwork;
-    n.noteEditOverlays = systemNoteEditOverlays(stores.notes, stores.files, services_.hub);
+    n.noteEditOverlays = systemNoteEditOverlays(stores.notes, views.files, services_.hub);
     n.edge = &edgeTabs_;
     n.gate = gateLink_.get();
     n.campaigns = &stores.campaigns;

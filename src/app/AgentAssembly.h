@@ -8,10 +8,10 @@
 #include "app/AppController.h"
 #include "app/EdgeTab.h"
 #include "app/ProcessStores.h"
-#include "platform/QuickKeys.h"
 #include "app/RealmPanels.h"
 #include "app/RouterStudio.h"
 #include "app/StudioHost.h"
+#include "platform/QuickKeys.h"
 #include "realm_gate/views/WizardGateController.h"
 #include "studio/SettingsTrust.h"
 
@@ -28,6 +28,7 @@ class AudioOutput;
 class DesktopIconSource;
 class HotKeys;
 class PointerPosition;
+struct ProcessViews;
 
 // What the agent takes from the desktop it runs on. Each reference outlives the assembly.
 struct AgentDesktop {
@@ -50,8 +51,8 @@ class AgentAssembly {
 public:
     // `arguments` are the raw process arguments; `noPause` is NB_NO_PAUSE being "1". Stored quick
     // keys are grabbed now; nothing else starts before controller().launch().
-    AgentAssembly(ProcessStores& stores, const ProcessStores::Services& services, AgentDesktop desktop,
-                  QStringList arguments, bool noPause);
+    AgentAssembly(ProcessStores& stores, ProcessViews& views, const ProcessStores::Services& services,
+                  AgentDesktop desktop, QStringList arguments, bool noPause);
     ~AgentAssembly();
     AgentAssembly(const AgentAssembly&) = delete;
     AgentAssembly& operator=(const AgentAssembly&) = delete;

@@ -12,7 +12,6 @@ namespace nb {
 
 ProcessStores::ProcessStores(Services s)
     : notes(s.defaults, s.clock, s.hub),
-      files(s.desktop),
       noteList_(notes),
       manna(s.defaults, s.dates, s.hub),
       campaigns(s.defaults, s.clock, s.hub, manna),
@@ -28,9 +27,8 @@ ProcessStores::ProcessStores(Services s)
       suggest(planner, journal, notes, s.defaults),
       scheduleSuggest(suggest),
       nightSchedule(planner),
-      windDown(WindDownModel::Services{WindDownComposer::tonight({journal, planner, s.dates, s.clock}), s.dates, s.queue,
-                                       s.hub, SpeechSynth::system()}),
-      banner(s.queue, std::move(s.bannerArea)),
+      windDown(WindDownModel::Services{WindDownComposer::tonight({journal, planner, s.dates, s.clock}), s.dates,
+                                       s.queue, s.hub, SpeechSynth::system()}),
       guide(s.defaults),
       directorLink_(director) {
     notes.setClipboard(&s.clipboard);
@@ -64,9 +62,7 @@ ProcessStores::Services SystemServices::services() {
                                    MainQueue::shared(),
                                    calendar_,
                                    Clipboard::system(),
-                                   bell_,
-                                   DesktopFiles::systemLocations(),
-                                   {}};
+                                   bell_};
 }
 
 }  // namespace nb

@@ -2,7 +2,8 @@
 // The composition root: every store and engine of the process, built once, in dependency order,
 // from the services it is handed, and wired to its neighbours here and nowhere else. The agent
 // owns one for its whole run and hands references to the controller and the views; no store
-// reaches for another through a global.
+// reaches for another through a global. The widgets the process shares are kept apart
+// (app/ProcessViews.h).
 //
 // Members are built in the order they are declared and destroyed in the reverse order, so each
 // one outlives everything that refers to it. Main thread only.
@@ -11,7 +12,6 @@
 #include "app/ShellServices.h"
 #include "notes/CustomizationStore.h"
 #include "notes/NoteServices.h"
-#include "notes/views/DesktopFiles.h"
 #include "planner/DumpDateDetector.h"
 #include "planner/HabitStore.h"
 #include "planner/JournalStore.h"
@@ -26,7 +26,6 @@
 #include "realm/QuestDirector.h"
 #include "realm/QuestStore.h"
 #include "realm/StoreNotes.h"
-#include "realm/views/ZizadoruvBanner.h"
 #include "realm_gate/GuideStore.h"
 #include "sound/WindDownModel.h"
 
@@ -44,8 +43,6 @@ public:
         CalendarStore& calendar;
         Clipboard& clipboard;  // pasted into new notes
         RealmSounds& bell;     // the realm's sounds
-        DesktopFiles::Locations desktop;
-        ZizadoruvBanner::ScreenArea bannerArea;  // empty: the primary screen
     };
 
     explicit ProcessStores(Services services);
@@ -57,7 +54,6 @@ public:
     QuestDirectorLink& questDirector() { return directorLink_; }
 
     CustomizationStore notes;
-    DesktopFiles files;
 
 private:
     StoreNotes noteList_;  // the quest store reads the notes store's list
@@ -79,7 +75,6 @@ public:
     NightSchedulizer nightSchedule;
     WindDownModel windDown;  // tonight's narration, made from the journal tab
 
-    ZizadoruvBanner banner;
     GuideStore guide;
 
 private:
@@ -97,8 +92,8 @@ private:
 };
 
 // The services of the running program: the platform's own defaults, clock, dates, hub and main
-// queue, the calendars under their default folder, the system clipboard, the desktop's bell and
-// the user's Desktop folder. The one place the agent looks them up.
+// queue, the calendars under their default folder, the system clipboard and the desktop's bell.
+// The one place the agent looks them up.
 class SystemServices {
 public:
     SystemServices();

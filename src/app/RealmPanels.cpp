@@ -7,20 +7,20 @@
 namespace nb {
 namespace {
 
-QuestLedgerServices ledgerServices(ProcessStores& stores, const ProcessStores::Services& services) {
-    ZizadoruvBanner& banner = stores.banner;
+QuestLedgerServices ledgerServices(ProcessStores& stores, ZizadoruvBanner& banner,
+                                   const ProcessStores::Services& services) {
     return QuestLedgerServices{stores.notes, stores.quests, services.hub, services.clock, services.dates,
                                [&banner](const QString& line) { banner.show(line); }, {}};
 }
 
 }  // namespace
 
-RealmPanels::RealmPanels(ProcessStores& stores, const ProcessStores::Services& services, PointerPosition& pointer,
-                         WizardGateController& gate)
+RealmPanels::RealmPanels(ProcessStores& stores, ZizadoruvBanner& banner, const ProcessStores::Services& services,
+                         PointerPosition& pointer, WizardGateController& gate)
     : menuStores_{stores.notes, stores.quests, stores.campaigns, stores.manna, services.hub, services.clock},
-      banner_(stores.banner),
+      banner_(banner),
       ball_(services.queue, pointer, [this](MagicBallWindows::MenuHost host) { return makeRealmMenu(host); }),
-      ledger_(ledgerServices(stores, services)),
+      ledger_(ledgerServices(stores, banner, services)),
       gate_(gate) {}
 
 RealmPanels::~RealmPanels() = default;

@@ -16,11 +16,12 @@ namespace nb {
 
 class PointerPosition;
 class WizardGateController;
+class ZizadoruvBanner;
 
 class RealmPanels : public RealmWindows {
 public:
-    RealmPanels(ProcessStores& stores, const ProcessStores::Services& services, PointerPosition& pointer,
-                WizardGateController& gate);
+    RealmPanels(ProcessStores& stores, ZizadoruvBanner& banner, const ProcessStores::Services& services,
+                PointerPosition& pointer, WizardGateController& gate);
     ~RealmPanels() override;
 
     bool anyVisible() const override;

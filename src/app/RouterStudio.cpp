@@ -1,5 +1,6 @@
 #include "app/RouterStudio.h"
 
+#include "app/ProcessViews.h"
 #include "export/views/ExportView.h"
 #include "export/views/ShowInFolder.h"
 #include "planner_screens/views/CalendarTabView.h"
@@ -60,16 +61,16 @@ void RouterStudioContent::setIsochronic(bool tempo) {
 
 namespace {
 
-NotesSheetMaker notesStudio(ProcessStores& stores, const ProcessStores::Services& services,
+NotesSheetMaker notesStudio(ProcessStores& stores, ProcessViews& views, const ProcessStores::Services& services,
                             std::function<void()> showLedger, std::function<int()> sceneOnScreen) {
     NoteQuestLinks realm;
     realm.showLedger = std::move(showLedger);
     realm.place = [&stores](const Quest& quest) { return stores.director.specFor(quest); };
-    realm.speak = [&stores](const QString& line) { stores.banner.show(line); };
+    realm.speak = [&views](const QString& line) { views.banner.show(line); };
     return notesSheetMaker(
         NotesSheetServices{stores.notes, stores.quests, stores.suggest, services.hub, services.clock, services.dates,
                            std::move(realm), std::move(sceneOnScreen)},
-        [&stores](const QString& path) { return stores.files.icon(path); });
+        [&views](const QString& path) { return views.files.icon(path); });
 }
 
 QWidget* plannerScreen(ProcessStores& stores, const ProcessStores::Services& services, StudioShellModel& shell) {
@@ -85,16 +86,17 @@ QWidget* plannerScreen(ProcessStores& stores, const ProcessStores::Services& ser
 
 }  // namespace
 
-StudioContentFactory builtStudioScreens(ProcessStores& stores, const ProcessStores::Services& services,
+StudioContentFactory builtStudioScreens(ProcessStores& stores, ProcessViews& views,
+                                        const ProcessStores::Services& services,
                                         AccessibilityTrust& trust, HotKeyManager& hotKeys,
                                         std::function<void()> showLedger, std::function<int()> sceneOnScreen) {
-    return [&stores, &services, &trust, &hotKeys, showLedger, sceneOnScreen](StudioScreen screen,
+    return [&stores, &views, &services, &trust, &hotKeys, showLedger, sceneOnScreen](StudioScreen screen,
                                                                              StudioShellModel& shell) -> QWidget* {
         switch (screen) {
         case StudioScreen::settings:
             return new SettingsView(stores.notes, trust, services.hub, services.queue,
                                     [&shell] { shell.openQuickKeys(); },
-                                    notesStudio(stores, services, showLedger, sceneOnScreen));
+                                    notesStudio(stores, views, services, showLedger, sceneOnScreen));
         case StudioScreen::binaural:
             return makeGeneratorView(shell.router().binaural(), {[&shell] { shell.sendToVideo(); }, &showInFolder});
         case StudioScreen::planner: return plannerScreen(stores, services, shell);

@@ -9,6 +9,7 @@ namespace nb {
 
 class AccessibilityTrust;
 class HotKeyManager;
+struct ProcessViews;
 
 class RouterStudioContent : public StudioContent {
 public:
@@ -32,7 +33,8 @@ private:
 
 // The studio's screens: the settings screen with its notes and scene studio, the quick-keys screen,
 // the generator, the export and the planner. `showLedger` opens the Quest Ledger (a note row's link).
-StudioContentFactory builtStudioScreens(ProcessStores& stores, const ProcessStores::Services& services,
+StudioContentFactory builtStudioScreens(ProcessStores& stores, ProcessViews& views,
+                                        const ProcessStores::Services& services,
                                         AccessibilityTrust& trust, HotKeyManager& hotKeys,
                                         std::function<void()> showLedger, std::function<int()> sceneOnScreen);
 

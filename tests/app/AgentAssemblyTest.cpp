@@ -4,6 +4,7 @@
 #include "AppFakes.h"
 
 #include "app/AgentAssembly.h"
+#include "app/ProcessViews.h"
 #include "platform/HotKeys.h"
 #include "platform/PointerPosition.h"
 #include "realm/QuestDirector.h"
@@ -43,7 +44,7 @@ protected:
         speaker = output.get();
         LightNetworkDesktop desktopIcons{icons, [](std::function<void()> job) { job(); }, {}};
         agent = std::make_unique<AgentAssembly>(
-            stores, services,
+            stores, views, services,
             AgentDesktop{timers, host, events, status, notifier, keys, pointer, std::make_unique<FakeDesktopIconSource>(),
                          desktopIcons, std::move(output), [] { return nullptr; },
                          [](const QuitQuestion&) { return QuitAnswer::keepExporting; }, [this] { ++terminations; }},
@@ -84,9 +85,9 @@ protected:
     VdirCalendarStore calendar{folders.file(QStringLiteral("calendars")), clock, dates};
     FixedClipboard clipboard;
     SilentBell bell;
-    ProcessStores::Services services{*defaults, clock, dates, hub, queue, calendar, clipboard, bell,
-                                     DesktopFiles::Locations{}, {}};
+    ProcessStores::Services services{*defaults, clock, dates, hub, queue, calendar, clipboard, bell};
     ProcessStores stores{services};
+    ProcessViews views{{queue, {}, {}}};
     test::Steps steps;
     test::FakeTimers timers{steps};
     test::FakeHost host{steps};
@@ -153,7 +154,7 @@ TEST_F(AgentAssemblyTest, TheQuestDirectorSlowsTheJourneyAndSpeaksOnTheRealmMap)
     controller().selectSceneIndex(realmScenes::maps.lower);
     queue.advance(QuestDirector::tickSeconds + 0.1);
     EXPECT_FLOAT_EQ(sceneConstants().motion, QuestDirector::slowJourney);
-    EXPECT_NE(stores.banner.card(), nullptr) << "the guide's greeting";
+    EXPECT_NE(views.banner.card(), nullptr) << "the guide's greeting";
 }
 
 TEST_F(AgentAssemblyTest, TheRealmWindowsOpenFromTheStatusMenu) {

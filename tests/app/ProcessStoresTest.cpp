@@ -36,8 +36,7 @@ protected:
     VdirCalendarStore calendar{folders.file(QStringLiteral("calendars")), clock, dates};
     FixedClipboard clipboard;
     RecordingBell bell;
-    ProcessStores stores{ProcessStores::Services{*defaults, clock, dates, hub, queue, calendar, clipboard, bell,
-                                                 DesktopFiles::Locations{}, {}}};
+    ProcessStores stores{ProcessStores::Services{*defaults, clock, dates, hub, queue, calendar, clipboard, bell}};
 
     // A checklist note with the tasks, added through the notes store.
     QUuid addList(const QString& title, const QStringList& tasks) {

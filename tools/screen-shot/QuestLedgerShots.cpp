@@ -107,7 +107,7 @@ nb::ui::Shot build(const QString& state, nb::ui::ShotContext& context) {
     shot->calendar = std::make_unique<nb::VdirCalendarStore>(shot->calendars.path(), shot->clock, context.dates);
     shot->stores = std::make_unique<nb::ProcessStores>(nb::ProcessStores::Services{
         context.defaults, shot->clock, context.dates, context.hub, context.queue, *shot->calendar, shot->clipboard,
-        shot->bell, nb::DesktopFiles::Locations{}, {}});
+        shot->bell});
     nb::ProcessStores& stores = *shot->stores;
     if (state == QLatin1String("empty"))
         stores.notes.setNotes({checklist(QStringLiteral("Groceries"), {ChecklistItem(QStringLiteral("Milk"), false)})});
