@@ -194,6 +194,8 @@ bool SuggestEngine::includesMorning(Defaults& defaults) {
     return stored::boolean(defaults, morningKey).value_or(false);
 }
 
+void SuggestEngine::setIncludesMorning(Defaults& defaults, bool on) { defaults.set(morningKey, on); }
+
 QStringList SuggestEngine::remembered(const QString& key) const {
     return stored::stringArray(defaults_, key).values;
 }

@@ -67,6 +67,7 @@ public:
 
     // Whether the Morning Pages are gathered too (absent, or not a Boolean: no).
     static bool includesMorning(Defaults& defaults);
+    static void setIncludesMorning(Defaults& defaults, bool on);
 
     std::vector<Fragment> gatherFragments(Date now) const;
     std::vector<SuggestProposal> scheduleProposals(Date now) const;

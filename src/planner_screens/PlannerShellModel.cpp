@@ -53,7 +53,7 @@ void PlannerShellModel::runSuggestions() {
 
 void PlannerShellModel::setIncludeMorning(bool on) {
     if (on == state().current().includeMorning) return;
-    stores_.defaults.set(SuggestEngine::morningKey, on);
+    SuggestEngine::setIncludesMorning(stores_.defaults, on);
     if (stores_.suggest.hasRun()) stores_.suggest.refresh();
 }
 

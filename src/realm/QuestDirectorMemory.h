@@ -61,6 +61,10 @@ public:
     void setSoundsOn(bool on) { defaults_.set(soundsKey, on); }
     // The character chosen in the realm gate: 0 Fen, 1 Corva (absent: 0).
     std::int64_t character() const;
+    // Written by the gate, which keeps no director memory of its own.
+    static void setCharacter(Defaults& defaults, std::int64_t character) {
+        defaults.set(characterKey, DefaultsValue(character));
+    }
 
 private:
     // Strings that do not parse as UUIDs are skipped; a value that is not an array reads as empty.

@@ -56,7 +56,7 @@ void CampaignBuilder::setWish(const QString& text) {
 void CampaignBuilder::setOut() {
     if (committed_ || isBlank(goals12_)) return;
     committed_ = true;
-    gate_.defaults.set(DirectorMemory::characterKey, std::int64_t(characterID_ > 0 ? 1 : 0));
+    DirectorMemory::setCharacter(gate_.defaults, characterID_ > 0 ? 1 : 0);
     const std::optional<SavedCampaign>& running = gate_.campaigns.current();
     const std::int64_t number = running && running->completedAt ? running->campaignNumber + 1 : 1;
     const SavedCampaign started = gate_.campaigns.startCampaign(characterID_, number, goals12_, goals5_, wish_);

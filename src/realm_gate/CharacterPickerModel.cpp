@@ -27,7 +27,7 @@ CharacterPickerState CharacterPickerModel::compute() const {
 
 void CharacterPickerModel::pick(int index) {
     characterID_.set(index);
-    defaults_.set(DirectorMemory::characterKey, DefaultsValue(std::int64_t(WizardRealm::characterIndex(index))));
+    DirectorMemory::setCharacter(defaults_, WizardRealm::characterIndex(index));
     if (redrawRealm_) redrawRealm_();
 }
 
