@@ -17,7 +17,7 @@ struct HabitsWorld {
     PlannerScreensRig rig;
     HabitsTabModel model{*rig.habits, *rig.planner};
 
-    Date daysAgo(int n) const { return rig.context.addingDays(rig.clock.now(), -n); }
+    Date daysAgo(int n) const { return rig.dates.addingDays(rig.clock.now(), -n); }
     // A habit created some days ago at the given quota and pins, checked that many days ago.
     QUuid seed(int createdDaysAgo, int daysPerWeek, std::vector<int> pinned, std::vector<int> checkedDaysAgo,
                HabitKind kind = HabitKind::Build) {

@@ -154,10 +154,10 @@ TEST_F(HabitsTabViewFixture, TheRowsButtonsFollowTheirState) {
     Habit caffeine;
     caffeine.name = QStringLiteral("late caffeine");
     caffeine.kind = HabitKind::Quit;
-    caffeine.createdAt = rig.context.addingDays(rig.clock.now(), -3);
+    caffeine.createdAt = rig.dates.addingDays(rig.clock.now(), -3);
     rig.habits->setHabits({caffeine});
     const QUuid id = caffeine.id;
-    rig.habits->toggleCheck(id, rig.context.addingDays(rig.clock.now(), -1));
+    rig.habits->toggleCheck(id, rig.dates.addingDays(rig.clock.now(), -1));
     settle();
     HabitRowView* row = tab->rowView(id);
     EXPECT_EQ(row->checkBox()->toolTip(), QStringLiteral("Check = you stayed clear today"));
@@ -198,7 +198,7 @@ TEST_F(HabitsTabViewFixture, TheHeaderSwitchesToTheProgressViewAndBack) {
 TEST_F(HabitsTabViewFixture, AChipHidesItsCardAndASquareTellsItsDay) {
     Habit h;
     h.name = QStringLiteral("read");
-    h.createdAt = rig.context.addingDays(rig.clock.now(), -99);
+    h.createdAt = rig.dates.addingDays(rig.clock.now(), -99);
     rig.habits->setHabits({h});
     rig.habits->toggleCheck(h.id, rig.clock.now());
     rig.planner->setUiShowHabitProgress(true);

@@ -185,7 +185,7 @@ TEST_F(JournalFixture, DraftedTasksGoOnTheCalendarOnlyWhenTicked) {
 
     ASSERT_EQ(calendar().stored.size(), 2u);
     EXPECT_EQ(calendar().stored[0].title, QStringLiteral("call the bank tomorrow 3pm"));
-    EXPECT_EQ(stamp(rig.context, *calendar().stored[0].start), QStringLiteral("2026-03-05T15:00"));
+    EXPECT_EQ(stamp(rig.dates, *calendar().stored[0].start), QStringLiteral("2026-03-05T15:00"));
     EXPECT_EQ(*calendar().stored[0].end - *calendar().stored[0].start, 3600.0);
     EXPECT_EQ(calendar().stored[1].title, QStringLiteral("dentist friday"));
     EXPECT_TRUE(calendar().stored[1].allDay);

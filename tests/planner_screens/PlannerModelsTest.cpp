@@ -116,10 +116,10 @@ TEST_F(BrainDumpFixture, ThePopoverOpensAtTheEventTheDateOrTomorrowNine) {
     const QUuid plain = rig.planner->addItem(DumpHorizon::Week, QStringLiteral("water plants"));
     const QUuid dated = rig.planner->addItem(DumpHorizon::Week, QStringLiteral("dentist friday 2pm"));
     model.openSchedule(plain);
-    EXPECT_EQ(stamp(rig.context, model.state().current().scheduleDate), QStringLiteral("2026-03-05T09:00"));
+    EXPECT_EQ(stamp(rig.dates, model.state().current().scheduleDate), QStringLiteral("2026-03-05T09:00"));
     EXPECT_EQ(model.state().current().schedulingItem, plain);
     model.openSchedule(dated);
-    EXPECT_EQ(stamp(rig.context, model.state().current().scheduleDate), QStringLiteral("2026-03-06T14:00"));
+    EXPECT_EQ(stamp(rig.dates, model.state().current().scheduleDate), QStringLiteral("2026-03-06T14:00"));
     EXPECT_EQ(model.state().current().schedulingItem, dated);  // one popover: the id is replaced
 
     // Midnight picked in the popover is still a timed event.
@@ -129,7 +129,7 @@ TEST_F(BrainDumpFixture, ThePopoverOpensAtTheEventTheDateOrTomorrowNine) {
     ASSERT_EQ(rig.fake->stored.size(), 1u);
     EXPECT_FALSE(rig.fake->stored[0].allDay);
     model.openSchedule(dated);
-    EXPECT_EQ(stamp(rig.context, model.state().current().scheduleDate), QStringLiteral("2026-03-09T00:00"));
+    EXPECT_EQ(stamp(rig.dates, model.state().current().scheduleDate), QStringLiteral("2026-03-09T00:00"));
     model.closeSchedule();
     EXPECT_FALSE(model.state().current().schedulingItem.has_value());
     EXPECT_EQ(rig.fake->stored.size(), 1u);

@@ -26,7 +26,7 @@ namespace {
 // The Calendar tab on the rig's stores.
 PlannerScreen::CalendarTabMaker calendarTab(PlannerScreensRig& rig) {
     return [&rig](const CalendarTabCards& cards) {
-        return makeCalendarTab(*rig.planner, *rig.habits, rig.clock, rig.context, nullptr, cards);
+        return makeCalendarTab(*rig.planner, *rig.habits, rig.clock, rig.dates, nullptr, cards);
     };
 }
 

@@ -40,19 +40,19 @@ struct PlannerScreensRig : PlannerRig {
         if (granted) grantAccess();
         fake = std::move(calendar);
         notes = std::make_unique<CustomizationStore>(*defaults, clock, hub);
-        detector = std::make_unique<DumpDateDetector>(clock, context);
+        detector = std::make_unique<DumpDateDetector>(clock, dates);
         planner = reopen();
         notes->setTodayPin(planner.get());
         planner->setAccessPrompt(&prompt);
-        journal = std::make_unique<JournalStore>(*defaults, clock, context, *planner);
+        journal = std::make_unique<JournalStore>(*defaults, clock, dates, *planner);
         engine = std::make_unique<SuggestEngine>(*planner, *journal, *notes, *defaults);
         suggest = std::make_unique<ScheduleSuggest>(*engine);
-        habits = std::make_unique<HabitStore>(*defaults, clock, context);
-        prompts = std::make_unique<PromptEngine>(*defaults, clock, context);
+        habits = std::make_unique<HabitStore>(*defaults, clock, dates);
+        prompts = std::make_unique<PromptEngine>(*defaults, clock, dates);
         drafts = std::make_unique<NightSchedulizer>(*planner);
         speech->installed = {soundtest::voice("gmw/en-US", "English (America)", "en-US")};
         windDown = std::make_unique<WindDownModel>(
-            WindDownModel::Services{*journal, *planner, context, clock, queue, hub, speech});
+            WindDownModel::Services{*journal, *planner, dates, clock, queue, hub, speech});
     }
     PlannerStores stores() {
         return {*planner, *engine, *suggest, *habits, *prompts, *defaults, queue, *journal, *drafts, *windDown};

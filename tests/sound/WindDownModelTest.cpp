@@ -29,7 +29,7 @@ struct ModelRig : soundtest::WindDownStores {
     ModelRig() {
         speech->installed = {soundtest::voice("gmw/en-US", "English (America)", "en-US")};
         model = std::make_unique<WindDownModel>(
-            WindDownModel::Services{journal, planner, rig.context, rig.clock, rig.queue, rig.hub, speech});
+            WindDownModel::Services{journal, planner, rig.dates, rig.clock, rig.queue, rig.hub, speech});
         QObject::connect(model.get(), &WindDownModel::changed, model.get(), [this] {
             if (statuses.isEmpty() || statuses.last() != model->status()) statuses << model->status();
         });

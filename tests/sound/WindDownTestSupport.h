@@ -12,9 +12,9 @@ namespace soundtest {
 struct WindDownStores {
     nb::test::PlannerRig rig;
     nb::PlannerStore& planner = rig.make(true, nb::test::Backend::Fake);
-    nb::JournalStore journal{*rig.defaults, rig.clock, rig.context, planner};
+    nb::JournalStore journal{*rig.defaults, rig.clock, rig.dates, planner};
 
-    nb::WindDownComposer::Sources sources() const { return {journal, planner, rig.context, rig.clock}; }
+    nb::WindDownComposer::Sources sources() const { return {journal, planner, rig.dates, rig.clock}; }
 };
 
 }  // namespace soundtest
