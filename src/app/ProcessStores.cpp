@@ -5,7 +5,6 @@
 #include "platform/Defaults.h"
 #include "platform/MainQueue.h"
 #include "platform/Notifications.h"
-#include "platform/SpeechSynth.h"
 
 namespace nb {
 
@@ -27,7 +26,7 @@ ProcessStores::ProcessStores(Services s)
       suggest(planner, journal, notes, s.defaults),
       scheduleSuggest(suggest),
       nightSchedule(planner),
-      windDown(WindDownModel::Services{journal, planner, s.dates, s.clock, s.queue, s.hub, SpeechSynth::system()}),
+      windDown(WindDownModel::Services{journal, planner, s.dates, s.clock, s.queue, s.hub, s.speech}),
       banner(s.queue, std::move(s.bannerArea)),
       guide(s.defaults),
       directorLink_(director) {
@@ -51,6 +50,12 @@ ProcessStores::~ProcessStores() {
     manna.setCredit(nullptr);
 }
 
+PlannerStores plannerStores(ProcessStores& stores, const ProcessStores::Services& services) {
+    return PlannerStores{stores.planner, stores.suggest,    stores.scheduleSuggest, stores.habits,
+                         stores.prompts, services.defaults, services.queue,         stores.journal,
+                         stores.nightSchedule, stores.windDown};
+}
+
 SystemServices::SystemServices()
     : calendar_(VdirCalendarStore::defaultRoot(), Clock::system(), DateContext::system()) {}
 
@@ -61,6 +66,7 @@ ProcessStores::Services SystemServices::services() {
                                    NotificationHub::shared(),
                                    MainQueue::shared(),
                                    calendar_,
+                                   SpeechSynth::system(),
                                    Clipboard::system(),
                                    bell_,
                                    DesktopFiles::systemLocations(),

@@ -10,6 +10,7 @@
 #include "realm/QuestDirector.h"
 #include "scenes/DesktopIconSource.h"
 #include "sound/AudioOutput.h"
+#include "sound/FakeSpeech.h"
 #include "support/ServiceRig.h"
 #include "support/TempDir.h"
 
@@ -84,7 +85,8 @@ protected:
     VdirCalendarStore calendar{folders.file(QStringLiteral("calendars")), clock, dates};
     FixedClipboard clipboard;
     SilentBell bell;
-    ProcessStores::Services services{*defaults, clock, dates, hub, queue, calendar, clipboard, bell,
+    ProcessStores::Services services{*defaults, clock, dates, hub, queue, calendar,
+                                     std::make_shared<soundtest::FakeSpeech>(), clipboard, bell,
                                      DesktopFiles::Locations{}, {}};
     ProcessStores stores{services};
     test::Steps steps;

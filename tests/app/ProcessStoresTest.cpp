@@ -5,6 +5,7 @@
 #include "notes/NoteLayout.h"
 #include "notes/SceneNumbers.h"
 #include "realm/QuestDirectorMemory.h"
+#include "sound/FakeSpeech.h"
 #include "support/ServiceRig.h"
 #include "support/TempDir.h"
 
@@ -36,7 +37,8 @@ protected:
     VdirCalendarStore calendar{folders.file(QStringLiteral("calendars")), clock, dates};
     FixedClipboard clipboard;
     RecordingBell bell;
-    ProcessStores stores{ProcessStores::Services{*defaults, clock, dates, hub, queue, calendar, clipboard, bell,
+    ProcessStores stores{ProcessStores::Services{*defaults, clock, dates, hub, queue, calendar,
+                                                 std::make_shared<soundtest::FakeSpeech>(), clipboard, bell,
                                                  DesktopFiles::Locations{}, {}}};
 
     // A checklist note with the tasks, added through the notes store.

@@ -13,7 +13,7 @@ namespace {
 
 struct ProgressWorld {
     PlannerScreensRig rig;
-    HabitProgressModel model{*rig.habits, rig.clock, rig.dates};
+    HabitProgressModel model{rig.habits, rig.clock, rig.dates};
 
     Date daysAgo(int n) const { return rig.dates.addingDays(rig.clock.now(), -n); }
     QUuid seed(const QString& name, int createdDaysAgo, std::vector<int> pinned = {}, std::vector<int> checked = {},
@@ -24,10 +24,10 @@ struct ProgressWorld {
         h.pinnedDays = std::move(pinned);
         h.createdAt = daysAgo(createdDaysAgo);
         h.showInProgress = shown;
-        std::vector<Habit> all = rig.habits->habits();
+        std::vector<Habit> all = rig.habits.habits();
         all.push_back(h);
-        rig.habits->setHabits(all);
-        for (int n : checked) rig.habits->toggleCheck(h.id, daysAgo(n));
+        rig.habits.setHabits(all);
+        for (int n : checked) rig.habits.toggleCheck(h.id, daysAgo(n));
         return h.id;
     }
     const HabitProgressState& state() const { return model.state().current(); }
@@ -168,7 +168,7 @@ TEST(HabitProgress, SeventyPercentIsStrong) {
 
 TEST_F(ProgressFixture, TheSquaresFollowTheDayAndTheChecks) {
     const QUuid id = seed(QStringLiteral("read"), 2);
-    rig.habits->toggleCheck(id, rig.clock.now());
+    rig.habits.toggleCheck(id, rig.clock.now());
     EXPECT_TRUE(card().squares.back().checked);
     rig.clock.set(rig.at(2026, 3, 5, 0, 1));
     model.refresh();
