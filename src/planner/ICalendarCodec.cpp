@@ -8,14 +8,7 @@ namespace nb::vdir {
 namespace {
 
 Date fromParts(const DateContext& context, int y, int m, int d, int h = 0, int mi = 0, int s = 0) {
-    DateParts p;
-    p.year = y;
-    p.month = m;
-    p.day = d;
-    p.hour = h;
-    p.minute = mi;
-    p.second = s;
-    return context.date(p);
+    return context.date(DateParts{y, m, d, h, mi, s});
 }
 
 // iCalendar readers trim white space around values (and drop blank ones), so a title with

@@ -32,14 +32,7 @@ inline QString stamp(const DateContext& context, Date d) {
 }
 
 inline Date local(const DateContext& context, int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
-    DateParts p;
-    p.year = y;
-    p.month = mo;
-    p.day = d;
-    p.hour = h;
-    p.minute = mi;
-    p.second = s;
-    return context.date(p);
+    return context.date(DateParts{y, mo, d, h, mi, s});
 }
 
 // Counts a signal's emissions; wait() runs the event loop until one more arrives (or gives up).
