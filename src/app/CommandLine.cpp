@@ -35,14 +35,6 @@ long leadingExponent(const QString& mantissa) {
     return 0;
 }
 
-QString trimmedOfSpacesAndTabs(const QString& text) {
-    auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
-    int from = 0, to = int(text.size());
-    while (from < to && blank(text[from])) ++from;
-    while (to > from && blank(text[to - 1])) --to;
-    return text.mid(from, to - from);
-}
-
 }  // namespace
 
 QStringList filterCliArgs(const QStringList& arguments) {
@@ -211,7 +203,7 @@ QString announcedDecimal(double value) {
 }
 
 std::optional<int> sceneIdx(const QString& name) {
-    const QString query = trimmedOfSpacesAndTabs(name).toLower();
+    const QString query = SceneLibrary::nameQuery(name);
     if (query.isEmpty()) return std::nullopt;
     const auto& scenes = SceneLibrary::scenes();
     for (int i = 0; i < int(scenes.size()); ++i) {

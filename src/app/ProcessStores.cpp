@@ -6,7 +6,6 @@
 #include "platform/Defaults.h"
 #include "platform/MainQueue.h"
 #include "platform/Notifications.h"
-#include "platform/SpeechSynth.h"
 
 namespace nb {
 
@@ -28,7 +27,7 @@ ProcessStores::ProcessStores(Services s)
       scheduleSuggest(suggest),
       nightSchedule(planner),
       windDown(WindDownModel::Services{WindDownComposer::tonight({journal, planner, s.dates, s.clock}), s.dates,
-                                       s.queue, s.hub, SpeechSynth::system()}),
+                                       s.queue, s.hub, s.speech}),
       guide(s.defaults),
       directorLink_(director) {
     notes.setClipboard(&s.clipboard);
@@ -51,6 +50,12 @@ ProcessStores::~ProcessStores() {
     manna.setCredit(nullptr);
 }
 
+PlannerStores plannerStores(ProcessStores& stores, const ProcessStores::Services& services) {
+    return PlannerStores{stores.planner, stores.suggest,    stores.scheduleSuggest, stores.habits,
+                         stores.prompts, services.defaults, services.queue,         stores.journal,
+                         stores.nightSchedule, stores.windDown};
+}
+
 SystemServices::SystemServices()
     : calendar_(VdirCalendarStore::defaultRoot(), Clock::system(), DateContext::system()) {}
 
@@ -61,6 +66,7 @@ ProcessStores::Services SystemServices::services() {
                                    NotificationHub::shared(),
                                    MainQueue::shared(),
                                    calendar_,
+                                   SpeechSynth::system(),
                                    Clipboard::system(),
                                    bell_};
 }

@@ -20,6 +20,8 @@
 #include "planner/PlannerStore.h"
 #include "planner/SuggestEngine.h"
 #include "planner/VdirCalendarStore.h"
+#include "planner_screens/PlannerStores.h"
+#include "platform/SpeechSynth.h"
 #include "realm/CampaignStore.h"
 #include "realm/MannaStore.h"
 #include "realm/Oracle.h"
@@ -41,6 +43,7 @@ public:
         NotificationHub& hub;
         MainQueue& queue;
         CalendarStore& calendar;
+        std::shared_ptr<SpeechSynth> speech;  // speaks tonight's narration
         Clipboard& clipboard;  // pasted into new notes
         RealmSounds& bell;     // the realm's sounds
     };
@@ -91,9 +94,12 @@ private:
     DirectorLink directorLink_;
 };
 
+// The planner screens' share of the stores.
+PlannerStores plannerStores(ProcessStores& stores, const ProcessStores::Services& services);
+
 // The services of the running program: the platform's own defaults, clock, dates, hub and main
-// queue, the calendars under their default folder, the system clipboard and the desktop's bell.
-// The one place the agent looks them up.
+// queue, the calendars under their default folder, the system's speech synthesiser, the system
+// clipboard and the desktop's bell. The one place the agent looks them up.
 class SystemServices {
 public:
     SystemServices();

@@ -74,10 +74,7 @@ NotesSheetMaker notesStudio(ProcessStores& stores, ProcessViews& views, const Pr
 }
 
 QWidget* plannerScreen(ProcessStores& stores, const ProcessStores::Services& services, StudioShellModel& shell) {
-    const PlannerStores planner{stores.planner, stores.suggest, stores.scheduleSuggest, stores.habits,
-                                stores.prompts, services.defaults, services.queue, stores.journal,
-                                stores.nightSchedule, stores.windDown};
-    return makePlannerScreen(planner, [&shell] { shell.pinToWallpaper(); },
+    return makePlannerScreen(plannerStores(stores, services), [&shell] { shell.pinToWallpaper(); },
                              [&stores, &services](const CalendarTabCards& cards) {
                                  return makeCalendarTab(stores.planner, stores.habits, services.clock, services.dates,
                                                         nullptr, cards);

@@ -1,5 +1,7 @@
 #include "export/LiquidRenderer.h"
 
+#include "scenes/SceneLibrary.h"
+
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -26,14 +28,6 @@ std::vector<LiquidScene> makeScenes() {
     };
 }
 
-QString trimSpacesAndTabs(const QString& text) {
-    qsizetype start = 0, end = text.size();
-    auto blank = [&](qsizetype i) { return text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t'); };
-    while (start < end && blank(start)) ++start;
-    while (end > start && blank(end - 1)) --end;
-    return text.mid(start, end - start);
-}
-
 std::unique_ptr<LiquidSimulation> refused(const QString& message) {
     fail(message);
     return nullptr;
@@ -47,7 +41,7 @@ const std::vector<LiquidScene>& LiquidLibrary::scenes() {
 }
 
 std::optional<LiquidScene> LiquidLibrary::find(const QString& query) {
-    return offline::firstNamed(scenes(), trimSpacesAndTabs(query).toLower());
+    return offline::firstNamed(scenes(), SceneLibrary::nameQuery(query));
 }
 
 std::array<int, 2> liquidSimulationSize(std::int64_t width, std::int64_t height) {

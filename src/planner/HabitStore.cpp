@@ -177,7 +177,7 @@ void HabitStore::removeHabit(QUuid id) {
 }
 
 void HabitStore::toggleCheck(QUuid id, Date date) {
-    if (!std::isfinite(date.sinceReference)) return;
+    if (!date.isFinite()) return;
     QString text = idText(id);
     std::vector<QString>& ids = checks_[context_.dayKey(date)];
     auto it = std::find(ids.begin(), ids.end(), text);

@@ -180,7 +180,7 @@ void JournalStore::shuffleMorningSpark() { addOffset(QStringLiteral("morningSpar
 // --- pages
 
 void JournalStore::setText(JournalPeriod period, const QString& text, Date date) {
-    if (!std::isfinite(date.sinceReference)) return;
+    if (!date.isFinite()) return;
     QString key = context_.dayKey(date);
     std::map<QString, JournalDay> days = days_;
     JournalDay& day = days[key];
@@ -195,7 +195,7 @@ void JournalStore::setText(JournalPeriod period, const QString& text, Date date)
 }
 
 QString JournalStore::text(JournalPeriod period, Date date) const {
-    if (!std::isfinite(date.sinceReference)) return {};
+    if (!date.isFinite()) return {};
     auto it = days_.find(context_.dayKey(date));
     if (it == days_.end()) return {};
     return period == JournalPeriod::Morning ? it->second.morning : it->second.night;
@@ -269,7 +269,7 @@ void JournalStore::removeGoal(QUuid id) {
 }
 
 void JournalStore::scheduleGoal(QUuid id, Date date) {
-    if (!std::isfinite(date.sinceReference)) return;
+    if (!date.isFinite()) return;
     auto it = std::find_if(goals_.begin(), goals_.end(), [&](const JournalGoal& g) { return g.id == id; });
     if (it == goals_.end()) return;
     QString title = trimSpacesAndTabs(it->text);

@@ -205,7 +205,7 @@ void NightSchedulizer::toggle(QUuid id) {
 }
 
 void NightSchedulizer::setStart(QUuid id, Date start) {
-    if (!std::isfinite(start.sinceReference)) return;
+    if (!start.isFinite()) return;
     if (TaskProposal* p = find(id)) {
         p->start = start;
         p->allDay = false;

@@ -11,14 +11,12 @@
 namespace nb {
 namespace {
 
-bool finite(Date d) { return std::isfinite(d.sinceReference); }
-
 QString titleOrUntitled(const QString& title) { return title.isEmpty() ? QStringLiteral("Untitled") : title; }
 
 }  // namespace
 
 std::optional<QString> PlannerStore::createEvent(const QString& title, Date at, bool allDay, int durationMinutes) {
-    if (!calendarAuthorized_ || !finite(at)) return std::nullopt;
+    if (!calendarAuthorized_ || !at.isFinite()) return std::nullopt;
     std::optional<CalendarInfo> calendar = s_.calendar.defaultCalendar();
     if (!calendar) return std::nullopt;
     NewEvent e;
@@ -50,7 +48,7 @@ void PlannerStore::updateEvent(QString id, std::optional<QString> title, std::op
     if (!event) return;
     if (title) event->title = titleOrUntitled(*title);
     if (allDay) event->allDay = *allDay;
-    if (start && finite(*start)) {
+    if (start && start->isFinite()) {
         // The event keeps its length, but never less than 15 minutes.
         const Date newStart = *start;
         Date oldStart = event->start.value_or(newStart), oldEnd = event->end.value_or(newStart);
@@ -89,7 +87,7 @@ void PlannerStore::deleteEvent(QString id) {
 bool PlannerStore::hasEvent(QString id) const { return calendarAuthorized_ && s_.calendar.event(id).has_value(); }
 
 std::vector<PlannerEvent> PlannerStore::events(Date from, Date to) const {
-    if (!calendarAuthorized_ || !finite(from) || !finite(to)) return {};
+    if (!calendarAuthorized_ || !from.isFinite() || !to.isFinite()) return {};
     std::vector<StoredEvent> stored = s_.calendar.events(from, to);
     auto startOf = [](const StoredEvent& e) { return e.start ? e.start->sinceReference : -std::numeric_limits<double>::infinity(); };
     std::stable_sort(stored.begin(), stored.end(), [&](const StoredEvent& a, const StoredEvent& b) { return startOf(a) < startOf(b); });
@@ -111,13 +109,13 @@ std::vector<PlannerEvent> PlannerStore::events(Date from, Date to) const {
 }
 
 std::vector<PlannerEvent> PlannerStore::events(Date onDay) const {
-    if (!finite(onDay)) return {};
+    if (!onDay.isFinite()) return {};
     Date from = s_.context.startOfDay(onDay);
     return events(from, s_.context.addingDays(from, 1));
 }
 
 int PlannerStore::freeHours(Date onDay) const {
-    if (!calendarAuthorized_ || !finite(onDay)) return 12;
+    if (!calendarAuthorized_ || !onDay.isFinite()) return 12;
     DateParts p = s_.context.parts(onDay);
     p.minute = p.second = 0;
     p.hour = 9;

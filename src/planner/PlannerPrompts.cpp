@@ -156,7 +156,7 @@ CoachCard::CoachCard(QString location, std::vector<CoachPrompt> pool, PromptEngi
 }
 
 void CoachCard::setContextDay(Date day) {
-    if (!std::isfinite(day.sinceReference) || day == contextDay_) return;
+    if (!day.isFinite() || day == contextDay_) return;
     contextDay_ = day;
     emit changed();
 }

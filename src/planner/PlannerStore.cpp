@@ -37,8 +37,6 @@ struct StoredDumpItem {
     json::Json toJson() const { return item.toJson(); }
 };
 
-bool finite(Date d) { return std::isfinite(d.sinceReference); }
-
 }  // namespace
 
 json::Json DumpItem::toJson() const {
@@ -215,7 +213,7 @@ void PlannerStore::pruneEmpty() {
 }
 
 void PlannerStore::schedule(QUuid id, Date at, bool allDay) {
-    if (!finite(at)) return;
+    if (!at.isFinite()) return;
     DumpItem* item = find(id);
     if (!item) return;
     QString title = trimSpacesAndTabs(item->text);
@@ -277,13 +275,13 @@ void PlannerStore::setUiTab(int tab) {
 }
 
 void PlannerStore::setUiMonthAnchor(Date day) {
-    if (!finite(day) || uiMonthAnchor_ == day) return;
+    if (!day.isFinite() || uiMonthAnchor_ == day) return;
     uiMonthAnchor_ = day;
     emit uiChanged();
 }
 
 void PlannerStore::setUiSelectedDay(Date day) {
-    if (!finite(day) || uiSelectedDay_ == day) return;
+    if (!day.isFinite() || uiSelectedDay_ == day) return;
     uiSelectedDay_ = day;
     emit uiChanged();
 }

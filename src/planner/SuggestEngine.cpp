@@ -263,7 +263,7 @@ void ScheduleSuggest::setTitle(QUuid id, const QString& title) {
 }
 
 void ScheduleSuggest::setStart(QUuid id, Date start) {
-    if (!std::isfinite(start.sinceReference)) return;
+    if (!start.isFinite()) return;
     if (SuggestProposal* p = find(id)) {
         p->start = start;
         p->allDay = false;

@@ -47,7 +47,7 @@ HabitProgressCard HabitProgressModel::card(const Habit& h, Date today) const {
 
     const Date start = dates_.startOfDay(h.createdAt);
     // A creation date that names no day counts as today's.
-    const int days = std::isfinite(h.createdAt.sinceReference) ? dates_.daysBetween(start, today) : 0;
+    const int days = h.createdAt.isFinite() ? dates_.daysBetween(start, today) : 0;
     if (days < 0) return c;  // created after today: no squares
     const int total = days + 1;
     const int shown = std::min(total, maxDays);

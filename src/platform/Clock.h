@@ -1,6 +1,8 @@
 #pragma once
 // Instants and the injected clock.
 
+#include <cmath>
+
 namespace nb {
 
 // An instant, stored as seconds since 2001-01-01 00:00:00 UTC (the stored-date epoch).
@@ -10,6 +12,8 @@ struct Date {
     static constexpr double unixOffset = 978307200.0;  // 2001-01-01 in seconds since 1970
     static Date fromUnix(double seconds) { return Date{seconds - unixOffset}; }
     double unixSeconds() const { return sinceReference + unixOffset; }
+    // False for the infinities and NaN a stored or computed date may hold: no instant at all.
+    bool isFinite() const { return std::isfinite(sinceReference); }
 
     Date operator+(double seconds) const { return Date{sinceReference + seconds}; }
     Date operator-(double seconds) const { return Date{sinceReference - seconds}; }

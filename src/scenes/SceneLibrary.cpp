@@ -165,4 +165,12 @@ const std::vector<QString>& SceneLibrary::overlayFragments() {
     return names;
 }
 
+QString SceneLibrary::nameQuery(const QString& name) {
+    auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    qsizetype from = 0, to = name.size();
+    while (from < to && blank(name[from])) ++from;
+    while (to > from && blank(name[to - 1])) --to;
+    return name.mid(from, to - from).toLower();
+}
+
 }  // namespace nb

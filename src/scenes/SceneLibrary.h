@@ -41,6 +41,9 @@ struct SceneLibrary {
     static bool isQuestScene(int sceneIndex) { return realmScenes::all.contains(sceneIndex); }
     // The fragment names of the overlays, in pipeline order: looks 1..6, portal blip, corner lightning.
     static const std::vector<QString>& overlayFragments();
+    // A scene name as the scene tables are searched with it: trimmed of spaces and tabs at both ends
+    // and lower-cased (line breaks stay).
+    static QString nameQuery(const QString& name);
 };
 
 }  // namespace nb

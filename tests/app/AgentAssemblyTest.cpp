@@ -11,6 +11,7 @@
 #include "scenes/DesktopIconSource.h"
 #include "scenes/catalogue/SceneNumbers.h"
 #include "sound/AudioOutput.h"
+#include "sound/FakeSpeech.h"
 #include "support/ServiceRig.h"
 #include "support/TempDir.h"
 
@@ -85,7 +86,8 @@ protected:
     VdirCalendarStore calendar{folders.file(QStringLiteral("calendars")), clock, dates};
     FixedClipboard clipboard;
     SilentBell bell;
-    ProcessStores::Services services{*defaults, clock, dates, hub, queue, calendar, clipboard, bell};
+    ProcessStores::Services services{*defaults, clock, dates, hub, queue, calendar,
+                                     std::make_shared<soundtest::FakeSpeech>(), clipboard, bell};
     ProcessStores stores{services};
     ProcessViews views{{queue, {}, {}}};
     test::Steps steps;

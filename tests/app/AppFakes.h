@@ -12,6 +12,7 @@
 #include "platform/MainQueue.h"
 #include "platform/Notifications.h"
 #include "scenes/SceneRenderer.h"
+#include "support/ServiceRig.h"
 
 #include <QPointer>
 
@@ -301,14 +302,13 @@ private:
     Steps& steps_;
 };
 
-// A controller on fakes, with an in-memory defaults domain and a fixed clock.
-struct ControllerRig {
+// A controller on fakes, with an in-memory defaults domain and a fixed clock: Saturday 9 May 2026,
+// 08:13:20 in Berlin.
+struct ControllerRig : ServiceRig {
+    ControllerRig()
+        : ServiceRig(DateContext(QStringLiteral("Europe/Berlin"), QStringLiteral("en_US")), DateParts{2026, 5, 9, 8, 13, 20}) {}
+
     Steps steps;
-    std::unique_ptr<Defaults> defaults = Defaults::inMemory();
-    FixedClock clock{Date{800000000}};
-    DateContext dates{QStringLiteral("Europe/Berlin"), QStringLiteral("en_US")};
-    NotificationHub hub;
-    VirtualMainQueue queue;
     std::unique_ptr<CustomizationStore> store;
     FakeTimers timers{steps};
     FakeHost host{steps};

@@ -5,6 +5,7 @@
 #include "notes/NoteLayout.h"
 #include "realm/QuestDirectorMemory.h"
 #include "scenes/catalogue/SceneNumbers.h"
+#include "sound/FakeSpeech.h"
 #include "support/ServiceRig.h"
 #include "support/TempDir.h"
 
@@ -36,7 +37,8 @@ protected:
     VdirCalendarStore calendar{folders.file(QStringLiteral("calendars")), clock, dates};
     FixedClipboard clipboard;
     RecordingBell bell;
-    ProcessStores stores{ProcessStores::Services{*defaults, clock, dates, hub, queue, calendar, clipboard, bell}};
+    ProcessStores stores{ProcessStores::Services{*defaults, clock, dates, hub, queue, calendar,
+                                                 std::make_shared<soundtest::FakeSpeech>(), clipboard, bell}};
 
     // A checklist note with the tasks, added through the notes store.
     QUuid addList(const QString& title, const QStringList& tasks) {

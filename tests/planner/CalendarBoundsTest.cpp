@@ -21,7 +21,7 @@ struct BoundsRig : PlannerRig {
     PlannerStore& stores() { return planner ? *planner : make(); }
     QStringList listing(Date from, Date to) {
         QStringList out;
-        for (const PlannerEvent& e : stores().events(from, to)) out << test::stamp(context, e.start) + QLatin1Char(' ') + e.title;
+        for (const PlannerEvent& e : stores().events(from, to)) out << test::stamp(dates, e.start) + QLatin1Char(' ') + e.title;
         return out;
     }
     QStringList titles(Date from, Date to) {
@@ -251,7 +251,7 @@ TEST(CalendarBoundsTest, ThousandsOfExceptionsAreEachFoundOnce) {
               (QStringList{"2026-03-02T14:00 moved", "2026-03-12T14:00 moved", "2026-03-22T14:00 moved"}));
     // Past the exceptions the series runs daily.
     const Date later = r.at(2040, 1, 1);
-    EXPECT_EQ(r.titles(later, r.context.addingDays(later, 3)),
+    EXPECT_EQ(r.titles(later, r.dates.addingDays(later, 3)),
               (QStringList{QStringLiteral("daily"), QStringLiteral("daily"), QStringLiteral("daily")}));
 }
 

@@ -46,7 +46,7 @@ TEST(CalendarBridgeTest, CreatedEventsReadBackFromOneFileNamedByUid) {
     EXPECT_FALSE(e.isAllDay);
     EXPECT_TRUE(e.isEditable);
     EXPECT_EQ(e.calendarColor, PlannerEvent::systemBlue());
-    EXPECT_EQ(e.timeLabel(rig.context), QStringLiteral("2:00 pm"));
+    EXPECT_EQ(e.timeLabel(rig.dates), QStringLiteral("2:00 pm"));
 
     // One .ics per event, named after a generated UID; no temporary file left behind.
     QStringList files = filesIn(rig.root() + QStringLiteral("/default"));
@@ -67,7 +67,7 @@ TEST(CalendarBridgeTest, AllDayEventsCoverTheirDayAndNotTheNext) {
     EXPECT_TRUE(today[0].isAllDay);
     EXPECT_EQ(today[0].start, rig.today(0));
     EXPECT_EQ(today[0].end, rig.at(2026, 3, 4, 23, 59, 59));
-    EXPECT_EQ(today[0].timeLabel(rig.context), QStringLiteral("all-day"));
+    EXPECT_EQ(today[0].timeLabel(rig.dates), QStringLiteral("all-day"));
     EXPECT_TRUE(planner.events(rig.at(2026, 3, 5)).empty());
     EXPECT_TRUE(planner.events(rig.at(2026, 3, 3)).empty());
 
@@ -263,14 +263,14 @@ TEST(CalendarBridgeTest, RecurrencesExpandOverTheRangeInTheirZone) {
     std::vector<PlannerEvent> march = planner.events(rig.at(2026, 3, 1), rig.at(2026, 4, 1));
     QStringList standups;
     for (const PlannerEvent& e : march)
-        if (e.title.startsWith(QStringLiteral("Standup"))) standups << stamp(rig.context, e.start) + QLatin1Char(' ') + e.title;
+        if (e.title.startsWith(QStringLiteral("Standup"))) standups << stamp(rig.dates, e.start) + QLatin1Char(' ') + e.title;
     // 29 March moves Berlin to summer time: the occurrence after it is still at 09:00 local.
     EXPECT_EQ(standups, (QStringList{"2026-03-02T09:00 Standup", "2026-03-09T11:00 Standup (late)",
                                      "2026-03-23T09:00 Standup", "2026-03-30T09:00 Standup"}));
 
     std::vector<PlannerEvent> today = planner.events(rig.today(0));
     EXPECT_EQ(titles(today), (std::vector<QString>{QStringLiteral("Water plants")}));
-    EXPECT_EQ(stamp(rig.context, today[0].start), QStringLiteral("2026-03-04T17:00"));
+    EXPECT_EQ(stamp(rig.dates, today[0].start), QStringLiteral("2026-03-04T17:00"));
     EXPECT_EQ(today[0].end - today[0].start, 600.0);
 
     std::vector<PlannerEvent> fifth = planner.events(rig.at(2026, 3, 5));
@@ -349,7 +349,7 @@ TEST(CalendarBridgeTest, FailedWritesAreLoggedAndReportNothing) {
     PlannerRig rig;
     rig.make();
     FailingCalendar failing;
-    PlannerStore planner({*rig.defaults, rig.clock, rig.context, rig.hub, rig.queue, failing, *rig.notes, *rig.detector});
+    PlannerStore planner({*rig.defaults, rig.clock, rig.dates, rig.hub, rig.queue, failing, *rig.notes, *rig.detector});
     LogCapture log;
     EXPECT_FALSE(planner.createEvent(QStringLiteral("x"), rig.today(9), false, 60));
     planner.updateEvent(QStringLiteral("c/e"), QStringLiteral("y"), std::nullopt, std::nullopt);
@@ -434,7 +434,7 @@ TEST(CalendarChangeTest, TheFoldersAreReadOffTheCallersThread) {
     PlannerRig rig;
     const QString folder = rig.addCalendar(QStringLiteral("work"));
     PlannerRig::write(folder + QStringLiteral("/a.ics"), ics("UID:a\r\nSUMMARY:a\r\nDTSTART:20260304T090000Z\r\n"));
-    VdirCalendarStore store(rig.root(), rig.clock, rig.context);
+    VdirCalendarStore store(rig.root(), rig.clock, rig.dates);
     SignalCount changed(&store, &CalendarStore::changed);
     // Nothing is read while the caller waits; the reading is announced when it is in.
     EXPECT_TRUE(store.events(rig.today(0), rig.at(2026, 3, 5)).empty());
@@ -515,7 +515,7 @@ TEST(CalendarChangeTest, TheTodayNoteWaitsForTheFirstReading) {
 
     // A restart: the new calendar store has not read its folders yet.
     rig.planner.reset();
-    rig.calendar = std::make_unique<VdirCalendarStore>(rig.root(), rig.clock, rig.context);
+    rig.calendar = std::make_unique<VdirCalendarStore>(rig.root(), rig.clock, rig.dates);
     rig.planner = rig.reopen();
     rig.notes->setTodayPin(rig.planner.get());
     rig.planner->refreshTodayPin();

@@ -45,10 +45,10 @@ struct FixtureRig : PlannerRig {
     // "start title" lines of the events overlapping a range, in listing order.
     QStringList listing(Date from, Date to) const {
         QStringList out;
-        for (const PlannerEvent& e : planner->events(from, to)) out << stamp(context, e.start) + QLatin1Char(' ') + e.title;
+        for (const PlannerEvent& e : planner->events(from, to)) out << stamp(dates, e.start) + QLatin1Char(' ') + e.title;
         return out;
     }
-    QStringList listing(Date day) const { return listing(context.startOfDay(day), context.addingDays(context.startOfDay(day), 1)); }
+    QStringList listing(Date day) const { return listing(dates.startOfDay(day), dates.addingDays(dates.startOfDay(day), 1)); }
     std::optional<PlannerEvent> find(Date day, const QString& title) const {
         for (const PlannerEvent& e : planner->events(day))
             if (e.title == title) return e;

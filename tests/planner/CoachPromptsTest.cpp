@@ -17,9 +17,9 @@ struct CoachRig : PlannerRig {
     explicit CoachRig(bool granted = true) {
         make(granted, test::Backend::Fake);
         planner->setAutoPinToday(false);
-        engine = std::make_unique<PromptEngine>(*defaults, clock, context);
+        engine = std::make_unique<PromptEngine>(*defaults, clock, dates);
     }
-    void reload() { engine = std::make_unique<PromptEngine>(*defaults, clock, context); }
+    void reload() { engine = std::make_unique<PromptEngine>(*defaults, clock, dates); }
     std::unique_ptr<CoachCard> card(const QString& location, const std::vector<CoachPrompt>& pool) {
         return std::make_unique<CoachCard>(location, pool, *engine, *planner, queue);
     }
@@ -46,7 +46,7 @@ TEST(PromptEngineTest, EachPlaceRotatesDailyAndOnSkips) {
     CoachRig r;
     const std::vector<CoachPrompt>& pool = PromptPools::dumpTop();
     int today = r.index(coachLocation::dumpTop, pool);
-    EXPECT_EQ(today, int(dayOrdinal(r.context, r.clock.now()) % 8));
+    EXPECT_EQ(today, int(dayOrdinal(r.dates, r.clock.now()) % 8));
     r.clock.advance(86400);
     EXPECT_EQ(r.index(coachLocation::dumpTop, pool), (today + 1) % 8);
     // Skipping from the last prompt wraps to the first.
@@ -122,7 +122,7 @@ TEST(CoachCardTest, AnswersBecomeEntriesOrEvents) {
     std::vector<PlannerEvent> friday = r.planner->events(r.at(2026, 3, 6));
     ASSERT_EQ(friday.size(), 1u);
     EXPECT_EQ(friday[0].title, QStringLiteral("taxes friday 10am"));
-    EXPECT_EQ(stamp(r.context, friday[0].start), QStringLiteral("2026-03-06T10:00"));
+    EXPECT_EQ(stamp(r.dates, friday[0].start), QStringLiteral("2026-03-06T10:00"));
 
     // The confirmation shows for 1.6 s, then the place moves on.
     r.queue.advance(1.5);

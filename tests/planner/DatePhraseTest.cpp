@@ -581,12 +581,10 @@ TEST(DatePhraseTest, WallTimesFollowTheZoneAcrossClockChanges) {
 
 // --- DumpDateDetector
 
-struct DetectorRig {
-    DateContext context{test::berlin, test::english};
-    FixedClock clock{local(context, 2026, 3, 4, 11, 0)};
-    DumpDateDetector detector{clock, context};
+struct DetectorRig : test::PlannerServices {
+    DumpDateDetector detector{clock, dates};
     Date now() const { return clock.now(); }
-    Date day(int offset) const { return context.addingDays(context.startOfDay(now()), offset); }
+    Date day(int offset) const { return dates.addingDays(dates.startOfDay(now()), offset); }
 };
 
 TEST(DumpDateDetectorTest, QuickAddResolvesAsTheCallersExpect) {
@@ -638,7 +636,7 @@ TEST(DumpDateDetectorTest, QuickAddResolvesAsTheCallersExpect) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         QuickAdd q = r.detector.resolveQuickAdd(QString::fromUtf8(c.text), r.day(c.selectedOffset), r.now());
-        EXPECT_EQ(stamp(r.context, q.start).toStdString(), c.start);
+        EXPECT_EQ(stamp(r.dates, q.start).toStdString(), c.start);
         EXPECT_EQ(q.allDay, c.allDay);
         EXPECT_EQ(q.durationMinutes, c.minutes);
     }
@@ -659,10 +657,10 @@ TEST(DumpDateDetectorTest, FirstDateMovesAPastDateAWeekAhead) {
     // 9:59 is 61 minutes before now, 10:01 is 59 minutes before.
     std::optional<Date> moved = r.detector.firstDate(QStringLiteral("call 9:59am"));
     ASSERT_TRUE(moved);
-    EXPECT_EQ(stamp(r.context, *moved), QStringLiteral("2026-03-11T09:59"));
+    EXPECT_EQ(stamp(r.dates, *moved), QStringLiteral("2026-03-11T09:59"));
     std::optional<Date> kept = r.detector.firstDate(QStringLiteral("call 10:01am"));
     ASSERT_TRUE(kept);
-    EXPECT_EQ(stamp(r.context, *kept), QStringLiteral("2026-03-04T10:01"));
+    EXPECT_EQ(stamp(r.dates, *kept), QStringLiteral("2026-03-04T10:01"));
     EXPECT_FALSE(r.detector.firstDate(QStringLiteral("nothing")));
 }
 
@@ -673,7 +671,7 @@ TEST(DumpDateDetectorTest, ChipLabels) {
         const char* label;
     };
     const Case cases[] = {
-        {r.context.addingDays(r.day(0), 0) + 9 * 3600.0, "today 9am"},
+        {r.dates.addingDays(r.day(0), 0) + 9 * 3600.0, "today 9am"},
         {r.day(0) + 9.5 * 3600.0, "today 9:30 AM"},
         {r.day(1), "tomorrow"},
         {r.day(1) + 15.5 * 3600.0, "tomorrow 3:30 PM"},

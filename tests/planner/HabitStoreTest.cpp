@@ -10,15 +10,10 @@
 namespace nb {
 namespace {
 
-using test::local;
+struct HabitRig : test::PlannerServices {
+    std::unique_ptr<HabitStore> store = std::make_unique<HabitStore>(*defaults, clock, dates);
 
-struct HabitRig {
-    std::unique_ptr<Defaults> defaults = Defaults::inMemory();
-    DateContext context{test::berlin, test::english};
-    FixedClock clock{local(context, 2026, 3, 4, 11, 0)};
-    std::unique_ptr<HabitStore> store = std::make_unique<HabitStore>(*defaults, clock, context);
-
-    Date day(int d, int h = 12) const { return local(context, 2026, 3, d, h); }
+    Date day(int d, int h = 12) const { return at(2026, 3, d, h); }
     // A habit added on the given day of March 2026.
     QUuid addOn(int d, HabitKind kind = HabitKind::Build, const QString& name = QStringLiteral("stretch")) {
         Date now = clock.now();
@@ -32,7 +27,7 @@ struct HabitRig {
             if (h.id == id) return h;
         throw std::logic_error("no habit");
     }
-    void reload() { store = std::make_unique<HabitStore>(*defaults, clock, context); }
+    void reload() { store = std::make_unique<HabitStore>(*defaults, clock, dates); }
 };
 
 TEST(HabitStoreTest, AHabitCountsFromItsFirstDayAndNeverInTheFuture) {
@@ -124,7 +119,7 @@ TEST(HabitStoreTest, QuotasArePinnedToOneThroughSevenAndUnpin) {
     r.store->togglePinnedDay(id, 6);
     r.store->togglePinnedDay(id, 2);
     EXPECT_EQ(r.habit(id).pinnedDays, (std::vector<int>{6, 2}));
-    EXPECT_EQ(r.habit(id).frequencyLabel(r.context), QStringLiteral("Mon\u00B7Fri"));
+    EXPECT_EQ(r.habit(id).frequencyLabel(r.dates), QStringLiteral("Mon\u00B7Fri"));
     r.store->togglePinnedDay(id, 2);
     r.store->togglePinnedDay(id, 2);
     EXPECT_EQ(r.habit(id).pinnedDays, (std::vector<int>{6, 2}));
@@ -134,12 +129,12 @@ TEST(HabitStoreTest, QuotasArePinnedToOneThroughSevenAndUnpin) {
     r.store->setDaysPerWeek(id, 0);
     EXPECT_EQ(r.habit(id).daysPerWeek, 1);
     EXPECT_TRUE(r.habit(id).pinnedDays.empty());
-    EXPECT_EQ(r.habit(id).frequencyLabel(r.context), QStringLiteral("1\u00D7/week"));
+    EXPECT_EQ(r.habit(id).frequencyLabel(r.dates), QStringLiteral("1\u00D7/week"));
     r.store->togglePinnedDay(id, 3);
     r.store->setDaysPerWeek(id, 9);
     EXPECT_EQ(r.habit(id).daysPerWeek, 7);
     EXPECT_TRUE(r.habit(id).pinnedDays.empty());
-    EXPECT_EQ(r.habit(id).frequencyLabel(r.context), QStringLiteral("Every day"));
+    EXPECT_EQ(r.habit(id).frequencyLabel(r.dates), QStringLiteral("Every day"));
 }
 
 TEST(HabitStoreTest, ChecksToggleAndGoWithTheirHabit) {

@@ -15,9 +15,9 @@ struct JournalRig : PlannerRig {
     JournalRig() {
         make(true, test::Backend::Fake);
         planner->setAutoPinToday(false);
-        journal = std::make_unique<JournalStore>(*defaults, clock, context, *planner);
+        journal = std::make_unique<JournalStore>(*defaults, clock, dates, *planner);
     }
-    void reload() { journal = std::make_unique<JournalStore>(*defaults, clock, context, *planner); }
+    void reload() { journal = std::make_unique<JournalStore>(*defaults, clock, dates, *planner); }
     Date day(int d, int h = 12) const { return at(2026, 3, d, h); }
 };
 
@@ -45,7 +45,7 @@ TEST(JournalStoreTest, NightPromptsAndSparksRotateByDayAndShuffle) {
     ASSERT_EQ(night.size(), 15);
     ASSERT_EQ(JournalPrompts::morningSparks().size(), 15);
     int start = int(night.indexOf(r.journal->currentPrompt(JournalPeriod::Night)));
-    EXPECT_EQ(start, int(dayOrdinal(r.context, r.clock.now()) % 15));
+    EXPECT_EQ(start, int(dayOrdinal(r.dates, r.clock.now()) % 15));
     r.clock.set(r.day(5));
     EXPECT_EQ(r.journal->currentPrompt(JournalPeriod::Night), night[(start + 1) % 15]);
     r.journal->shufflePrompt(JournalPeriod::Night);

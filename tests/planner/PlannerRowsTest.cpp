@@ -58,13 +58,13 @@ TEST(PlannerRowsTest, JournalDaysByTheirKeyAndGoalsById) {
     test::PlannerRig rig;
     rig.make(true, test::Backend::Fake);
     rig.planner->setAutoPinToday(false);
-    JournalStore journal(*rig.defaults, rig.clock, rig.context, *rig.planner);
+    JournalStore journal(*rig.defaults, rig.clock, rig.dates, *rig.planner);
     test::RowRecorder<QString> days{&journal, &JournalStore::dayRowsChanged};
     test::RowRecorder<QUuid> goals{&journal, &JournalStore::goalRowsChanged};
 
     const Date monday = rig.at(2026, 3, 2, 9);
     const Date tuesday = rig.at(2026, 3, 3, 9);
-    const QString mon = rig.context.dayKey(monday), tue = rig.context.dayKey(tuesday);
+    const QString mon = rig.dates.dayKey(monday), tue = rig.dates.dayKey(tuesday);
     journal.setText(JournalPeriod::Morning, QStringLiteral("slept well"), monday);
     journal.setText(JournalPeriod::Night, QStringLiteral("long day"), tuesday);
     journal.setText(JournalPeriod::Night, QStringLiteral("long day"), tuesday);  // unchanged
@@ -88,10 +88,8 @@ TEST(PlannerRowsTest, JournalDaysByTheirKeyAndGoalsById) {
 }
 
 TEST(PlannerRowsTest, HabitsButNotTheirCheckMarks) {
-    std::unique_ptr<Defaults> defaults = Defaults::inMemory();
-    DateContext context{test::berlin, test::english};
-    FixedClock clock{test::local(context, 2026, 3, 4, 11)};
-    HabitStore habits(*defaults, clock, context);
+    test::PlannerServices s;
+    HabitStore habits(*s.defaults, s.clock, s.dates);
     test::RowRecorder<QUuid> rows{&habits, &HabitStore::habitRowsChanged};
 
     const QUuid a = habits.addHabit(HabitKind::Build, QStringLiteral("stretch"));
@@ -99,7 +97,7 @@ TEST(PlannerRowsTest, HabitsButNotTheirCheckMarks) {
     habits.setName(a, QStringLiteral("stretch daily"));
     // Two steps: the quota, then the pinned days, which were empty already.
     habits.setDaysPerWeek(b, 3);
-    habits.toggleCheck(a, clock.now());
+    habits.toggleCheck(a, s.clock.now());
     habits.setHabits({habits.habits()[1], habits.habits()[0]});
     habits.removeHabit(a);
     EXPECT_EQ(rows.take(), (Announced{added(a), added(b), changed(a), changed(b), reordered, removed(a)}));

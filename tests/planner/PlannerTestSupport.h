@@ -32,14 +32,7 @@ inline QString stamp(const DateContext& context, Date d) {
 }
 
 inline Date local(const DateContext& context, int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
-    DateParts p;
-    p.year = y;
-    p.month = mo;
-    p.day = d;
-    p.hour = h;
-    p.minute = mi;
-    p.second = s;
-    return context.date(p);
+    return context.date(DateParts{y, mo, d, h, mi, s});
 }
 
 // Counts a signal's emissions; wait() runs the event loop until one more arrives (or gives up).
@@ -145,15 +138,15 @@ private:
 // Where a rig's events live: calendar folders on disk, or the fake.
 enum class Backend { Folders, Fake };
 
-struct PlannerRig {
+// The planner tests' services: Wednesday 4 March 2026, 11:00 in Berlin.
+struct PlannerServices : ServiceRig {
+    PlannerServices() : ServiceRig(DateContext(berlin, english), DateParts{2026, 3, 4, 11, 0}) {}
+    Date today(int h, int mi = 0) const { return at(2026, 3, 4, h, mi); }
+};
+
+struct PlannerRig : PlannerServices {
     TempDir temp;
-    std::unique_ptr<Defaults> defaults = Defaults::inMemory();
-    DateContext context{berlin, english};
-    // Wednesday 4 March 2026, 11:00 in Berlin.
-    FixedClock clock{local(context, 2026, 3, 4, 11, 0)};
-    NotificationHub hub;
     HubRecorder posts{hub, {notify::plannerChanged, notify::customizationChanged}};
-    VirtualMainQueue queue;
     std::unique_ptr<VdirCalendarStore> calendar;  // with Backend::Folders
     std::unique_ptr<FakeCalendar> fake;           // with Backend::Fake
     std::unique_ptr<CustomizationStore> notes;
@@ -161,8 +154,6 @@ struct PlannerRig {
     std::unique_ptr<PlannerStore> planner;
 
     QString root() const { return temp.file(QStringLiteral("calendars")); }
-    Date at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) const { return local(context, y, mo, d, h, mi, s); }
-    Date today(int h, int mi = 0) const { return at(2026, 3, 4, h, mi); }
 
     void grantAccess(bool granted = true) { defaults->set(PlannerStore::calendarAccessKey, granted); }
 
@@ -171,13 +162,13 @@ struct PlannerRig {
     PlannerStore& make(bool granted = true, Backend backend = Backend::Folders) {
         if (granted) grantAccess();
         if (backend == Backend::Folders) {
-            calendar = std::make_unique<VdirCalendarStore>(root(), clock, context);
+            calendar = std::make_unique<VdirCalendarStore>(root(), clock, dates);
             EXPECT_TRUE(SignalCount(calendar.get(), &CalendarStore::changed).wait(10000)) << "the folders were not read";
         } else {
             fake = std::make_unique<FakeCalendar>();
         }
         notes = std::make_unique<CustomizationStore>(*defaults, clock, hub);
-        detector = std::make_unique<DumpDateDetector>(clock, context);
+        detector = std::make_unique<DumpDateDetector>(clock, dates);
         planner = reopen();
         notes->setTodayPin(planner.get());
         return *planner;
@@ -186,7 +177,7 @@ struct PlannerRig {
     // A second planner over the same defaults and calendar, as after a restart.
     std::unique_ptr<PlannerStore> reopen() {
         return std::make_unique<PlannerStore>(
-            PlannerStore::Services{*defaults, clock, context, hub, queue, store(), *notes, *detector});
+            PlannerStore::Services{*defaults, clock, dates, hub, queue, store(), *notes, *detector});
     }
 
     // Writes a calendar folder with optional metadata.

@@ -33,9 +33,9 @@ struct StoresRig : PlannerRig {
     void openAll(bool granted = true) {
         make(granted, Backend::Fake);
         planner->setAccessPrompt(&prompt);
-        journal = std::make_unique<JournalStore>(*defaults, clock, context, *planner);
-        habits = std::make_unique<HabitStore>(*defaults, clock, context);
-        prompts = std::make_unique<PromptEngine>(*defaults, clock, context);
+        journal = std::make_unique<JournalStore>(*defaults, clock, dates, *planner);
+        habits = std::make_unique<HabitStore>(*defaults, clock, dates);
+        prompts = std::make_unique<PromptEngine>(*defaults, clock, dates);
         suggest = std::make_unique<SuggestEngine>(*planner, *journal, *notes, *defaults);
     }
 };

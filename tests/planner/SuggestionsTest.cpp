@@ -17,7 +17,7 @@ struct SuggestRig : PlannerRig {
     explicit SuggestRig(bool granted = true) {
         make(granted, test::Backend::Fake);
         planner->setAutoPinToday(false);
-        journal = std::make_unique<JournalStore>(*defaults, clock, context, *planner);
+        journal = std::make_unique<JournalStore>(*defaults, clock, dates, *planner);
         engine = std::make_unique<SuggestEngine>(*planner, *journal, *notes, *defaults);
     }
     std::vector<SuggestProposal> proposals() { return engine->scheduleProposals(clock.now()); }
@@ -88,12 +88,12 @@ TEST(SuggestionsTest, UndatedProposalsFillTomorrowAndDatedOnesKeepTheirDay) {
     r.planner->addItem(DumpHorizon::Week, QStringLiteral("call the bank 9am"));  // 9:00 has passed today
     std::vector<SuggestProposal> ps = r.proposals();
     ASSERT_EQ(ps.size(), 3u);
-    EXPECT_EQ(stamp(r.context, ps[0].start), QStringLiteral("2026-03-05T09:00"));
+    EXPECT_EQ(stamp(r.dates, ps[0].start), QStringLiteral("2026-03-05T09:00"));
     EXPECT_EQ(ps[0].durationMinutes, 60);
     EXPECT_EQ(ps[0].source, QStringLiteral("Brain Dump \u00B7 This Week"));
-    EXPECT_EQ(stamp(r.context, ps[1].start), QStringLiteral("2026-03-06T14:00"));
+    EXPECT_EQ(stamp(r.dates, ps[1].start), QStringLiteral("2026-03-06T14:00"));
     EXPECT_FALSE(ps[1].allDay);
-    EXPECT_EQ(stamp(r.context, ps[2].start), QStringLiteral("2026-03-05T09:00"));
+    EXPECT_EQ(stamp(r.dates, ps[2].start), QStringLiteral("2026-03-05T09:00"));
     EXPECT_EQ(ps[2].whenLabel(*r.detector), QStringLiteral("tomorrow 9am"));
 }
 
@@ -102,7 +102,7 @@ TEST(SuggestionsTest, AtMostTenProposalsAndTheTenthAllDay) {
     for (int i = 0; i < 12; ++i) r.planner->addItem(DumpHorizon::Week, QStringLiteral("call person %1").arg(i));
     std::vector<SuggestProposal> ps = r.proposals();
     ASSERT_EQ(ps.size(), 10u);
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(stamp(r.context, ps[i].start), QString::asprintf("2026-03-05T%02d:00", 9 + i));
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(stamp(r.dates, ps[i].start), QString::asprintf("2026-03-05T%02d:00", 9 + i));
     EXPECT_TRUE(ps[9].allDay);
     EXPECT_EQ(ps[9].start, r.at(2026, 3, 5));
     EXPECT_EQ(ps[9].whenLabel(*r.detector), QStringLiteral("tomorrow \u00B7 all-day"));
@@ -232,7 +232,7 @@ TEST(ScheduleSuggestTest, RefreshDenyAndConfirm) {
     std::vector<PlannerEvent> tomorrow = r.planner->events(r.at(2026, 3, 5));
     ASSERT_EQ(tomorrow.size(), 2u);
     EXPECT_EQ(tomorrow[0].title, QStringLiteral("Call A today"));
-    EXPECT_EQ(stamp(r.context, tomorrow[1].start), QStringLiteral("2026-03-05T16:00"));
+    EXPECT_EQ(stamp(r.dates, tomorrow[1].start), QStringLiteral("2026-03-05T16:00"));
 
     store.toggle(store.proposals()[0].id);
     store.confirm();

@@ -78,7 +78,7 @@ TEST(TaskExtractionTest, UndatedTasksFillTomorrowsHours) {
     std::vector<TaskProposal> out = r.extract(text);
     ASSERT_EQ(out.size(), 8u);
     for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(stamp(r.context, out[i].start), QString::asprintf("2026-03-05T%02d:00", 9 + i));
+        EXPECT_EQ(stamp(r.dates, out[i].start), QString::asprintf("2026-03-05T%02d:00", 9 + i));
         EXPECT_FALSE(out[i].allDay);
         EXPECT_EQ(out[i].durationMinutes, 60);
         EXPECT_TRUE(out[i].accepted);
@@ -91,15 +91,15 @@ TEST(TaskExtractionTest, DatedTasksTakeNoSlot) {
         "- call the dentist tuesday 10am\nI need to buy milk. Call Mom. call mom!\nI'm tired. buy 2.5 kg of rice\n- pay rent 2pm"));
     ASSERT_EQ(out.size(), 5u);
     EXPECT_EQ(out[0].title, QStringLiteral("call the dentist tuesday 10am"));
-    EXPECT_EQ(stamp(r.context, out[0].start), QStringLiteral("2026-03-10T10:00"));
+    EXPECT_EQ(stamp(r.dates, out[0].start), QStringLiteral("2026-03-10T10:00"));
     EXPECT_EQ(out[0].sourceLine, QStringLiteral("- call the dentist tuesday 10am"));
     EXPECT_EQ(out[1].title, QStringLiteral("buy milk"));
-    EXPECT_EQ(stamp(r.context, out[1].start), QStringLiteral("2026-03-05T09:00"));
+    EXPECT_EQ(stamp(r.dates, out[1].start), QStringLiteral("2026-03-05T09:00"));
     EXPECT_EQ(out[2].title, QStringLiteral("Call Mom"));  // the repeat is dropped
-    EXPECT_EQ(stamp(r.context, out[2].start), QStringLiteral("2026-03-05T10:00"));
+    EXPECT_EQ(stamp(r.dates, out[2].start), QStringLiteral("2026-03-05T10:00"));
     EXPECT_EQ(out[3].title, QStringLiteral("buy 2"));  // a decimal point splits the sentence
     EXPECT_EQ(out[4].title, QStringLiteral("pay rent 2pm"));
-    EXPECT_EQ(stamp(r.context, out[4].start), QStringLiteral("2026-03-05T14:00"));  // a bare time lands tomorrow
+    EXPECT_EQ(stamp(r.dates, out[4].start), QStringLiteral("2026-03-05T14:00"));  // a bare time lands tomorrow
     EXPECT_EQ(out[4].whenLabel(*r.detector), QStringLiteral("tomorrow 2pm"));
 }
 
@@ -119,7 +119,7 @@ TEST(TaskExtractionTest, ATimeLaterInTheSentenceKeepsItsDay) {
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].title, QStringLiteral("email Anna about the budget at 10am and buy a birthday gift for Mum"));
     EXPECT_FALSE(out[0].allDay);
-    EXPECT_EQ(stamp(r.context, out[0].start), QStringLiteral("2026-03-05T10:00"));
+    EXPECT_EQ(stamp(r.dates, out[0].start), QStringLiteral("2026-03-05T10:00"));
     EXPECT_EQ(out[0].whenLabel(*r.detector), QStringLiteral("tomorrow 10am"));
 }
 

@@ -116,10 +116,10 @@ TEST(WindDownScript, OneTaskAndAnUntitledEvent) {
 TEST(WindDownScript, WithoutCalendarAccessEventsAreLeftOut) {
     PlannerRig rig;
     PlannerStore& planner = rig.make(false, Backend::Fake);
-    JournalStore journal{*rig.defaults, rig.clock, rig.context, planner};
+    JournalStore journal{*rig.defaults, rig.clock, rig.dates, planner};
     const Date start = rig.at(2026, 3, 5, 10);
     rig.fake->create(NewEvent{"Team lunch", FakeCalendar::calendarInfo().id, false, start, start + 3600}, nullptr);
     journal.addGoal(GoalHorizon::Long, QStringLiteral("Run a marathon"));
-    const WindDownScript script = WindDownComposer::composeTonight({journal, planner, rig.context, rig.clock});
+    const WindDownScript script = WindDownComposer::composeTonight({journal, planner, rig.dates, rig.clock});
     EXPECT_EQ(script.visualized, QStringList{"Run a marathon"});
 }

@@ -12,9 +12,9 @@ namespace nb::test {
 struct WindDownStores {
     PlannerRig rig;
     nb::PlannerStore& planner = rig.make(true, Backend::Fake);
-    nb::JournalStore journal{*rig.defaults, rig.clock, rig.context, planner};
+    nb::JournalStore journal{*rig.defaults, rig.clock, rig.dates, planner};
 
-    nb::WindDownComposer::Sources sources() const { return {journal, planner, rig.context, rig.clock}; }
+    nb::WindDownComposer::Sources sources() const { return {journal, planner, rig.dates, rig.clock}; }
 };
 
 }  // namespace nb::test

@@ -24,9 +24,9 @@ TEST(CalendarConsent, TheQuestionStandsOverTheScreensWindowAndComesToTheFrontWhe
     showAt(elsewhere);
     elsewhere.activateWindow();
     settle();
-    CalendarConsent::installOn(*rig.planner).askOver(screen);
+    CalendarConsent::installOn(rig.planner).askOver(screen);
 
-    rig.planner->requestCalendarAccess();
+    rig.planner.requestCalendarAccess();
     settle();
     auto* question = studio.findChild<QMessageBox*>();
     ASSERT_NE(question, nullptr) << "the dialog belongs to the screen's window, not to the one in front";
@@ -35,7 +35,7 @@ TEST(CalendarConsent, TheQuestionStandsOverTheScreensWindowAndComesToTheFrontWhe
     studio.activateWindow();
     settle();
     ASSERT_NE(QApplication::activeWindow(), question);
-    rig.planner->requestCalendarAccess();  // the banner's "Allow Calendar Access…"
+    rig.planner.requestCalendarAccess();  // the banner's "Allow Calendar Access…"
     settle();
     EXPECT_EQ(QApplication::activeWindow(), question);
     EXPECT_EQ(studio.findChildren<QMessageBox*>().size(), 1) << "the same question, not a second one";
@@ -43,7 +43,7 @@ TEST(CalendarConsent, TheQuestionStandsOverTheScreensWindowAndComesToTheFrontWhe
     for (QAbstractButton* b : question->buttons())
         if (b->text() == QStringLiteral("Allow")) b->click();
     rig.queue.runPending();
-    EXPECT_TRUE(rig.planner->calendarAuthorized());
+    EXPECT_TRUE(rig.planner.calendarAuthorized());
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ protected:
         for (const CalendarTabState::Cell& cell : rig.state().cells)
             if (cell.day == day) return cell;
         static const CalendarTabState::Cell none{};
-        ADD_FAILURE() << "no cell for " << stamp(rig.context, day).toStdString();
+        ADD_FAILURE() << "no cell for " << stamp(rig.dates, day).toStdString();
         return none;
     }
     QString createdId() {
@@ -137,7 +137,7 @@ TEST_F(CalendarTabModelTest, QuickAddPutsTheWholeLineOnTheDayItNames) {
         ASSERT_EQ(rig.state().events.size(), 1u);
         const PlannerEvent e = rig.planner->events(c.selected).front();
         EXPECT_EQ(e.title, trimSpacesAndTabs(QString::fromUtf8(c.line)));
-        EXPECT_EQ(stamp(rig.context, e.start), c.start);
+        EXPECT_EQ(stamp(rig.dates, e.start), c.start);
         EXPECT_EQ(e.isAllDay, c.allDay);
         if (!c.allDay) EXPECT_EQ((e.end - e.start) / 60, c.minutes);
     }
@@ -188,7 +188,7 @@ TEST_F(CalendarTabModelTest, QuickAddRenameAndDeleteChangeTheEventFile) {
     EXPECT_FALSE(rig.state().events[0].editing);
     EXPECT_EQ(rig.state().events[0].title, QStringLiteral(" Dentist <b>Dr. Ruiz</b> "));  // as typed
     EXPECT_EQ(cellOf(rig.at(2026, 3, 4)).chips[0].title, QStringLiteral(" Dentist <b>Dr. Ruiz</b> "));
-    EXPECT_EQ(stamp(rig.context, rig.planner->events(rig.at(2026, 3, 4)).front().start), "2026-03-04T15:00");
+    EXPECT_EQ(stamp(rig.dates, rig.planner->events(rig.at(2026, 3, 4)).front().start), "2026-03-04T15:00");
 
     tab.startEditing(id);
     tab.setEditText(QString());

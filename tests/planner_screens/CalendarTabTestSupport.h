@@ -19,8 +19,8 @@ struct CalendarTabRig : PlannerRig {
     // Access is granted unless told otherwise.
     CalendarTabModel& makeTab(bool granted = true, Backend backend = Backend::Folders) {
         make(granted, backend);
-        habits = std::make_unique<HabitStore>(*defaults, clock, context);
-        model = std::make_unique<CalendarTabModel>(*planner, *habits, clock, context);
+        habits = std::make_unique<HabitStore>(*defaults, clock, dates);
+        model = std::make_unique<CalendarTabModel>(*planner, *habits, clock, dates);
         return *model;
     }
     const CalendarTabState& state() const { return model->state().current(); }

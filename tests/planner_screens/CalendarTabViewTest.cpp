@@ -28,7 +28,7 @@ protected:
 
     void open() {
         rig.makeTab();
-        view = std::make_unique<CalendarTabView>(*rig.planner, *rig.habits, rig.clock, rig.context);
+        view = std::make_unique<CalendarTabView>(*rig.planner, *rig.habits, rig.clock, rig.dates);
         showAt(*view, {900, 600});
         view->activateWindow();
     }
@@ -168,14 +168,14 @@ TEST_F(CalendarTabViewTest, AClickOnADaySelectsItAndTheButtonsStep) {
 
 TEST_F(CalendarTabViewTest, TheCoachCardsAskAboutTheSelectedDay) {
     rig.makeTab();
-    PromptEngine prompts(*rig.defaults, rig.clock, rig.context);
+    PromptEngine prompts(*rig.defaults, rig.clock, rig.dates);
     auto coach = [&](const QString& location, const std::vector<CoachPrompt>& pool) {
         return new CoachPromptCardView(new CoachCard(location, pool, prompts, *rig.planner, rig.queue));
     };
     CalendarTabCards cards;
     cards.gridCoach = coach(coachLocation::calGrid, PromptPools::calendarGrid());
     cards.dayCoach = coach(coachLocation::calDay, PromptPools::calendarDay());
-    view = std::make_unique<CalendarTabView>(*rig.planner, *rig.habits, rig.clock, rig.context, cards);
+    view = std::make_unique<CalendarTabView>(*rig.planner, *rig.habits, rig.clock, rig.dates, cards);
     EXPECT_EQ(cards.gridCoach->card().contextDay(), rig.at(2026, 3, 4));
     EXPECT_EQ(cards.gridCoach->parentWidget(), view->monthColumn());
     EXPECT_EQ(cards.dayCoach->parentWidget(), view->dayPanel());

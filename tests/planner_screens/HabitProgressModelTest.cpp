@@ -13,9 +13,9 @@ namespace {
 
 struct ProgressWorld {
     PlannerScreensRig rig;
-    HabitProgressModel model{*rig.habits, rig.clock, rig.context};
+    HabitProgressModel model{rig.habits, rig.clock, rig.dates};
 
-    Date daysAgo(int n) const { return rig.context.addingDays(rig.clock.now(), -n); }
+    Date daysAgo(int n) const { return rig.dates.addingDays(rig.clock.now(), -n); }
     QUuid seed(const QString& name, int createdDaysAgo, std::vector<int> pinned = {}, std::vector<int> checked = {},
                int daysPerWeek = 7, bool shown = true) {
         Habit h;
@@ -24,10 +24,10 @@ struct ProgressWorld {
         h.pinnedDays = std::move(pinned);
         h.createdAt = daysAgo(createdDaysAgo);
         h.showInProgress = shown;
-        std::vector<Habit> all = rig.habits->habits();
+        std::vector<Habit> all = rig.habits.habits();
         all.push_back(h);
-        rig.habits->setHabits(all);
-        for (int n : checked) rig.habits->toggleCheck(h.id, daysAgo(n));
+        rig.habits.setHabits(all);
+        for (int n : checked) rig.habits.toggleCheck(h.id, daysAgo(n));
         return h.id;
     }
     const HabitProgressState& state() const { return model.state().current(); }
@@ -104,9 +104,9 @@ TEST(HabitProgress, SquaresSpanAndCompletionByTrackedDays) {
         EXPECT_EQ(card.span, c.span);
         EXPECT_EQ(card.completion, c.completion);
         if (c.squares == 0) continue;
-        EXPECT_EQ(w.rig.context.dayKey(card.squares.front().day), c.first);
+        EXPECT_EQ(w.rig.dates.dayKey(card.squares.front().day), c.first);
         EXPECT_TRUE(card.squares.back().today);
-        EXPECT_EQ(w.rig.context.dayKey(card.squares.back().day), QStringLiteral("2026-03-04"));
+        EXPECT_EQ(w.rig.dates.dayKey(card.squares.back().day), QStringLiteral("2026-03-04"));
         for (std::size_t i = 0; i + 1 < card.squares.size(); ++i) EXPECT_FALSE(card.squares[i].today);
     }
 }
@@ -168,12 +168,12 @@ TEST(HabitProgress, SeventyPercentIsStrong) {
 
 TEST_F(ProgressFixture, TheSquaresFollowTheDayAndTheChecks) {
     const QUuid id = seed(QStringLiteral("read"), 2);
-    rig.habits->toggleCheck(id, rig.clock.now());
+    rig.habits.toggleCheck(id, rig.clock.now());
     EXPECT_TRUE(card().squares.back().checked);
     rig.clock.set(rig.at(2026, 3, 5, 0, 1));
     model.refresh();
     ASSERT_EQ(card().squares.size(), 4u);
-    EXPECT_EQ(rig.context.dayKey(card().squares.back().day), QStringLiteral("2026-03-05"));
+    EXPECT_EQ(rig.dates.dayKey(card().squares.back().day), QStringLiteral("2026-03-05"));
     EXPECT_FALSE(card().squares.back().checked);
     EXPECT_TRUE(card().squares[2].checked);
     EXPECT_FALSE(card().squares[2].today);

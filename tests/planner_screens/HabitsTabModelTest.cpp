@@ -15,9 +15,9 @@ namespace {
 
 struct HabitsWorld {
     PlannerScreensRig rig;
-    HabitsTabModel model{*rig.habits, *rig.planner};
+    HabitsTabModel model{rig.habits, rig.planner};
 
-    Date daysAgo(int n) const { return rig.context.addingDays(rig.clock.now(), -n); }
+    Date daysAgo(int n) const { return rig.dates.addingDays(rig.clock.now(), -n); }
     // A habit created some days ago at the given quota and pins, checked that many days ago.
     QUuid seed(int createdDaysAgo, int daysPerWeek, std::vector<int> pinned, std::vector<int> checkedDaysAgo,
                HabitKind kind = HabitKind::Build) {
@@ -27,10 +27,10 @@ struct HabitsWorld {
         h.daysPerWeek = daysPerWeek;
         h.pinnedDays = std::move(pinned);
         h.createdAt = daysAgo(createdDaysAgo);
-        std::vector<Habit> all = rig.habits->habits();
+        std::vector<Habit> all = rig.habits.habits();
         all.push_back(h);
-        rig.habits->setHabits(all);
-        for (int n : checkedDaysAgo) rig.habits->toggleCheck(h.id, daysAgo(n));
+        rig.habits.setHabits(all);
+        for (int n : checkedDaysAgo) rig.habits.toggleCheck(h.id, daysAgo(n));
         return h.id;
     }
     const HabitsTabState& state() const { return model.state().current(); }
@@ -177,7 +177,7 @@ TEST_F(HabitsTabFixture, TheTrashRemovesAtOnceAndAGoneIdChangesNothing) {
     model.remove(gone);
     ASSERT_EQ(rows(HabitKind::Build).size(), 1u);
     EXPECT_EQ(only().id, keep);
-    EXPECT_FALSE(rig.habits->isChecked(gone, rig.clock.now()));  // its checks went with it
+    EXPECT_FALSE(rig.habits.isChecked(gone, rig.clock.now()));  // its checks went with it
 
     const HabitsTabState before = state();
     model.remove(gone);
@@ -190,9 +190,9 @@ TEST_F(HabitsTabFixture, TheTrashRemovesAtOnceAndAGoneIdChangesNothing) {
 TEST_F(HabitsTabFixture, TheHeaderButtonSwitchesTheFaceThroughThePlannerStore) {
     EXPECT_FALSE(state().showingProgress);
     model.toggleView();
-    EXPECT_TRUE(rig.planner->uiShowHabitProgress());
+    EXPECT_TRUE(rig.planner.uiShowHabitProgress());
     EXPECT_TRUE(state().showingProgress);
-    HabitsTabModel rebuilt(*rig.habits, *rig.planner);  // the choice outlives the tab
+    HabitsTabModel rebuilt(rig.habits, rig.planner);  // the choice outlives the tab
     EXPECT_TRUE(rebuilt.state().current().showingProgress);
     model.toggleView();
     EXPECT_FALSE(state().showingProgress);
@@ -207,8 +207,8 @@ TEST_F(HabitsTabFixture, TheCheckBoxUsesTheMomentOfTheClick) {
     EXPECT_FALSE(only().checkedToday);
     EXPECT_EQ(only().tally.text, QStringLiteral("1"));  // yesterday's check carries the streak
     model.toggleToday(id);
-    EXPECT_TRUE(rig.habits->isChecked(id, rig.at(2026, 3, 5, 12)));
-    EXPECT_TRUE(rig.habits->isChecked(id, rig.at(2026, 3, 4, 12)));
+    EXPECT_TRUE(rig.habits.isChecked(id, rig.at(2026, 3, 5, 12)));
+    EXPECT_TRUE(rig.habits.isChecked(id, rig.at(2026, 3, 4, 12)));
     EXPECT_EQ(only().tally.text, QStringLiteral("2"));
 }
 

@@ -25,7 +25,7 @@ struct HabitsTabViewFixture : ::testing::Test {
     std::unique_ptr<HabitsTab> tab;
 
     HabitsTab& open() {
-        tab = std::make_unique<HabitsTab>(*rig.habits, *rig.planner, rig.queue);
+        tab = std::make_unique<HabitsTab>(rig.habits, rig.planner, rig.queue);
         showAt(*tab, {820, 640});
         tab->activateWindow();
         settle();
@@ -55,8 +55,8 @@ TEST_F(HabitsTabViewFixture, PlusAddsAnEmptyRowWhoseNameTakesTheKeyboard) {
     for (int section : {0, 1}) {
         click(plus(section));
         const HabitKind kind = section == 0 ? HabitKind::Build : HabitKind::Quit;
-        ASSERT_EQ(rig.habits->habits(kind).size(), 1u);
-        const QUuid id = rig.habits->habits(kind)[0].id;
+        ASSERT_EQ(rig.habits.habits(kind).size(), 1u);
+        const QUuid id = rig.habits.habits(kind)[0].id;
         HabitRowView* row = tab->rowView(id);
         ASSERT_NE(row, nullptr);
         EXPECT_FALSE(row->field()->hasFocus());  // the focus moves on the next turn
@@ -76,49 +76,49 @@ TEST_F(HabitsTabViewFixture, ANameTypedIntoAnEmptySectionsExampleBecomesItsHabit
         ASSERT_NE(example, nullptr) << "the example line takes typing";
         click(example);
         typeText(example, QStringLiteral("read 10 pages"));
-        EXPECT_TRUE(rig.habits->habits(kind).empty()) << "nothing before Return";
+        EXPECT_TRUE(rig.habits.habits(kind).empty()) << "nothing before Return";
         pressKey(example, Qt::Key_Return);
-        ASSERT_EQ(rig.habits->habits(kind).size(), 1u);
-        EXPECT_EQ(rig.habits->habits(kind)[0].name, QStringLiteral("read 10 pages"));
+        ASSERT_EQ(rig.habits.habits(kind).size(), 1u);
+        EXPECT_EQ(rig.habits.habits(kind)[0].name, QStringLiteral("read 10 pages"));
         EXPECT_FALSE(example->isVisible()) << "the section has a habit now";
         EXPECT_TRUE(example->text().isEmpty());
         rig.queue.runPending();
-        HabitRowView* row = tab->rowView(rig.habits->habits(kind)[0].id);
+        HabitRowView* row = tab->rowView(rig.habits.habits(kind)[0].id);
         ASSERT_NE(row, nullptr);
         EXPECT_TRUE(row->field()->hasFocus()) << "typing goes on in the habit's own row";
         typeText(row->field(), QStringLiteral(" a day"));
-        EXPECT_EQ(rig.habits->habits(kind)[0].name, QStringLiteral("read 10 pages a day"));
+        EXPECT_EQ(rig.habits.habits(kind)[0].name, QStringLiteral("read 10 pages a day"));
     }
-    EXPECT_EQ(rig.habits->habits().size(), 2u) << "the example's focus leaving it added nothing more";
+    EXPECT_EQ(rig.habits.habits().size(), 2u) << "the example's focus leaving it added nothing more";
 }
 
 TEST_F(HabitsTabViewFixture, ATypedNameKeepsItsFieldWhileTheStoreSaves) {
     open();
     click(plus(0));
     rig.queue.runPending();
-    const QUuid id = rig.habits->habits()[0].id;
-    const QUuid other = rig.habits->addHabit(HabitKind::Build, QStringLiteral("other"));
+    const QUuid id = rig.habits.habits()[0].id;
+    const QUuid other = rig.habits.addHabit(HabitKind::Build, QStringLiteral("other"));
     settle();
     HabitRowView* row = tab->rowView(id);
     QLineEdit* field = row->field();
     typeText(field, QStringLiteral(" read "));
-    EXPECT_EQ(rig.habits->habits()[0].name, QStringLiteral(" read "));  // saved as typed, blanks kept
+    EXPECT_EQ(rig.habits.habits()[0].name, QStringLiteral(" read "));  // saved as typed, blanks kept
     field->setCursorPosition(3);
-    rig.habits->setName(other, QStringLiteral("other, edited"));
-    rig.habits->toggleCheck(other, rig.clock.now());
+    rig.habits.setName(other, QStringLiteral("other, edited"));
+    rig.habits.toggleCheck(other, rig.clock.now());
     typeText(field, QStringLiteral("!"));
     settle();
     EXPECT_EQ(tab->rowView(id), row);
     EXPECT_EQ(row->field(), field);
     EXPECT_TRUE(field->hasFocus());
     EXPECT_EQ(field->cursorPosition(), 4);
-    EXPECT_EQ(rig.habits->habits()[0].name, QStringLiteral(" re!ad "));
+    EXPECT_EQ(rig.habits.habits()[0].name, QStringLiteral(" re!ad "));
     EXPECT_EQ(tab->rowView(other)->field()->cursorPosition(), 0);  // a name from the store reads from its start
 }
 
 TEST_F(HabitsTabViewFixture, TheFrequencyMenuSetsAQuotaOrPinsWeekdays) {
     open();
-    const QUuid id = rig.habits->addHabit(HabitKind::Build, QStringLiteral("read"));
+    const QUuid id = rig.habits.addHabit(HabitKind::Build, QStringLiteral("read"));
     settle();
     HabitRowView* row = tab->rowView(id);
     QMenu* menu = row->frequencyMenu();
@@ -131,20 +131,20 @@ TEST_F(HabitsTabViewFixture, TheFrequencyMenuSetsAQuotaOrPinsWeekdays) {
                                    "Thursday", "Friday", "Saturday"}));
 
     entry(menu, QStringLiteral("3\u00d7/week (any days)"))->trigger();
-    EXPECT_EQ(rig.habits->habits()[0].daysPerWeek, 3);
+    EXPECT_EQ(rig.habits.habits()[0].daysPerWeek, 3);
     EXPECT_EQ(row->frequencyButton()->title(), QStringLiteral("3\u00d7/week"));
     EXPECT_EQ(row->tallyText()->text(), QStringLiteral("0/3"));
 
     entry(menu, QStringLiteral("Monday"))->trigger();
-    EXPECT_EQ(rig.habits->habits()[0].pinnedDays, std::vector<int>{2});
-    EXPECT_EQ(rig.habits->habits()[0].daysPerWeek, 3);
+    EXPECT_EQ(rig.habits.habits()[0].pinnedDays, std::vector<int>{2});
+    EXPECT_EQ(rig.habits.habits()[0].daysPerWeek, 3);
     EXPECT_TRUE(entry(menu, QStringLiteral("Monday"))->isChecked());
     EXPECT_FALSE(entry(menu, QStringLiteral("Friday"))->isChecked());
     EXPECT_EQ(row->frequencyButton()->title(), QStringLiteral("Mon"));
     EXPECT_FALSE(row->tally()->isVisible());  // a streak of nothing yet shows nothing
 
     entry(menu, QStringLiteral("3\u00d7/week (any days)"))->trigger();
-    EXPECT_TRUE(rig.habits->habits()[0].pinnedDays.empty());
+    EXPECT_TRUE(rig.habits.habits()[0].pinnedDays.empty());
     EXPECT_FALSE(entry(menu, QStringLiteral("Monday"))->isChecked());
     EXPECT_TRUE(row->tally()->isVisible());
 }
@@ -154,10 +154,10 @@ TEST_F(HabitsTabViewFixture, TheRowsButtonsFollowTheirState) {
     Habit caffeine;
     caffeine.name = QStringLiteral("late caffeine");
     caffeine.kind = HabitKind::Quit;
-    caffeine.createdAt = rig.context.addingDays(rig.clock.now(), -3);
-    rig.habits->setHabits({caffeine});
+    caffeine.createdAt = rig.dates.addingDays(rig.clock.now(), -3);
+    rig.habits.setHabits({caffeine});
     const QUuid id = caffeine.id;
-    rig.habits->toggleCheck(id, rig.context.addingDays(rig.clock.now(), -1));
+    rig.habits.toggleCheck(id, rig.dates.addingDays(rig.clock.now(), -1));
     settle();
     HabitRowView* row = tab->rowView(id);
     EXPECT_EQ(row->checkBox()->toolTip(), QStringLiteral("Check = you stayed clear today"));
@@ -166,18 +166,18 @@ TEST_F(HabitsTabViewFixture, TheRowsButtonsFollowTheirState) {
     EXPECT_EQ(row->tally()->toolTip(), QStringLiteral("1-day streak on scheduled days"));
 
     click(row->checkBox());
-    EXPECT_TRUE(rig.habits->isChecked(id, rig.clock.now()));
+    EXPECT_TRUE(rig.habits.isChecked(id, rig.clock.now()));
     EXPECT_EQ(symbolOf(row->checkBox()), QStringLiteral("checkmark.square.fill"));
     EXPECT_EQ(row->tallyText()->text(), QStringLiteral("2"));
 
     EXPECT_EQ(symbolOf(row->calendarButton()), QStringLiteral("calendar.badge.checkmark"));
     click(row->calendarButton());
-    EXPECT_FALSE(rig.habits->habits()[0].showOnCalendar);
+    EXPECT_FALSE(rig.habits.habits()[0].showOnCalendar);
     EXPECT_EQ(symbolOf(row->calendarButton()), QStringLiteral("calendar.badge.minus"));
     EXPECT_EQ(row->calendarButton()->toolTip(), QStringLiteral("Hidden from the calendar \u2014 click to show"));
 
     click(row->deleteButton());
-    EXPECT_TRUE(rig.habits->habits().empty());
+    EXPECT_TRUE(rig.habits.habits().empty());
     settle();
     EXPECT_EQ(tab->rowView(id), nullptr);
 }
@@ -187,7 +187,7 @@ TEST_F(HabitsTabViewFixture, TheHeaderSwitchesToTheProgressViewAndBack) {
     ASSERT_NE(chipTitled(QStringLiteral("Show Habit Progress")), nullptr);
     EXPECT_FALSE(tab->progressView()->isVisible());
     click(chipTitled(QStringLiteral("Show Habit Progress")));
-    EXPECT_TRUE(rig.planner->uiShowHabitProgress());
+    EXPECT_TRUE(rig.planner.uiShowHabitProgress());
     EXPECT_TRUE(tab->progressView()->isVisible());
     EXPECT_TRUE(tab->progressView()->emptyText()->isVisible());
     EXPECT_EQ(symbolOf(chipTitled(QStringLiteral("Back to Habits"))), QStringLiteral("list.bullet"));
@@ -198,10 +198,10 @@ TEST_F(HabitsTabViewFixture, TheHeaderSwitchesToTheProgressViewAndBack) {
 TEST_F(HabitsTabViewFixture, AChipHidesItsCardAndASquareTellsItsDay) {
     Habit h;
     h.name = QStringLiteral("read");
-    h.createdAt = rig.context.addingDays(rig.clock.now(), -99);
-    rig.habits->setHabits({h});
-    rig.habits->toggleCheck(h.id, rig.clock.now());
-    rig.planner->setUiShowHabitProgress(true);
+    h.createdAt = rig.dates.addingDays(rig.clock.now(), -99);
+    rig.habits.setHabits({h});
+    rig.habits.toggleCheck(h.id, rig.clock.now());
+    rig.planner.setUiShowHabitProgress(true);
     open();
     HabitProgressView* progress = tab->progressView();
     HabitCardView* card = progress->card(h.id);
@@ -224,7 +224,7 @@ TEST_F(HabitsTabViewFixture, AChipHidesItsCardAndASquareTellsItsDay) {
     HabitChipButton* chip = progress->chip(h.id);
     EXPECT_EQ(symbolOf(chip), QStringLiteral("checkmark.square.fill"));
     click(chip);
-    EXPECT_FALSE(rig.habits->habits()[0].showInProgress);
+    EXPECT_FALSE(rig.habits.habits()[0].showInProgress);
     EXPECT_EQ(symbolOf(chip), QStringLiteral("square"));
     settle();
     EXPECT_EQ(progress->card(h.id), nullptr);

@@ -20,7 +20,7 @@ struct JournalFixture : ::testing::Test {
     std::unique_ptr<JournalTabModel> model = std::make_unique<JournalTabModel>(rig.stores());
 
     const JournalTabState& state() const { return model->state().current(); }
-    JournalStore& journal() { return *rig.journal; }
+    JournalStore& journal() { return rig.journal; }
     void night() { model->setPeriod(JournalPeriod::Night); }
     // Tonight's page, written through the tab.
     void writeTonight(const QString& text) {
@@ -77,7 +77,7 @@ TEST_F(JournalFixture, EachPeriodShowsItsPromptAndSpark) {
     EXPECT_EQ(state().prompt, JournalPrompts::morning()[0]);  // … never the prompt
 
     night();
-    EXPECT_EQ(rig.planner->uiJournalPeriod(), JournalPeriod::Night);
+    EXPECT_EQ(rig.planner.uiJournalPeriod(), JournalPeriod::Night);
     EXPECT_TRUE(state().spark.isEmpty());
     const QString prompt = state().prompt;
     model->shuffle();
@@ -185,7 +185,7 @@ TEST_F(JournalFixture, DraftedTasksGoOnTheCalendarOnlyWhenTicked) {
 
     ASSERT_EQ(calendar().stored.size(), 2u);
     EXPECT_EQ(calendar().stored[0].title, QStringLiteral("call the bank tomorrow 3pm"));
-    EXPECT_EQ(stamp(rig.context, *calendar().stored[0].start), QStringLiteral("2026-03-05T15:00"));
+    EXPECT_EQ(stamp(rig.dates, *calendar().stored[0].start), QStringLiteral("2026-03-05T15:00"));
     EXPECT_EQ(*calendar().stored[0].end - *calendar().stored[0].start, 3600.0);
     EXPECT_EQ(calendar().stored[1].title, QStringLiteral("dentist friday"));
     EXPECT_TRUE(calendar().stored[1].allDay);
@@ -196,15 +196,15 @@ TEST_F(JournalFixture, DraftedTasksGoOnTheCalendarOnlyWhenTicked) {
 TEST_F(JournalFixture, WithoutCalendarAccessTheTickedDraftsGoToThisWeek) {
     PlannerScreensRig denied(false);
     denied.grantAccess(false);
-    denied.planner->refreshAuthState();
+    denied.planner.refreshAuthState();
     JournalTabModel tab(denied.stores());
     tab.setPeriod(JournalPeriod::Night);
     tab.setText(QStringLiteral("- water the plants\n- call mum"));
     tab.draftTasks();
     tab.confirmDrafts();
     EXPECT_TRUE(denied.fake->stored.empty());
-    ASSERT_EQ(denied.planner->items(DumpHorizon::Week).size(), 2u);
-    EXPECT_EQ(denied.planner->items(DumpHorizon::Week)[1].text, QStringLiteral("call mum"));
+    ASSERT_EQ(denied.planner.items(DumpHorizon::Week).size(), 2u);
+    EXPECT_EQ(denied.planner.items(DumpHorizon::Week)[1].text, QStringLiteral("call mum"));
     EXPECT_EQ(tab.state().current().draftStatus,
               QStringLiteral("Saved 2 to This Week \u2014 allow Calendar access to schedule directly."));
 }
@@ -366,7 +366,7 @@ TEST_F(JournalFixture, WithoutCalendarAccessNoGoalIsScheduledButOneCanBeTakenOff
     model->openGoalSchedule(run);
     model->scheduleGoal();
     rig.grantAccess(false);
-    rig.planner->refreshAuthState();
+    rig.planner.refreshAuthState();
     EXPECT_FALSE(state().calendarAuthorized);
     model->openGoalSchedule(run);
     EXPECT_FALSE(state().schedulingGoal.has_value());
@@ -414,7 +414,7 @@ TEST_F(JournalFixture, ANarrationIsMadeShownAndStartedOver) {
 
     EXPECT_EQ(windDown().stage, WindDownStage::Ready);
     EXPECT_TRUE(windDown().readyLine.startsWith(QStringLiteral("Your meditation is ready · ")));
-    EXPECT_EQ(windDown().readyLine, QStringLiteral("Your meditation is ready · ") + rig.windDown->durationText());
+    EXPECT_EQ(windDown().readyLine, QStringLiteral("Your meditation is ready · ") + rig.windDown.durationText());
     EXPECT_EQ(windDown().visualizes, QStringLiteral("Visualizes: Finish the report"));
     const std::size_t spoken = rig.speech->requests().size();
     EXPECT_GT(spoken, 0u);
@@ -482,7 +482,7 @@ TEST_F(JournalFixture, SavingAsksForAFileOnceAndSaysWhenNothingWasWritten) {
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.read(4), QByteArray("RIFF"));
     // Mono 16-bit: two bytes a sample after the 44-byte header.
-    EXPECT_EQ(written.size(), qint64(44 + 2 * rig.windDown->samples()->size()));
+    EXPECT_EQ(written.size(), qint64(44 + 2 * rig.windDown.samples()->size()));
 }
 
 TEST_F(JournalFixture, AFailedSaveLineGoesWithANewNarration) {

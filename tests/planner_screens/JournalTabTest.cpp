@@ -24,7 +24,7 @@ struct JournalTabFixture : ::testing::Test {
     std::unique_ptr<JournalTab> tab;
 
     JournalTab& open(JournalPeriod period = JournalPeriod::Morning) {
-        rig.planner->setUiJournalPeriod(period);
+        rig.planner.setUiJournalPeriod(period);
         tab = std::make_unique<JournalTab>(rig.stores());
         showAt(*tab, {900, 800});
         tab->activateWindow();
@@ -45,7 +45,7 @@ TEST_F(JournalTabFixture, TypingAfterMidnightNeverCopiesYesterdaysPage) {
     QPlainTextEdit* editor = tab->editor();
     editor->setFocus();
     typeText(editor, QStringLiteral("a long day"));
-    EXPECT_EQ(rig.journal->text(JournalPeriod::Night, rig.today(12)), QStringLiteral("a long day"));
+    EXPECT_EQ(rig.journal.text(JournalPeriod::Night, rig.today(12)), QStringLiteral("a long day"));
 
     // The user leaves the page before midnight and comes back after it.
     editor->clearFocus();
@@ -54,8 +54,8 @@ TEST_F(JournalTabFixture, TypingAfterMidnightNeverCopiesYesterdaysPage) {
     settle();
     EXPECT_EQ(editor->toPlainText(), QString());
     typeText(editor, QStringLiteral("n"));
-    EXPECT_EQ(rig.journal->text(JournalPeriod::Night, rig.at(2026, 3, 5, 12)), QStringLiteral("n"));
-    EXPECT_EQ(rig.journal->text(JournalPeriod::Night, rig.today(12)), QStringLiteral("a long day"));
+    EXPECT_EQ(rig.journal.text(JournalPeriod::Night, rig.at(2026, 3, 5, 12)), QStringLiteral("n"));
+    EXPECT_EQ(rig.journal.text(JournalPeriod::Night, rig.today(12)), QStringLiteral("a long day"));
 }
 
 TEST_F(JournalTabFixture, TheNightSectionsShowOnTheNightPageOnly) {
@@ -81,7 +81,7 @@ TEST_F(JournalTabFixture, TheNightSectionsShowOnTheNightPageOnly) {
 
 TEST_F(JournalTabFixture, ANewGoalTakesTheKeyboardAndKeepsItWhileSaving) {
     open(JournalPeriod::Night);
-    const QUuid other = rig.journal->addGoal(GoalHorizon::Short, QStringLiteral("other"));
+    const QUuid other = rig.journal.addGoal(GoalHorizon::Short, QStringLiteral("other"));
     settle();
     const QUuid id = tab->model().addGoal(GoalHorizon::Short);
     settle();
@@ -89,12 +89,12 @@ TEST_F(JournalTabFixture, ANewGoalTakesTheKeyboardAndKeepsItWhileSaving) {
     ASSERT_NE(row, nullptr);
     row->field()->setFocus();
     typeText(row->field(), QStringLiteral("run 5k"));
-    rig.journal->setGoalText(other, QStringLiteral("other, edited"));
+    rig.journal.setGoalText(other, QStringLiteral("other, edited"));
     typeText(row->field(), QStringLiteral("!"));
     settle();
     EXPECT_EQ(tab->goalRow(id), row);
     EXPECT_TRUE(row->field()->hasFocus());
-    EXPECT_EQ(rig.journal->goals(GoalHorizon::Short)[1].text, QStringLiteral("run 5k!"));
+    EXPECT_EQ(rig.journal.goals(GoalHorizon::Short)[1].text, QStringLiteral("run 5k!"));
     EXPECT_EQ(tab->goalRow(other)->field()->text(), QStringLiteral("other, edited"));
 }
 
@@ -110,8 +110,8 @@ TEST_F(JournalTabFixture, ThePlusButtonMovesTheKeyboardIntoTheNewGoal) {
     click(plus);
     rig.queue.runPending();
     settle();
-    ASSERT_EQ(rig.journal->goals(GoalHorizon::Short).size(), 1u);
-    GoalRowView* row = tab->goalRow(rig.journal->goals(GoalHorizon::Short)[0].id);
+    ASSERT_EQ(rig.journal.goals(GoalHorizon::Short).size(), 1u);
+    GoalRowView* row = tab->goalRow(rig.journal.goals(GoalHorizon::Short)[0].id);
     ASSERT_NE(row, nullptr);
     EXPECT_TRUE(row->field()->hasFocus());
 }

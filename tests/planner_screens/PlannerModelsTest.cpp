@@ -26,8 +26,8 @@ TEST(AccessBanner, FollowsTheAnswerAndItsButtonAsks) {
     for (const Case& c : cases) {
         PlannerScreensRig rig(false);
         if (c.stored) rig.grantAccess(*c.stored);
-        rig.planner->refreshAuthState();
-        std::optional<AccessBanner> banner = accessBanner(*rig.planner);
+        rig.planner.refreshAuthState();
+        std::optional<AccessBanner> banner = accessBanner(rig.planner);
         ASSERT_EQ(banner.has_value(), c.button.has_value());
         if (banner) EXPECT_EQ(banner->button, *c.button);
     }
@@ -35,23 +35,23 @@ TEST(AccessBanner, FollowsTheAnswerAndItsButtonAsks) {
 
 TEST(AccessBanner, AllowingAsksOnceAndTheBannerGoes) {
     PlannerScreensRig rig(false);
-    pressAccessBanner(*rig.planner);
+    pressAccessBanner(rig.planner);
     rig.queue.runPending();
     EXPECT_EQ(rig.prompt.asked, 1);
-    EXPECT_FALSE(accessBanner(*rig.planner).has_value());
+    EXPECT_FALSE(accessBanner(rig.planner).has_value());
 }
 
 TEST(AccessBanner, AfterARefusalTheButtonAsksAgain) {
     PlannerScreensRig rig(false);
     rig.prompt.grant = false;
-    pressAccessBanner(*rig.planner);
+    pressAccessBanner(rig.planner);
     rig.queue.runPending();
-    ASSERT_EQ(accessBanner(*rig.planner)->button, settingsTitle);
+    ASSERT_EQ(accessBanner(rig.planner)->button, settingsTitle);
     rig.prompt.grant = true;
-    pressAccessBanner(*rig.planner);
+    pressAccessBanner(rig.planner);
     rig.queue.runPending();
     EXPECT_EQ(rig.prompt.asked, 2);
-    EXPECT_FALSE(accessBanner(*rig.planner).has_value());
+    EXPECT_FALSE(accessBanner(rig.planner).has_value());
 }
 
 TEST(PlannerShell, TabsSuggestionsAndSwitches) {
@@ -64,14 +64,14 @@ TEST(PlannerShell, TabsSuggestionsAndSwitches) {
     shell.showTab(-1);
     EXPECT_EQ(shell.state().current().tab, PlannerTab::Habits);
 
-    SignalCount runs(rig.suggest.get(), &ScheduleSuggest::changed);
+    SignalCount runs(&rig.suggest, &ScheduleSuggest::changed);
     shell.setIncludeMorning(true);  // before any run: only the setting
     EXPECT_EQ(runs.count, 0);
     EXPECT_TRUE(shell.state().current().includeMorning);
 
     shell.runSuggestions();
     EXPECT_EQ(shell.state().current().tab, PlannerTab::Calendar);
-    EXPECT_TRUE(rig.suggest->hasRun());
+    EXPECT_TRUE(rig.suggest.hasRun());
     const int afterRun = runs.count;
     shell.setIncludeMorning(false);  // after a run: the suggestions follow at once
     EXPECT_GT(runs.count, afterRun);
@@ -90,12 +90,12 @@ struct BrainDumpFixture : ::testing::Test {
 };
 
 TEST_F(BrainDumpFixture, LinesShowTheirDateAndOpenCount) {
-    const QUuid dated = rig.planner->addItem(DumpHorizon::Week, QStringLiteral("ship the demo friday"));
-    rig.planner->toggleDone(rig.planner->addItem(DumpHorizon::Week, QStringLiteral("done thing")));
-    rig.planner->addItem(DumpHorizon::Week, QStringLiteral("call the bank"));
+    const QUuid dated = rig.planner.addItem(DumpHorizon::Week, QStringLiteral("ship the demo friday"));
+    rig.planner.toggleDone(rig.planner.addItem(DumpHorizon::Week, QStringLiteral("done thing")));
+    rig.planner.addItem(DumpHorizon::Week, QStringLiteral("call the bank"));
     // The empty row a new line starts as, or one of spaces, is nothing to do yet.
-    rig.planner->addItem(DumpHorizon::Week, QString());
-    rig.planner->addItem(DumpHorizon::Week, QStringLiteral("  "));
+    rig.planner.addItem(DumpHorizon::Week, QString());
+    rig.planner.addItem(DumpHorizon::Week, QStringLiteral("  "));
     EXPECT_EQ(model.state().current().horizons[0].openCount, 2);
     ASSERT_TRUE(line(0, 0).detected.has_value());
     // A day without a time reads as the suggestion shows it, and its chip makes the same event.
@@ -108,18 +108,18 @@ TEST_F(BrainDumpFixture, LinesShowTheirDateAndOpenCount) {
     EXPECT_TRUE(rig.fake->stored[0].allDay);
     EXPECT_EQ(rig.fake->stored[0].start, rig.at(2026, 3, 6));
 
-    rig.planner->addItem(DumpHorizon::Week, QStringLiteral("dentist friday 2pm"));
+    rig.planner.addItem(DumpHorizon::Week, QStringLiteral("dentist friday 2pm"));
     EXPECT_EQ(line(0, 5).whenLabel, QStringLiteral("Fri 2pm"));  // after the two blank lines
 }
 
 TEST_F(BrainDumpFixture, ThePopoverOpensAtTheEventTheDateOrTomorrowNine) {
-    const QUuid plain = rig.planner->addItem(DumpHorizon::Week, QStringLiteral("water plants"));
-    const QUuid dated = rig.planner->addItem(DumpHorizon::Week, QStringLiteral("dentist friday 2pm"));
+    const QUuid plain = rig.planner.addItem(DumpHorizon::Week, QStringLiteral("water plants"));
+    const QUuid dated = rig.planner.addItem(DumpHorizon::Week, QStringLiteral("dentist friday 2pm"));
     model.openSchedule(plain);
-    EXPECT_EQ(stamp(rig.context, model.state().current().scheduleDate), QStringLiteral("2026-03-05T09:00"));
+    EXPECT_EQ(stamp(rig.dates, model.state().current().scheduleDate), QStringLiteral("2026-03-05T09:00"));
     EXPECT_EQ(model.state().current().schedulingItem, plain);
     model.openSchedule(dated);
-    EXPECT_EQ(stamp(rig.context, model.state().current().scheduleDate), QStringLiteral("2026-03-06T14:00"));
+    EXPECT_EQ(stamp(rig.dates, model.state().current().scheduleDate), QStringLiteral("2026-03-06T14:00"));
     EXPECT_EQ(model.state().current().schedulingItem, dated);  // one popover: the id is replaced
 
     // Midnight picked in the popover is still a timed event.
@@ -129,7 +129,7 @@ TEST_F(BrainDumpFixture, ThePopoverOpensAtTheEventTheDateOrTomorrowNine) {
     ASSERT_EQ(rig.fake->stored.size(), 1u);
     EXPECT_FALSE(rig.fake->stored[0].allDay);
     model.openSchedule(dated);
-    EXPECT_EQ(stamp(rig.context, model.state().current().scheduleDate), QStringLiteral("2026-03-09T00:00"));
+    EXPECT_EQ(stamp(rig.dates, model.state().current().scheduleDate), QStringLiteral("2026-03-09T00:00"));
     model.closeSchedule();
     EXPECT_FALSE(model.state().current().schedulingItem.has_value());
     EXPECT_EQ(rig.fake->stored.size(), 1u);
@@ -138,7 +138,7 @@ TEST_F(BrainDumpFixture, ThePopoverOpensAtTheEventTheDateOrTomorrowNine) {
 TEST_F(BrainDumpFixture, AMidnightChipIsAllDay) {
     EXPECT_TRUE(model.isMidnight(rig.at(2026, 3, 6, 0, 0, 30)));
     EXPECT_FALSE(model.isMidnight(rig.at(2026, 3, 6, 0, 1)));
-    const QUuid id = rig.planner->addItem(DumpHorizon::Week, QStringLiteral("taxes friday 12am"));
+    const QUuid id = rig.planner.addItem(DumpHorizon::Week, QStringLiteral("taxes friday 12am"));
     ASSERT_TRUE(line(0, 0).detected && model.isMidnight(*line(0, 0).detected));
     model.scheduleDetected(id);
     ASSERT_EQ(rig.fake->stored.size(), 1u);
@@ -153,14 +153,14 @@ TEST(KeystoneCard, AddsOneTrimmedHabitAndConfirmsForAMoment) {
     build.setAnswer(QStringLiteral(" \t "));
     EXPECT_FALSE(build.state().current().canAdd);
     build.commit();
-    EXPECT_TRUE(rig.habits->habits().empty());
+    EXPECT_TRUE(rig.habits.habits().empty());
 
     build.setAnswer(QStringLiteral("  stretch  "));
     quit.setAnswer(QStringLiteral("doomscrolling"));
     build.commit();
     build.commit();  // a second press while the first shows its confirmation
-    ASSERT_EQ(rig.habits->habits().size(), 1u);
-    EXPECT_EQ(rig.habits->habits()[0].name, QStringLiteral("stretch"));
+    ASSERT_EQ(rig.habits.habits().size(), 1u);
+    EXPECT_EQ(rig.habits.habits()[0].name, QStringLiteral("stretch"));
     EXPECT_EQ(build.state().current().answer, QString());
     EXPECT_EQ(build.state().current().confirmation,
               QStringLiteral("Added to Habits \u00b7 Keep Doing \u2014 check it off daily"));
@@ -173,7 +173,7 @@ TEST(KeystoneCard, AddsOneTrimmedHabitAndConfirmsForAMoment) {
     EXPECT_TRUE(build.state().current().confirmation.has_value());
     rig.queue.advance(0.2);
     EXPECT_FALSE(build.state().current().confirmation.has_value());
-    EXPECT_EQ(rig.habits->habits().size(), 2u);
+    EXPECT_EQ(rig.habits.habits().size(), 2u);
 }
 
 // A calendar that, while an event is being created, lets the test press the add button again.
@@ -189,7 +189,7 @@ struct ScheduleCardFixture : ::testing::Test {
     PlannerScreensRig rig;
     ScheduleCardModel card{rig.stores()};
     void dump(std::initializer_list<const char*> lines) {
-        for (const char* l : lines) rig.planner->addItem(DumpHorizon::Week, QString::fromUtf8(l));
+        for (const char* l : lines) rig.planner.addItem(DumpHorizon::Week, QString::fromUtf8(l));
     }
 };
 
@@ -226,7 +226,7 @@ TEST(ScheduleCard, AddingActsOnceAndIsDisabledWhileItRuns) {
     ReentrantCalendar& reentrant = *calendar;
     PlannerScreensRig rig(true, std::move(calendar));
     ScheduleCardModel card(rig.stores());
-    for (const char* l : {"call the bank", "book flights"}) rig.planner->addItem(DumpHorizon::Week, QString::fromUtf8(l));
+    for (const char* l : {"call the bank", "book flights"}) rig.planner.addItem(DumpHorizon::Week, QString::fromUtf8(l));
     card.rescan();
     const std::size_t proposals = card.state().current().rows.size();
     ASSERT_EQ(proposals, 2u);
@@ -279,9 +279,9 @@ TEST(TodaysUpdate, SectionsInOrderWithTheirRows) {
 
 TEST(TodaysUpdate, ASnapshotUntilRefresh) {
     PlannerScreensRig rig;
-    TodaysUpdateModel model(*rig.engine, rig.clock);
+    TodaysUpdateModel model(rig.engine, rig.clock);
     EXPECT_TRUE(model.state().current().allClear);
-    rig.planner->createEvent(QStringLiteral("Dentist"), rig.today(15), false, 30);
+    rig.planner.createEvent(QStringLiteral("Dentist"), rig.today(15), false, 30);
     EXPECT_TRUE(model.state().current().allClear);
     model.refreshDigest();
     ASSERT_EQ(model.state().current().sections.size(), 1u);

@@ -26,7 +26,7 @@ namespace {
 // The Calendar tab on the rig's stores.
 PlannerScreen::CalendarTabMaker calendarTab(PlannerScreensRig& rig) {
     return [&rig](const CalendarTabCards& cards) {
-        return makeCalendarTab(*rig.planner, *rig.habits, rig.clock, rig.context, nullptr, cards);
+        return makeCalendarTab(rig.planner, rig.habits, rig.clock, rig.dates, nullptr, cards);
     };
 }
 
@@ -42,7 +42,7 @@ struct ScreenFixture : ::testing::Test {
         settle();
         return *screen;
     }
-    int tab() const { return rig.planner->uiTab(); }
+    int tab() const { return rig.planner.uiTab(); }
     BrainDumpTab& dump() const { return *screen->brainDump(); }
 };
 
@@ -81,7 +81,7 @@ TEST_F(ScreenFixture, CtrlDigitsWorkWhileTheFocusIsOutsideTheScreen) {
 
 TEST_F(ScreenFixture, ATabsPopoverClosesWhenItGoesToTheBack) {
     open();
-    const QUuid id = rig.planner->addItem(DumpHorizon::Week, QStringLiteral("water plants"));
+    const QUuid id = rig.planner.addItem(DumpHorizon::Week, QStringLiteral("water plants"));
     settle();
     dump().model().openSchedule(id);
     settle();
@@ -99,7 +99,7 @@ TEST_F(ScreenFixture, ATabsPopoverClosesWhenItGoesToTheBack) {
 
 TEST_F(ScreenFixture, ScheduleSuggestShowsTheCardOnTheCalendarTab) {
     open();
-    rig.planner->addItem(DumpHorizon::Week, QStringLiteral("call the bank"));
+    rig.planner.addItem(DumpHorizon::Week, QStringLiteral("call the bank"));
     auto* button = screen->findChild<ui::Chip*>();
     for (ui::Chip* chip : screen->findChildren<ui::Chip*>())
         if (chip->title() == QStringLiteral("Schedule Suggest")) button = chip;
@@ -127,7 +127,7 @@ TEST_F(ScreenFixture, TheFirstShowingAsksForTheCalendarOnce) {
     showAt(first);
     unasked.queue.runPending();
     EXPECT_EQ(unasked.prompt.asked, 1);
-    EXPECT_TRUE(unasked.planner->calendarAuthorized());
+    EXPECT_TRUE(unasked.planner.calendarAuthorized());
     PlannerScreen second(unasked.stores(), {}, calendarTab(unasked));
     showAt(second);
     unasked.queue.runPending();
@@ -136,8 +136,8 @@ TEST_F(ScreenFixture, TheFirstShowingAsksForTheCalendarOnce) {
 
 TEST_F(ScreenFixture, ATypedLineKeepsItsFieldWhileTheStoreSaves) {
     open();
-    const QUuid id = rig.planner->addItem(DumpHorizon::Month, QString());
-    const QUuid other = rig.planner->addItem(DumpHorizon::Month, QStringLiteral("other"));
+    const QUuid id = rig.planner.addItem(DumpHorizon::Month, QString());
+    const QUuid other = rig.planner.addItem(DumpHorizon::Month, QStringLiteral("other"));
     settle();
     DumpLineView* row = dump().lineView(id);
     ASSERT_NE(row, nullptr);
@@ -145,28 +145,28 @@ TEST_F(ScreenFixture, ATypedLineKeepsItsFieldWhileTheStoreSaves) {
     field->setFocus();
     typeText(field, QStringLiteral("ship the demo"));
     field->setCursorPosition(4);
-    rig.planner->setText(other, QStringLiteral("other, edited"));  // another row changes meanwhile
+    rig.planner.setText(other, QStringLiteral("other, edited"));  // another row changes meanwhile
     typeText(field, QStringLiteral("!"));
     settle();
     EXPECT_EQ(dump().lineView(id), row);
     EXPECT_EQ(row->field(), field);
     EXPECT_TRUE(field->hasFocus());
     EXPECT_EQ(field->cursorPosition(), 5);
-    EXPECT_EQ(rig.planner->items(DumpHorizon::Month)[0].text, QStringLiteral("ship! the demo"));
+    EXPECT_EQ(rig.planner.items(DumpHorizon::Month)[0].text, QStringLiteral("ship! the demo"));
     EXPECT_EQ(dump().lineView(other)->field()->text(), QStringLiteral("other, edited"));
 }
 
 TEST_F(ScreenFixture, ReturnAddsALineAtTheEndOfTheHorizonAndMovesThere) {
     open();
-    const QUuid first = rig.planner->addItem(DumpHorizon::Month, QStringLiteral("first"));
-    rig.planner->addItem(DumpHorizon::Month, QStringLiteral("second"));
+    const QUuid first = rig.planner.addItem(DumpHorizon::Month, QStringLiteral("first"));
+    rig.planner.addItem(DumpHorizon::Month, QStringLiteral("second"));
     settle();
     QLineEdit* field = dump().lineView(first)->field();
     field->setFocus();
     pressKey(field, Qt::Key_Return);
     rig.queue.runPending();
     settle();
-    const std::vector<DumpItem> month = rig.planner->items(DumpHorizon::Month);
+    const std::vector<DumpItem> month = rig.planner.items(DumpHorizon::Month);
     ASSERT_EQ(month.size(), 3u);
     EXPECT_TRUE(month[2].text.isEmpty());
     EXPECT_TRUE(dump().lineView(month[2].id)->field()->hasFocus());
@@ -186,7 +186,7 @@ TEST_F(ScreenFixture, AddHabitPressedTwiceAddsOneHabit) {
     click(add);
     pressKey(field, Qt::Key_Return);
     settle();
-    EXPECT_EQ(rig.habits->habits().size(), 1u);
+    EXPECT_EQ(rig.habits.habits().size(), 1u);
 }
 
 }  // namespace

@@ -1,14 +1,13 @@
 #pragma once
-// The planner screen's stores over the planner test rig: in-memory defaults, a fixed clock in
-// Berlin, a virtual main queue and an in-memory calendar; a consent prompt that answers at once; a
-// wind-down narration spoken by a fake synthesizer with one English voice.
+// The planner screen's stores as the composition root builds them, on the planner tests' services
+// (in-memory defaults, a fixed clock in Berlin, a virtual main queue) and an in-memory calendar; a
+// consent prompt that answers at once; a wind-down narration spoken by a fake synthesizer with one
+// English voice.
 
 #include "planner/PlannerTestSupport.h"
 #include "sound/FakeSpeech.h"
 
-#include "planner/JournalStore.h"
-#include "planner/WindDownComposer.h"
-#include "planner_screens/PlannerStores.h"
+#include "app/ProcessStores.h"
 
 #include <QDeadlineTimer>
 #include <QThread>
@@ -25,47 +24,55 @@ struct AnsweringPrompt : CalendarAccessPrompt {
     }
 };
 
-struct PlannerScreensRig : PlannerRig {
-    std::unique_ptr<JournalStore> journal;
-    std::unique_ptr<SuggestEngine> engine;
-    std::unique_ptr<ScheduleSuggest> suggest;
-    std::unique_ptr<HabitStore> habits;
-    std::unique_ptr<PromptEngine> prompts;
-    std::unique_ptr<NightSchedulizer> drafts;
-    std::shared_ptr<soundtest::FakeSpeech> speech = std::make_shared<soundtest::FakeSpeech>();
-    std::unique_ptr<WindDownModel> windDown;
-    AnsweringPrompt prompt;
-
+struct PlannerScreensRig : PlannerServices {
     // Access is granted unless told otherwise; events live in the given calendar.
-    explicit PlannerScreensRig(bool granted = true, std::unique_ptr<FakeCalendar> calendar = std::make_unique<FakeCalendar>()) {
-        if (granted) grantAccess();
-        fake = std::move(calendar);
-        notes = std::make_unique<CustomizationStore>(*defaults, clock, hub);
-        detector = std::make_unique<DumpDateDetector>(clock, context);
-        planner = reopen();
-        notes->setTodayPin(planner.get());
-        planner->setAccessPrompt(&prompt);
-        journal = std::make_unique<JournalStore>(*defaults, clock, context, *planner);
-        engine = std::make_unique<SuggestEngine>(*planner, *journal, *notes, *defaults);
-        suggest = std::make_unique<ScheduleSuggest>(*engine);
-        habits = std::make_unique<HabitStore>(*defaults, clock, context);
-        prompts = std::make_unique<PromptEngine>(*defaults, clock, context);
-        drafts = std::make_unique<NightSchedulizer>(*planner);
-        speech->installed = {soundtest::voice("gmw/en-US", "English (America)", "en-US")};
-        windDown = std::make_unique<WindDownModel>(
-            WindDownModel::Services{WindDownComposer::tonight({*journal, *planner, context, clock}), context, queue, hub,
-                                    speech});
+    explicit PlannerScreensRig(bool granted = true, std::unique_ptr<FakeCalendar> calendar = std::make_unique<FakeCalendar>())
+        : fake(std::move(calendar)), root([&] {
+              if (granted) grantAccess();
+              return services();
+          }()) {
+        root.planner.setAccessPrompt(&prompt);
     }
-    PlannerStores stores() {
-        return {*planner, *engine, *suggest, *habits, *prompts, *defaults, queue, *journal, *drafts, *windDown};
+
+    TempDir temp;
+    std::unique_ptr<FakeCalendar> fake;
+    std::shared_ptr<soundtest::FakeSpeech> speech = englishSpeech();
+    FixedClipboard clipboard;
+    struct SilentBell : RealmSounds {
+        void play(const QString&) override {}
+    } bell;
+    AnsweringPrompt prompt;
+    ProcessStores root;
+    // The planner's stores in the root, by the names the planner screens give them.
+    PlannerStore& planner = root.planner;
+    SuggestEngine& engine = root.suggest;
+    ScheduleSuggest& suggest = root.scheduleSuggest;
+    HabitStore& habits = root.habits;
+    PromptEngine& prompts = root.prompts;
+    JournalStore& journal = root.journal;
+    NightSchedulizer& drafts = root.nightSchedule;
+    WindDownModel& windDown = root.windDown;
+
+    ProcessStores::Services services() {
+        return {*defaults, clock, dates, hub, queue, *fake, speech, clipboard, bell};
     }
+    PlannerStores stores() { return plannerStores(root, services()); }
+    void grantAccess(bool granted = true) { defaults->set(PlannerStore::calendarAccessKey, granted); }
+
     // Runs what the narration's render posts to the main queue until it has landed.
     void finishNarration() {
         const QDeadlineTimer deadline(30000);
         do {
             QThread::msleep(1);
             queue.runPending();
-        } while (windDown->isGenerating() && !deadline.hasExpired());
+        } while (windDown.isGenerating() && !deadline.hasExpired());
+    }
+
+private:
+    static std::shared_ptr<soundtest::FakeSpeech> englishSpeech() {
+        auto speech = std::make_shared<soundtest::FakeSpeech>();
+        speech->installed = {soundtest::voice("gmw/en-US", "English (America)", "en-US")};
+        return speech;
     }
 };
 

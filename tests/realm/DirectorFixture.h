@@ -65,16 +65,11 @@ struct Spoken {
     }
 };
 
-class DirectorRig {
+class DirectorRig : public ServiceRig {
 public:
     explicit DirectorRig(DateContext context = utcDates())
-        : dates(std::move(context)), clock(at(dates, 2024, 3, 4, 9)) {}  // a Monday
+        : ServiceRig(std::move(context), DateParts{2024, 3, 4, 9}) {}  // a Monday
 
-    std::unique_ptr<Defaults> defaults = Defaults::inMemory();
-    DateContext dates;
-    FixedClock clock;
-    NotificationHub hub;
-    VirtualMainQueue queue;
     CustomizationStore notes{*defaults, clock, hub};
     StoreNotes source{notes};
     MannaStore manna{*defaults, dates, hub};

@@ -12,17 +12,14 @@
 namespace nb {
 namespace {
 
-using test::at;
-
-class MannaTest : public ::testing::Test {
+class MannaTest : public ::testing::Test, public test::ServiceRig {
 protected:
-    std::unique_ptr<Defaults> defaults = Defaults::inMemory();
-    DateContext dates = test::utcDates();
-    NotificationHub hub;
+    MannaTest() : ServiceRig(test::utcDates()) {}
+
     test::HubRecorder posts{hub, {MannaStore::changedNotification}};
     test::FakeCredit credit;
     std::unique_ptr<MannaStore> store = make();
-    const Date monday = at(dates, 2024, 3, 4);  // week 2024-W10
+    const Date monday = test::at(dates, 2024, 3, 4);  // week 2024-W10
 
     std::unique_ptr<MannaStore> make() { return std::make_unique<MannaStore>(*defaults, dates, hub, &credit); }
     void paidToday(std::int64_t amount, Date day) {
@@ -125,16 +122,16 @@ TEST_F(MannaTest, ALaterWeekWaitsUntilItIsOver) {
 }
 
 TEST_F(MannaTest, WeeksAreJudgedByKeyOrderAcrossTheYearsEnd) {
-    const Date lastMonday = at(dates, 2024, 12, 23), turnOfYear = at(dates, 2024, 12, 30);
+    const Date lastMonday = test::at(dates, 2024, 12, 23), turnOfYear = test::at(dates, 2024, 12, 30);
     ASSERT_EQ(store->weekKey(lastMonday), QStringLiteral("2024-W52"));
     ASSERT_EQ(store->weekKey(turnOfYear), QStringLiteral("2025-W01"));
     for (int i = 0; i < 3; ++i) {
         store->recordDeadlineOutcome(true, lastMonday, lastMonday);
         store->recordDeadlineOutcome(true, turnOfYear, lastMonday);
     }
-    store->evaluatePastWeeks(at(dates, 2025, 1, 1));
+    store->evaluatePastWeeks(test::at(dates, 2025, 1, 1));
     EXPECT_EQ(store->ledger().bonusPaid, std::set<QString>{QStringLiteral("2024-W52")});
-    store->evaluatePastWeeks(at(dates, 2025, 1, 6));
+    store->evaluatePastWeeks(test::at(dates, 2025, 1, 6));
     EXPECT_EQ(store->ledger().bonusPaid, (std::set<QString>{"2024-W52", "2025-W01"}));
     EXPECT_EQ(store->ledger().lifetime, 600);
 }
@@ -146,7 +143,7 @@ TEST_F(MannaTest, WeeksJudgedBeforeStayAsTheyWereBooked) {
     l.bonusPaid = {"2024-W05"};
     l.lifetime = 300;
     store->replaceLedger(l);
-    store->evaluatePastWeeks(at(dates, 2024, 9, 2));
+    store->evaluatePastWeeks(test::at(dates, 2024, 9, 2));
     EXPECT_EQ(store->ledger().bonusEvaluated, (std::set<QString>{"2024-W05", "2024-W06", "2024-W30"}));
     EXPECT_EQ(store->ledger().bonusPaid, (std::set<QString>{"2024-W05", "2024-W06"}));
     EXPECT_EQ(store->ledger().lifetime, 600) << "only W06 is new";
@@ -171,7 +168,7 @@ TEST_F(MannaTest, AtMostThreeRestWeekdays) {
 }
 
 TEST_F(MannaTest, RestPeriodNeedsBothEnds) {
-    const Date wed = at(dates, 2024, 3, 6), fri = at(dates, 2024, 3, 8), sat = at(dates, 2024, 3, 9);
+    const Date wed = test::at(dates, 2024, 3, 6), fri = test::at(dates, 2024, 3, 8), sat = test::at(dates, 2024, 3, 9);
     setRest({}, QStringLiteral("2024-03-06"));
     EXPECT_FALSE(store->isRestDay(wed));
     setRest({}, QStringLiteral("2024-03-06"), QStringLiteral("2024-03-08"));
@@ -197,7 +194,7 @@ TEST_F(MannaTest, SeenDays) {
         keys.emplace_back(k);
     keys.emplace_back(7);  // not a string: skipped
     defaults->set(MannaStore::seenDaysKey, keys);
-    const Date saturday = at(dates, 2024, 3, 9);
+    const Date saturday = test::at(dates, 2024, 3, 9);
     // In range by string order: 03-04, 03-05, 03-09 and "2024-03-05x" (counted as the day of `to`).
     EXPECT_EQ(store->seenDays(monday, saturday), 4);
     setRest({7});
@@ -211,7 +208,7 @@ TEST_F(MannaTest, NoteSeenTodayWritesOnceADayAndKeeps400) {
     EXPECT_EQ(writes.count(), 0);
 
     DefaultsValue::Array keys;
-    Date day = at(dates, 2022, 1, 1);
+    Date day = test::at(dates, 2022, 1, 1);
     for (int i = 0; i < 400; ++i, day = day + 86400) keys.emplace_back(store->dayKey(day));
     defaults->set(MannaStore::seenDaysKey, keys);
     store->noteSeenToday(monday);

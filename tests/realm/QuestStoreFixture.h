@@ -10,12 +10,10 @@
 
 namespace nb::test {
 
-class QuestStoreTest : public ::testing::Test {
+class QuestStoreTest : public ::testing::Test, public ServiceRig {
 protected:
-    std::unique_ptr<Defaults> defaults = Defaults::inMemory();
-    DateContext dates = utcDates();
-    FixedClock clock{at(dates, 2024, 3, 4, 9)};  // a Monday
-    NotificationHub hub;
+    QuestStoreTest() : ServiceRig(utcDates(), DateParts{2024, 3, 4, 9}) {}  // a Monday
+
     HubRecorder posts{hub, {notify::questsChanged}};
     FakeNotes notes;
     FakeRestDays rest;

@@ -11,14 +11,11 @@ namespace nb {
 namespace {
 
 TEST(RealmWiring, StageQuestsFollowTheirCampaign) {
-    auto defaults = Defaults::inMemory();
-    DateContext dates = test::utcDates();
-    FixedClock clock(test::at(dates, 2024, 3, 4, 9));
-    NotificationHub hub;
+    test::ServiceRig rig(test::utcDates(), DateParts{2024, 3, 4, 9});
     test::FakeNotes notes;
-    MannaStore manna(*defaults, dates, hub);
-    CampaignStore campaigns(*defaults, clock, hub, manna);
-    QuestStore quests(*defaults, clock, dates, hub, notes, manna, &campaigns);
+    MannaStore manna(*rig.defaults, rig.dates, rig.hub);
+    CampaignStore campaigns(*rig.defaults, rig.clock, rig.hub, manna);
+    QuestStore quests(*rig.defaults, rig.clock, rig.dates, rig.hub, notes, manna, &campaigns);
     manna.setCredit(&campaigns);
     campaigns.setQuests(&quests);
 
@@ -29,13 +26,13 @@ TEST(RealmWiring, StageQuestsFollowTheirCampaign) {
     EXPECT_EQ(campaigns.current()->stageQuests.at(0), stage->id);
     EXPECT_EQ(quests.stageQuest(0)->id, stage->id);
 
-    EXPECT_EQ(manna.awardOnTime(notes.list[0].items[0].id, clock.now()), 25);
+    EXPECT_EQ(manna.awardOnTime(notes.list[0].items[0].id, rig.clock.now()), 25);
     EXPECT_EQ(campaigns.current()->mannaEarned, 25);
 
-    manna.noteSeenToday(clock.now());
-    clock.advance(86400);
-    manna.noteSeenToday(clock.now());
-    auto gate = campaigns.gateStatus(clock.now(), 1);
+    manna.noteSeenToday(rig.clock.now());
+    rig.clock.advance(86400);
+    manna.noteSeenToday(rig.clock.now());
+    auto gate = campaigns.gateStatus(rig.clock.now(), 1);
     ASSERT_TRUE(gate);
     EXPECT_EQ(gate->threshold, 134) << "two days seen at 0.67";
 
@@ -51,22 +48,19 @@ TEST(RealmWiring, StageQuestsFollowTheirCampaign) {
 }
 
 TEST(RealmWiring, TheGateCountsADamagedStartDate) {
-    auto defaults = Defaults::inMemory();
-    DateContext dates = test::utcDates();
-    FixedClock clock(test::at(dates, 2024, 3, 4, 9));
-    NotificationHub hub;
-    MannaStore manna(*defaults, dates, hub);
-    CampaignStore campaigns(*defaults, clock, hub, manna);
+    test::ServiceRig rig(test::utcDates(), DateParts{2024, 3, 4, 9});
+    MannaStore manna(*rig.defaults, rig.dates, rig.hub);
+    CampaignStore campaigns(*rig.defaults, rig.clock, rig.hub, manna);
     SavedCampaign c = campaigns.startCampaign(0, 1, {}, {}, {});
-    c.startedAt = test::at(dates, 1, 1, 1);
+    c.startedAt = test::at(rig.dates, 1, 1, 1);
     campaigns.replaceState(c, {});
-    EXPECT_EQ(manna.workingDays(c.startedAt, clock.now()), 738951);
+    EXPECT_EQ(manna.workingDays(c.startedAt, rig.clock.now()), 738951);
 
-    auto gate = campaigns.gateStatus(clock.now(), 7);
+    auto gate = campaigns.gateStatus(rig.clock.now(), 7);
     ASSERT_TRUE(gate);
     EXPECT_EQ(gate->threshold, 469) << "seen on no day: the minimum of 7 days at 0.67";
-    for (int d = 0; d < 3; ++d) manna.noteSeenToday(clock.now() - d * 86400.0);
-    EXPECT_EQ(campaigns.gateStatus(clock.now(), 1)->threshold, 201) << "three days seen";
+    for (int d = 0; d < 3; ++d) manna.noteSeenToday(rig.clock.now() - d * 86400.0);
+    EXPECT_EQ(campaigns.gateStatus(rig.clock.now(), 1)->threshold, 201) << "three days seen";
 }
 
 }  // namespace

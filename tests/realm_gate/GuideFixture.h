@@ -36,13 +36,13 @@ public:
     GuideRig() {
         make(true, Backend::Fake);
         source = std::make_unique<StoreNotes>(*notes);
-        manna = std::make_unique<MannaStore>(*defaults, context, hub);
+        manna = std::make_unique<MannaStore>(*defaults, dates, hub);
         campaigns = std::make_unique<CampaignStore>(*defaults, clock, hub, *manna);
-        quests = std::make_unique<QuestStore>(*defaults, clock, context, hub, *source, *manna, campaigns.get());
+        quests = std::make_unique<QuestStore>(*defaults, clock, dates, hub, *source, *manna, campaigns.get());
         manna->setCredit(campaigns.get());
         campaigns->setQuests(quests.get());
         oracle = std::make_unique<Oracle>(*defaults, *notes, *quests, *campaigns, *manna);
-        habits = std::make_unique<HabitStore>(*defaults, clock, context);
+        habits = std::make_unique<HabitStore>(*defaults, clock, dates);
         guide = std::make_unique<GuideStore>(*defaults);
     }
 
@@ -56,7 +56,7 @@ public:
     RecordedBanner cards;
     BannerQueue banner{queue, cards};
 
-    GuideSession::Stores stores() { return {*notes, *quests, *oracle, *habits, *planner, clock, context}; }
+    GuideSession::Stores stores() { return {*notes, *quests, *oracle, *habits, *planner, clock, dates}; }
     GuideInterviewModel::Services services() { return {*guide, stores(), banner}; }
 
     // Calendar access as the user answered it (nothing: never asked).
@@ -91,7 +91,7 @@ public:
     // The note the guide wrote: the last one.
     const WallNote& written() const { return notes->notes().back(); }
     // The wall time of an instant, "YYYY-MM-DDTHH:MM" in Berlin.
-    QString wall(Date d) const { return stamp(context, d); }
+    QString wall(Date d) const { return stamp(dates, d); }
 };
 
 }  // namespace nb::test

@@ -130,14 +130,14 @@ TEST_F(QuestCardTest, AStoredStageOutsideTheCampaignIsClampedToItsStages) {
 }
 
 TEST_F(QuestCardTest, ACardWithoutDeadlineProposesTodayAt2359EvenWhenPast) {
-    clock.set(at(dates, 2024, 3, 4, 23, 59, 30));
+    clock.set(test::at(dates, 2024, 3, 4, 23, 59, 30));
     const Quest q = bind(list(QStringLiteral("Late"), {QStringLiteral("a")}));
     QuestCard card(services, q.id);
     card.appear();
     EXPECT_FALSE(card.state().current().deadlineOn);
-    EXPECT_EQ(card.state().current().deadlineDraft, at(dates, 2024, 3, 4, 23, 59, 0));
+    EXPECT_EQ(card.state().current().deadlineDraft, test::at(dates, 2024, 3, 4, 23, 59, 0));
     card.setDeadlineOn(true);
-    EXPECT_EQ(quest(q.id).deadline, at(dates, 2024, 3, 4, 23, 59, 0));
+    EXPECT_EQ(quest(q.id).deadline, test::at(dates, 2024, 3, 4, 23, 59, 0));
 }
 
 TEST_F(QuestCardTest, TheDeadlineToggleClearsAndRestoresThePickedDate) {
@@ -145,7 +145,7 @@ TEST_F(QuestCardTest, TheDeadlineToggleClearsAndRestoresThePickedDate) {
     QuestCard card(services, q.id);
     card.appear();
     card.setDeadlineOn(true);
-    const Date picked = at(dates, 2024, 3, 9, 18, 30);
+    const Date picked = test::at(dates, 2024, 3, 9, 18, 30);
     card.pickDeadline(picked);
     EXPECT_EQ(quest(q.id).deadline, picked);
     card.setDeadlineOn(false);
@@ -153,14 +153,14 @@ TEST_F(QuestCardTest, TheDeadlineToggleClearsAndRestoresThePickedDate) {
     card.setDeadlineOn(true);
     EXPECT_EQ(quest(q.id).deadline, picked);
 
-    card.pickDeadline(at(dates, 2024, 3, 10, 0, 0));
-    EXPECT_EQ(quest(q.id).deadline, at(dates, 2024, 3, 10, 23, 59)) << "a date at 00:00 means the end of that day";
-    EXPECT_EQ(card.state().current().deadlineDraft, at(dates, 2024, 3, 10, 0, 0)) << "the picker keeps what was picked";
+    card.pickDeadline(test::at(dates, 2024, 3, 10, 0, 0));
+    EXPECT_EQ(quest(q.id).deadline, test::at(dates, 2024, 3, 10, 23, 59)) << "a date at 00:00 means the end of that day";
+    EXPECT_EQ(card.state().current().deadlineDraft, test::at(dates, 2024, 3, 10, 0, 0)) << "the picker keeps what was picked";
 
     QuestCard again(services, q.id);
     again.appear();
     EXPECT_TRUE(again.state().current().deadlineOn);
-    EXPECT_EQ(again.state().current().deadlineDraft, at(dates, 2024, 3, 10, 23, 59));
+    EXPECT_EQ(again.state().current().deadlineDraft, test::at(dates, 2024, 3, 10, 23, 59));
 }
 
 TEST_F(QuestCardTest, TheRewardIsStoredOnReturnOnly) {

@@ -108,9 +108,9 @@ TEST_F(QuestLedgerViewTest, ADatePickedAtMidnightIsStoredAsTheEndOfThatDay) {
     auto* edit = only<QDateTimeEdit>(card, QString());
     ASSERT_TRUE(edit);
     edit->setDateTime(QDateTime(QDate(2024, 3, 9), QTime(0, 0)));
-    EXPECT_EQ(quest(q.id).deadline, at(dates, 2024, 3, 9, 23, 59));
+    EXPECT_EQ(quest(q.id).deadline, test::at(dates, 2024, 3, 9, 23, 59));
     edit->setDateTime(QDateTime(QDate(2024, 3, 9), QTime(18, 30)));
-    EXPECT_EQ(quest(q.id).deadline, at(dates, 2024, 3, 9, 18, 30));
+    EXPECT_EQ(quest(q.id).deadline, test::at(dates, 2024, 3, 9, 18, 30));
 }
 
 TEST_F(QuestLedgerViewTest, TheRewardFieldStoresOnReturn) {

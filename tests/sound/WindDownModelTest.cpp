@@ -29,7 +29,7 @@ struct ModelRig : WindDownStores {
     ModelRig() {
         speech->installed = {soundtest::voice("gmw/en-US", "English (America)", "en-US")};
         model = std::make_unique<WindDownModel>(
-            WindDownModel::Services{WindDownComposer::tonight(sources()), rig.context, rig.queue, rig.hub, speech});
+            WindDownModel::Services{WindDownComposer::tonight(sources()), rig.dates, rig.queue, rig.hub, speech});
         QObject::connect(model.get(), &WindDownModel::changed, model.get(), [this] {
             if (statuses.isEmpty() || statuses.last() != model->status()) statuses << model->status();
         });

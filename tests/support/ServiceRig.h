@@ -20,16 +20,21 @@
 namespace nb::test {
 
 struct ServiceRig {
+    // The services in a zone (with its locale and first weekday) and the clock standing at `start`
+    // there; by default Saturday 14 March 2026, 09:30 UTC.
+    explicit ServiceRig(DateContext zone = DateContext(QStringLiteral("UTC"), QStringLiteral("en_US"), 1),
+                        DateParts start = DateParts{2026, 3, 14, 9, 30})
+        : dates(std::move(zone)), clock(dates.date(start)) {}
+
     std::unique_ptr<Defaults> defaults = Defaults::inMemory();
-    DateContext dates{QStringLiteral("UTC"), QStringLiteral("en_US"), 1};
-    // Saturday 14 March 2026, 09:30 UTC.
-    FixedClock clock{at(2026, 3, 14, 9, 30)};
+    DateContext dates;
+    FixedClock clock;
     NotificationHub hub;
     VirtualMainQueue queue;
 
     // An instant of the rig's calendar.
-    Date at(int year, int month, int day, int hour = 0, int minute = 0) const {
-        return dates.date(DateParts{year, month, day, hour, minute});
+    Date at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) const {
+        return dates.date(DateParts{year, month, day, hour, minute, second});
     }
 };
 

@@ -32,7 +32,7 @@ struct GateShot {
     GateShot(nb::ui::ShotContext& c)
         : clock(c.clock.now()),
           calendar(calendars.path(), clock, c.dates),
-          stores({c.defaults, clock, c.dates, c.hub, c.queue, calendar, clipboard, sounds}),
+          stores({c.defaults, clock, c.dates, c.hub, c.queue, calendar, nb::SpeechSynth::system(), clipboard, sounds}),
           model(stores.campaigns) {}
 
     QTemporaryDir calendars;

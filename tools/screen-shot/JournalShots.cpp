@@ -21,7 +21,7 @@ std::shared_ptr<PlannerWorld> world(nb::ui::ShotContext& context, JournalPeriod 
     for (const QString& key : {nb::JournalStore::daysKey, nb::JournalStore::goalsKey, nb::JournalStore::offsetsKey})
         context.defaults.remove(key);
     auto w = plannerWorld(context, true);
-    w->planner->setUiJournalPeriod(period);
+    w->root->planner.setUiJournalPeriod(period);
     return w;
 }
 
@@ -35,12 +35,12 @@ nb::JournalTab& openTab(PlannerWorld& w) {
 void seedPages(PlannerWorld& w) {
     const nb::Date now = w.clock.now();
     for (int days = 1; days <= 2; ++days)
-        w.journal->setText(JournalPeriod::Morning, QStringLiteral("Earlier pages."), now - days * 86400.0);
-    w.journal->setText(JournalPeriod::Morning,
+        w.root->journal.setText(JournalPeriod::Morning, QStringLiteral("Earlier pages."), now - days * 86400.0);
+    w.root->journal.setText(JournalPeriod::Morning,
                        QStringLiteral("Slept badly, but the coffee is good. The flat is quiet and the list in my head "
                                       "keeps getting longer, so out it goes onto the page."),
                        now);
-    w.journal->setText(JournalPeriod::Night,
+    w.root->journal.setText(JournalPeriod::Night,
                        QStringLiteral("Long day, a good one though.\n"
                                       "- call the bank tomorrow 3pm about the mortgage letter that never arrived, again\n"
                                       "- buy milk\n"
@@ -51,11 +51,11 @@ void seedPages(PlannerWorld& w) {
 
 // A goal of each kind: plain, done, on the calendar, and a long-term one.
 void seedGoals(PlannerWorld& w) {
-    nb::JournalStore& j = *w.journal;
+    nb::JournalStore& j = w.root->journal;
     j.addGoal(GoalHorizon::Short, QStringLiteral("Run 5k without stopping"));
     j.toggleGoalDone(j.addGoal(GoalHorizon::Short, QStringLiteral("Clear the inbox")));
     const QUuid plan = j.addGoal(GoalHorizon::Short, QStringLiteral("Plan the garden"));
-    j.scheduleGoal(plan, w.detector->firstDate(QStringLiteral("tomorrow 9am")).value_or(w.clock.now()));
+    j.scheduleGoal(plan, w.root->detector.firstDate(QStringLiteral("tomorrow 9am")).value_or(w.clock.now()));
     j.addGoal(GoalHorizon::Long, QStringLiteral("Finish the first draft of the novel, all twenty-four chapters of it"));
 }
 
@@ -89,7 +89,7 @@ nb::ui::Shot buildTab(const QString& state, nb::ui::ShotContext& context) {
     nb::ui::Shot shot = shotOf(w, &tab);
     if (state == QLatin1String("drafting")) {
         tab.model().draftTasks();
-        tab.model().toggleDraft(w->drafts->proposals()[1].id);
+        tab.model().toggleDraft(w->root->nightSchedule.proposals()[1].id);
         scrollToFoot(shot, tab);
     } else if (state == QLatin1String("drafted")) {
         tab.model().draftTasks();
@@ -98,10 +98,10 @@ nb::ui::Shot buildTab(const QString& state, nb::ui::ShotContext& context) {
         scrollToFoot(shot, tab);
     } else if (state == QLatin1String("narrating")) {
         tab.model().createWindDown();
-        scrollToFoot(shot, tab, [&wind = *w->windDown] { return wind.progress() >= 0.3; });
+        scrollToFoot(shot, tab, [&wind = w->root->windDown] { return wind.progress() >= 0.3; });
     } else if (state == QLatin1String("narrated")) {
         tab.model().createWindDown();
-        scrollToFoot(shot, tab, [&wind = *w->windDown] { return !wind.isGenerating(); });
+        scrollToFoot(shot, tab, [&wind = w->root->windDown] { return !wind.isGenerating(); });
     }
     return shot;
 }
@@ -115,10 +115,10 @@ nb::ui::Shot buildPopover(const QString& which, nb::ui::ShotContext& context) {
     nb::JournalTabModel& model = tab.model();
     if (which == QLatin1String("draft")) {
         model.draftTasks();
-        model.openDraftDate(w->drafts->proposals()[0].id);
+        model.openDraftDate(w->root->nightSchedule.proposals()[0].id);
         return shotOf(w, tab.draftPopover(), true);
     }
-    model.openGoalSchedule(w->journal->goals(GoalHorizon::Short)[0].id);
+    model.openGoalSchedule(w->root->journal.goals(GoalHorizon::Short)[0].id);
     return shotOf(w, tab.goalPopover(), true);
 }
 

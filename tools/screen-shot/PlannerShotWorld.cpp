@@ -42,25 +42,13 @@ std::unique_ptr<nb::VdirCalendarStore> readCalendar(const QString& root, const n
 
 std::shared_ptr<PlannerWorld> plannerWorld(nb::ui::ShotContext& context, bool access) {
     auto w = std::make_shared<PlannerWorld>();
-    w->defaults = &context.defaults;
-    w->queue = &context.queue;
     w->clock.set(context.clock.now());
     if (access) context.defaults.set(nb::PlannerStore::calendarAccessKey, true);
     else context.defaults.remove(nb::PlannerStore::calendarAccessKey);
-    const nb::DateContext& dates = context.dates;
-    w->calendar = readCalendar(w->calendars.path(), w->clock, dates);
-    w->notes = std::make_unique<nb::CustomizationStore>(context.defaults, w->clock, context.hub);
-    w->detector = std::make_unique<nb::DumpDateDetector>(w->clock, dates);
-    w->planner = std::make_unique<nb::PlannerStore>(nb::PlannerStore::Services{
-        context.defaults, w->clock, dates, context.hub, context.queue, *w->calendar, *w->notes, *w->detector});
-    w->journal = std::make_unique<nb::JournalStore>(context.defaults, w->clock, dates, *w->planner);
-    w->engine = std::make_unique<nb::SuggestEngine>(*w->planner, *w->journal, *w->notes, context.defaults);
-    w->suggest = std::make_unique<nb::ScheduleSuggest>(*w->engine);
-    w->habits = std::make_unique<nb::HabitStore>(context.defaults, w->clock, dates);
-    w->prompts = std::make_unique<nb::PromptEngine>(context.defaults, w->clock, dates);
-    w->drafts = std::make_unique<nb::NightSchedulizer>(*w->planner);
-    w->windDown = std::make_unique<nb::WindDownModel>(nb::WindDownModel::Services{
-        nb::WindDownComposer::tonight({*w->journal, *w->planner, dates, w->clock}), dates, context.queue, context.hub,
-        std::make_shared<StandInSpeech>()});
+    w->calendar = readCalendar(w->calendars.path(), w->clock, context.dates);
+    w->services.emplace(nb::ProcessStores::Services{context.defaults, w->clock, context.dates, context.hub,
+                                                    context.queue, *w->calendar, std::make_shared<StandInSpeech>(),
+                                                    w->clipboard, w->bell});
+    w->root = std::make_unique<nb::ProcessStores>(*w->services);
     return w;
 }

@@ -1,9 +1,9 @@
 #pragma once
-// The planner's stores as the planner screens' shots build them: over the run's seeded settings,
-// with an empty calendar folder of their own and a wind-down narration spoken by a stand-in voice
-// that takes a moment over each line, so a render can be drawn while it runs.
+// The planner's stores as the planner screens' shots build them: the composition root over the
+// run's seeded settings, with an empty calendar folder of its own and a wind-down narration spoken
+// by a stand-in voice that takes a moment over each line, so a render can be drawn while it runs.
 
-#include "notes/CustomizationStore.h"
+#include "app/ProcessStores.h"
 #include "planner/VdirCalendarStore.h"
 #include "planner_screens/PlannerStores.h"
 #include "ui/ScreenRegistry.h"
@@ -11,28 +11,24 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
+
+class QuietBell : public nb::RealmSounds {
+public:
+    void play(const QString&) override {}
+};
 
 struct PlannerWorld {
     QTemporaryDir calendars;
     nb::FixedClock clock;
     std::unique_ptr<nb::VdirCalendarStore> calendar;
-    std::unique_ptr<nb::CustomizationStore> notes;
-    std::unique_ptr<nb::DumpDateDetector> detector;
-    std::unique_ptr<nb::PlannerStore> planner;
-    std::unique_ptr<nb::JournalStore> journal;
-    std::unique_ptr<nb::SuggestEngine> engine;
-    std::unique_ptr<nb::ScheduleSuggest> suggest;
-    std::unique_ptr<nb::HabitStore> habits;
-    std::unique_ptr<nb::PromptEngine> prompts;
-    std::unique_ptr<nb::NightSchedulizer> drafts;
-    std::unique_ptr<nb::WindDownModel> windDown;
+    nb::FixedClipboard clipboard;
+    QuietBell bell;
+    std::optional<nb::ProcessStores::Services> services;
+    std::unique_ptr<nb::ProcessStores> root;
     std::unique_ptr<QWidget> view;  // the widget drawn
-    nb::Defaults* defaults = nullptr;
-    nb::MainQueue* queue = nullptr;
 
-    nb::PlannerStores stores() {
-        return {*planner, *engine, *suggest, *habits, *prompts, *defaults, *queue, *journal, *drafts, *windDown};
-    }
+    nb::PlannerStores stores() { return nb::plannerStores(*root, *services); }
 };
 
 // A calendar store over the folder once its first reading is in, so that a state is built and

@@ -25,18 +25,18 @@ std::shared_ptr<PlannerWorld> world(nb::ui::ShotContext& context, bool access) {
     auto w = plannerWorld(context, access);
     const nb::Date today = context.dates.startOfDay(w->clock.now());
     auto at = [&](int days, int hour, int minute = 0) { return today + days * 86400.0 + hour * 3600.0 + minute * 60.0; };
-    w->planner->createEvent(QStringLiteral("Dentist"), at(1, 10), false, 45);
-    w->planner->createEvent(QStringLiteral("Team standup"), at(0, 15, 30), false, 15);
-    w->planner->createEvent(QStringLiteral("Mum's birthday"), at(3, 0), true, 0);
+    w->root->planner.createEvent(QStringLiteral("Dentist"), at(1, 10), false, 45);
+    w->root->planner.createEvent(QStringLiteral("Team standup"), at(0, 15, 30), false, 15);
+    w->root->planner.createEvent(QStringLiteral("Mum's birthday"), at(3, 0), true, 0);
     return w;
 }
 
 // A brain dump with a line of each kind: plain, dated, scheduled, done.
 void seedLines(PlannerWorld& w) {
-    nb::PlannerStore& p = *w.planner;
+    nb::PlannerStore& p = w.root->planner;
     p.setText(p.addItem(DumpHorizon::Week, {}), QStringLiteral("ship the demo friday"));
     const QUuid call = p.addItem(DumpHorizon::Week, QStringLiteral("call the bank tomorrow 3pm"));
-    p.schedule(call, *w.detector->firstDate(QStringLiteral("tomorrow 3pm")), false);
+    p.schedule(call, *w.root->detector.firstDate(QStringLiteral("tomorrow 3pm")), false);
     p.toggleDone(p.addItem(DumpHorizon::Week, QStringLiteral("renew passport photos")));
     p.addItem(DumpHorizon::Month, QStringLiteral("book the summer trip"));
     p.addItem(DumpHorizon::Beyond, QStringLiteral("learn to make ramen from scratch"));
@@ -67,7 +67,7 @@ nb::ui::Shot buildScreen(const QString& state, nb::ui::ShotContext& context) {
     PlannerWorld* stores = w.get();
     const nb::DateContext& dates = context.dates;
     auto* screen = new nb::PlannerScreen(w->stores(), [] {}, [stores, &dates](const nb::CalendarTabCards& cards) {
-        return nb::makeCalendarTab(*stores->planner, *stores->habits, stores->clock, dates, nullptr, cards);
+        return nb::makeCalendarTab(stores->root->planner, stores->root->habits, stores->clock, dates, nullptr, cards);
     });
     if (state == QLatin1String("calendar")) screen->model().runSuggestions();
     return shotOf(w, screen);
@@ -109,9 +109,9 @@ nb::ui::Shot buildTodaysUpdate(const QString& state, nb::ui::ShotContext& contex
         nb::WallNote ringing;
         ringing.text = QStringLiteral("Water the plants");
         ringing.reminderDue = true;
-        w->notes->setNotes({ringing, list});
+        w->root->notes.setNotes({ringing, list});
     }
-    return shotOf(w, new nb::TodaysUpdateView(*w->engine, w->clock), true);
+    return shotOf(w, new nb::TodaysUpdateView(w->root->suggest, w->clock), true);
 }
 
 nb::ui::Shot buildKeystone(const QString& state, nb::ui::ShotContext& context) {
@@ -136,13 +136,13 @@ nb::ui::Shot buildSchedule(const QString& state, nb::ui::ShotContext& context) {
     auto* card = new nb::ScheduleSuggestCard(w->stores());
     layout->addWidget(card);
     layout->addStretch();
-    w->suggest->refresh();
-    const auto& proposals = w->suggest->proposals();
+    w->root->scheduleSuggest.refresh();
+    const auto& proposals = w->root->scheduleSuggest.proposals();
     if (state == QLatin1String("added") || state == QLatin1String("saved")) {
-        if (proposals.size() > 1) w->suggest->toggle(proposals.back().id);
+        if (proposals.size() > 1) w->root->scheduleSuggest.toggle(proposals.back().id);
         card->model().confirm();
     } else if (state == QLatin1String("unticked")) {
-        for (const nb::SuggestProposal& p : std::vector(proposals)) w->suggest->toggle(p.id);
+        for (const nb::SuggestProposal& p : std::vector(proposals)) w->root->scheduleSuggest.toggle(p.id);
     }
     return shotOf(w, column, true);
 }

@@ -106,8 +106,8 @@ nb::ui::Shot build(const QString& state, nb::ui::ShotContext& context) {
     shot->clock.set(context.clock.now());
     shot->calendar = std::make_unique<nb::VdirCalendarStore>(shot->calendars.path(), shot->clock, context.dates);
     shot->stores = std::make_unique<nb::ProcessStores>(nb::ProcessStores::Services{
-        context.defaults, shot->clock, context.dates, context.hub, context.queue, *shot->calendar, shot->clipboard,
-        shot->bell});
+        context.defaults, shot->clock, context.dates, context.hub, context.queue, *shot->calendar,
+        nb::SpeechSynth::system(), shot->clipboard, shot->bell});
     nb::ProcessStores& stores = *shot->stores;
     if (state == QLatin1String("empty"))
         stores.notes.setNotes({checklist(QStringLiteral("Groceries"), {ChecklistItem(QStringLiteral("Milk"), false)})});
