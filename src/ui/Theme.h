@@ -20,6 +20,8 @@ namespace nb::ui {
 QColor rgb(double r, double g, double b, double alpha = 1.0);
 // The colour at the given opacity (replacing its own).
 QColor withAlpha(QColor colour, double alpha);
+// White at the given opacity: the dark scheme's lettering, quiet fills and outlines.
+inline QColor white(double alpha) { return rgb(1, 1, 1, alpha); }
 
 namespace palette {
 // The realm's golds and the parchment behind the gate.

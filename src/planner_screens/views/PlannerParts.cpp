@@ -29,7 +29,7 @@ ui::Chip* plannerButton(const QString& title, const QString& symbol, const ui::T
     auto* button = new ui::Chip(title, symbol, style);
     const ui::ChipLook look = prominent
                                   ? ui::ChipLook{ui::Frame{plannerAccent, plannerAccent, 6, 1}, Qt::white, QFont::DemiBold}
-                                  : ui::ChipLook{ui::Frame{ui::rgb(1, 1, 1, 0.10), ui::rgb(1, 1, 1, 0.18), 6, 1},
+                                  : ui::ChipLook{ui::Frame{ui::white(0.10), ui::white(0.18), 6, 1},
                                                  ui::palette::primary, QFont::Normal};
     button->setLooks(look, look);
     button->setPadding(QMargins(9, 3, 9, 3));

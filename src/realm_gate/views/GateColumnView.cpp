@@ -28,16 +28,16 @@ QWidget* captionRow(const QString& text, const ui::TextStyle& style, double alph
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(5);
-    if (!symbol.isEmpty()) row->addWidget(new ui::SymbolView(symbol, 8, colour::white(0.4)), 0, Qt::AlignVCenter);
-    row->addWidget(ui::makeWrappingLabel(text, style, colour::white(alpha)), 1);
+    if (!symbol.isEmpty()) row->addWidget(new ui::SymbolView(symbol, 8, ui::white(0.4)), 0, Qt::AlignVCenter);
+    row->addWidget(ui::makeWrappingLabel(text, style, ui::white(alpha)), 1);
     return box;
 }
 
 // The summary's text in a bordered card, one part to a line.
 QWidget* summaryCard(const QString& text) {
     auto* card = new ui::Card(nullptr, 12, 0);
-    card->setFrame({colour::white(0.05), ui::withAlpha(colour::goldDim, 0.3), 10});
-    auto* label = ui::makeWrappingLabel(text, {13, QFont::Medium, ui::Design::Monospaced}, colour::white(0.9));
+    card->setFrame({ui::white(0.05), ui::withAlpha(colour::goldDim, 0.3), 10});
+    auto* label = ui::makeWrappingLabel(text, {13, QFont::Medium, ui::Design::Monospaced}, ui::white(0.9));
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     card->column()->addWidget(label);
     return card;
@@ -104,7 +104,7 @@ QWidget* GateColumnView::make(const GateRow& row, const QString& id) {
     case GateRow::Kind::divider: return spacedDivider(row.emphasis);
     case GateRow::Kind::picker: return makePicker_ ? makePicker_() : new QWidget;
     case GateRow::Kind::closing: {
-        QLabel* label = ui::makeWrappingLabel(row.text, {11.5, QFont::Normal, ui::Design::Serif, true}, colour::white(0.45));
+        QLabel* label = ui::makeWrappingLabel(row.text, {11.5, QFont::Normal, ui::Design::Serif, true}, ui::white(0.45));
         label->setAlignment(Qt::AlignHCenter);
         return label;
     }
@@ -123,12 +123,12 @@ QWidget* GateColumnView::make(const GateRow& row, const QString& id) {
 
 QWidget* GateColumnView::makeShelfRow(const GateRow& row, const QString& id) {
     auto* card = new ui::Card(nullptr, 0, 0);
-    card->setFrame({colour::white(0.04), QColor(), 7});
+    card->setFrame({ui::white(0.04), QColor(), 7});
     auto* line = new QHBoxLayout;
     line->setContentsMargins(8, 5, 8, 5);
     QString oneLine = row.text;
     oneLine.replace(u'\n', u' ');
-    line->addWidget(new ui::TruncatingLabel(oneLine, {12}, colour::white(0.85)), 1);
+    line->addWidget(new ui::TruncatingLabel(oneLine, {12}, ui::white(0.85)), 1);
     auto* shelve = new ui::Chip(u"Shelve"_s, {}, {11, QFont::DemiBold});
     const ui::ChipLook look{{ui::withAlpha(colour::gold, 0.14), QColor(), ui::capsule}, colour::gold, QFont::DemiBold};
     shelve->setLooks(look, look);

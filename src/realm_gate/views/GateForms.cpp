@@ -54,12 +54,12 @@ ui::Chip* goldCapsuleButton(const QString& title) {
     return button;
 }
 
-QLabel* helpText(const QString& text) { return ui::makeWrappingLabel(text, {10.5}, colour::white(0.55)); }
+QLabel* helpText(const QString& text) { return ui::makeWrappingLabel(text, {10.5}, ui::white(0.55)); }
 
 GoldCheck* check(const QString& label) {
     auto* box = new GoldCheck(label);
     box->setFont(ui::TextStyle{12}.font());
-    ui::setTextColour(box, colour::white(0.85));
+    ui::setTextColour(box, ui::white(0.85));
     return box;
 }
 
@@ -74,7 +74,7 @@ public:
         remove = new QToolButton;
         remove->setAutoRaise(true);
         remove->setFixedSize(20, 20);
-        remove->setIcon(ui::symbols::icon(u"xmark.circle"_s, colour::white(0.35)));
+        remove->setIcon(ui::symbols::icon(u"xmark.circle"_s, ui::white(0.35)));
         remove->setProperty(ui::symbolProperty, u"xmark.circle"_s);
         ui::setPlainToolTip(remove, u"Remove this waypoint"_s);
         line->addWidget(remove, 0, Qt::AlignVCenter);
@@ -158,15 +158,15 @@ namespace {
 class CharacterCard : public ui::Card {
 public:
     explicit CharacterCard(const RealmCharacter& character) : ui::Card(nullptr, 10, 4) {
-        column()->addWidget(ui::makeLabel(character.name, {12.5, QFont::DemiBold}, colour::white(1)));
+        column()->addWidget(ui::makeLabel(character.name, {12.5, QFont::DemiBold}, ui::white(1)));
         column()->addWidget(ui::makeLabel(character.title, {10.5, QFont::Normal, ui::Design::Serif, true},
                                           ui::withAlpha(colour::gold, 0.75)));
-        column()->addWidget(ui::makeWrappingLabel(character.description, {10.5}, colour::white(0.55)));
+        column()->addWidget(ui::makeWrappingLabel(character.description, {10.5}, ui::white(0.55)));
         setCursor(Qt::PointingHandCursor);
     }
     void setChosen(bool chosen) {
         setFrame(chosen ? ui::Frame{ui::withAlpha(colour::gold, 0.14), ui::withAlpha(colour::gold, 0.6), 9}
-                        : ui::Frame{colour::white(0.04), colour::white(0.1), 9});
+                        : ui::Frame{ui::white(0.04), ui::white(0.1), 9});
     }
     std::function<void()> onClick;
 
@@ -236,7 +236,7 @@ RealmSettingsView::RealmSettingsView(RealmSettings& settings, QWidget* picker, Q
 
     c->addWidget(makeSectionLabel(u"THE THRESHOLD"_s, true));
     auto* thresholdRow = row(12);
-    auto* label = ui::makeLabel({}, {12}, colour::white(0.85));
+    auto* label = ui::makeLabel({}, {12}, ui::white(0.85));
     label->setFixedWidth(178);
     state.bind(label, [label](const RealmSettingsState& s) { label->setText(s.thresholdLabel); });
     auto* slider = new ui::Slider(RealmSettings::sliderMin, RealmSettings::sliderMax);
@@ -254,11 +254,11 @@ RealmSettingsView::RealmSettingsView(RealmSettings& settings, QWidget* picker, Q
 
     c->addWidget(makeSectionLabel(u"REST DAYS"_s, true));
     c->addWidget(ui::makeLabel(u"The realm knows rest from drift."_s, {11, QFont::Normal, ui::Design::Serif, true},
-                               colour::white(0.5)));
+                               ui::white(0.5)));
     auto* chips = row(6);
     const ui::ChipLook rest{{ui::withAlpha(colour::gold, 0.2), ui::withAlpha(colour::gold, 0.6), ui::capsule},
                             colour::gold, QFont::DemiBold};
-    const ui::ChipLook work{{colour::white(0.05), colour::white(0.1), ui::capsule}, colour::white(0.6), QFont::DemiBold};
+    const ui::ChipLook work{{ui::white(0.05), ui::white(0.1), ui::capsule}, ui::white(0.6), QFont::DemiBold};
     for (int d = 1; d <= 7; ++d) {
         auto* chip = new ui::Chip(state.current().days[std::size_t(d - 1)].name, {}, {11, QFont::DemiBold});
         chip->setLooks(rest, work);

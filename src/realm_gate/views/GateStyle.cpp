@@ -39,7 +39,7 @@ GateButton::GateButton(const QString& title, const QString& subtitle, bool prima
     column->setSpacing(3);
     // One row; a long title (a list's own text) is cut at its tail rather than widening the door past the gate.
     title_ = passive(new ui::TruncatingLabel(title, primary ? type::doorTitlePrimary : type::doorTitle, Qt::white));
-    subtitle_ = passive(ui::makeWrappingLabel(subtitle, type::doorSubtitle, colour::white(0.6)));
+    subtitle_ = passive(ui::makeWrappingLabel(subtitle, type::doorSubtitle, ui::white(0.6)));
     column->addWidget(title_);
     column->addWidget(subtitle_);
 
@@ -55,7 +55,7 @@ QString GateButton::subtitle() const { return subtitle_->text(); }
 
 ui::Frame GateButton::frame() const {
     if (primary_) return ui::Frame{ui::withAlpha(colour::gold, 0.13), ui::withAlpha(colour::gold, 0.55), 10, 1.5};
-    return ui::Frame{colour::white(0.05), ui::withAlpha(colour::goldDim, 0.3), 10, 1};
+    return ui::Frame{ui::white(0.05), ui::withAlpha(colour::goldDim, 0.3), 10, 1};
 }
 
 void GateButton::paintEvent(QPaintEvent*) {
@@ -74,11 +74,11 @@ void GateButton::resizeEvent(QResizeEvent* event) {
 }
 
 QLabel* makeWiz(const QString& text, QWidget* parent) {
-    return ui::makeWrappingLabel(text, type::wiz, colour::white(0.92), parent);
+    return ui::makeWrappingLabel(text, type::wiz, ui::white(0.92), parent);
 }
 
 QLabel* makeSectionLabel(const QString& text, bool prominent, QWidget* parent) {
-    return ui::makeLabel(text, type::sectionLabel, prominent ? ui::withAlpha(colour::gold, 0.8) : colour::white(0.55),
+    return ui::makeLabel(text, type::sectionLabel, prominent ? ui::withAlpha(colour::gold, 0.8) : ui::white(0.55),
                          parent);
 }
 

@@ -23,8 +23,6 @@ namespace colour {
 inline const QColor& gold = ui::palette::gold;
 inline const QColor& goldDim = ui::palette::goldDim;
 inline const QColor& parchBG = ui::palette::parchment;
-// White at an opacity, the gate's lettering and quiet fills.
-inline QColor white(double alpha) { return ui::rgb(1, 1, 1, alpha); }
 }  // namespace colour
 
 // The gate's type roles.

@@ -14,7 +14,6 @@ namespace nb {
 namespace {
 
 using gate::colour::gold;
-using gate::colour::white;
 
 // The gate's emblem: the map symbol on a faint gold disc, 30 points across. Not a button.
 class GateEmblem : public QWidget {
@@ -46,7 +45,7 @@ GateScreen emptyScreen(GateRoute route) {
 
 ui::Chip* plainButton(const QString& title, const QString& symbol, const ui::TextStyle& style, double alpha) {
     auto* button = new ui::Chip(title, symbol, style);
-    auto [on, off] = ui::Chip::plainLooks(white(alpha));
+    auto [on, off] = ui::Chip::plainLooks(ui::white(alpha));
     button->setLooks(on, off);
     return button;
 }

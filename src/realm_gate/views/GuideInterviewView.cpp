@@ -21,7 +21,6 @@ namespace {
 
 using gate::colour::gold;
 using gate::colour::goldDim;
-using gate::colour::white;
 
 constexpr ui::TextStyle captionStyle{9, QFont::DemiBold, ui::Design::Default, false, 1.3};
 constexpr ui::TextStyle daysCaptionStyle{9, QFont::DemiBold, ui::Design::Default, false, 1.2};
@@ -82,11 +81,11 @@ struct NavRow {
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(10);
         ui::Chip* back = guide::makeTextButton(QStringLiteral("Back"), QStringLiteral("chevron.left"), addStyle,
-                                               white(0.6), QMargins(0, 4, 0, 4));
+                                               ui::white(0.6), QMargins(0, 4, 0, 4));
         QObject::connect(back, &QAbstractButton::clicked, &model, [&model] { model.back(); });
         row->addWidget(back);
         row->addStretch(1);
-        hint = ui::makeLabel(QString(), smallStyle, white(0.45));
+        hint = ui::makeLabel(QString(), smallStyle, ui::white(0.45));
         row->addWidget(hint);
         onward = new guide::OnwardButton;
         QObject::connect(onward, &QAbstractButton::clicked, &model, [&model] { model.onward(); });
@@ -161,14 +160,14 @@ QVBoxLayout* rowsColumn(QVBoxLayout* page, int spacing) {
 }
 
 guide::GuideCard::Look tileLook() {
-    return {ui::Frame{white(0.05), ui::withAlpha(goldDim, 0.28), 8, 1}, ui::TextStyle{12.5, QFont::DemiBold},
-            QColor(Qt::white), ui::TextStyle{10.5}, white(0.55), 12, 9, 8};
+    return {ui::Frame{ui::white(0.05), ui::withAlpha(goldDim, 0.28), 8, 1}, ui::TextStyle{12.5, QFont::DemiBold},
+            QColor(Qt::white), ui::TextStyle{10.5}, ui::white(0.55), 12, 9, 8};
 }
 ui::Frame cadenceFrame(bool selected) {
-    return ui::Frame{selected ? ui::withAlpha(gold, 0.1) : white(0.04), QColor(), 8, 1};
+    return ui::Frame{selected ? ui::withAlpha(gold, 0.1) : ui::white(0.04), QColor(), 8, 1};
 }
 guide::GuideCard::Look offerLook() {
-    return {ui::Frame{white(0.04), QColor(), 7, 1}, ui::TextStyle{12}, white(0.9), ui::TextStyle{10},
+    return {ui::Frame{ui::white(0.04), QColor(), 7, 1}, ui::TextStyle{12}, ui::white(0.9), ui::TextStyle{10},
             ui::withAlpha(gold, 0.6), 12, 8, 8};
 }
 
@@ -309,7 +308,7 @@ void ZizadoruvGuideView::Pages::buildOffer() {
     QObject::connect(yes, &QAbstractButton::clicked, &m, [this] { m.acceptOffer(); });
     row->addWidget(yes);
     ui::Chip* no = guide::makeTextButton(QStringLiteral("No \u2014 I'll find my own way"), {}, ui::TextStyle{12},
-                                         white(0.7), QMargins(10, 8, 10, 8));
+                                         ui::white(0.7), QMargins(10, 8, 10, 8));
     QObject::connect(no, &QAbstractButton::clicked, &m, [this] { m.declineOffer(); });
     row->addWidget(no);
     row->addStretch(1);
@@ -320,7 +319,7 @@ void ZizadoruvGuideView::Pages::buildArea() {
     QVBoxLayout* c = open(GuidePhase::Area, 12);
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    ui::Chip* notNow = guide::makeTextButton(QStringLiteral("Not now"), {}, addStyle, white(0.55), QMargins(6, 3, 6, 3));
+    ui::Chip* notNow = guide::makeTextButton(QStringLiteral("Not now"), {}, addStyle, ui::white(0.55), QMargins(6, 3, 6, 3));
     QObject::connect(notNow, &QAbstractButton::clicked, &m, [this] { m.notNow(); });
     row->addWidget(notNow);
     c->addLayout(row);
@@ -332,7 +331,7 @@ void ZizadoruvGuideView::Pages::buildGoal() {
     goal = guide::makeField(QStringLiteral("Say it in your own words\u2026"));
     ui::onUserEdit(goal, [this](const QString& t) { m.setGoal(t); });
     c->addWidget(goal);
-    goalCaption = ui::makeLabel(QStringLiteral("OR TAKE ONE OF MINE"), captionStyle, white(0.45));
+    goalCaption = ui::makeLabel(QStringLiteral("OR TAKE ONE OF MINE"), captionStyle, ui::white(0.45));
     c->addWidget(goalCaption);
     goalPills = std::make_unique<PillRow>(6);
     c->addWidget(goalPills->widget);
@@ -363,12 +362,12 @@ void ZizadoruvGuideView::Pages::buildDays() {
     counts->setSpacing(6);
     dayCounts = std::make_unique<PillRow>(6);
     counts->addWidget(dayCounts->widget);
-    counts->addWidget(ui::makeLabel(QStringLiteral("days a week"), quietStyle, white(0.5)));
+    counts->addWidget(ui::makeLabel(QStringLiteral("days a week"), quietStyle, ui::white(0.5)));
     counts->addStretch(1);
     c->addWidget(dayCountRow);
 
     c->addWidget(ui::makeLabel(QStringLiteral("WHICH DAYS? (OPTIONAL \u2014 LEAVE BLANK AND ANY DAYS COUNT)"),
-                               daysCaptionStyle, white(0.45)));
+                               daysCaptionStyle, ui::white(0.45)));
     weekdays = std::make_unique<PillRow>(5);
     c->addWidget(weekdays->widget);
     c->addWidget(buildCalendarOffer());
@@ -377,10 +376,10 @@ void ZizadoruvGuideView::Pages::buildDays() {
 
 QWidget* ZizadoruvGuideView::Pages::buildCalendarOffer() {
     auto* box = new ui::Card(nullptr, 9, 6);
-    box->setFrame(ui::Frame{white(0.04), QColor(), 8, 1});
+    box->setFrame(ui::Frame{ui::white(0.04), QColor(), 8, 1});
     calendarBox = box;
     addToCalendar = new gate::GoldCheck(QStringLiteral("Put these days in my calendar"));
-    ui::setTextColour(addToCalendar, white(0.85));
+    ui::setTextColour(addToCalendar, ui::white(0.85));
     addToCalendar->setFont(ui::TextStyle{12}.font());
     ui::onUserEdit(addToCalendar, [this](bool on) { m.setAddToCalendar(on); });
     box->column()->addWidget(addToCalendar);
@@ -389,7 +388,7 @@ QWidget* ZizadoruvGuideView::Pages::buildCalendarOffer() {
     auto* hourLine = new QHBoxLayout(hourRow);
     hourLine->setContentsMargins(0, 0, 0, 0);
     hourLine->setSpacing(6);
-    hourLine->addWidget(ui::makeLabel(QStringLiteral("at"), quietStyle, white(0.5)));
+    hourLine->addWidget(ui::makeLabel(QStringLiteral("at"), quietStyle, ui::white(0.5)));
     hours = std::make_unique<PillRow>(6);
     hourLine->addWidget(hours->widget, 1);
     box->column()->addWidget(hourRow);
@@ -398,7 +397,7 @@ QWidget* ZizadoruvGuideView::Pages::buildCalendarOffer() {
     auto* permission = new QHBoxLayout(permissionRow);
     permission->setContentsMargins(0, 0, 0, 0);
     permission->setSpacing(8);
-    permissionMessage = ui::makeLabel(QString(), smallStyle, white(0.6));
+    permissionMessage = ui::makeLabel(QString(), smallStyle, ui::white(0.6));
     permission->addWidget(permissionMessage);
     permissionButton =
         guide::makeTextButton(QString(), {}, smallStyle.weighted(QFont::DemiBold), gold, QMargins(8, 3, 8, 3));
@@ -467,7 +466,7 @@ void ZizadoruvGuideView::Pages::buildStop() {
 void ZizadoruvGuideView::Pages::buildReview() {
     QVBoxLayout* c = open(GuidePhase::Review, 12);
     planCard = new ui::Card(nullptr, 10, 6);
-    planCard->setFrame(ui::Frame{white(0.04), ui::withAlpha(goldDim, 0.28), 9, 1});
+    planCard->setFrame(ui::Frame{ui::white(0.04), ui::withAlpha(goldDim, 0.28), 9, 1});
     c->addWidget(planCard);
 
     previewButtons = new QWidget;
@@ -477,7 +476,7 @@ void ZizadoruvGuideView::Pages::buildReview() {
     write = guide::makeCapsule(QStringLiteral("Write it down"));
     QObject::connect(write, &QAbstractButton::clicked, &m, [this] { m.writeItDown(); });
     buttons->addWidget(write);
-    ui::Chip* back = guide::makeTextButton(QStringLiteral("Back"), {}, ui::TextStyle{12}, white(0.6), QMargins(0, 8, 0, 8));
+    ui::Chip* back = guide::makeTextButton(QStringLiteral("Back"), {}, ui::TextStyle{12}, ui::white(0.6), QMargins(0, 8, 0, 8));
     QObject::connect(back, &QAbstractButton::clicked, &m, [this] { m.reviewBack(); });
     buttons->addWidget(back);
     buttons->addStretch(1);
@@ -486,7 +485,7 @@ void ZizadoruvGuideView::Pages::buildReview() {
     unbound = ui::makeWrappingLabel(
         QStringLiteral("The realm wouldn't take another road just now, so your list is on the desktop unbound "
                        "\u2014 walk it from the ledger when there's room."),
-        quietStyle, white(0.6));
+        quietStyle, ui::white(0.6));
     c->addWidget(unbound);
     setOut = guide::makeCapsule(QStringLiteral("Set out"));
     QObject::connect(setOut, &QAbstractButton::clicked, &m, [this] { m.setOut(); });
@@ -533,7 +532,7 @@ void ZizadoruvGuideView::Pages::showCadence(const GuideInterviewState& s) {
         guide::GuideCard* card = cadences[i];
         card->setTexts(c.title, c.subtitle);
         card->setSymbol(c.selected ? QStringLiteral("largecircle.fill.circle") : QStringLiteral("circle"),
-                        c.selected ? gold : white(0.35));
+                        c.selected ? gold : ui::white(0.35));
         card->setFrame(cadenceFrame(c.selected));
     }
 }
@@ -572,7 +571,7 @@ void ZizadoruvGuideView::Pages::showReview(const GuideInterviewState& s) {
             bullet->addWidget(new ui::SymbolView(QStringLiteral("diamond.fill"), 4, ui::withAlpha(goldDim, 0.7)));
             bullet->addStretch(1);
             h->addLayout(bullet);
-            h->addWidget(ui::makeWrappingLabel(line, ui::TextStyle{12}, white(0.85)), 1);
+            h->addWidget(ui::makeWrappingLabel(line, ui::TextStyle{12}, ui::white(0.85)), 1);
             planCard->column()->addWidget(row);
         }
     }
@@ -622,11 +621,11 @@ QWidget* ZizadoruvGuideView::buildHeader() {
                                    ui::TextStyle{9.5, QFont::DemiBold, ui::Design::Default, false, 1.6},
                                    ui::withAlpha(gold, 0.8)));
     names->addWidget(ui::makeLabel(QStringLiteral("your guide through the realm"),
-                                   ui::TextStyle{11, QFont::Normal, ui::Design::Serif, true}, white(0.5)));
+                                   ui::TextStyle{11, QFont::Normal, ui::Design::Serif, true}, ui::white(0.5)));
     names->addStretch(1);
     row->addLayout(names);
     row->addStretch(1);
-    counter_ = ui::makeLabel(QString(), ui::TextStyle{10, QFont::Normal, ui::Design::Monospaced}, white(0.35));
+    counter_ = ui::makeLabel(QString(), ui::TextStyle{10, QFont::Normal, ui::Design::Monospaced}, ui::white(0.35));
     counter_->setObjectName(QStringLiteral("counter"));
     row->addWidget(counter_, 0, Qt::AlignTop);
     return header;

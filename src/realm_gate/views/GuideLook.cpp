@@ -43,7 +43,7 @@ ui::Chip* makeTextButton(const QString& title, const QString& symbol, const ui::
 
 ui::Chip* makeRemoveButton(QWidget* parent) {
     // A 12-point symbol centred in a 20-point square: 4 points all round.
-    ui::Chip* button = makeTextButton({}, QStringLiteral("xmark.circle"), ui::TextStyle{12}, gate::colour::white(0.35),
+    ui::Chip* button = makeTextButton({}, QStringLiteral("xmark.circle"), ui::TextStyle{12}, ui::white(0.35),
                                       QMargins(4, 4, 4, 4), parent);
     button->setFixedSize(20, 20);
     return button;

@@ -33,7 +33,7 @@ CircleLook circleLook(JourneyStop::Look look) {
     case JourneyStop::Look::current: return {gold(0.25), gold(), 1.5, 12};
     case JourneyStop::Look::pending: break;
     }
-    return {white(0.10), gold(0.25), 1, 8};
+    return {ui::white(0.10), gold(0.25), 1, 8};
 }
 
 const char* lookName(JourneyStop::Look look) {
@@ -104,7 +104,7 @@ void JourneyStopButton::paintEvent(QPaintEvent*) {
 JourneyMapView::JourneyMapView(JourneyStripModel& model, QWidget* parent)
     : ui::Card(parent, 10, 0), model_(model) {
     setObjectName(QStringLiteral("journeyStrip"));
-    setFrame({white(0.04), gold(0.22), 10, 1});
+    setFrame({ui::white(0.04), gold(0.22), 10, 1});
     roadCard_ = buildRoadCard();
     emptyCard_ = buildEmptyCard();
     column()->addWidget(roadCard_);
@@ -165,7 +165,7 @@ QWidget* JourneyMapView::buildRoadCard() {
     auto* placeRow = new QHBoxLayout;
     placeRow->setSpacing(6);
     placeRow->addWidget(makeSymbol(QStringLiteral("location.fill"), 8, gold(0.7), card));
-    place_ = new ui::TruncatingLabel({}, {10.5}, white(0.75), card);
+    place_ = new ui::TruncatingLabel({}, {10.5}, ui::white(0.75), card);
     place_->setObjectName(QStringLiteral("place"));
     placeRow->addWidget(place_, 1);
     column->addLayout(placeRow);
@@ -190,7 +190,7 @@ QWidget* JourneyMapView::buildEmptyCard() {
     head->addWidget(ui::makeLabel(emptyTitle, {12, QFont::DemiBold}, Qt::white, card));
     head->addStretch(1);
     column->addLayout(head);
-    column->addWidget(ui::makeWrappingLabel(emptyLine, {10.5}, white(0.55), card));
+    column->addWidget(ui::makeWrappingLabel(emptyLine, {10.5}, ui::white(0.55), card));
     PlateButton* gate = makeArrowPill(openGate, card);
     gate->setObjectName(QStringLiteral("openGate"));
     connect(gate, &QAbstractButton::clicked, this, [this] { model_.openGate(); });

@@ -41,7 +41,7 @@ ui::GoldCheck* goldToggle(const QString& label, const QString& name) {
 
 // A header button: a symbol on a small white disc.
 ui::Chip* headerButton(const QString& symbol, const QString& name, const QString& tip) {
-    ui::Chip* button = symbolButton(symbol, 12, whiteAt(0.75), 26, whiteAt(0.08));
+    ui::Chip* button = symbolButton(symbol, 12, ui::white(0.75), 26, ui::white(0.08));
     button->setObjectName(name);
     ui::setPlainToolTip(button, tip);
     return button;
@@ -52,12 +52,12 @@ ui::Chip* headerButton(const QString& symbol, const QString& name, const QString
 QuestCardView::QuestCardView(const QuestLedgerServices& services, QUuid questID, QWidget* parent)
     : ui::Card(parent, 12, 10), services_(services), model_(services, questID) {
     setObjectName(QStringLiteral("questCard"));
-    setFrame(ui::Frame{whiteAt(0.045), ui::withAlpha(bronze, 0.28), 12, 1});
+    setFrame(ui::Frame{ui::white(0.045), ui::withAlpha(bronze, 0.28), 12, 1});
     column()->addWidget(buildHeader());
     column()->addWidget(buildStrip());
     auto* progressRow = new QWidget;
     rowOf(progressRow, 0)->addStretch(1);
-    progress_ = ui::makeLabel({}, progressText, whiteAt(0.7), progressRow);
+    progress_ = ui::makeLabel({}, progressText, ui::white(0.7), progressRow);
     progress_->setObjectName(QStringLiteral("progress"));
     progressRow->layout()->addWidget(progress_);
     column()->addWidget(progressRow);
@@ -117,7 +117,7 @@ QWidget* QuestCardView::buildStrip() {
     column->addWidget(stepLine_);
     strip->add(new ui::SymbolView(QStringLiteral("arrow.forward.circle.fill"), 15, gold));
     strip->add(lines, 1);
-    strip->add(new ui::SymbolView(QStringLiteral("chevron.right"), 11, whiteAt(0.4)));
+    strip->add(new ui::SymbolView(QStringLiteral("chevron.right"), 11, ui::white(0.4)));
     connect(strip, &QAbstractButton::clicked, this, [this] { model_.showMap(); });
     strip_ = strip;
     return strip;
@@ -155,7 +155,7 @@ QWidget* QuestCardView::buildDeadlineRow(const DateContext& dates) {
 
 QWidget* QuestCardView::buildRewardRow() {
     auto* plate = new ui::Card(nullptr, 0, 0);
-    plate->setFrame(ui::Frame{whiteAt(0.05), {}, 7, 0});
+    plate->setFrame(ui::Frame{ui::white(0.05), {}, 7, 0});
     auto* inner = new QWidget;
     QHBoxLayout* row = rowOf(inner, 8, QMargins(8, 6, 8, 6));
     row->addWidget(new ui::SymbolView(QStringLiteral("gift"), 11, goldAt(0.7)));
@@ -166,8 +166,8 @@ QWidget* QuestCardView::buildRewardRow() {
     reward_->setFont(ui::TextStyle{12}.font());
     QPalette p = reward_->palette();
     p.setColor(QPalette::Base, Qt::transparent);
-    p.setColor(QPalette::Text, whiteAt(0.85));
-    p.setColor(QPalette::PlaceholderText, whiteAt(0.35));
+    p.setColor(QPalette::Text, ui::white(0.85));
+    p.setColor(QPalette::PlaceholderText, ui::white(0.35));
     reward_->setPalette(p);
     ui::onUserEdit(reward_, [this](const QString& t) { model_.setRewardDraft(t); });
     connect(reward_, &QLineEdit::returnPressed, this, [this] { model_.commitReward(); });
@@ -194,7 +194,7 @@ QWidget* QuestCardView::buildHideRow() {
 QWidget* QuestCardView::buildFoldRow() {
     auto* box = new QWidget;
     QHBoxLayout* row = rowOf(box, 6);
-    ui::Chip* ask = textButton(QStringLiteral("Fold this map"), foldText, whiteAt(0.5), foldPadding);
+    ui::Chip* ask = textButton(QStringLiteral("Fold this map"), foldText, ui::white(0.5), foldPadding);
     ask->setObjectName(QStringLiteral("foldThisMap"));
     ui::setPlainToolTip(ask, QStringLiteral("Fold this map away — the note itself is kept"));
     connect(ask, &ui::Chip::clicked, this, [this] { model_.askFold(); });
@@ -204,13 +204,13 @@ QWidget* QuestCardView::buildFoldRow() {
     QHBoxLayout* question = rowOf(foldQuestion_, 6);
     // The question wraps rather than widening the card in a narrow ledger.
     QLabel* asked = ui::makeWrappingLabel(QStringLiteral("Fold this map away? The note itself is kept."), foldText,
-                                          whiteAt(0.6));
+                                          ui::white(0.6));
     asked->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     question->addWidget(asked, 1);
     ui::Chip* fold = textButton(QStringLiteral("Fold it away"), foldText.weighted(QFont::DemiBold), gold, foldPadding);
     fold->setObjectName(QStringLiteral("foldItAway"));
     connect(fold, &ui::Chip::clicked, this, [this] { model_.foldAway(); });
-    ui::Chip* keep = textButton(QStringLiteral("Keep walking"), foldText, whiteAt(0.7), foldPadding);
+    ui::Chip* keep = textButton(QStringLiteral("Keep walking"), foldText, ui::white(0.7), foldPadding);
     keep->setObjectName(QStringLiteral("keepWalking"));
     connect(keep, &ui::Chip::clicked, this, [this] { model_.keepWalking(); });
     question->addWidget(fold);

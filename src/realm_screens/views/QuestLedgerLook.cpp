@@ -5,7 +5,6 @@
 
 namespace nb::ledger {
 
-QColor whiteAt(double alpha) { return ui::withAlpha(white, alpha); }
 QColor goldAt(double alpha) { return ui::withAlpha(gold, alpha); }
 
 ui::Chip* symbolButton(const QString& symbol, double points, const QColor& colour, int side, const QColor& disc) {

@@ -17,8 +17,6 @@ inline const QColor white = QColor(255, 255, 255);
 // The panel's opaque background.
 inline const QColor panelBackground = ui::palette::parchment;
 
-// White at an opacity.
-QColor whiteAt(double alpha);
 // The gold at an opacity.
 QColor goldAt(double alpha);
 

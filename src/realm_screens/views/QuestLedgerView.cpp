@@ -18,12 +18,12 @@ class BindCandidateRow : public ui::Card {
 public:
     BindCandidateRow(QuestLedger& ledger, QUuid noteID) : ui::Card(nullptr, 0, 0) {
         setObjectName(QStringLiteral("bindCandidate"));
-        setFrame(ui::Frame{whiteAt(0.04), {}, 8, 0});
+        setFrame(ui::Frame{ui::white(0.04), {}, 8, 0});
         auto* inner = new QWidget;
         auto* row = new QHBoxLayout(inner);
         row->setContentsMargins(10, 7, 10, 7);
         row->setSpacing(8);
-        title_ = new ui::TruncatingLabel({}, ui::TextStyle{12.5}, whiteAt(0.85));
+        title_ = new ui::TruncatingLabel({}, ui::TextStyle{12.5}, ui::white(0.85));
         title_->setObjectName(QStringLiteral("noteTitle"));
         ui::Chip* walk = textButton(QStringLiteral("Walk this list"), ui::TextStyle{11, QFont::DemiBold},
                                     ui::rgb(1.0, 0.88, 0.68), QMargins(10, 4, 10, 4),
@@ -102,7 +102,7 @@ QWidget* QuestPanelView::buildEmptyState() {
                       Qt::AlignHCenter);
     QLabel* explain = ui::makeWrappingLabel(
         QStringLiteral("A quest is a checklist note bound to a map. Bind one below, or write a checklist first."),
-        ui::TextStyle{12}, whiteAt(0.6));
+        ui::TextStyle{12}, ui::white(0.6));
     explain->setAlignment(Qt::AlignHCenter);
     column->addWidget(explain);
     column->addSpacing(2);
@@ -121,7 +121,7 @@ QWidget* QuestPanelView::buildBindSection() {
     auto* header = new QWidget;
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(ui::makeLabel(QStringLiteral("BIND A NEW QUEST"), ui::text::sectionLabel, whiteAt(0.55)));
+    row->addWidget(ui::makeLabel(QStringLiteral("BIND A NEW QUEST"), ui::text::sectionLabel, ui::white(0.55)));
     row->addStretch(1);
     auto* guide = new FramedButton(ui::Frame{goldAt(0.12), {}, ui::capsule, 0}, QMargins(8, 3, 8, 3), 4);
     guide->setObjectName(QStringLiteral("buildWithMe"));

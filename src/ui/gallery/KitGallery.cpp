@@ -52,7 +52,7 @@ Chip* goldPill(const QString& title, bool selected) {
 
 Capsule* pillFor(const QString& text, bool on) {
     return new Capsule(text, text::caption2.weighted(QFont::Bold), on ? Qt::white : palette::primary,
-                       Frame{on ? rgb(1, 1, 1, 0.25) : rgb(1, 1, 1, 0.08), {}, capsule}, QMargins(8, 2, 8, 2));
+                       Frame{on ? ui::white(0.25) : ui::white(0.08), {}, capsule}, QMargins(8, 2, 8, 2));
 }
 
 void controls(QWidget* root, ShotContext& context) {
@@ -134,7 +134,7 @@ void cards(QWidget* root, ShotContext&) {
     head->addWidget(makeLabel(QStringLiteral("The Zizadoruv"), text::headline), 0, Qt::AlignVCenter);
     head->addStretch(1);
     head->addWidget(new SymbolView(QStringLiteral("chevron.right"), 12, palette::secondary), 0, Qt::AlignVCenter);
-    card->column()->addWidget(makeWrappingLabel(longText, text::speech, rgb(1, 1, 1, 0.92)));
+    card->column()->addWidget(makeWrappingLabel(longText, text::speech, ui::white(0.92)));
     card->column()->addWidget(new FramedField(QStringLiteral("Name your quest")));
     auto* check = new GoldCheck(QStringLiteral("Bound to a checklist"));
     check->setChecked(true);
@@ -160,7 +160,7 @@ void cards(QWidget* root, ShotContext&) {
     middle->addWidget(flowCard, 1);
 
     auto* empty = new Card;
-    empty->column()->addWidget(makeLabel(QStringLiteral("Nothing unbound to walk."), TextStyle{11}, rgb(1, 1, 1, 0.5)));
+    empty->column()->addWidget(makeLabel(QStringLiteral("Nothing unbound to walk."), TextStyle{11}, ui::white(0.5)));
     auto* link = new Chip(QStringLiteral("Write a checklist"), {}, TextStyle{11, QFont::DemiBold});
     link->setLooks({}, ChipLook{Frame{withAlpha(palette::gold, 0.14), {}, capsule}, palette::gold, QFont::DemiBold});
     link->setPadding(QMargins(9, 4, 9, 4));
