@@ -2,6 +2,7 @@
 
 #include "planner_screens/PlannerShellModel.h"
 #include "ui/Binder.h"
+#include "ui/Buttons.h"
 #include "ui/DatePickers.h"
 #include "ui/Symbols.h"
 
@@ -14,10 +15,7 @@
 namespace nb {
 
 ui::Chip* plannerSymbolButton(const QString& symbol, const QColor& colour, const QString& help, const ui::TextStyle& style) {
-    auto* button = new ui::Chip({}, symbol, style);
-    const ui::ChipLook look{ui::Frame{}, colour};
-    button->setLooks(look, look);
-    button->setPadding(QMargins(2, 2, 2, 2));
+    ui::Chip* button = ui::plainButton({}, symbol, style, colour);
     if (!help.isEmpty()) {
         ui::setPlainToolTip(button, help);
         button->setAccessibleName(help);

@@ -10,7 +10,7 @@
 
 namespace nb {
 
-using gate::colour::gold;
+using nb::ui::palette::gold;
 
 CharacterCardButton::CharacterCardButton(QWidget* parent) : QAbstractButton(parent) {
     setCursor(Qt::PointingHandCursor);

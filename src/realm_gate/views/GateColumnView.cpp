@@ -36,7 +36,7 @@ QWidget* captionRow(const QString& text, const ui::TextStyle& style, double alph
 // The summary's text in a bordered card, one part to a line.
 QWidget* summaryCard(const QString& text) {
     auto* card = new ui::Card(nullptr, 12, 0);
-    card->setFrame({ui::white(0.05), ui::withAlpha(colour::goldDim, 0.3), 10});
+    card->setFrame({ui::white(0.05), ui::withAlpha(ui::palette::goldDim, 0.3), 10});
     auto* label = ui::makeWrappingLabel(text, {13, QFont::Medium, ui::Design::Monospaced}, ui::white(0.9));
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     card->column()->addWidget(label);
@@ -49,7 +49,7 @@ QWidget* symbolLabel(const GateRow& row) {
     auto* line = new QHBoxLayout(box);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(8);
-    line->addWidget(new ui::SymbolView(row.symbol, 11, ui::withAlpha(colour::gold, 0.8)), 0, Qt::AlignVCenter);
+    line->addWidget(new ui::SymbolView(row.symbol, 11, ui::withAlpha(ui::palette::gold, 0.8)), 0, Qt::AlignVCenter);
     line->addWidget(makeSectionLabel(row.text, row.emphasis), 1);
     return box;
 }
@@ -129,10 +129,7 @@ QWidget* GateColumnView::makeShelfRow(const GateRow& row, const QString& id) {
     QString oneLine = row.text;
     oneLine.replace(u'\n', u' ');
     line->addWidget(new ui::TruncatingLabel(oneLine, {12}, ui::white(0.85)), 1);
-    auto* shelve = new ui::Chip(u"Shelve"_s, {}, {11, QFont::DemiBold});
-    const ui::ChipLook look{{ui::withAlpha(colour::gold, 0.14), QColor(), ui::capsule}, colour::gold, QFont::DemiBold};
-    shelve->setLooks(look, look);
-    shelve->setPadding({10, 3, 10, 3});
+    auto* shelve = ui::makeButton(u"Shelve"_s, {}, {11, QFont::DemiBold}, ui::looks::tinted(ui::palette::gold, 0.14), {10, 3, 10, 3});
     ui::setPlainToolTip(shelve, u"Keep this list whole on the shelf, out of the active realm"_s);
     connect(shelve, &QAbstractButton::clicked, this, [this, id] { act(id); });
     line->addWidget(shelve);

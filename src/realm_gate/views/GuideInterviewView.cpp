@@ -19,8 +19,8 @@ namespace nb {
 
 namespace {
 
-using gate::colour::gold;
-using gate::colour::goldDim;
+using nb::ui::palette::gold;
+using nb::ui::palette::goldDim;
 
 constexpr ui::TextStyle captionStyle{9, QFont::DemiBold, ui::Design::Default, false, 1.3};
 constexpr ui::TextStyle daysCaptionStyle{9, QFont::DemiBold, ui::Design::Default, false, 1.2};
@@ -58,7 +58,7 @@ struct PillRow {
             pills.clear();
             titles = now;
             for (int i = 0; i < int(states.size()); ++i) {
-                ui::Chip* pill = guide::makePill(states[std::size_t(i)].title);
+                ui::Chip* pill = ui::goldPill(states[std::size_t(i)].title);
                 QObject::connect(pill, &QAbstractButton::clicked, pill, [tap, i] { tap(i); });
                 flow->addWidget(pill);
                 pills.push_back(pill);
@@ -80,7 +80,7 @@ struct NavRow {
         auto* row = new QHBoxLayout(widget);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(10);
-        ui::Chip* back = guide::makeTextButton(QStringLiteral("Back"), QStringLiteral("chevron.left"), addStyle,
+        ui::Chip* back = ui::plainButton(QStringLiteral("Back"), QStringLiteral("chevron.left"), addStyle,
                                                ui::white(0.6), QMargins(0, 4, 0, 4));
         QObject::connect(back, &QAbstractButton::clicked, &model, [&model] { model.back(); });
         row->addWidget(back);
@@ -107,10 +107,12 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(6);
-        field = guide::makeField(QString());
+        field = new ui::FramedField(QString());
         ui::onUserEdit(field, std::move(edit));
         row->addWidget(field, 1);
-        ui::Chip* x = guide::makeRemoveButton();
+        // A 12-point symbol centred in a 20-point square: 4 points all round.
+        ui::Chip* x = ui::plainButton({}, QStringLiteral("xmark.circle"), ui::TextStyle{12}, ui::white(0.35), QMargins(4, 4, 4, 4));
+        x->setFixedSize(20, 20);
         if (!removeTip.isEmpty()) ui::setPlainToolTip(x, removeTip);
         QObject::connect(x, &QAbstractButton::clicked, this, std::move(remove));
         row->addWidget(x);
@@ -119,7 +121,7 @@ public:
         field->setPlaceholderText(r.placeholder);
         ui::show(field, r.text);
     }
-    gate::GateField* field;
+    ui::FramedField* field;
 };
 
 using IndexedRow = std::pair<int, GuideRow>;
@@ -213,10 +215,6 @@ private:
     int columns_ = 0;
 };
 
-// The "Another step" and "Add another" buttons.
-ui::Chip* makeAddButton(const QString& title) {
-    return guide::makeTextButton(title, QStringLiteral("plus"), addStyle, gold, QMargins(0, 3, 0, 3));
-}
 
 }  // namespace
 
@@ -233,17 +231,17 @@ struct ZizadoruvGuideView::Pages {
     std::map<GuidePhase, std::unique_ptr<NavRow>> nav;
 
     // goal
-    gate::GateField* goal = nullptr;
+    ui::FramedField* goal = nullptr;
     std::unique_ptr<PillRow> goalPills;
     QLabel* goalCaption = nullptr;
     // cadence
     std::vector<guide::GuideCard*> cadences;
     // days
-    gate::GateField* practice = nullptr;
+    ui::FramedField* practice = nullptr;
     QWidget* dayCountRow = nullptr;
     std::unique_ptr<PillRow> dayCounts, weekdays, hours;
     QWidget* calendarBox = nullptr;
-    gate::GoldCheck* addToCalendar = nullptr;
+    ui::GoldCheck* addToCalendar = nullptr;
     QWidget* hourRow = nullptr;
     QWidget* permissionRow = nullptr;
     QLabel* permissionMessage = nullptr;
@@ -270,7 +268,7 @@ struct ZizadoruvGuideView::Pages {
         page[phase]->hide();
         column->addWidget(page[phase]);
         if (spokenFromState) {
-            speech[phase] = guide::makeSpeech(QString());
+            speech[phase] = gate::makeWiz(QString());
             c->addWidget(speech[phase]);
         }
         return c;
@@ -300,14 +298,14 @@ struct ZizadoruvGuideView::Pages {
 void ZizadoruvGuideView::Pages::buildOffer() {
     // Built while the model stands on the offer, whose two lines do not change.
     QVBoxLayout* c = open(GuidePhase::Offer, 12, false);
-    for (const QString& line : m.state().current().speech) c->addWidget(guide::makeSpeech(line));
+    for (const QString& line : m.state().current().speech) c->addWidget(gate::makeWiz(line));
     auto* row = new QHBoxLayout;
     row->setSpacing(10);
     row->addStretch(1);
-    gate::CommitButton* yes = guide::makeCapsule(QStringLiteral("Yes \u2014 walk with me"));
+    gate::CommitButton* yes = new gate::CommitButton(QStringLiteral("Yes \u2014 walk with me"));
     QObject::connect(yes, &QAbstractButton::clicked, &m, [this] { m.acceptOffer(); });
     row->addWidget(yes);
-    ui::Chip* no = guide::makeTextButton(QStringLiteral("No \u2014 I'll find my own way"), {}, ui::TextStyle{12},
+    ui::Chip* no = ui::plainButton(QStringLiteral("No \u2014 I'll find my own way"), {}, ui::TextStyle{12},
                                          ui::white(0.7), QMargins(10, 8, 10, 8));
     QObject::connect(no, &QAbstractButton::clicked, &m, [this] { m.declineOffer(); });
     row->addWidget(no);
@@ -319,7 +317,7 @@ void ZizadoruvGuideView::Pages::buildArea() {
     QVBoxLayout* c = open(GuidePhase::Area, 12);
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    ui::Chip* notNow = guide::makeTextButton(QStringLiteral("Not now"), {}, addStyle, ui::white(0.55), QMargins(6, 3, 6, 3));
+    ui::Chip* notNow = ui::plainButton(QStringLiteral("Not now"), {}, addStyle, ui::white(0.55), QMargins(6, 3, 6, 3));
     QObject::connect(notNow, &QAbstractButton::clicked, &m, [this] { m.notNow(); });
     row->addWidget(notNow);
     c->addLayout(row);
@@ -328,7 +326,7 @@ void ZizadoruvGuideView::Pages::buildArea() {
 
 void ZizadoruvGuideView::Pages::buildGoal() {
     QVBoxLayout* c = open(GuidePhase::Goal, 12);
-    goal = guide::makeField(QStringLiteral("Say it in your own words\u2026"));
+    goal = new ui::FramedField(QStringLiteral("Say it in your own words\u2026"));
     ui::onUserEdit(goal, [this](const QString& t) { m.setGoal(t); });
     c->addWidget(goal);
     goalCaption = ui::makeLabel(QStringLiteral("OR TAKE ONE OF MINE"), captionStyle, ui::white(0.45));
@@ -352,7 +350,7 @@ void ZizadoruvGuideView::Pages::buildCadence() {
 
 void ZizadoruvGuideView::Pages::buildDays() {
     QVBoxLayout* c = open(GuidePhase::Days, 12);
-    practice = guide::makeField(QStringLiteral("The practice \u2014 e.g. \u201can hour on the work\u201d"));
+    practice = new ui::FramedField(QStringLiteral("The practice \u2014 e.g. \u201can hour on the work\u201d"));
     ui::onUserEdit(practice, [this](const QString& t) { m.setPractice(t); });
     c->addWidget(practice);
 
@@ -378,7 +376,7 @@ QWidget* ZizadoruvGuideView::Pages::buildCalendarOffer() {
     auto* box = new ui::Card(nullptr, 9, 6);
     box->setFrame(ui::Frame{ui::white(0.04), QColor(), 8, 1});
     calendarBox = box;
-    addToCalendar = new gate::GoldCheck(QStringLiteral("Put these days in my calendar"));
+    addToCalendar = new ui::GoldCheck(QStringLiteral("Put these days in my calendar"));
     ui::setTextColour(addToCalendar, ui::white(0.85));
     addToCalendar->setFont(ui::TextStyle{12}.font());
     ui::onUserEdit(addToCalendar, [this](bool on) { m.setAddToCalendar(on); });
@@ -400,7 +398,7 @@ QWidget* ZizadoruvGuideView::Pages::buildCalendarOffer() {
     permissionMessage = ui::makeLabel(QString(), smallStyle, ui::white(0.6));
     permission->addWidget(permissionMessage);
     permissionButton =
-        guide::makeTextButton(QString(), {}, smallStyle.weighted(QFont::DemiBold), gold, QMargins(8, 3, 8, 3));
+        ui::plainButton(QString(), {}, smallStyle.weighted(QFont::DemiBold), gold, QMargins(8, 3, 8, 3));
     const ui::ChipLook pill{ui::Frame{ui::withAlpha(gold, 0.12), QColor(), ui::capsule, 1}, gold, QFont::DemiBold};
     permissionButton->setLooks(pill, pill);
     QObject::connect(permissionButton, &QAbstractButton::clicked, &m, [this] { m.calendarButton(); });
@@ -415,7 +413,7 @@ void ZizadoruvGuideView::Pages::buildSteps() {
     steps = makeListRows(
         rowsColumn(c, 10), [this](int i, const QString& t) { m.setStep(i, t); }, [this](int i) { m.removeStep(i); },
         QStringLiteral("Remove this step"));
-    ui::Chip* another = makeAddButton(QStringLiteral("Another step"));
+    ui::Chip* another = ui::plainButton(QStringLiteral("Another step"), QStringLiteral("plus"), addStyle, gold, QMargins(0, 3, 0, 3));
     QObject::connect(another, &QAbstractButton::clicked, &m, [this] {
         m.addStep();
         focusLastRow(*steps);
@@ -426,7 +424,7 @@ void ZizadoruvGuideView::Pages::buildSteps() {
     auto* block = new QVBoxLayout(borrowBlock);
     block->setContentsMargins(0, 4, 0, 0);
     block->setSpacing(7);
-    block->addWidget(guide::makeSpeech(QStringLiteral(
+    block->addWidget(gate::makeWiz(QStringLiteral(
         "You've already written some of this down. Take any of it and I'll move it here \u2014 it won't be left "
         "on the old list.")));
     using OfferRows = ui::KeyedRows<Borrowable, guide::GuideCard, QUuid>;
@@ -454,7 +452,7 @@ void ZizadoruvGuideView::Pages::buildStop() {
         QString());
     stopSuggestions = std::make_unique<PillRow>(6);
     c->addWidget(stopSuggestions->widget);
-    ui::Chip* another = makeAddButton(QStringLiteral("Add another"));
+    ui::Chip* another = ui::plainButton(QStringLiteral("Add another"), QStringLiteral("plus"), addStyle, gold, QMargins(0, 3, 0, 3));
     QObject::connect(another, &QAbstractButton::clicked, &m, [this] {
         m.addStop();
         focusLastRow(*stops);
@@ -473,10 +471,10 @@ void ZizadoruvGuideView::Pages::buildReview() {
     auto* buttons = new QHBoxLayout(previewButtons);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(10);
-    write = guide::makeCapsule(QStringLiteral("Write it down"));
+    write = new gate::CommitButton(QStringLiteral("Write it down"));
     QObject::connect(write, &QAbstractButton::clicked, &m, [this] { m.writeItDown(); });
     buttons->addWidget(write);
-    ui::Chip* back = guide::makeTextButton(QStringLiteral("Back"), {}, ui::TextStyle{12}, ui::white(0.6), QMargins(0, 8, 0, 8));
+    ui::Chip* back = ui::plainButton(QStringLiteral("Back"), {}, ui::TextStyle{12}, ui::white(0.6), QMargins(0, 8, 0, 8));
     QObject::connect(back, &QAbstractButton::clicked, &m, [this] { m.reviewBack(); });
     buttons->addWidget(back);
     buttons->addStretch(1);
@@ -487,7 +485,7 @@ void ZizadoruvGuideView::Pages::buildReview() {
                        "\u2014 walk it from the ledger when there's room."),
         quietStyle, ui::white(0.6));
     c->addWidget(unbound);
-    setOut = guide::makeCapsule(QStringLiteral("Set out"));
+    setOut = new gate::CommitButton(QStringLiteral("Set out"));
     QObject::connect(setOut, &QAbstractButton::clicked, &m, [this] { m.setOut(); });
     c->addWidget(setOut, 0, Qt::AlignLeft);
 }
