@@ -31,6 +31,11 @@ Chip* symbolButton(const QString& symbol, double points, const QColor& ink, int 
     return button;
 }
 
+Chip* keepingWidth(Chip* button) {
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return button;
+}
+
 Chip* goldPill(const QString& title, bool selected, QWidget* parent) {
     auto* pill = new Chip(title, {}, TextStyle{11.5}, parent);
     const auto [on, off] = Chip::goldLooks();

@@ -26,6 +26,8 @@ Chip* plainButton(const QString& title, const QString& symbol, const TextStyle& 
 // A symbol of `points` in `ink`, centred in a side × side square (on a circle of `disc` when
 // given). It takes no focus.
 Chip* symbolButton(const QString& symbol, double points, const QColor& ink, int side, const QColor& disc = {});
+// The button, made to keep the width of its title: its row neither squeezes nor stretches it.
+Chip* keepingWidth(Chip* button);
 // The gold pill: 11.5 points, semibold on gold when selected, regular on white at 5 % when not,
 // padded 10 by 5. Its owner sets selected() from the state it shows.
 Chip* goldPill(const QString& title, bool selected = false, QWidget* parent = nullptr);

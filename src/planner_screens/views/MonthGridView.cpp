@@ -105,10 +105,12 @@ MonthGridView::MonthGridView(CalendarTabModel& model, QWidget* parent) : QWidget
 
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
-    back_ = ui::plainButton({}, QStringLiteral("chevron.left"), ui::text::headline, ui::palette::primary, QMargins(4, 2, 4, 2));
+    back_ = ui::plainButton({}, QStringLiteral("chevron.left"), ui::text::headline, ui::palette::primary,
+                            QMargins(4, 2, 4, 2));
     title_ = ui::makeLabel({}, ui::text::headline);
     title_->setMinimumWidth(150);
-    forward_ = ui::plainButton({}, QStringLiteral("chevron.right"), ui::text::headline, ui::palette::primary, QMargins(4, 2, 4, 2));
+    forward_ = ui::plainButton({}, QStringLiteral("chevron.right"), ui::text::headline, ui::palette::primary,
+                               QMargins(4, 2, 4, 2));
     auto* today = new ui::Chip(QStringLiteral("Today"), {}, ui::text::caption);
     today->setPadding(QMargins(8, 3, 8, 3));
     header->addWidget(back_);

@@ -25,10 +25,10 @@ ui::Chip* plannerSymbolButton(const QString& symbol, const QColor& colour, const
 
 ui::Chip* plannerButton(const QString& title, const QString& symbol, const ui::TextStyle& style, bool prominent) {
     auto* button = new ui::Chip(title, symbol, style);
-    const ui::ChipLook look = prominent
-                                  ? ui::ChipLook{ui::Frame{plannerAccent, plannerAccent, 6, 1}, Qt::white, QFont::DemiBold}
-                                  : ui::ChipLook{ui::Frame{ui::white(0.10), ui::white(0.18), 6, 1},
-                                                 ui::palette::primary, QFont::Normal};
+    const ui::ChipLook look =
+        prominent
+            ? ui::ChipLook{ui::Frame{plannerAccent, plannerAccent, 6, 1}, Qt::white, QFont::DemiBold}
+            : ui::ChipLook{ui::Frame{ui::white(0.10), ui::white(0.18), 6, 1}, ui::palette::primary, QFont::Normal};
     button->setLooks(look, look);
     button->setPadding(QMargins(9, 3, 9, 3));
     return button;

@@ -104,12 +104,14 @@ QWidget* GateColumnView::make(const GateRow& row, const QString& id) {
     case GateRow::Kind::divider: return spacedDivider(row.emphasis);
     case GateRow::Kind::picker: return makePicker_ ? makePicker_() : new QWidget;
     case GateRow::Kind::closing: {
-        QLabel* label = ui::makeWrappingLabel(row.text, {11.5, QFont::Normal, ui::Design::Serif, true}, ui::white(0.45));
+        QLabel* label =
+            ui::makeWrappingLabel(row.text, {11.5, QFont::Normal, ui::Design::Serif, true}, ui::white(0.45));
         label->setAlignment(Qt::AlignHCenter);
         return label;
     }
-    case GateRow::Kind::privacy: return captionRow(row.text, {10.5}, 0.55, u"lock.fill"_s);
-    case GateRow::Kind::caption: return row.emphasis ? captionRow(row.text, {11.5}, 0.5) : captionRow(row.text, {10.5}, 0.55);
+    case GateRow::Kind::privacy: return captionRow(row.text, ui::text::note, 0.55, u"lock.fill"_s);
+    case GateRow::Kind::caption:
+        return row.emphasis ? captionRow(row.text, ui::text::detail, 0.5) : captionRow(row.text, ui::text::note, 0.55);
     case GateRow::Kind::card: return summaryCard(row.text);
     case GateRow::Kind::shelf: return makeShelfRow(row, id);
     case GateRow::Kind::door: {
@@ -128,8 +130,9 @@ QWidget* GateColumnView::makeShelfRow(const GateRow& row, const QString& id) {
     line->setContentsMargins(8, 5, 8, 5);
     QString oneLine = row.text;
     oneLine.replace(u'\n', u' ');
-    line->addWidget(new ui::TruncatingLabel(oneLine, {12}, ui::white(0.85)), 1);
-    auto* shelve = ui::makeButton(u"Shelve"_s, {}, {11, QFont::DemiBold}, ui::looks::tinted(ui::palette::gold, 0.14), {10, 3, 10, 3});
+    line->addWidget(new ui::TruncatingLabel(oneLine, ui::text::callout, ui::white(0.85)), 1);
+    auto* shelve = ui::makeButton(u"Shelve"_s, {}, ui::text::subheadline.weighted(QFont::DemiBold),
+                                  ui::looks::tinted(ui::palette::gold, 0.14), {10, 3, 10, 3});
     ui::setPlainToolTip(shelve, u"Keep this list whole on the shelf, out of the active realm"_s);
     connect(shelve, &QAbstractButton::clicked, this, [this, id] { act(id); });
     line->addWidget(shelve);

@@ -36,11 +36,11 @@ QHBoxLayout* row(int spacing) {
 }
 
 // A borderless button of the gate: a symbol and a text, the whole rectangle clickable.
-QLabel* helpText(const QString& text) { return ui::makeWrappingLabel(text, {10.5}, ui::white(0.55)); }
+QLabel* helpText(const QString& text) { return ui::makeWrappingLabel(text, ui::text::note, ui::white(0.55)); }
 
 ui::GoldCheck* check(const QString& label) {
     auto* box = new ui::GoldCheck(label);
-    box->setFont(ui::TextStyle{12}.font());
+    box->setFont(ui::text::callout.font());
     ui::setTextColour(box, ui::white(0.85));
     return box;
 }
@@ -98,7 +98,8 @@ QuestBuilderView::QuestBuilderView(QuestBuilder& builder, const DateContext& dat
         }
     });
 
-    auto* another = ui::plainButton(u"Another waypoint"_s, u"plus"_s, {11.5}, ui::palette::gold, {0, 3, 0, 3});
+    auto* another =
+        ui::plainButton(u"Another waypoint"_s, u"plus"_s, ui::text::detail, ui::palette::gold, {0, 3, 0, 3});
     connect(another, &QAbstractButton::clicked, this, [&builder] { builder.addTask(); });
     auto* anotherRow = row(0);
     anotherRow->addWidget(another);
@@ -140,10 +141,10 @@ namespace {
 class CharacterCard : public ui::Card {
 public:
     explicit CharacterCard(const RealmCharacter& character) : ui::Card(nullptr, 10, 4) {
-        column()->addWidget(ui::makeLabel(character.name, {12.5, QFont::DemiBold}, ui::white(1)));
+        column()->addWidget(ui::makeLabel(character.name, ui::text::cardTitle, ui::white(1)));
         column()->addWidget(ui::makeLabel(character.title, {10.5, QFont::Normal, ui::Design::Serif, true},
                                           ui::withAlpha(ui::palette::gold, 0.75)));
-        column()->addWidget(ui::makeWrappingLabel(character.description, {10.5}, ui::white(0.55)));
+        column()->addWidget(ui::makeWrappingLabel(character.description, ui::text::note, ui::white(0.55)));
         setCursor(Qt::PointingHandCursor);
     }
     void setChosen(bool chosen) {
@@ -186,7 +187,8 @@ CampaignBuilderView::CampaignBuilderView(CampaignBuilder& builder, const DateCon
     c->addWidget(field(u"Twelve months from now…"_s, &CampaignBuilderState::goals12, &CampaignBuilder::setGoals12));
     c->addWidget(field(u"Five years from now…"_s, &CampaignBuilderState::goals5, &CampaignBuilder::setGoals5));
     auto* wishRow = row(8);
-    wishRow->addWidget(new ui::SymbolView(u"sparkles"_s, 11, ui::withAlpha(ui::palette::gold, 0.8)), 0, Qt::AlignVCenter);
+    wishRow->addWidget(new ui::SymbolView(u"sparkles"_s, 11, ui::withAlpha(ui::palette::gold, 0.8)), 0,
+                       Qt::AlignVCenter);
     wishRow->addWidget(field(u"The wish the temple grants (your named reward)"_s, &CampaignBuilderState::wish,
                              &CampaignBuilder::setWish),
                        1);
@@ -218,7 +220,7 @@ RealmSettingsView::RealmSettingsView(RealmSettings& settings, QWidget* picker, Q
 
     c->addWidget(makeSectionLabel(u"THE THRESHOLD"_s, true));
     auto* thresholdRow = row(12);
-    auto* label = ui::makeLabel({}, {12}, ui::white(0.85));
+    auto* label = ui::makeLabel({}, ui::text::callout, ui::white(0.85));
     label->setFixedWidth(178);
     state.bind(label, [label](const RealmSettingsState& s) { label->setText(s.thresholdLabel); });
     auto* slider = new ui::Slider(RealmSettings::sliderMin, RealmSettings::sliderMax);
@@ -242,7 +244,8 @@ RealmSettingsView::RealmSettingsView(RealmSettings& settings, QWidget* picker, Q
                             ui::palette::gold, QFont::DemiBold};
     const ui::ChipLook work{{ui::white(0.05), ui::white(0.1), ui::capsule}, ui::white(0.6), QFont::DemiBold};
     for (int d = 1; d <= 7; ++d) {
-        auto* chip = new ui::Chip(state.current().days[std::size_t(d - 1)].name, {}, {11, QFont::DemiBold});
+        auto* chip = new ui::Chip(state.current().days[std::size_t(d - 1)].name, {},
+                                  ui::text::subheadline.weighted(QFont::DemiBold));
         chip->setLooks(rest, work);
         chip->setPadding({9, 4, 9, 4});
         state.bind(chip, [chip, d](const RealmSettingsState& s) { chip->setSelected(s.days[std::size_t(d - 1)].rest); });
@@ -279,8 +282,8 @@ RealmSettingsView::RealmSettingsView(RealmSettings& settings, QWidget* picker, Q
     c->addWidget(helpText(
         u"Off, and the realm behaves exactly as it does now. The WIZ mark on the ledger and the realm menu brings him back either way."_s));
     // The gold capsule of the screen's secondary action.
-    auto* guided = ui::makeButton(u"Start a guided quest now"_s, {}, {11.5, QFont::DemiBold}, ui::looks::tinted(ui::palette::gold, 0.12),
-                                  {10, 5, 10, 5});
+    auto* guided = ui::makeButton(u"Start a guided quest now"_s, {}, {11.5, QFont::DemiBold},
+                                  ui::looks::tinted(ui::palette::gold, 0.12), {10, 5, 10, 5});
     connect(guided, &QAbstractButton::clicked, this, [&settings] { settings.startGuidedQuest(); });
     c->addWidget(guided, 0, Qt::AlignLeft);
     c->addWidget(new OrnamentDivider);

@@ -54,7 +54,8 @@ QString GateButton::title() const { return title_->text(); }
 QString GateButton::subtitle() const { return subtitle_->text(); }
 
 ui::Frame GateButton::frame() const {
-    if (primary_) return ui::Frame{ui::withAlpha(ui::palette::gold, 0.13), ui::withAlpha(ui::palette::gold, 0.55), 10, 1.5};
+    if (primary_)
+        return ui::Frame{ui::withAlpha(ui::palette::gold, 0.13), ui::withAlpha(ui::palette::gold, 0.55), 10, 1.5};
     return ui::Frame{ui::white(0.05), ui::withAlpha(ui::palette::goldDim, 0.3), 10, 1};
 }
 
@@ -78,8 +79,8 @@ QLabel* makeWiz(const QString& text, QWidget* parent) {
 }
 
 QLabel* makeSectionLabel(const QString& text, bool prominent, QWidget* parent) {
-    return ui::makeLabel(text, ui::text::sectionLabel, prominent ? ui::withAlpha(ui::palette::gold, 0.8) : ui::white(0.55),
-                         parent);
+    return ui::makeLabel(text, ui::text::sectionLabel,
+                         prominent ? ui::withAlpha(ui::palette::gold, 0.8) : ui::white(0.55), parent);
 }
 
 // ---- Ornament divider ----------------------------------------------------------------------------------
@@ -146,8 +147,8 @@ void CommitButton::changeEvent(QEvent* event) {
 
 ui::Frame CommitButton::frame() const {
     const bool on = isEnabled();
-    return ui::Frame{ui::withAlpha(ui::palette::gold, on ? 0.22 : 0.06), ui::withAlpha(ui::palette::gold, on ? 0.5 : 0.18),
-                     ui::capsule, 1};
+    return ui::Frame{ui::withAlpha(ui::palette::gold, on ? 0.22 : 0.06),
+                     ui::withAlpha(ui::palette::gold, on ? 0.5 : 0.18), ui::capsule, 1};
 }
 
 QColor CommitButton::textColour() const { return ui::withAlpha(ui::palette::gold, isEnabled() ? 1.0 : 0.35); }

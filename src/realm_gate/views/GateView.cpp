@@ -43,7 +43,6 @@ GateScreen emptyScreen(GateRoute route) {
     return {page, {}};
 }
 
-
 }  // namespace
 
 GateView::GateView(GateModel& model, GateStartSources starts, GateScreens screens, GateScreenContext hooks,
@@ -88,12 +87,14 @@ QWidget* GateView::makeHeader() {
     row->addWidget(ui::makeLabel(QStringLiteral("THE WIZARD REALM"), gate::type::headerTitle, ui::withAlpha(gold, 0.85)));
     row->addStretch();
 
-    auto* back = ui::plainButton(QStringLiteral("Back"), {}, gate::type::headerButton, ui::white(0.65), QMargins(6, 4, 6, 4));
+    auto* back =
+        ui::plainButton(QStringLiteral("Back"), {}, gate::type::headerButton, ui::white(0.65), QMargins(6, 4, 6, 4));
     back->setObjectName(QStringLiteral("gateBack"));
     connect(back, &QAbstractButton::clicked, this, [this] { frame_.back(); });
     row->addWidget(back);
 
-    auto* settings = ui::plainButton({}, QStringLiteral("gearshape"), gate::type::headerSymbol, ui::white(0.5), QMargins(6, 6, 6, 6));
+    auto* settings = ui::plainButton({}, QStringLiteral("gearshape"), gate::type::headerSymbol, ui::white(0.5),
+                                     QMargins(6, 6, 6, 6));
     settings->setObjectName(QStringLiteral("gateSettings"));
     settings->setFixedSize(24, 24);
     ui::setPlainToolTip(settings, QStringLiteral("Realm settings"));

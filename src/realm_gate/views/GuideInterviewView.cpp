@@ -80,8 +80,8 @@ struct NavRow {
         auto* row = new QHBoxLayout(widget);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(10);
-        ui::Chip* back = ui::plainButton(QStringLiteral("Back"), QStringLiteral("chevron.left"), addStyle,
-                                               ui::white(0.6), QMargins(0, 4, 0, 4));
+        ui::Chip* back = ui::keepingWidth(ui::plainButton(QStringLiteral("Back"), QStringLiteral("chevron.left"),
+                                                          addStyle, ui::white(0.6), QMargins(0, 4, 0, 4)));
         QObject::connect(back, &QAbstractButton::clicked, &model, [&model] { model.back(); });
         row->addWidget(back);
         row->addStretch(1);
@@ -111,7 +111,8 @@ public:
         ui::onUserEdit(field, std::move(edit));
         row->addWidget(field, 1);
         // A 12-point symbol centred in a 20-point square: 4 points all round.
-        ui::Chip* x = ui::plainButton({}, QStringLiteral("xmark.circle"), ui::TextStyle{12}, ui::white(0.35), QMargins(4, 4, 4, 4));
+        ui::Chip* x = ui::plainButton({}, QStringLiteral("xmark.circle"), ui::text::callout, ui::white(0.35),
+                                      QMargins(4, 4, 4, 4));
         x->setFixedSize(20, 20);
         if (!removeTip.isEmpty()) ui::setPlainToolTip(x, removeTip);
         QObject::connect(x, &QAbstractButton::clicked, this, std::move(remove));
@@ -162,14 +163,14 @@ QVBoxLayout* rowsColumn(QVBoxLayout* page, int spacing) {
 }
 
 guide::GuideCard::Look tileLook() {
-    return {ui::Frame{ui::white(0.05), ui::withAlpha(goldDim, 0.28), 8, 1}, ui::TextStyle{12.5, QFont::DemiBold},
-            QColor(Qt::white), ui::TextStyle{10.5}, ui::white(0.55), 12, 9, 8};
+    return {ui::Frame{ui::white(0.05), ui::withAlpha(goldDim, 0.28), 8, 1}, ui::text::cardTitle,
+            QColor(Qt::white), ui::text::note, ui::white(0.55), 12, 9, 8};
 }
 ui::Frame cadenceFrame(bool selected) {
     return ui::Frame{selected ? ui::withAlpha(gold, 0.1) : ui::white(0.04), QColor(), 8, 1};
 }
 guide::GuideCard::Look offerLook() {
-    return {ui::Frame{ui::white(0.04), QColor(), 7, 1}, ui::TextStyle{12}, ui::white(0.9), ui::TextStyle{10},
+    return {ui::Frame{ui::white(0.04), QColor(), 7, 1}, ui::text::callout, ui::white(0.9), ui::text::caption,
             ui::withAlpha(gold, 0.6), 12, 8, 8};
 }
 
@@ -214,7 +215,6 @@ private:
     std::vector<QWidget*> tiles_;
     int columns_ = 0;
 };
-
 
 }  // namespace
 
@@ -305,8 +305,8 @@ void ZizadoruvGuideView::Pages::buildOffer() {
     gate::CommitButton* yes = new gate::CommitButton(QStringLiteral("Yes \u2014 walk with me"));
     QObject::connect(yes, &QAbstractButton::clicked, &m, [this] { m.acceptOffer(); });
     row->addWidget(yes);
-    ui::Chip* no = ui::plainButton(QStringLiteral("No \u2014 I'll find my own way"), {}, ui::TextStyle{12},
-                                         ui::white(0.7), QMargins(10, 8, 10, 8));
+    ui::Chip* no = ui::keepingWidth(ui::plainButton(QStringLiteral("No \u2014 I'll find my own way"), {},
+                                                    ui::text::callout, ui::white(0.7), QMargins(10, 8, 10, 8)));
     QObject::connect(no, &QAbstractButton::clicked, &m, [this] { m.declineOffer(); });
     row->addWidget(no);
     row->addStretch(1);
@@ -317,7 +317,8 @@ void ZizadoruvGuideView::Pages::buildArea() {
     QVBoxLayout* c = open(GuidePhase::Area, 12);
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    ui::Chip* notNow = ui::plainButton(QStringLiteral("Not now"), {}, addStyle, ui::white(0.55), QMargins(6, 3, 6, 3));
+    ui::Chip* notNow = ui::keepingWidth(
+        ui::plainButton(QStringLiteral("Not now"), {}, addStyle, ui::white(0.55), QMargins(6, 3, 6, 3)));
     QObject::connect(notNow, &QAbstractButton::clicked, &m, [this] { m.notNow(); });
     row->addWidget(notNow);
     c->addLayout(row);
@@ -378,7 +379,7 @@ QWidget* ZizadoruvGuideView::Pages::buildCalendarOffer() {
     calendarBox = box;
     addToCalendar = new ui::GoldCheck(QStringLiteral("Put these days in my calendar"));
     ui::setTextColour(addToCalendar, ui::white(0.85));
-    addToCalendar->setFont(ui::TextStyle{12}.font());
+    addToCalendar->setFont(ui::text::callout.font());
     ui::onUserEdit(addToCalendar, [this](bool on) { m.setAddToCalendar(on); });
     box->column()->addWidget(addToCalendar);
 
@@ -397,10 +398,8 @@ QWidget* ZizadoruvGuideView::Pages::buildCalendarOffer() {
     permission->setSpacing(8);
     permissionMessage = ui::makeLabel(QString(), smallStyle, ui::white(0.6));
     permission->addWidget(permissionMessage);
-    permissionButton =
-        ui::plainButton(QString(), {}, smallStyle.weighted(QFont::DemiBold), gold, QMargins(8, 3, 8, 3));
-    const ui::ChipLook pill{ui::Frame{ui::withAlpha(gold, 0.12), QColor(), ui::capsule, 1}, gold, QFont::DemiBold};
-    permissionButton->setLooks(pill, pill);
+    permissionButton = ui::keepingWidth(ui::makeButton(QString(), {}, smallStyle.weighted(QFont::DemiBold),
+                                                       ui::looks::tinted(gold, 0.12), QMargins(8, 3, 8, 3)));
     QObject::connect(permissionButton, &QAbstractButton::clicked, &m, [this] { m.calendarButton(); });
     permission->addWidget(permissionButton);
     permission->addStretch(1);
@@ -413,7 +412,8 @@ void ZizadoruvGuideView::Pages::buildSteps() {
     steps = makeListRows(
         rowsColumn(c, 10), [this](int i, const QString& t) { m.setStep(i, t); }, [this](int i) { m.removeStep(i); },
         QStringLiteral("Remove this step"));
-    ui::Chip* another = ui::plainButton(QStringLiteral("Another step"), QStringLiteral("plus"), addStyle, gold, QMargins(0, 3, 0, 3));
+    ui::Chip* another = ui::keepingWidth(
+        ui::plainButton(QStringLiteral("Another step"), QStringLiteral("plus"), addStyle, gold, QMargins(0, 3, 0, 3)));
     QObject::connect(another, &QAbstractButton::clicked, &m, [this] {
         m.addStep();
         focusLastRow(*steps);
@@ -452,7 +452,8 @@ void ZizadoruvGuideView::Pages::buildStop() {
         QString());
     stopSuggestions = std::make_unique<PillRow>(6);
     c->addWidget(stopSuggestions->widget);
-    ui::Chip* another = ui::plainButton(QStringLiteral("Add another"), QStringLiteral("plus"), addStyle, gold, QMargins(0, 3, 0, 3));
+    ui::Chip* another = ui::keepingWidth(
+        ui::plainButton(QStringLiteral("Add another"), QStringLiteral("plus"), addStyle, gold, QMargins(0, 3, 0, 3)));
     QObject::connect(another, &QAbstractButton::clicked, &m, [this] {
         m.addStop();
         focusLastRow(*stops);
@@ -474,7 +475,8 @@ void ZizadoruvGuideView::Pages::buildReview() {
     write = new gate::CommitButton(QStringLiteral("Write it down"));
     QObject::connect(write, &QAbstractButton::clicked, &m, [this] { m.writeItDown(); });
     buttons->addWidget(write);
-    ui::Chip* back = ui::plainButton(QStringLiteral("Back"), {}, ui::TextStyle{12}, ui::white(0.6), QMargins(0, 8, 0, 8));
+    ui::Chip* back = ui::keepingWidth(
+        ui::plainButton(QStringLiteral("Back"), {}, ui::text::callout, ui::white(0.6), QMargins(0, 8, 0, 8)));
     QObject::connect(back, &QAbstractButton::clicked, &m, [this] { m.reviewBack(); });
     buttons->addWidget(back);
     buttons->addStretch(1);
@@ -569,7 +571,7 @@ void ZizadoruvGuideView::Pages::showReview(const GuideInterviewState& s) {
             bullet->addWidget(new ui::SymbolView(QStringLiteral("diamond.fill"), 4, ui::withAlpha(goldDim, 0.7)));
             bullet->addStretch(1);
             h->addLayout(bullet);
-            h->addWidget(ui::makeWrappingLabel(line, ui::TextStyle{12}, ui::white(0.85)), 1);
+            h->addWidget(ui::makeWrappingLabel(line, ui::text::callout, ui::white(0.85)), 1);
             planCard->column()->addWidget(row);
         }
     }
@@ -623,7 +625,7 @@ QWidget* ZizadoruvGuideView::buildHeader() {
     names->addStretch(1);
     row->addLayout(names);
     row->addStretch(1);
-    counter_ = ui::makeLabel(QString(), ui::TextStyle{10, QFont::Normal, ui::Design::Monospaced}, ui::white(0.35));
+    counter_ = ui::makeLabel(QString(), ui::text::counter, ui::white(0.35));
     counter_->setObjectName(QStringLiteral("counter"));
     row->addWidget(counter_, 0, Qt::AlignTop);
     return header;

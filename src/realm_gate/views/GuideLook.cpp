@@ -27,8 +27,8 @@ OnwardButton::OnwardButton(QWidget* parent) : QAbstractButton(parent) {
 
 ui::Frame OnwardButton::frame() const {
     const bool on = isEnabled();
-    return ui::Frame{ui::withAlpha(ui::palette::gold, on ? 0.2 : 0.06), ui::withAlpha(ui::palette::gold, on ? 0.5 : 0.18),
-                     ui::capsule, 1};
+    return ui::Frame{ui::withAlpha(ui::palette::gold, on ? 0.2 : 0.06),
+                     ui::withAlpha(ui::palette::gold, on ? 0.5 : 0.18), ui::capsule, 1};
 }
 
 QColor OnwardButton::textColour() const { return ui::withAlpha(ui::palette::gold, isEnabled() ? 1.0 : 0.35); }

@@ -84,9 +84,8 @@ public:
         line->addWidget(action(reopen, reopenTooltip, {10.5, QFont::DemiBold}, gold(), [&model, this] {
             model.reopen(row_.note, false);
         }));
-        line->addWidget(action(startOver, startOverTooltip, {10.5}, ui::white(0.55), [&model, this] {
-            model.reopen(row_.note, true);
-        }));
+        line->addWidget(action(startOver, startOverTooltip, ui::text::note, ui::white(0.55),
+                               [&model, this] { model.reopen(row_.note, true); }));
     }
     void setRow(const BallMenuState::ListRow& r) {
         row_ = r;
@@ -120,7 +119,7 @@ QWidget* BallMenuView::buildTravel() {
     auto* section = new QWidget;
     section->setObjectName(QStringLiteral("travel"));
     QVBoxLayout* column = sectionColumn(section);
-    noCampaign_ = ui::makeWrappingLabel(ballMenu::noCampaign, {11}, ui::white(0.5), section);
+    noCampaign_ = ui::makeWrappingLabel(ballMenu::noCampaign, ui::text::subheadline, ui::white(0.5), section);
     column->addWidget(noCampaign_);
     valley_ = new PlateButton({}, rowPadding, 0, section);
     valley_->setObjectName(QStringLiteral("valley"));
@@ -149,10 +148,12 @@ QWidget* BallMenuView::buildSideQuests() {
     QVBoxLayout* column = sectionColumn(section);
     nothingUnbound_ = new QWidget(section);
     QVBoxLayout* empty = sectionColumn(nothingUnbound_);
-    empty->addWidget(ui::makeWrappingLabel(ballMenu::nothingUnbound, {11}, ui::white(0.5), nothingUnbound_));
+    empty->addWidget(
+        ui::makeWrappingLabel(ballMenu::nothingUnbound, ui::text::subheadline, ui::white(0.5), nothingUnbound_));
     auto* write = new PlateButton({gold(0.12), QColor(), ui::capsule}, QMargins(9, 4, 9, 4), 0, nothingUnbound_);
     write->setObjectName(QStringLiteral("writeChecklist"));
-    write->row()->addWidget(ui::makeLabel(writeChecklist, {11, QFont::DemiBold}, gold(), write));
+    write->row()->addWidget(
+        ui::makeLabel(writeChecklist, ui::text::subheadline.weighted(QFont::DemiBold), gold(), write));
     write->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(write, &QAbstractButton::clicked, this, [this] { model_.writeChecklist(); });
     empty->addWidget(write, 0, Qt::AlignLeft);
@@ -175,7 +176,7 @@ QWidget* BallMenuView::buildShelf() {
     auto* section = new QWidget;
     section->setObjectName(QStringLiteral("shelf"));
     QVBoxLayout* column = sectionColumn(section);
-    shelfEmpty_ = ui::makeWrappingLabel(ballMenu::shelfEmpty, {11}, ui::white(0.5), section);
+    shelfEmpty_ = ui::makeWrappingLabel(ballMenu::shelfEmpty, ui::text::subheadline, ui::white(0.5), section);
     column->addWidget(shelfEmpty_);
     shelfRows_ = std::make_unique<ui::KeyedRows<BallMenuState::ListRow, ShelfRow, QUuid>>(
         column,

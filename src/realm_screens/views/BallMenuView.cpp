@@ -51,8 +51,8 @@ PlateButton* sectionRow(const SectionRow& row, QWidget* parent) {
     button->row()->addWidget(symbol);
     auto* text = new QVBoxLayout;
     text->setSpacing(1);
-    text->addWidget(ui::makeLabel(row.title, {12.5, QFont::DemiBold}, Qt::white, button));
-    text->addWidget(ui::makeWrappingLabel(row.subtitle, {10}, ui::white(0.5), button));
+    text->addWidget(ui::makeLabel(row.title, ui::text::cardTitle, Qt::white, button));
+    text->addWidget(ui::makeWrappingLabel(row.subtitle, ui::text::caption, ui::white(0.5), button));
     button->row()->addLayout(text, 1);
     return button;
 }
@@ -64,7 +64,7 @@ PlateButton* outLink(const LinkRow& link, QWidget* parent) {
     QWidget* symbol = makeSymbol(QString::fromLatin1(link.symbol), 10, gold(0.7), button);
     symbol->setFixedWidth(16);
     button->row()->addWidget(symbol);
-    button->row()->addWidget(ui::makeLabel(link.title, {11}, ui::white(0.7), button));
+    button->row()->addWidget(ui::makeLabel(link.title, ui::text::subheadline, ui::white(0.7), button));
     button->row()->addStretch(1);
     button->row()->addWidget(makeSymbol(QStringLiteral("arrow.up.forward"), 8, ui::white(0.3), button));
     return button;
@@ -156,10 +156,10 @@ QWidget* BallMenuView::buildCampaignCard(QWidget* parent) {
     card->setObjectName(QStringLiteral("campaignCard"));
     card->setFrame({ui::white(0.03), gold(0.14), 10, 1});
     card->column()->addWidget(smallLabel(campaignLabel, card));
-    stageLine_ = new ui::TruncatingLabel({}, {11}, ui::white(0.8), card);
+    stageLine_ = new ui::TruncatingLabel({}, ui::text::subheadline, ui::white(0.8), card);
     stageLine_->setObjectName(QStringLiteral("stageLine"));
     card->column()->addWidget(stageLine_);
-    mannaLine_ = ui::makeLabel({}, {10.5}, gold(0.75), card);
+    mannaLine_ = ui::makeLabel({}, ui::text::note, gold(0.75), card);
     mannaLine_->setObjectName(QStringLiteral("mannaLine"));
     card->column()->addWidget(mannaLine_);
     return card;
@@ -215,7 +215,7 @@ QWidget* BallMenuView::buildSectionPage() {
     auto* back = new PlateButton({}, QMargins(0, 3, 8, 3), 4, page);
     back->setObjectName(QStringLiteral("back"));
     back->row()->addWidget(makeSymbol(QStringLiteral("chevron.left"), 10.5, ui::white(0.6), back));
-    back->row()->addWidget(ui::makeLabel(ballMenu::back, {10.5}, ui::white(0.6), back));
+    back->row()->addWidget(ui::makeLabel(ballMenu::back, ui::text::note, ui::white(0.6), back));
     back->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(back, &QAbstractButton::clicked, this, [this] { model_.go(std::nullopt); });
     column->addWidget(back, 0, Qt::AlignLeft);

@@ -101,7 +101,9 @@ QWidget* QuestCardView::buildHeader() {
 }
 
 QWidget* QuestCardView::buildStrip() {
-    auto* strip = new FramedButton(ui::Frame{ui::withAlpha(ui::palette::gold, 0.10), ui::withAlpha(ui::palette::gold, 0.35), 9, 1}, QMargins(10, 8, 10, 8), 8);
+    auto* strip = new FramedButton(
+        ui::Frame{ui::withAlpha(ui::palette::gold, 0.10), ui::withAlpha(ui::palette::gold, 0.35), 9, 1},
+        QMargins(10, 8, 10, 8), 8);
     strip->setObjectName(QStringLiteral("journeyStrip"));
     strip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     ui::setPlainToolTip(strip, QStringLiteral("Show your place on the map — the next step breathes there"));
@@ -109,9 +111,9 @@ QWidget* QuestCardView::buildStrip() {
     auto* column = new QVBoxLayout(lines);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(1);
-    nextLine_ = new ui::TruncatingLabel({}, ui::TextStyle{12.5, QFont::DemiBold}, QColor(Qt::white));
+    nextLine_ = new ui::TruncatingLabel({}, ui::text::cardTitle, QColor(Qt::white));
     nextLine_->setObjectName(QStringLiteral("nextLine"));
-    stepLine_ = ui::makeLabel({}, ui::TextStyle{10}, ui::withAlpha(ui::palette::gold, 0.7));
+    stepLine_ = ui::makeLabel({}, ui::text::caption, ui::withAlpha(ui::palette::gold, 0.7));
     stepLine_->setObjectName(QStringLiteral("stepLine"));
     column->addWidget(nextLine_);
     column->addWidget(stepLine_);
@@ -163,7 +165,7 @@ QWidget* QuestCardView::buildRewardRow() {
     reward_->setObjectName(QStringLiteral("reward"));
     reward_->setFrame(false);
     reward_->setPlaceholderText(QStringLiteral("Reward when it's done…"));
-    reward_->setFont(ui::TextStyle{12}.font());
+    reward_->setFont(ui::text::callout.font());
     QPalette p = reward_->palette();
     p.setColor(QPalette::Base, Qt::transparent);
     p.setColor(QPalette::Text, ui::white(0.85));
@@ -181,7 +183,7 @@ QWidget* QuestCardView::buildHideRow() {
     QHBoxLayout* row = rowOf(box, 8);
     hidden_ = goldToggle(QStringLiteral("Hide on desktop"), QStringLiteral("hideOnDesktop"));
     ui::onUserEdit(hidden_, [this](bool on) { model_.setHiddenOnDesktop(on); });
-    auto* tag = new ui::Capsule(QStringLiteral("set aside"), ui::TextStyle{9.5, QFont::DemiBold}, ui::withAlpha(ui::palette::gold, 0.8),
+    auto* tag = new ui::Capsule(QStringLiteral("set aside"), ui::text::tag, ui::withAlpha(ui::palette::gold, 0.8),
                                 ui::Frame{ui::withAlpha(ui::palette::gold, 0.12), {}, ui::capsule, 0});
     tag->setObjectName(QStringLiteral("setAside"));
     setAside_ = tag;
@@ -203,11 +205,12 @@ QWidget* QuestCardView::buildFoldRow() {
     foldQuestion_ = new QWidget;
     QHBoxLayout* question = rowOf(foldQuestion_, 6);
     // The question wraps rather than widening the card in a narrow ledger.
-    QLabel* asked = ui::makeWrappingLabel(QStringLiteral("Fold this map away? The note itself is kept."), foldText,
-                                          ui::white(0.6));
+    QLabel* asked =
+        ui::makeWrappingLabel(QStringLiteral("Fold this map away? The note itself is kept."), foldText, ui::white(0.6));
     asked->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     question->addWidget(asked, 1);
-    ui::Chip* fold = textButton(QStringLiteral("Fold it away"), foldText.weighted(QFont::DemiBold), ui::palette::gold, foldPadding);
+    ui::Chip* fold =
+        textButton(QStringLiteral("Fold it away"), foldText.weighted(QFont::DemiBold), ui::palette::gold, foldPadding);
     fold->setObjectName(QStringLiteral("foldItAway"));
     connect(fold, &ui::Chip::clicked, this, [this] { model_.foldAway(); });
     ui::Chip* keep = textButton(QStringLiteral("Keep walking"), foldText, ui::white(0.7), foldPadding);

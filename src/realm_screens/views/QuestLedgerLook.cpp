@@ -7,8 +7,8 @@ namespace nb::ledger {
 
 ui::Chip* textButton(const QString& title, const ui::TextStyle& style, const QColor& colour, const QMargins& padding,
                      const ui::Frame& frame) {
-    ui::Chip* button = ui::makeButton(title, {}, style, ui::ChipLook{frame, colour, style.weight}, padding);
-    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    ui::Chip* button =
+        ui::keepingWidth(ui::makeButton(title, {}, style, ui::ChipLook{frame, colour, style.weight}, padding));
     button->setFocusPolicy(Qt::NoFocus);
     return button;
 }

@@ -42,7 +42,7 @@ QHBoxLayout* row(QVBoxLayout* column, int spacing = 8) {
 }
 
 Chip* goldPill(const QString& title, bool selected) {
-    auto* pill = new Chip(title, {}, TextStyle{11.5});
+    auto* pill = new Chip(title, {}, text::detail);
     auto [on, off] = Chip::goldLooks();
     pill->setLooks(on, off);
     pill->setPadding(QMargins(10, 5, 10, 5));
@@ -77,8 +77,8 @@ void controls(QWidget* root, ShotContext& context) {
     pills->addWidget(pillFor(QStringLiteral("OFF"), false));
     pills->addWidget(new Capsule(QStringLiteral("CARRIER"), TextStyle{9, QFont::Bold}, palette::accent,
                                  Frame{withAlpha(palette::accent, 0.18), {}, capsule}));
-    pills->addWidget(new Capsule(QStringLiteral("set aside"), TextStyle{9.5, QFont::DemiBold},
-                                 withAlpha(palette::gold, 0.8), Frame{withAlpha(palette::gold, 0.12), {}, capsule}));
+    pills->addWidget(new Capsule(QStringLiteral("set aside"), text::tag, withAlpha(palette::gold, 0.8),
+                                 Frame{withAlpha(palette::gold, 0.12), {}, capsule}));
     pills->addStretch(1);
 
     column->addWidget(makeLabel(QStringLiteral("PICKERS"), text::sectionLabel, withAlpha(palette::gold, 0.8)));
@@ -160,8 +160,9 @@ void cards(QWidget* root, ShotContext&) {
     middle->addWidget(flowCard, 1);
 
     auto* empty = new Card;
-    empty->column()->addWidget(makeLabel(QStringLiteral("Nothing unbound to walk."), TextStyle{11}, ui::white(0.5)));
-    auto* link = new Chip(QStringLiteral("Write a checklist"), {}, TextStyle{11, QFont::DemiBold});
+    empty->column()->addWidget(
+        makeLabel(QStringLiteral("Nothing unbound to walk."), text::subheadline, ui::white(0.5)));
+    auto* link = new Chip(QStringLiteral("Write a checklist"), {}, text::subheadline.weighted(QFont::DemiBold));
     link->setLooks({}, ChipLook{Frame{withAlpha(palette::gold, 0.14), {}, capsule}, palette::gold, QFont::DemiBold});
     link->setPadding(QMargins(9, 4, 9, 4));
     empty->column()->addWidget(link, 0, Qt::AlignLeft);
