@@ -1,6 +1,7 @@
 // The kit's gallery: its widgets in their states, registered as the screen "kit", so anyone can
 // look at them with tools/screen-shot.
 
+#include "ui/Buttons.h"
 #include "ui/Controls.h"
 #include "ui/DatePickers.h"
 #include "ui/FlowLayout.h"
@@ -39,15 +40,6 @@ QHBoxLayout* row(QVBoxLayout* column, int spacing = 8) {
     r->setSpacing(spacing);
     column->addLayout(r);
     return r;
-}
-
-Chip* goldPill(const QString& title, bool selected) {
-    auto* pill = new Chip(title, {}, text::detail);
-    auto [on, off] = Chip::goldLooks();
-    pill->setLooks(on, off);
-    pill->setPadding(QMargins(10, 5, 10, 5));
-    pill->setSelected(selected);
-    return pill;
 }
 
 Capsule* pillFor(const QString& text, bool on) {
@@ -163,7 +155,7 @@ void cards(QWidget* root, ShotContext&) {
     empty->column()->addWidget(
         makeLabel(QStringLiteral("Nothing unbound to walk."), text::subheadline, ui::white(0.5)));
     auto* link = new Chip(QStringLiteral("Write a checklist"), {}, text::subheadline.weighted(QFont::DemiBold));
-    link->setLooks({}, ChipLook{Frame{withAlpha(palette::gold, 0.14), {}, capsule}, palette::gold, QFont::DemiBold});
+    link->setLooks({}, looks::tinted(palette::gold, 0.14));
     link->setPadding(QMargins(9, 4, 9, 4));
     empty->column()->addWidget(link, 0, Qt::AlignLeft);
     column->addWidget(empty);
