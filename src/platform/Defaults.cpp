@@ -110,13 +110,6 @@ bool DefaultsValue::operator==(const DefaultsValue& other) const {
     return v_ == other.v_;
 }
 
-std::optional<double> DefaultsValue::toReal() const {
-    if (auto d = asDouble()) return std::isfinite(*d) ? std::optional<double>(*d) : std::nullopt;
-    if (auto i = asInt()) return double(*i);
-    if (auto b = asBool()) return *b ? 1.0 : 0.0;
-    return std::nullopt;
-}
-
 std::optional<std::int64_t> DefaultsValue::toInteger() const {
     if (auto i = asInt()) return *i;
     if (auto b = asBool()) return *b ? 1 : 0;
@@ -272,21 +265,6 @@ std::optional<QString> Defaults::string(const QString& key) const {
     auto it = values_.find(key);
     if (it == values_.end() || !it->second.asString()) return std::nullopt;
     return *it->second.asString();
-}
-
-std::optional<double> Defaults::real(const QString& key) const {
-    auto it = values_.find(key);
-    return it == values_.end() ? std::nullopt : it->second.toReal();
-}
-
-std::optional<std::int64_t> Defaults::integer(const QString& key) const {
-    auto it = values_.find(key);
-    return it == values_.end() ? std::nullopt : it->second.toInteger();
-}
-
-std::optional<bool> Defaults::boolean(const QString& key) const {
-    auto it = values_.find(key);
-    return it == values_.end() ? std::nullopt : it->second.toBool();
 }
 
 void Defaults::set(const QString& key, DefaultsValue value) {

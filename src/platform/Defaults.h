@@ -44,11 +44,11 @@ public:
     const Array* asArray() const { return std::get_if<Array>(&v_); }
     const Dict* asDict() const { return std::get_if<Dict>(&v_); }
 
-    // Lenient number reads: integers, doubles and booleans convert into one another (a double
-    // truncates toward zero; a non-finite double, or one beyond the integer range, is nothing).
+    // Lenient reads for the stored-read rule (platform/StoredRecord.h): integers, doubles and
+    // booleans convert into one another (a double truncates toward zero; a non-finite double, or
+    // one beyond the integer range, is nothing).
     std::optional<bool> toBool() const;
     std::optional<std::int64_t> toInteger() const;
-    std::optional<double> toReal() const;
 
     // Any two NaNs are equal: both are stored as the same null.
     bool operator==(const DefaultsValue& other) const;
@@ -78,18 +78,10 @@ public:
     std::optional<DefaultsValue> value(const QString& key) const;
     bool contains(const QString& key) const;
 
-    // Strict by kind: a value of another kind reads as absent.
+    // Strict by kind: a value of another kind reads as absent. Stores read numbers and Booleans
+    // by the stored-read rule (platform/StoredRecord.h).
     std::optional<QByteArray> data(const QString& key) const;
     std::optional<QString> string(const QString& key) const;
-
-    // Lenient number reads (see DefaultsValue::toBool and its siblings).
-    std::optional<bool> boolean(const QString& key) const;
-    std::optional<std::int64_t> integer(const QString& key) const;
-    std::optional<double> real(const QString& key) const;
-
-    bool boolOr(const QString& key, bool fallback) const { return boolean(key).value_or(fallback); }
-    std::int64_t integerOr(const QString& key, std::int64_t fallback) const { return integer(key).value_or(fallback); }
-    double realOr(const QString& key, double fallback) const { return real(key).value_or(fallback); }
 
     void set(const QString& key, DefaultsValue value);
     void remove(const QString& key);

@@ -60,11 +60,11 @@ QSize Switch::indicatorSize() const { return size_ == Size::Mini ? QSize(24, 14)
 void Switch::paintIndicator(QPainter& p, const QRectF& box) {
     const QRectF track = box.adjusted(0.5, 0.5, -0.5, -0.5);
     const double fade = isEnabled() ? 1.0 : 0.4;
-    paintFrame(p, track, Frame{isChecked() ? withAlpha(accent_, fade) : rgb(1, 1, 1, 0.18 * fade), {}, capsule});
+    paintFrame(p, track, Frame{isChecked() ? withAlpha(accent_, fade) : white(0.18 * fade), {}, capsule});
     const double knob = track.height() - 4;
     const double x = isChecked() ? track.right() - 2 - knob : track.left() + 2;
     p.setPen(Qt::NoPen);
-    p.setBrush(rgb(1, 1, 1, 0.95 * fade));
+    p.setBrush(white(0.95 * fade));
     p.drawEllipse(QRectF(x, track.top() + 2, knob, knob));
 }
 
@@ -84,7 +84,7 @@ QSize GoldCheck::indicatorSize() const {
 }
 
 void GoldCheck::paintIndicator(QPainter& p, const QRectF& box) {
-    const QColor ink = isChecked() ? palette::gold : rgb(1, 1, 1, 0.35);
+    const QColor ink = isChecked() ? palette::gold : white(0.35);
     symbols::paint(p, property(symbolProperty).toString(), box, isEnabled() ? ink : withAlpha(ink, ink.alphaF() * 0.5));
 }
 
@@ -140,12 +140,12 @@ void Slider::paintEvent(QPaintEvent*) {
     const QRectF g = groove();
     const double t = maximum_ > minimum_ ? (value_ - minimum_) / (maximum_ - minimum_) : 0;
     const double fade = isEnabled() ? 1.0 : 0.4;
-    paintFrame(p, g, Frame{rgb(1, 1, 1, 0.15 * fade), {}, capsule});
+    paintFrame(p, g, Frame{white(0.15 * fade), {}, capsule});
     paintFrame(p, QRectF(g.left(), g.top(), g.width() * t, g.height()), Frame{withAlpha(accent_, fade), {}, capsule});
     const double knob = height() - 4;
     const QRectF knobRect(g.left() + g.width() * t - knob / 2, 2, knob, knob);
     p.setPen(QPen(rgb(0, 0, 0, 0.25), 0.5));
-    p.setBrush(rgb(1, 1, 1, 0.95 * fade));
+    p.setBrush(white(0.95 * fade));
     p.drawEllipse(knobRect);
     if (hasFocus()) {
         p.setPen(QPen(withAlpha(accent_, 0.6), 1.5));
@@ -212,13 +212,13 @@ QRectF SegmentedPicker::segmentRect(int index) const {
 void SegmentedPicker::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    paintFrame(p, rect(), Frame{rgb(1, 1, 1, 0.07), rgb(1, 1, 1, 0.10), 7, 1});
+    paintFrame(p, rect(), Frame{white(0.07), white(0.10), 7, 1});
     const QFontMetrics m(font());
     for (int i = 0; i < count(); ++i) {
         const Segment& s = segments_[std::size_t(i)];
         const QRectF r = segmentRect(i);
         const bool on = i == value_;
-        if (on) paintFrame(p, r, Frame{rgb(1, 1, 1, 0.20), {}, 5});
+        if (on) paintFrame(p, r, Frame{white(0.20), {}, 5});
         else if (i > 0 && i - 1 != value_)
             p.fillRect(QRectF(r.left() - 0.5, r.top() + 5, 1, r.height() - 10), palette::separator);
         const QColor ink = !isEnabled() ? palette::tertiary : on ? Qt::white : palette::primary;

@@ -12,7 +12,7 @@
 namespace nb::ui {
 
 namespace {
-const Frame popoverLook{palette::raised, rgb(1, 1, 1, 0.14), 10, 1};
+const Frame popoverLook{palette::raised, white(0.14), 10, 1};
 constexpr int anchorGap = 4;
 }  // namespace
 
@@ -89,7 +89,7 @@ bool HoverPopover::eventFilter(QObject* watched, QEvent* event) {
 }
 
 Sheet::Sheet(QWidget* host, int width) : QWidget(host), card_(new Card(this, 20, 12)) {
-    card_->setFrame(Frame{palette::raised, rgb(1, 1, 1, 0.14), 12, 1});
+    card_->setFrame(Frame{palette::raised, white(0.14), 12, 1});
     card_->setFixedWidth(width);
     card_->setAutoFillBackground(false);
     setFocusPolicy(Qt::StrongFocus);

@@ -35,7 +35,7 @@ Card::Card(QWidget* parent, int padding, int spacing) : QWidget(parent), column_
     column_->setSpacing(spacing);
 }
 
-Frame Card::standard() { return Frame{rgb(1, 1, 1, 0.05), palette::separator, 12, 1}; }
+Frame Card::standard() { return Frame{white(0.05), palette::separator, 12, 1}; }
 
 void Card::setFrame(const Frame& frame) {
     frame_ = frame;
@@ -81,7 +81,7 @@ FramedField::FramedField(const QString& placeholder, QWidget* parent) : QLineEdi
     setTextMargins(10, 7, 10, 7);
     QPalette p = palette();
     p.setColor(QPalette::Base, Qt::transparent);
-    p.setColor(QPalette::Text, rgb(1, 1, 1, 0.92));
+    p.setColor(QPalette::Text, white(0.92));
     p.setColor(QPalette::PlaceholderText, palette::tertiary);
     setPalette(p);
 }
@@ -89,7 +89,7 @@ FramedField::FramedField(const QString& placeholder, QWidget* parent) : QLineEdi
 void FramedField::paintEvent(QPaintEvent* event) {
     {
         QPainter p(this);
-        paintFrame(p, rect(), Frame{rgb(1, 1, 1, 0.05), withAlpha(palette::goldDim, 0.22), 7, 1});
+        paintFrame(p, rect(), Frame{white(0.05), withAlpha(palette::goldDim, 0.22), 7, 1});
     }
     QLineEdit::paintEvent(event);
 }
@@ -130,13 +130,13 @@ Chip::Chip(const QString& title, const QString& symbol, const TextStyle& style, 
 
 std::pair<ChipLook, ChipLook> Chip::accentLooks(const QColor& accent) {
     return {ChipLook{Frame{accent, accent, 8, 1}, Qt::white, QFont::DemiBold},
-            ChipLook{Frame{rgb(1, 1, 1, 0.05), rgb(1, 1, 1, 0.25), 8, 1}, palette::primary, QFont::DemiBold}};
+            ChipLook{Frame{white(0.05), white(0.25), 8, 1}, palette::primary, QFont::DemiBold}};
 }
 
 std::pair<ChipLook, ChipLook> Chip::goldLooks() {
     return {ChipLook{Frame{withAlpha(palette::gold, 0.18), withAlpha(palette::gold, 0.6), capsule, 1}, palette::gold,
                      QFont::DemiBold},
-            ChipLook{Frame{rgb(1, 1, 1, 0.05), rgb(1, 1, 1, 0.12), capsule, 1}, rgb(1, 1, 1, 0.75), QFont::Normal}};
+            ChipLook{Frame{white(0.05), white(0.12), capsule, 1}, white(0.75), QFont::Normal}};
 }
 
 std::pair<ChipLook, ChipLook> Chip::plainLooks(const QColor& text) {

@@ -76,7 +76,7 @@ private:
         p.setBrush(on ? accent : withAlpha(palette::primary, 0.06));
         p.drawRoundedRect(box, 3, 3);
         if (option.state & State_NoChange) {
-            p.setPen(QPen(withAlpha(Qt::white, dim), 1.6, Qt::SolidLine, Qt::RoundCap));
+            p.setPen(QPen(white(dim), 1.6, Qt::SolidLine, Qt::RoundCap));
             p.drawLine(QPointF(box.left() + box.width() * 0.28, box.center().y()),
                        QPointF(box.right() - box.width() * 0.28, box.center().y()));
         } else if (on) {
@@ -84,7 +84,7 @@ private:
             tick.moveTo(box.left() + box.width() * 0.24, box.top() + box.height() * 0.52);
             tick.lineTo(box.left() + box.width() * 0.43, box.top() + box.height() * 0.72);
             tick.lineTo(box.left() + box.width() * 0.78, box.top() + box.height() * 0.30);
-            p.setPen(QPen(withAlpha(Qt::white, dim), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.setPen(QPen(white(dim), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             p.setBrush(Qt::NoBrush);
             p.drawPath(tick);
         }

@@ -3,8 +3,8 @@
 //
 // Sizes in the screens' descriptions are points of a 72-per-inch canvas, one point to one
 // logical pixel: fonts are set by pixel size (never by point size, which would follow the
-// display's DPI), rounded to whole pixels. Named styles come from the table in ui::text; a
-// one-off size is a TextStyle written where it is used.
+// display's DPI), rounded to whole pixels. Named styles come from the table in ui::text, which
+// names every role that recurs; a one-off size is a TextStyle written where it is used.
 
 #include <QColor>
 #include <QFont>
@@ -20,6 +20,8 @@ namespace nb::ui {
 QColor rgb(double r, double g, double b, double alpha = 1.0);
 // The colour at the given opacity (replacing its own).
 QColor withAlpha(QColor colour, double alpha);
+// White at the given opacity: the dark scheme's lettering, quiet fills and outlines.
+inline QColor white(double alpha) { return rgb(1, 1, 1, alpha); }
 
 namespace palette {
 // The realm's golds and the parchment behind the gate.
@@ -31,10 +33,10 @@ inline const QColor accent = rgb(1.0, 0.15, 0.8);
 // The dark scheme of every window.
 inline const QColor window = rgb(0.13, 0.13, 0.14);
 inline const QColor raised = rgb(0.18, 0.18, 0.19);
-inline const QColor primary = rgb(1, 1, 1, 0.86);
-inline const QColor secondary = rgb(1, 1, 1, 0.55);
-inline const QColor tertiary = rgb(1, 1, 1, 0.25);
-inline const QColor separator = rgb(1, 1, 1, 0.10);
+inline const QColor primary = white(0.86);
+inline const QColor secondary = white(0.55);
+inline const QColor tertiary = white(0.25);
+inline const QColor separator = white(0.10);
 }  // namespace palette
 
 // The dark colour scheme as a QPalette, for a window and the standard widgets inside it.
@@ -81,6 +83,16 @@ inline constexpr TextStyle caption2{10, QFont::Medium};
 inline constexpr TextStyle speech{13.5, QFont::Normal, Design::Serif, true};
 // Small tracked capitals above a group.
 inline constexpr TextStyle sectionLabel{10, QFont::DemiBold, Design::Default, false, 1.4};
+// A quiet line under a control or a title: help, a description, an empty state.
+inline constexpr TextStyle note{10.5};
+// A door's explanation, a header's button, a pill.
+inline constexpr TextStyle detail{11.5};
+// The title of a card or of a row that is a card.
+inline constexpr TextStyle cardTitle{12.5, QFont::DemiBold};
+// The word on a small tag ("set aside").
+inline constexpr TextStyle tag{9.5, QFont::DemiBold};
+// Figures that count up or down, in even columns.
+inline constexpr TextStyle counter{10, QFont::Normal, Design::Monospaced};
 }  // namespace text
 
 // Sets the colour a widget draws its text in (window text, text and button text roles).

@@ -193,33 +193,45 @@ TEST(CustomizationStoreSaveTest, EverySaveWritesAllTenKeysInOrderThenAnnouncesOn
     EXPECT_EQ(rig.defaults->data(CustomizationStore::notesKey), QByteArray("[]"));
     EXPECT_EQ(rig.defaults->data(CustomizationStore::sceneParamsKey), QByteArray("{}"));
     EXPECT_EQ(rig.defaults->data(CustomizationStore::manualEdgesKey), QByteArray("[]"));
-    EXPECT_EQ(*rig.defaults->integer(CustomizationStore::lightNetworkDesignKey), 4);
+    EXPECT_EQ(rig.defaults->value(CustomizationStore::lightNetworkDesignKey), DefaultsValue(4));
 }
 
-TEST(CustomizationStoreSaveTest, EverySavedFieldSavesOnAssignmentEvenWhenUnchanged) {
+TEST(CustomizationStoreSaveTest, EverySavedFieldIsThereAfterARestart) {
     struct Case {
         const char* name;
         std::function<void(CustomizationStore&)> assign;
+        std::function<bool(const CustomizationStore&)> kept;
     };
     const Case cases[] = {
-        {"notes", [](auto& s) { s.setNotes({}); }},
-        {"scene params", [](auto& s) { s.setSceneParams({}); }},
-        {"light network", [](auto& s) { s.setLightNetworkEnabled(false); }},
-        {"design", [](auto& s) { s.setLightNetworkDesign(1); }},
-        {"corner lightning", [](auto& s) { s.setCornerLightningEnabled(false); }},
-        {"audio react", [](auto& s) { s.setAudioReactEnabled(true); }},
-        {"depth", [](auto& s) { s.setAudioReactDepth(1.0); }},
-        {"edges", [](auto& s) { s.setManualNetworkEdges({}); }},
-        {"excluded", [](auto& s) { s.setExcludedScenes({}); }},
-        {"hidden", [](auto& s) { s.setHiddenPacks({}); }},
-        {"save", [](auto& s) { s.save(); }},
+        {"notes", [](auto& s) { s.addNote(); }, [](auto& s) { return s.notes().size() == 1; }},
+        {"scene params",
+         [](auto& s) {
+             SceneParams p;
+             p.grain = 0.3;
+             s.setSceneParams({{5, p}});
+         },
+         [](auto& s) { return s.params(5).grain == 0.3; }},
+        {"light network", [](auto& s) { s.setLightNetworkEnabled(true); },
+         [](auto& s) { return s.lightNetworkEnabled(); }},
+        {"design", [](auto& s) { s.setLightNetworkDesign(5); }, [](auto& s) { return s.lightNetworkDesign() == 5; }},
+        {"corner lightning", [](auto& s) { s.setCornerLightningEnabled(true); },
+         [](auto& s) { return s.cornerLightningEnabled(); }},
+        {"audio react", [](auto& s) { s.setAudioReactEnabled(false); }, [](auto& s) { return !s.audioReactEnabled(); }},
+        {"depth", [](auto& s) { s.setAudioReactDepth(2.5); }, [](auto& s) { return s.audioReactDepth() == 2.5; }},
+        {"edges",
+         [](auto& s) {
+             s.setManualNetworkEdges({ManualEdge{QStringLiteral("a"), QStringLiteral("b")}});
+         },
+         [](auto& s) { return s.manualNetworkEdges().size() == 1; }},
+        {"excluded", [](auto& s) { s.setExcludedScenes({4}); },
+         [](auto& s) { return s.excludedScenes() == std::set<int>{4}; }},
+        {"hidden", [](auto& s) { s.setHiddenPacks({2}); }, [](auto& s) { return s.hiddenPacks() == std::set<int>{2}; }},
     };
     for (const Case& c : cases) {
         StoreRig rig;
-        CustomizationStore& store = rig.make();
-        c.assign(store);
-        EXPECT_EQ(rig.saves(), 1) << c.name;
-        EXPECT_EQ(rig.writtenKeys.size(), 10u) << c.name;
+        c.assign(rig.make());
+        CustomizationStore restarted(*rig.defaults, rig.clock, rig.hub);
+        EXPECT_TRUE(c.kept(restarted)) << c.name;
     }
 }
 
@@ -254,10 +266,10 @@ TEST(CustomizationStoreSaveTest, ARepairedDesignReachesStorageAtTheNextSave) {
     StoreRig rig;
     rig.defaults->set(CustomizationStore::lightNetworkDesignKey, 9);
     CustomizationStore& store = rig.make();
-    EXPECT_EQ(*rig.defaults->integer(CustomizationStore::lightNetworkDesignKey), 9);
+    EXPECT_EQ(rig.defaults->value(CustomizationStore::lightNetworkDesignKey), DefaultsValue(9));
     store.setAudioReactEnabled(false);
-    EXPECT_EQ(*rig.defaults->integer(CustomizationStore::lightNetworkDesignKey), 1);
-    EXPECT_EQ(rig.defaults->boolean(CustomizationStore::audioReactKey), false);
+    EXPECT_EQ(rig.defaults->value(CustomizationStore::lightNetworkDesignKey), DefaultsValue(1));
+    EXPECT_EQ(rig.defaults->value(CustomizationStore::audioReactKey), DefaultsValue(false));
 }
 
 TEST(CustomizationStoreSaveTest, NonFiniteValuesAreNeverAdmitted) {
@@ -291,7 +303,7 @@ TEST(CustomizationStoreSaveTest, NonFiniteValuesAreNeverAdmitted) {
     EXPECT_EQ(rig.storedNotes().size(), 2u);
     auto params = json::decode<std::map<int, SceneParams>>(json::parse(*rig.defaults->data(CustomizationStore::sceneParamsKey)));
     EXPECT_EQ(params.at(5).grain, 0.3);
-    EXPECT_EQ(*rig.defaults->real(CustomizationStore::audioReactDepthKey), 1.0);
+    EXPECT_EQ(rig.defaults->value(CustomizationStore::audioReactDepthKey), DefaultsValue(1.0));
 }
 
 TEST(CustomizationStoreEditModeTest, LightNetworkEditModeTurnsTheNetworkOnAndAnnouncesInOrder) {

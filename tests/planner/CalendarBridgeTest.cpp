@@ -381,7 +381,7 @@ TEST(CalendarAccessTest, TheQuestionIsAskedOnceAndTheAnswerKept) {
     EXPECT_FALSE(planner.calendarAuthorized());  // the answer is handled on the main queue
     rig.queue.runPending();
     EXPECT_TRUE(planner.calendarAuthorized());
-    EXPECT_EQ(rig.defaults->boolean(PlannerStore::calendarAccessKey), true);
+    EXPECT_EQ(rig.defaults->value(PlannerStore::calendarAccessKey), DefaultsValue(true));
     EXPECT_EQ(changed.count, 1);
 
     planner.requestCalendarAccess();

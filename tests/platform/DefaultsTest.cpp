@@ -103,25 +103,14 @@ TEST(Defaults, EveryKindSurvivesTheFile) {
     EXPECT_EQ(d->value("dict"), DefaultsValue(dict));
 }
 
-TEST(Defaults, StrictAndLenientReads) {
+TEST(Defaults, DataAndTextReadsAreStrictByKind) {
     auto d = Defaults::inMemory();
     d->set("str", QStringLiteral("1"));
     d->set("data", QByteArray("x"));
-    d->set("dbl", 2.9);
-    d->set("neg", -2.9);
-    d->set("flag", true);
-    d->set("nan", std::nan(""));
-
     EXPECT_FALSE(d->data("str"));  // a string is not data
     EXPECT_FALSE(d->string("data"));
-    EXPECT_FALSE(d->integer("str"));
-    EXPECT_EQ(d->integer("dbl"), 2);
-    EXPECT_EQ(d->integer("neg"), -2);
-    EXPECT_EQ(d->real("flag"), 1.0);
-    EXPECT_EQ(d->boolean("dbl"), true);
-    EXPECT_FALSE(d->real("nan"));
-    EXPECT_FALSE(d->integer("nan"));
-    EXPECT_EQ(d->realOr("missing", 0.25), 0.25);
+    EXPECT_EQ(d->string("str"), QStringLiteral("1"));
+    EXPECT_EQ(d->data("data"), QByteArray("x"));
 }
 
 TEST(Defaults, FileIsPrivateAndTaggedByKind) {
@@ -146,7 +135,7 @@ TEST(Defaults, WritesInOneTurnCoalesce) {
     EXPECT_EQ(written.count(), 0) << "nothing is written before the turn ends";
     QCoreApplication::processEvents();
     EXPECT_EQ(written.count(), 1);
-    EXPECT_EQ(Defaults::atFile(path)->integer("k"), 49);
+    EXPECT_EQ(Defaults::atFile(path)->value("k"), DefaultsValue(49));
 
     // Nothing is left pending: neither another turn nor a flush writes the file again.
     QCoreApplication::processEvents();
@@ -239,9 +228,12 @@ TEST(Defaults, NonFiniteDoubleReadsAsNothingAndSurvivesWrites) {
     for (int write = 0; write < 2; ++write) {
         auto d = Defaults::atFile(path);
         EXPECT_TRUE(d->quarantinedFilePath().isEmpty());
-        EXPECT_FALSE(d->real("inf"));
-        EXPECT_FALSE(d->real("seeded"));
-        EXPECT_EQ(d->real("ok"), 1.5);
+        // Stored as null, read back as a NaN, which no store takes as a number.
+        for (const char* key : {"inf", "seeded"}) {
+            ASSERT_TRUE(d->value(key) && d->value(key)->asDouble()) << key;
+            EXPECT_TRUE(std::isnan(*d->value(key)->asDouble())) << key;
+        }
+        EXPECT_EQ(d->value("ok"), DefaultsValue(1.5));
         d->set("other", write);  // a later write keeps them as they were written
     }
     EXPECT_TRUE(readAll(path).contains("\"seeded\":{\"double\":null}"));
@@ -364,7 +356,7 @@ TEST(Defaults, TemporaryFilesOfAnInterruptedWriteAreRemovedAtStart) {
                            "defaults.json.a1B2c3.txt"};
     for (const QString& name : leftovers + kept) writeAll(tmp.file(name), "x");
     auto d = Defaults::atFile(path);
-    EXPECT_EQ(d->integer("k"), 7);
+    EXPECT_EQ(d->value("k"), DefaultsValue(7));
     for (const QString& name : leftovers) EXPECT_FALSE(QFile::exists(tmp.file(name))) << name.toStdString();
     for (const QString& name : kept) EXPECT_TRUE(QFile::exists(tmp.file(name))) << name.toStdString();
 }

@@ -65,6 +65,28 @@ TEST(StoredRecord, RefusedOrConvertedValuesAreSetAsideAndTakenOnesWriteNothing) 
     }
 }
 
+TEST(StoredRecord, AConvertedNumberReadsAsTheStoreWouldTakeIt) {
+    struct Case {
+        DefaultsValue stored;
+        std::optional<std::int64_t> integer;
+        std::optional<bool> boolean;
+    };
+    const Case cases[] = {
+        {2.9, 2, true},  // a double truncates toward zero
+        {-2.9, -2, true},
+        {0.0, 0, false},
+        {true, 1, true},
+        {1e300, std::nullopt, true},  // beyond the integer range
+        {std::numeric_limits<double>::quiet_NaN(), std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        auto d = Defaults::inMemory();
+        d->set(key, c.stored);
+        EXPECT_EQ(stored::integer(*d, key), c.integer);
+        EXPECT_EQ(stored::lenientBoolean(*d, key), c.boolean);
+    }
+}
+
 TEST(StoredRecord, TextNestedPastTheBoundIsDamaged) {
     auto nested = [](int depth) { return QByteArray(depth, '[') + QByteArray(depth, ']'); };
     EXPECT_NO_THROW(json::parse(nested(json::maxDepth)));

@@ -44,7 +44,7 @@ TEST_F(DeadlineDirectorTest, ADeadlineIsMissedTheSecondAfterItAndBookedOnce) {
               (QStringList{QStringLiteral("Keep going"), QStringLiteral("Mark it done…"), QStringLiteral("Step away")}));
     const Date rainStart = clock.now();
     EXPECT_EQ(screenA.buffer[questword::rainStage], 3.5f) << "the valley rains during the moment";
-    EXPECT_EQ(defaults->integerOr(DirectorMemory::rainPlaysKey, 0), 1);
+    EXPECT_EQ(defaults->value(DirectorMemory::rainPlaysKey), DefaultsValue(1));
 
     nextTick();
     EXPECT_EQ(manna.ledger().weekMissed.at(week), 1) << "booked once";

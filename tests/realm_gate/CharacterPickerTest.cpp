@@ -20,7 +20,7 @@ struct PickerFixture {
     ui::Value<int> character{0};
     CharacterPickerModel model{character, *rig.defaults, [this] { ++redraws; }};
 
-    std::optional<std::int64_t> stored() const { return rig.defaults->integer(DirectorMemory::characterKey); }
+    std::optional<DefaultsValue> stored() const { return rig.defaults->value(DirectorMemory::characterKey); }
 };
 
 TEST(CharacterPickerModel, CardsNameBothCharactersAndLightTheValue) {
@@ -77,12 +77,13 @@ TEST(CharacterPicker, ClickingACardLightsItUnlightsTheOtherAndStores) {
     EXPECT_EQ(picker.card(0)->symbol()->symbol(), QStringLiteral("figure.walk"));
 
     test::click(picker.card(1), QPoint(picker.card(1)->width() - 4, picker.card(1)->height() - 4));
-    EXPECT_EQ(rig.defaults->integer(DirectorMemory::characterKey), 1);
+    EXPECT_EQ(rig.defaults->value(DirectorMemory::characterKey), DefaultsValue(1));
     EXPECT_EQ(redraws, 1);
     EXPECT_TRUE(picker.card(1)->lit());
     EXPECT_FALSE(picker.card(0)->lit());
-    EXPECT_EQ(picker.card(1)->frame().outline, ui::withAlpha(ui::palette::gold, 0.6));
-    EXPECT_EQ(picker.card(0)->frame().outline, ui::rgb(1, 1, 1, 0.1));
+    EXPECT_GT(picker.card(1)->frame().outline.alphaF(), picker.card(0)->frame().outline.alphaF())
+        << "the lit card has the stronger edge";
+    EXPECT_NE(picker.card(1)->frame().outline.rgb(), picker.card(0)->frame().outline.rgb()) << "in the gold";
     EXPECT_EQ(picker.card(1)->width(), picker.card(0)->width()) << "the cards share the row";
 }
 

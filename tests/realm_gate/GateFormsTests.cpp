@@ -164,7 +164,7 @@ TEST_F(GateForms, SettingOutNumbersTheCampaignAndArchivesTheRunningOne) {
         EXPECT_EQ(campaigns.current()->campaignNumber, c.number);
         EXPECT_EQ(campaigns.current()->goals12mo, u" far "_s);
         EXPECT_EQ(campaigns.current()->characterID, 1);
-        EXPECT_EQ(defaults->integerOr(DirectorMemory::characterKey, -1), 1);
+        EXPECT_EQ(defaults->value(DirectorMemory::characterKey), DefaultsValue(1));
         EXPECT_EQ(campaigns.archived().size(), c.running ? 1u : 0u);
         EXPECT_TRUE(b.state().current().setOut);
         ASSERT_TRUE(b.stageBuilder());
@@ -198,11 +198,13 @@ TEST_F(GateForms, TheThresholdStartsFromTheStoredValueWithoutWritingItBack) {
         EXPECT_DOUBLE_EQ(s.state().current().pct, c.pct);
         EXPECT_DOUBLE_EQ(s.state().current().sliderValue, c.slider);
         EXPECT_EQ(s.state().current().thresholdLabel, c.label);
-        EXPECT_EQ(defaults->real(CampaignStore::thresholdKey), c.stored) << "shown, not written";
+        EXPECT_EQ(defaults->value(CampaignStore::thresholdKey),
+                  c.stored ? std::optional<DefaultsValue>(*c.stored) : std::nullopt)
+            << "shown, not written";
     }
     RealmSettings s(gate(), settingsStart());
     s.setThreshold(0.25);
-    EXPECT_EQ(defaults->real(CampaignStore::thresholdKey), 0.25);
+    EXPECT_EQ(defaults->value(CampaignStore::thresholdKey), DefaultsValue(0.25));
 }
 
 TEST_F(GateForms, RestDaysKeepTheThreeEarliestWeekdays) {
@@ -226,8 +228,8 @@ TEST_F(GateForms, TogglesWriteTheirKeysAndTheGuidedQuestOpensTheInterview) {
     s.setReadsNotes(false);
     s.setSounds(true);
     s.setWantsGuidance(true);
-    EXPECT_EQ(defaults->boolean(Oracle::readsNotesKey), false);
-    EXPECT_EQ(defaults->boolean(DirectorMemory::soundsKey), true);
+    EXPECT_EQ(defaults->value(Oracle::readsNotesKey), DefaultsValue(false));
+    EXPECT_EQ(defaults->value(DirectorMemory::soundsKey), DefaultsValue(true));
     EXPECT_TRUE(guidance);
     EXPECT_FALSE(s.state().current().readsNotes);
 

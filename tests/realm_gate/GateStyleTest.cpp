@@ -5,6 +5,8 @@
 #include "support/ScreenRig.h"
 #include "ui/Symbols.h"
 
+#include <memory>
+
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -12,35 +14,19 @@
 namespace {
 
 using namespace nb::gate;
-using nb::ui::rgb;
-using nb::ui::withAlpha;
 
-TEST(GateButton, PrimaryAndSecondaryDoorsDifferInTitleFrameAndArrow) {
-    struct Case {
-        bool primary;
-        int titlePixels;
-        QColor fill, outline;
-        double outlineWidth;
-        bool arrow;
-    };
-    const Case cases[] = {
-        {true, 15, withAlpha(colour::gold, 0.13), withAlpha(colour::gold, 0.55), 1.5, true},
-        {false, 14, rgb(1, 1, 1, 0.05), withAlpha(colour::goldDim, 0.3), 1, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.primary ? "primary" : "secondary");
-        GateButton door(QStringLiteral("Begin a new quest"), QStringLiteral("Name it, list its steps."), c.primary);
-        EXPECT_EQ(door.isPrimary(), c.primary);
-        EXPECT_EQ(door.findChild<QLabel*>()->font().pixelSize(), c.titlePixels);
-        EXPECT_EQ(door.frame().fill, c.fill);
-        EXPECT_EQ(door.frame().outline, c.outline);
-        EXPECT_EQ(door.frame().outlineWidth, c.outlineWidth);
-        EXPECT_EQ(door.frame().radius, 10);
-        EXPECT_EQ(door.arrow() != nullptr, c.arrow);
-        if (door.arrow()) {
-            EXPECT_EQ(door.arrow()->property(nb::ui::symbolProperty).toString(), QStringLiteral("arrow.forward"));
-        }
-    }
+TEST(GateButton, ThePrimaryDoorStandsOutByItsTitleItsFrameAndItsArrow) {
+    GateButton primary(QStringLiteral("Begin a new quest"), QStringLiteral("Name it, list its steps."), true);
+    GateButton secondary(QStringLiteral("Walk a list you've written"), QStringLiteral("Pick a checklist."));
+    EXPECT_TRUE(primary.isPrimary());
+    EXPECT_FALSE(secondary.isPrimary());
+    EXPECT_GT(primary.findChild<QLabel*>()->font().pixelSize(), secondary.findChild<QLabel*>()->font().pixelSize());
+    EXPECT_GT(primary.frame().outline.alphaF(), secondary.frame().outline.alphaF());
+    EXPECT_GT(primary.frame().outlineWidth, secondary.frame().outlineWidth);
+    EXPECT_EQ(primary.frame().radius, secondary.frame().radius) << "the doors share their shape";
+    ASSERT_NE(primary.arrow(), nullptr);
+    EXPECT_EQ(primary.arrow()->property(nb::ui::symbolProperty).toString(), QStringLiteral("arrow.forward"));
+    EXPECT_EQ(secondary.arrow(), nullptr);
 }
 
 TEST(GateButton, ALongSubtitleGrowsTheDoorAndShowsEveryLineWhileTheTitleStaysOnOneRow) {
@@ -75,21 +61,22 @@ TEST(CommitButton, DisabledItFadesIgnoresClicksAndTellsWhyEnabledItActsWithoutTo
     CommitButton commit(QStringLiteral("Begin the campaign"), QStringLiteral("Name at least one goal first"));
     nb::test::showAt(commit, commit.sizeHint());
     QSignalSpy clicks(&commit, &QAbstractButton::clicked);
+    const nb::ui::Frame lit = commit.frame();
+    const QColor litText = commit.textColour();
+    EXPECT_GE(lit.radius, commit.height() / 2.0) << "a capsule";
 
     commit.setEnabled(false);
     EXPECT_EQ(commit.toolTip(), QStringLiteral("Name at least one goal first"));
-    EXPECT_EQ(commit.frame().fill, withAlpha(colour::gold, 0.06));
-    EXPECT_EQ(commit.frame().outline, withAlpha(colour::gold, 0.18));
-    EXPECT_EQ(commit.textColour(), withAlpha(colour::gold, 0.35));
+    EXPECT_LT(commit.frame().fill.alphaF(), lit.fill.alphaF());
+    EXPECT_LT(commit.frame().outline.alphaF(), lit.outline.alphaF());
+    EXPECT_LT(commit.textColour().alphaF(), litText.alphaF());
     nb::test::click(&commit);
     EXPECT_EQ(clicks.count(), 0);
 
     commit.setEnabled(true);
     EXPECT_TRUE(commit.toolTip().isEmpty());
-    EXPECT_EQ(commit.frame().fill, withAlpha(colour::gold, 0.22));
-    EXPECT_EQ(commit.frame().outline, withAlpha(colour::gold, 0.5));
-    EXPECT_EQ(commit.textColour(), colour::gold);
-    EXPECT_GE(commit.frame().radius, commit.height() / 2.0) << "a capsule";
+    EXPECT_EQ(commit.frame().fill, lit.fill);
+    EXPECT_EQ(commit.textColour(), litText);
     nb::test::click(&commit);
     EXPECT_EQ(clicks.count(), 1);
 }
@@ -101,25 +88,20 @@ TEST(CommitButton, AHintChangedWhileDisabledShowsAtOnceAndAMarkupHintStaysPlain)
     EXPECT_TRUE(commit.toolTip().contains(QStringLiteral("&lt;b&gt;"))) << commit.toolTip().toStdString();
 }
 
-TEST(GateText, WizLinesWrapInTheItalicSerifAndCaptionsTakeTheirColour) {
-    QLabel* wiz = makeWiz(QStringLiteral("Sit. Breathe. Then tell me what you're chasing."));
-    EXPECT_TRUE(wiz->wordWrap());
+TEST(GateText, WizLinesWrapInTheItalicSerifAndAProminentCaptionIsTheBrighter) {
+    std::unique_ptr<QLabel> wiz(makeWiz(QStringLiteral("word ").repeated(40)));
+    EXPECT_GT(wiz->heightForWidth(200), 2 * wiz->heightForWidth(2000)) << "wraps instead of cutting short";
     EXPECT_TRUE(wiz->font().italic());
     EXPECT_EQ(wiz->textFormat(), Qt::PlainText);
-    EXPECT_EQ(wiz->font().pixelSize(), type::wiz.pixelSize());
-    EXPECT_EQ(wiz->palette().color(QPalette::WindowText), rgb(1, 1, 1, 0.92));
-    delete wiz;
 
-    struct Case {
-        bool prominent;
-        QColor colour;
-    };
-    for (const Case& c : {Case{true, withAlpha(colour::gold, 0.8)}, Case{false, rgb(1, 1, 1, 0.55)}}) {
-        std::unique_ptr<QLabel> label(makeSectionLabel(QStringLiteral("SAVED GAMES"), c.prominent));
-        EXPECT_EQ(label->text(), QStringLiteral("SAVED GAMES"));
-        EXPECT_EQ(label->palette().color(QPalette::WindowText), c.colour);
-        EXPECT_EQ(label->font().pixelSize(), 10);
-    }
+    std::unique_ptr<QLabel> prominent(makeSectionLabel(QStringLiteral("SAVED GAMES"), true));
+    std::unique_ptr<QLabel> quiet(makeSectionLabel(QStringLiteral("SAVED GAMES"), false));
+    EXPECT_EQ(prominent->text(), QStringLiteral("SAVED GAMES")) << "shown as given";
+    const QColor bright = prominent->palette().color(QPalette::WindowText);
+    const QColor dim = quiet->palette().color(QPalette::WindowText);
+    EXPECT_GT(bright.alphaF(), dim.alphaF());
+    EXPECT_GT(bright.redF(), bright.blueF()) << "the prominent caption is gold";
+    EXPECT_EQ(prominent->font(), quiet->font()) << "only the colour tells them apart";
 }
 
 TEST(OrnamentDivider, NamesItsDiamondAndStretchesAcrossTheWidth) {

@@ -50,7 +50,8 @@ TEST(GuideStoreTest, SwitchesStartOffAndSurviveARestartAsStored) {
     GuideStore again(*defaults);
     EXPECT_TRUE(again.offered());
     EXPECT_FALSE(again.shouldAutoOffer());
-    EXPECT_EQ(defaults->boolean(GuideStore::wantsGuidanceKey), false) << "an answer of no is stored, not left absent";
+    EXPECT_EQ(defaults->value(GuideStore::wantsGuidanceKey), DefaultsValue(false))
+        << "an answer of no is stored, not left absent";
 }
 
 TEST_F(GuideSessionTest, ANewSessionPlansNothingAndWritesNothing) {

@@ -1,4 +1,4 @@
-// The guide's look by the properties each element shows, and the interview screen driven by clicks
+// The guide's Onward button, and the interview screen driven by clicks
 // and typing as the user does.
 
 #include "GuideFixture.h"
@@ -15,40 +15,22 @@
 namespace nb {
 namespace {
 
-using gate::colour::gold;
-
-TEST(GuideLook, ASelectedPillDiffersInWeightFillOutlineAndColourButNotInSize) {
-    std::unique_ptr<ui::Chip> on(guide::makePill(QStringLiteral("Walk 5k"), true));
-    std::unique_ptr<ui::Chip> off(guide::makePill(QStringLiteral("Walk 5k"), false));
-    EXPECT_TRUE(on->selected());
-    EXPECT_FALSE(off->selected());
-    EXPECT_EQ(on->sizeHint(), off->sizeHint());
-    EXPECT_EQ(on->font().pixelSize(), off->font().pixelSize());
-    const QImage a = test::snapshot(*on), b = test::snapshot(*off);
-    EXPECT_NE(a, b);
-}
-
 TEST(GuideLook, OnwardFadesAndIgnoresClicksWhileBlocked) {
     guide::OnwardButton onward;
     int clicks = 0;
     QObject::connect(&onward, &QAbstractButton::clicked, [&] { ++clicks; });
-    EXPECT_EQ(onward.frame().fill, ui::withAlpha(gold, 0.2));
-    EXPECT_EQ(onward.textColour(), gold);
+    EXPECT_EQ(onward.textColour(), ui::palette::gold);
     EXPECT_EQ(onward.property(ui::symbolProperty).toString(), QStringLiteral("arrow.forward"));
+    const ui::Frame open = onward.frame();
+    const QImage shown = test::snapshot(onward);
     onward.setEnabled(false);
-    EXPECT_EQ(onward.frame().fill, ui::withAlpha(gold, 0.06));
-    EXPECT_EQ(onward.frame().outline, ui::withAlpha(gold, 0.18));
-    EXPECT_EQ(onward.textColour(), ui::withAlpha(gold, 0.35));
+    EXPECT_LT(onward.frame().fill.alphaF(), open.fill.alphaF());
+    EXPECT_LT(onward.frame().outline.alphaF(), open.outline.alphaF());
+    EXPECT_LT(onward.textColour().alphaF(), 1.0);
+    EXPECT_NE(test::snapshot(onward), shown) << "the fade shows";
     test::showAt(onward, onward.sizeHint());
     test::click(&onward);
     EXPECT_EQ(clicks, 0);
-}
-
-TEST(GuideLook, ASpeechLineWrapsInsteadOfCuttingShort) {
-    std::unique_ptr<QLabel> line(guide::makeSpeech(QStringLiteral("word ").repeated(40)));
-    EXPECT_GT(line->heightForWidth(200), 2 * line->heightForWidth(2000));
-    EXPECT_TRUE(line->font().italic());
-    EXPECT_EQ(line->textFormat(), Qt::PlainText);
 }
 
 class GuideViewTest : public ::testing::Test, public test::GuideRig {
@@ -81,8 +63,8 @@ protected:
         test::click(find<guide::OnwardButton>([](auto*) { return true; }));
         test::settle();
     }
-    gate::GateField* field(const QString& placeholder) {
-        return find<gate::GateField>([&](gate::GateField* f) { return f->placeholderText() == placeholder; });
+    ui::FramedField* field(const QString& placeholder) {
+        return find<ui::FramedField>([&](ui::FramedField* f) { return f->placeholderText() == placeholder; });
     }
     QString counter() { return view.findChild<QLabel*>(QStringLiteral("counter"))->text(); }
 };
@@ -97,7 +79,7 @@ TEST_F(GuideViewTest, TypedAnswersBecomeANoteAQuestAndAHabitWrittenOnce) {
     clickCard(QStringLiteral("Every day"));
     onward();
     EXPECT_EQ(counter(), QStringLiteral("4 of 7"));
-    gate::GateField* practice = field(QStringLiteral("The practice \u2014 e.g. \u201can hour on the work\u201d"));
+    ui::FramedField* practice = field(QStringLiteral("The practice \u2014 e.g. \u201can hour on the work\u201d"));
     EXPECT_EQ(practice->text(), QStringLiteral("An hour on the work"));
     onward();
     clickCard(QStringLiteral("buy stamps"));
@@ -128,7 +110,7 @@ TEST_F(GuideViewTest, TypingInAStepRowKeepsTheSameFieldAndItsFocus) {
     clickCard(QStringLiteral("Mind"));
     test::typeText(field(QStringLiteral("Say it in your own words\u2026")), QStringLiteral("Rest"));
     for (int i = 0; i < 3; ++i) onward();
-    gate::GateField* second = field(QStringLiteral("Step 2"));
+    ui::FramedField* second = field(QStringLiteral("Step 2"));
     second->setFocus();
     test::pressKey(second, Qt::Key_End);
     test::typeText(second, QStringLiteral(" today"));

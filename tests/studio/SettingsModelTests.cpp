@@ -87,7 +87,7 @@ TEST_F(SettingsScreenTest, TurningTheNetworkOnWhileUntrustedSavesOnceAndAsksOnce
     model->setLightNetworkEnabled(true);
     EXPECT_EQ(rig.saves(), 1);
     EXPECT_EQ(rig.trust.requests, 1);
-    EXPECT_TRUE(rig.services.defaults->boolOr(nb::CustomizationStore::lightNetworkKey, false));
+    EXPECT_EQ(rig.services.defaults->value(nb::CustomizationStore::lightNetworkKey), nb::DefaultsValue(true));
     EXPECT_TRUE(state().showsAccessibilityCard);
 
     model->setLightNetworkEnabled(false);
@@ -140,7 +140,7 @@ TEST_F(SettingsScreenTest, TheDepthStaysWhileTheSwitchIsOff) {
     EXPECT_TRUE(state().showsDepthRow);
     EXPECT_DOUBLE_EQ(state().audioReactDepth, 1.7);
     EXPECT_EQ(rig.saves(), 3);
-    EXPECT_DOUBLE_EQ(rig.services.defaults->realOr(nb::CustomizationStore::audioReactDepthKey, 0), 1.7);
+    EXPECT_DOUBLE_EQ(*rig.services.defaults->value(nb::CustomizationStore::audioReactDepthKey)->asDouble(), 1.7);
 }
 
 TEST_F(SettingsScreenTest, QuickKeysGoesThroughTheCallback) {

@@ -2,6 +2,7 @@
 #include "support/Printers.h"
 #include "support/ScreenRig.h"
 #include "support/ServiceRig.h"
+#include "ui/Buttons.h"
 #include "ui/Controls.h"
 #include "ui/DatePickers.h"
 #include "ui/FlowLayout.h"
@@ -91,6 +92,56 @@ TEST(Chip, LightingAChipKeepsItsSizeAndTheOwnerDecidesTheLight) {
     Chip ampersand(QStringLiteral("Rest & return"));
     EXPECT_EQ(ampersand.title(), QStringLiteral("Rest & return"));
     EXPECT_TRUE(ampersand.shortcut().isEmpty()) << "an '&' in user text is no shortcut";
+}
+
+TEST(Buttons, TheGoldPillLightsWithoutChangingSize) {
+    std::unique_ptr<Chip> on(goldPill(QStringLiteral("Walk 5k"), true));
+    std::unique_ptr<Chip> off(goldPill(QStringLiteral("Walk 5k"), false));
+    EXPECT_TRUE(on->selected());
+    EXPECT_FALSE(off->selected());
+    EXPECT_EQ(on->sizeHint(), off->sizeHint());
+    EXPECT_NE(nb::test::snapshot(*on), nb::test::snapshot(*off));
+}
+
+// Where a snapshot has ink: the bounding box of the pixels that stand out from its top left corner
+// (the window's colour in the tests' light scheme, so the tests draw in black).
+QRect inkBox(const QImage& image) {
+    const QColor ground = image.pixelColor(0, 0);
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (std::abs(image.pixelColor(x, y).lightness() - ground.lightness()) > 40) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+TEST(Buttons, ASymbolButtonCentresItsSymbolInItsSquareAndTakesNoFocus) {
+    for (const int side : {20, 26, 31}) {
+        SCOPED_TRACE(side);
+        std::unique_ptr<Chip> button(symbolButton(QStringLiteral("circle"), 12, Qt::black, side));
+        EXPECT_EQ(button->size(), QSize(side, side));
+        EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+        const QRect ink = inkBox(nb::test::snapshot(*button));
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_LE(std::abs(ink.left() - (side - 1 - ink.right())), 2) << "centred across";
+        EXPECT_LE(std::abs(ink.top() - (side - 1 - ink.bottom())), 2) << "centred down";
+    }
+    // A disc fills the square's circle; without one the corners stay clear either way.
+    std::unique_ptr<Chip> onDisc(symbolButton(QStringLiteral("circle"), 12, Qt::white, 26, Qt::black));
+    const QImage disc = nb::test::snapshot(*onDisc);
+    EXPECT_LT(disc.pixelColor(2, 13).lightness() + 40, disc.pixelColor(0, 0).lightness())
+        << "the disc reaches the square's side, not its corner";
+}
+
+TEST(Buttons, APlainButtonDrawsItsTitleAloneAndClicksOnce) {
+    std::unique_ptr<Chip> button(plainButton(QStringLiteral("Back"), {}, text::body, Qt::black, QMargins(6, 4, 6, 4)));
+    button->resize(button->sizeHint());
+    const QImage image = nb::test::snapshot(*button);
+    const QRect ink = inkBox(image);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_TRUE(QRect(6, 4, image.width() - 12, image.height() - 8).contains(ink)) << "no frame, only the title";
+    const auto clicks = countOf(button.get(), &QAbstractButton::clicked);
+    nb::test::click(button.get());
+    EXPECT_EQ(*clicks, 1);
 }
 
 TEST(Theme, TextStylesAreWholePixelSizesAndLabelsArePlainText) {

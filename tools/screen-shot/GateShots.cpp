@@ -20,7 +20,7 @@ ui::Shot buildPicker(const QString& state, ui::ShotContext& context) {
     shot->character.set(state == QLatin1String("wizard") ? 1 : state == QLatin1String("neither") ? 5 : 0);
     shot->page = std::make_unique<QWidget>();
     QPalette parchment = ui::darkPalette();
-    parchment.setColor(QPalette::Window, gate::colour::parchBG);
+    parchment.setColor(QPalette::Window, ui::palette::parchment);
     shot->page->setPalette(parchment);
     shot->page->setAutoFillBackground(true);
     auto* column = new QVBoxLayout(shot->page.get());
@@ -36,7 +36,7 @@ ui::Shot buildPicker(const QString& state, ui::ShotContext& context) {
 ui::Shot buildKit(const QString&, ui::ShotContext&) {
     auto page = std::make_unique<QWidget>();
     QPalette parchment = ui::darkPalette();
-    parchment.setColor(QPalette::Window, gate::colour::parchBG);
+    parchment.setColor(QPalette::Window, ui::palette::parchment);
     page->setPalette(parchment);
     page->setAutoFillBackground(true);
     auto* column = new QVBoxLayout(page.get());
@@ -55,11 +55,11 @@ ui::Shot buildKit(const QString&, ui::ShotContext&) {
         "breath, and the road is longer than it looks from the gate.")));
     column->addWidget(new gate::OrnamentDivider);
     column->addWidget(gate::makeSectionLabel(QStringLiteral("YOUR GOAL")));
-    column->addWidget(new gate::GateField(QStringLiteral("e.g. finish the first draft")));
-    auto* on = new gate::GoldCheck(QStringLiteral("Set a deadline"));
+    column->addWidget(new ui::FramedField(QStringLiteral("e.g. finish the first draft")));
+    auto* on = new ui::GoldCheck(QStringLiteral("Set a deadline"));
     on->setChecked(true);
     column->addWidget(on);
-    column->addWidget(new gate::GoldCheck(QStringLiteral("Add a reward")));
+    column->addWidget(new ui::GoldCheck(QStringLiteral("Add a reward")));
     auto* row = new QHBoxLayout;
     row->addWidget(new gate::CommitButton(QStringLiteral("Begin the quest")));
     auto* disabled = new gate::CommitButton(QStringLiteral("Write it down"), QStringLiteral("Name the goal first"));

@@ -60,7 +60,7 @@ protected:
 
 ui::Chip* button(const QString& title, const ui::TextStyle& style, bool bordered, const char* name) {
     auto* chip = new ui::Chip(title, {}, style);
-    const ui::ChipLook look = bordered ? ui::ChipLook{ui::Frame{ui::rgb(1, 1, 1, 0.14), ui::rgb(1, 1, 1, 0.08), 5},
+    const ui::ChipLook look = bordered ? ui::ChipLook{ui::Frame{ui::white(0.14), ui::white(0.08), 5},
                                                       ui::palette::primary}
                                        : ui::ChipLook{ui::Frame{}, ui::palette::primary};
     chip->setLooks(look, look);

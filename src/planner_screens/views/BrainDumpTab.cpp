@@ -107,7 +107,7 @@ void DumpLineView::update(const DumpLine& line, bool calendarAuthorized) {
 
 void DumpLineView::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    ui::paintFrame(p, rect(), ui::Frame{ui::withAlpha(Qt::white, 0.04), QColor(), 8});
+    ui::paintFrame(p, rect(), ui::Frame{ui::white(0.04), QColor(), 8});
 }
 
 BrainDumpTab::BrainDumpTab(PlannerStores stores, QWidget* parent) : QWidget(parent), stores_(stores), model_(stores) {
@@ -166,7 +166,7 @@ QWidget* BrainDumpTab::makeBlock(DumpHorizon horizon) {
     column->addLayout(header);
 
     b.placeholder = new ui::Chip(horizonQuestion(horizon), {}, ui::text::callout);
-    const ui::ChipLook look{ui::Frame{ui::withAlpha(Qt::white, 0.04), QColor(), 8},
+    const ui::ChipLook look{ui::Frame{ui::white(0.04), QColor(), 8},
                             ui::withAlpha(ui::palette::secondary, 0.8 * ui::palette::secondary.alphaF())};
     b.placeholder->setLooks(look, look);
     b.placeholder->setPadding(QMargins(10, 9, 10, 9));

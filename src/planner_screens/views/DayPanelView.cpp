@@ -1,6 +1,7 @@
 #include "planner_screens/views/DayPanelView.h"
 
 #include "ui/Binder.h"
+#include "ui/Buttons.h"
 #include "ui/Surfaces.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
@@ -45,14 +46,6 @@ void paintRowFrame(QWidget* row) {
     ui::paintFrame(p, row->rect(), ui::Frame{ui::withAlpha(ui::palette::primary, 0.05), QColor(), 7, 1});
 }
 
-ui::Chip* borderless(const QString& symbol, const QColor& colour) {
-    auto* button = new ui::Chip({}, symbol, ui::text::caption);
-    auto [on, off] = ui::Chip::plainLooks(colour);
-    button->setLooks(on, off);
-    button->setPadding(QMargins(2, 2, 2, 2));
-    return button;
-}
-
 }  // namespace
 
 DayPanelEventRow::DayPanelEventRow(CalendarTabModel& model, QWidget* parent) : QWidget(parent), model_(model) {
@@ -76,8 +69,8 @@ DayPanelEventRow::DayPanelEventRow(CalendarTabModel& model, QWidget* parent) : Q
     lines->addWidget(time_);
     row->addLayout(lines, 1);
 
-    pencil_ = borderless(QStringLiteral("pencil"), ui::palette::secondary);
-    trash_ = borderless(QStringLiteral("trash"), deleteColour);
+    pencil_ = ui::plainButton({}, QStringLiteral("pencil"), ui::text::caption, ui::palette::secondary);
+    trash_ = ui::plainButton({}, QStringLiteral("trash"), ui::text::caption, deleteColour);
     lock_ = new ui::SymbolView(QStringLiteral("lock"), ui::text::caption2.points,
                                ui::withAlpha(ui::palette::secondary, 0.6 * ui::palette::secondary.alphaF()));
     ui::setPlainToolTip(lock_, QStringLiteral("This calendar is read-only"));

@@ -42,7 +42,7 @@ QSize HabitChipButton::sizeHint() const {
 void HabitChipButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    ui::paintFrame(p, rect(), ui::Frame{ui::withAlpha(Qt::white, 0.05), QColor(), 6});
+    ui::paintFrame(p, rect(), ui::Frame{ui::white(0.05), QColor(), 6});
     const QRect content = rect().marginsRemoved(chipPadding);
     const int side = ui::text::caption.pixelSize();
     ui::symbols::paint(p, property(ui::symbolProperty).toString(),
@@ -112,7 +112,7 @@ void HabitDayGrid::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     for (int i = 0; i < int(squares_.size()); ++i) {
         const HabitDaySquare& q = squares_[std::size_t(i)];
-        const QColor fill = q.checked ? plannerAccent : ui::withAlpha(Qt::white, q.scheduled ? 0.12 : 0.035);
+        const QColor fill = q.checked ? plannerAccent : ui::white(q.scheduled ? 0.12 : 0.035);
         ui::paintFrame(p, squareRect(i), ui::Frame{fill, q.today ? plannerAccent : QColor(), 2.5, 1.2});
     }
 }
@@ -151,7 +151,7 @@ void HabitCardView::update(const HabitProgressCard& card) {
 
 void HabitCardView::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    ui::paintFrame(p, rect(), ui::Frame{ui::withAlpha(Qt::white, 0.035), QColor(), 9});
+    ui::paintFrame(p, rect(), ui::Frame{ui::white(0.035), QColor(), 9});
 }
 
 HabitProgressView::HabitProgressView(HabitStore& habits, const Clock& clock, const DateContext& dates, QWidget* parent)

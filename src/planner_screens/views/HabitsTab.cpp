@@ -39,7 +39,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        ui::paintFrame(p, rect(), ui::Frame{ui::withAlpha(Qt::white, opacity_), QColor(), radius_});
+        ui::paintFrame(p, rect(), ui::Frame{ui::white(opacity_), QColor(), radius_});
     }
 
 private:
@@ -59,7 +59,7 @@ HabitRowView::HabitRowView(HabitsTabModel& model, HabitKind kind, const QStringL
     field_ = plannerPlainField(texts.placeholder, ui::text::callout);
 
     frequency_ = new ui::Chip({}, {}, ui::text::caption);
-    const ui::ChipLook menuLook{ui::Frame{ui::withAlpha(Qt::white, 0.06), QColor(), 5}, ui::palette::primary};
+    const ui::ChipLook menuLook{ui::Frame{ui::white(0.06), QColor(), 5}, ui::palette::primary};
     frequency_->setLooks(menuLook, menuLook);
     frequency_->setPadding(QMargins(6, 2, 6, 2));
     frequency_->setFixedWidth(110);
@@ -148,7 +148,7 @@ void HabitRowView::update(const HabitRow& r) {
 
 void HabitRowView::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    ui::paintFrame(p, rect(), ui::Frame{ui::withAlpha(Qt::white, 0.04), QColor(), 8});
+    ui::paintFrame(p, rect(), ui::Frame{ui::white(0.04), QColor(), 8});
 }
 
 HabitsTab::HabitsTab(HabitStore& habits, PlannerStore& planner, MainQueue& queue, QWidget* parent)

@@ -272,7 +272,7 @@ QWidget* JournalTab::makeBanner() {
     bannerSubtitle_ = ui::makeWrappingLabel(
         QStringLiteral("Look back, then look forward. Turn tonight's goals into real calendar plans."), ui::text::caption2,
         ui::palette::secondary);
-    prompt_ = ui::makeWrappingLabel({}, serif(ui::text::title3), ui::withAlpha(Qt::white, 0.9 * ui::palette::primary.alphaF()));
+    prompt_ = ui::makeWrappingLabel({}, serif(ui::text::title3), ui::white(0.9 * ui::palette::primary.alphaF()));
     ui::TextStyle sparkStyle = serif(ui::text::callout);
     sparkStyle.italic = true;
     spark_ = ui::makeWrappingLabel({}, sparkStyle, ui::palette::secondary);

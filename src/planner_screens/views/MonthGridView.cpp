@@ -1,5 +1,6 @@
 #include "planner_screens/views/MonthGridView.h"
 
+#include "ui/Buttons.h"
 #include "ui/Surfaces.h"
 #include "ui/Theme.h"
 
@@ -42,14 +43,6 @@ protected:
 private:
     QColor colour_;
 };
-
-ui::Chip* iconButton(const QString& symbol) {
-    auto* button = new ui::Chip({}, symbol, ui::text::headline);
-    auto [on, off] = ui::Chip::plainLooks(ui::palette::primary);
-    button->setLooks(on, off);
-    button->setPadding(QMargins(4, 2, 4, 2));
-    return button;
-}
 
 }  // namespace
 
@@ -112,10 +105,12 @@ MonthGridView::MonthGridView(CalendarTabModel& model, QWidget* parent) : QWidget
 
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
-    back_ = iconButton(QStringLiteral("chevron.left"));
+    back_ = ui::plainButton({}, QStringLiteral("chevron.left"), ui::text::headline, ui::palette::primary,
+                            QMargins(4, 2, 4, 2));
     title_ = ui::makeLabel({}, ui::text::headline);
     title_->setMinimumWidth(150);
-    forward_ = iconButton(QStringLiteral("chevron.right"));
+    forward_ = ui::plainButton({}, QStringLiteral("chevron.right"), ui::text::headline, ui::palette::primary,
+                               QMargins(4, 2, 4, 2));
     auto* today = new ui::Chip(QStringLiteral("Today"), {}, ui::text::caption);
     today->setPadding(QMargins(8, 3, 8, 3));
     header->addWidget(back_);

@@ -2,6 +2,7 @@
 
 #include "planner_screens/PlannerShellModel.h"
 #include "ui/Binder.h"
+#include "ui/Buttons.h"
 #include "ui/DatePickers.h"
 #include "ui/Symbols.h"
 
@@ -14,10 +15,7 @@
 namespace nb {
 
 ui::Chip* plannerSymbolButton(const QString& symbol, const QColor& colour, const QString& help, const ui::TextStyle& style) {
-    auto* button = new ui::Chip({}, symbol, style);
-    const ui::ChipLook look{ui::Frame{}, colour};
-    button->setLooks(look, look);
-    button->setPadding(QMargins(2, 2, 2, 2));
+    ui::Chip* button = ui::plainButton({}, symbol, style, colour);
     if (!help.isEmpty()) {
         ui::setPlainToolTip(button, help);
         button->setAccessibleName(help);
@@ -27,10 +25,10 @@ ui::Chip* plannerSymbolButton(const QString& symbol, const QColor& colour, const
 
 ui::Chip* plannerButton(const QString& title, const QString& symbol, const ui::TextStyle& style, bool prominent) {
     auto* button = new ui::Chip(title, symbol, style);
-    const ui::ChipLook look = prominent
-                                  ? ui::ChipLook{ui::Frame{plannerAccent, plannerAccent, 6, 1}, Qt::white, QFont::DemiBold}
-                                  : ui::ChipLook{ui::Frame{ui::rgb(1, 1, 1, 0.10), ui::rgb(1, 1, 1, 0.18), 6, 1},
-                                                 ui::palette::primary, QFont::Normal};
+    const ui::ChipLook look =
+        prominent
+            ? ui::ChipLook{ui::Frame{plannerAccent, plannerAccent, 6, 1}, Qt::white, QFont::DemiBold}
+            : ui::ChipLook{ui::Frame{ui::white(0.10), ui::white(0.18), 6, 1}, ui::palette::primary, QFont::Normal};
     button->setLooks(look, look);
     button->setPadding(QMargins(9, 3, 9, 3));
     return button;

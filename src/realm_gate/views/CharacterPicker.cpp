@@ -10,8 +10,7 @@
 
 namespace nb {
 
-using gate::colour::gold;
-using gate::colour::white;
+using nb::ui::palette::gold;
 
 CharacterCardButton::CharacterCardButton(QWidget* parent) : QAbstractButton(parent) {
     setCursor(Qt::PointingHandCursor);
@@ -45,7 +44,7 @@ void CharacterCardButton::showCard(const CharacterCard& card) {
 
 ui::Frame CharacterCardButton::frame() const {
     if (lit_) return ui::Frame{ui::withAlpha(gold, 0.14), ui::withAlpha(gold, 0.6), 8, 1};
-    return ui::Frame{white(0.04), white(0.1), 8, 1};
+    return ui::Frame{ui::white(0.04), ui::white(0.1), 8, 1};
 }
 
 void CharacterCardButton::paintEvent(QPaintEvent*) {

@@ -28,16 +28,16 @@ QWidget* captionRow(const QString& text, const ui::TextStyle& style, double alph
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(5);
-    if (!symbol.isEmpty()) row->addWidget(new ui::SymbolView(symbol, 8, colour::white(0.4)), 0, Qt::AlignVCenter);
-    row->addWidget(ui::makeWrappingLabel(text, style, colour::white(alpha)), 1);
+    if (!symbol.isEmpty()) row->addWidget(new ui::SymbolView(symbol, 8, ui::white(0.4)), 0, Qt::AlignVCenter);
+    row->addWidget(ui::makeWrappingLabel(text, style, ui::white(alpha)), 1);
     return box;
 }
 
 // The summary's text in a bordered card, one part to a line.
 QWidget* summaryCard(const QString& text) {
     auto* card = new ui::Card(nullptr, 12, 0);
-    card->setFrame({colour::white(0.05), ui::withAlpha(colour::goldDim, 0.3), 10});
-    auto* label = ui::makeWrappingLabel(text, {13, QFont::Medium, ui::Design::Monospaced}, colour::white(0.9));
+    card->setFrame({ui::white(0.05), ui::withAlpha(ui::palette::goldDim, 0.3), 10});
+    auto* label = ui::makeWrappingLabel(text, {13, QFont::Medium, ui::Design::Monospaced}, ui::white(0.9));
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     card->column()->addWidget(label);
     return card;
@@ -49,7 +49,7 @@ QWidget* symbolLabel(const GateRow& row) {
     auto* line = new QHBoxLayout(box);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(8);
-    line->addWidget(new ui::SymbolView(row.symbol, 11, ui::withAlpha(colour::gold, 0.8)), 0, Qt::AlignVCenter);
+    line->addWidget(new ui::SymbolView(row.symbol, 11, ui::withAlpha(ui::palette::gold, 0.8)), 0, Qt::AlignVCenter);
     line->addWidget(makeSectionLabel(row.text, row.emphasis), 1);
     return box;
 }
@@ -104,12 +104,14 @@ QWidget* GateColumnView::make(const GateRow& row, const QString& id) {
     case GateRow::Kind::divider: return spacedDivider(row.emphasis);
     case GateRow::Kind::picker: return makePicker_ ? makePicker_() : new QWidget;
     case GateRow::Kind::closing: {
-        QLabel* label = ui::makeWrappingLabel(row.text, {11.5, QFont::Normal, ui::Design::Serif, true}, colour::white(0.45));
+        QLabel* label =
+            ui::makeWrappingLabel(row.text, {11.5, QFont::Normal, ui::Design::Serif, true}, ui::white(0.45));
         label->setAlignment(Qt::AlignHCenter);
         return label;
     }
-    case GateRow::Kind::privacy: return captionRow(row.text, {10.5}, 0.55, u"lock.fill"_s);
-    case GateRow::Kind::caption: return row.emphasis ? captionRow(row.text, {11.5}, 0.5) : captionRow(row.text, {10.5}, 0.55);
+    case GateRow::Kind::privacy: return captionRow(row.text, ui::text::note, 0.55, u"lock.fill"_s);
+    case GateRow::Kind::caption:
+        return row.emphasis ? captionRow(row.text, ui::text::detail, 0.5) : captionRow(row.text, ui::text::note, 0.55);
     case GateRow::Kind::card: return summaryCard(row.text);
     case GateRow::Kind::shelf: return makeShelfRow(row, id);
     case GateRow::Kind::door: {
@@ -123,16 +125,14 @@ QWidget* GateColumnView::make(const GateRow& row, const QString& id) {
 
 QWidget* GateColumnView::makeShelfRow(const GateRow& row, const QString& id) {
     auto* card = new ui::Card(nullptr, 0, 0);
-    card->setFrame({colour::white(0.04), QColor(), 7});
+    card->setFrame({ui::white(0.04), QColor(), 7});
     auto* line = new QHBoxLayout;
     line->setContentsMargins(8, 5, 8, 5);
     QString oneLine = row.text;
     oneLine.replace(u'\n', u' ');
-    line->addWidget(new ui::TruncatingLabel(oneLine, {12}, colour::white(0.85)), 1);
-    auto* shelve = new ui::Chip(u"Shelve"_s, {}, {11, QFont::DemiBold});
-    const ui::ChipLook look{{ui::withAlpha(colour::gold, 0.14), QColor(), ui::capsule}, colour::gold, QFont::DemiBold};
-    shelve->setLooks(look, look);
-    shelve->setPadding({10, 3, 10, 3});
+    line->addWidget(new ui::TruncatingLabel(oneLine, ui::text::callout, ui::white(0.85)), 1);
+    auto* shelve = ui::makeButton(u"Shelve"_s, {}, ui::text::subheadline.weighted(QFont::DemiBold),
+                                  ui::looks::tinted(ui::palette::gold, 0.14), {10, 3, 10, 3});
     ui::setPlainToolTip(shelve, u"Keep this list whole on the shelf, out of the active realm"_s);
     connect(shelve, &QAbstractButton::clicked, this, [this, id] { act(id); });
     line->addWidget(shelve);

@@ -36,30 +36,12 @@ QHBoxLayout* row(int spacing) {
 }
 
 // A borderless button of the gate: a symbol and a text, the whole rectangle clickable.
-ui::Chip* plainButton(const QString& title, const QString& symbol, const ui::TextStyle& style, const QColor& colour,
-                      const QMargins& padding) {
-    auto* button = new ui::Chip(title, symbol, style);
-    const auto [on, off] = ui::Chip::plainLooks(colour);
-    button->setLooks(on, off);
-    button->setPadding(padding);
-    return button;
-}
+QLabel* helpText(const QString& text) { return ui::makeWrappingLabel(text, ui::text::note, ui::white(0.55)); }
 
-// The gold capsule of a screen's secondary action ("Start a guided quest now").
-ui::Chip* goldCapsuleButton(const QString& title) {
-    auto* button = new ui::Chip(title, {}, {11.5, QFont::DemiBold});
-    const ui::ChipLook look{{ui::withAlpha(colour::gold, 0.12), QColor(), ui::capsule}, colour::gold, QFont::DemiBold};
-    button->setLooks(look, look);
-    button->setPadding({10, 5, 10, 5});
-    return button;
-}
-
-QLabel* helpText(const QString& text) { return ui::makeWrappingLabel(text, {10.5}, colour::white(0.55)); }
-
-GoldCheck* check(const QString& label) {
-    auto* box = new GoldCheck(label);
-    box->setFont(ui::TextStyle{12}.font());
-    ui::setTextColour(box, colour::white(0.85));
+ui::GoldCheck* check(const QString& label) {
+    auto* box = new ui::GoldCheck(label);
+    box->setFont(ui::text::callout.font());
+    ui::setTextColour(box, ui::white(0.85));
     return box;
 }
 
@@ -69,19 +51,19 @@ public:
     WaypointRow(QuestBuilder& builder, int index) {
         auto* line = row(6);
         setLayout(line);
-        field = new GateField(QuestBuilder::waypointPlaceholder(index));
+        field = new ui::FramedField(QuestBuilder::waypointPlaceholder(index));
         line->addWidget(field, 1);
         remove = new QToolButton;
         remove->setAutoRaise(true);
         remove->setFixedSize(20, 20);
-        remove->setIcon(ui::symbols::icon(u"xmark.circle"_s, colour::white(0.35)));
+        remove->setIcon(ui::symbols::icon(u"xmark.circle"_s, ui::white(0.35)));
         remove->setProperty(ui::symbolProperty, u"xmark.circle"_s);
         ui::setPlainToolTip(remove, u"Remove this waypoint"_s);
         line->addWidget(remove, 0, Qt::AlignVCenter);
         ui::onUserEdit(field, [&builder, index](const QString& text) { builder.setTask(index, text); });
         QObject::connect(remove, &QToolButton::clicked, this, [&builder, index] { builder.removeTask(index); });
     }
-    GateField* field;
+    ui::FramedField* field;
     QToolButton* remove;
 };
 
@@ -92,7 +74,7 @@ QuestBuilderView::QuestBuilderView(QuestBuilder& builder, const DateContext& dat
     auto* c = column(this, 12);
     c->addWidget(makeWiz(state.current().prompt));
 
-    auto* title = new GateField(u"What are you finishing? (the quest's name)"_s);
+    auto* title = new ui::FramedField(u"What are you finishing? (the quest's name)"_s);
     ui::bind(title, state, [](const QuestBuilderState& s) { return s.title; },
              [&builder](const QString& text) { builder.setTitle(text); });
     c->addWidget(title);
@@ -116,7 +98,8 @@ QuestBuilderView::QuestBuilderView(QuestBuilder& builder, const DateContext& dat
         }
     });
 
-    auto* another = plainButton(u"Another waypoint"_s, u"plus"_s, {11.5}, colour::gold, {0, 3, 0, 3});
+    auto* another =
+        ui::plainButton(u"Another waypoint"_s, u"plus"_s, ui::text::detail, ui::palette::gold, {0, 3, 0, 3});
     connect(another, &QAbstractButton::clicked, this, [&builder] { builder.addTask(); });
     auto* anotherRow = row(0);
     anotherRow->addWidget(another);
@@ -137,8 +120,8 @@ QuestBuilderView::QuestBuilderView(QuestBuilder& builder, const DateContext& dat
     c->addLayout(deadlineRow);
 
     auto* rewardRow = row(8);
-    rewardRow->addWidget(new ui::SymbolView(u"gift"_s, 11, ui::withAlpha(colour::gold, 0.8)), 0, Qt::AlignVCenter);
-    auto* reward = new GateField(u"And when it's done, you claim…"_s);
+    rewardRow->addWidget(new ui::SymbolView(u"gift"_s, 11, ui::withAlpha(ui::palette::gold, 0.8)), 0, Qt::AlignVCenter);
+    auto* reward = new ui::FramedField(u"And when it's done, you claim…"_s);
     ui::bind(reward, state, [](const QuestBuilderState& s) { return s.reward; },
              [&builder](const QString& text) { builder.setReward(text); });
     rewardRow->addWidget(reward, 1);
@@ -158,15 +141,15 @@ namespace {
 class CharacterCard : public ui::Card {
 public:
     explicit CharacterCard(const RealmCharacter& character) : ui::Card(nullptr, 10, 4) {
-        column()->addWidget(ui::makeLabel(character.name, {12.5, QFont::DemiBold}, colour::white(1)));
+        column()->addWidget(ui::makeLabel(character.name, ui::text::cardTitle, ui::white(1)));
         column()->addWidget(ui::makeLabel(character.title, {10.5, QFont::Normal, ui::Design::Serif, true},
-                                          ui::withAlpha(colour::gold, 0.75)));
-        column()->addWidget(ui::makeWrappingLabel(character.description, {10.5}, colour::white(0.55)));
+                                          ui::withAlpha(ui::palette::gold, 0.75)));
+        column()->addWidget(ui::makeWrappingLabel(character.description, ui::text::note, ui::white(0.55)));
         setCursor(Qt::PointingHandCursor);
     }
     void setChosen(bool chosen) {
-        setFrame(chosen ? ui::Frame{ui::withAlpha(colour::gold, 0.14), ui::withAlpha(colour::gold, 0.6), 9}
-                        : ui::Frame{colour::white(0.04), colour::white(0.1), 9});
+        setFrame(chosen ? ui::Frame{ui::withAlpha(ui::palette::gold, 0.14), ui::withAlpha(ui::palette::gold, 0.6), 9}
+                        : ui::Frame{ui::white(0.04), ui::white(0.1), 9});
     }
     std::function<void()> onClick;
 
@@ -196,7 +179,7 @@ CampaignBuilderView::CampaignBuilderView(CampaignBuilder& builder, const DateCon
 
     auto field = [&](const QString& placeholder, QString CampaignBuilderState::*text,
                      void (CampaignBuilder::*write)(const QString&)) {
-        auto* f = new GateField(placeholder);
+        auto* f = new ui::FramedField(placeholder);
         ui::bind(f, state, [text](const CampaignBuilderState& s) { return s.*text; },
                  [&builder, write](const QString& t) { (builder.*write)(t); });
         return f;
@@ -204,7 +187,8 @@ CampaignBuilderView::CampaignBuilderView(CampaignBuilder& builder, const DateCon
     c->addWidget(field(u"Twelve months from now…"_s, &CampaignBuilderState::goals12, &CampaignBuilder::setGoals12));
     c->addWidget(field(u"Five years from now…"_s, &CampaignBuilderState::goals5, &CampaignBuilder::setGoals5));
     auto* wishRow = row(8);
-    wishRow->addWidget(new ui::SymbolView(u"sparkles"_s, 11, ui::withAlpha(colour::gold, 0.8)), 0, Qt::AlignVCenter);
+    wishRow->addWidget(new ui::SymbolView(u"sparkles"_s, 11, ui::withAlpha(ui::palette::gold, 0.8)), 0,
+                       Qt::AlignVCenter);
     wishRow->addWidget(field(u"The wish the temple grants (your named reward)"_s, &CampaignBuilderState::wish,
                              &CampaignBuilder::setWish),
                        1);
@@ -236,11 +220,11 @@ RealmSettingsView::RealmSettingsView(RealmSettings& settings, QWidget* picker, Q
 
     c->addWidget(makeSectionLabel(u"THE THRESHOLD"_s, true));
     auto* thresholdRow = row(12);
-    auto* label = ui::makeLabel({}, {12}, colour::white(0.85));
+    auto* label = ui::makeLabel({}, ui::text::callout, ui::white(0.85));
     label->setFixedWidth(178);
     state.bind(label, [label](const RealmSettingsState& s) { label->setText(s.thresholdLabel); });
     auto* slider = new ui::Slider(RealmSettings::sliderMin, RealmSettings::sliderMax);
-    slider->setAccent(colour::gold);
+    slider->setAccent(ui::palette::gold);
     slider->setMaximumWidth(210);
     ui::bind(slider, state, [](const RealmSettingsState& s) { return s.sliderValue; },
              [&settings](double v) { settings.setThreshold(v); });
@@ -254,13 +238,14 @@ RealmSettingsView::RealmSettingsView(RealmSettings& settings, QWidget* picker, Q
 
     c->addWidget(makeSectionLabel(u"REST DAYS"_s, true));
     c->addWidget(ui::makeLabel(u"The realm knows rest from drift."_s, {11, QFont::Normal, ui::Design::Serif, true},
-                               colour::white(0.5)));
+                               ui::white(0.5)));
     auto* chips = row(6);
-    const ui::ChipLook rest{{ui::withAlpha(colour::gold, 0.2), ui::withAlpha(colour::gold, 0.6), ui::capsule},
-                            colour::gold, QFont::DemiBold};
-    const ui::ChipLook work{{colour::white(0.05), colour::white(0.1), ui::capsule}, colour::white(0.6), QFont::DemiBold};
+    const ui::ChipLook rest{{ui::withAlpha(ui::palette::gold, 0.2), ui::withAlpha(ui::palette::gold, 0.6), ui::capsule},
+                            ui::palette::gold, QFont::DemiBold};
+    const ui::ChipLook work{{ui::white(0.05), ui::white(0.1), ui::capsule}, ui::white(0.6), QFont::DemiBold};
     for (int d = 1; d <= 7; ++d) {
-        auto* chip = new ui::Chip(state.current().days[std::size_t(d - 1)].name, {}, {11, QFont::DemiBold});
+        auto* chip = new ui::Chip(state.current().days[std::size_t(d - 1)].name, {},
+                                  ui::text::subheadline.weighted(QFont::DemiBold));
         chip->setLooks(rest, work);
         chip->setPadding({9, 4, 9, 4});
         state.bind(chip, [chip, d](const RealmSettingsState& s) { chip->setSelected(s.days[std::size_t(d - 1)].rest); });
@@ -296,7 +281,9 @@ RealmSettingsView::RealmSettingsView(RealmSettings& settings, QWidget* picker, Q
            &RealmSettings::setWantsGuidance);
     c->addWidget(helpText(
         u"Off, and the realm behaves exactly as it does now. The WIZ mark on the ledger and the realm menu brings him back either way."_s));
-    auto* guided = goldCapsuleButton(u"Start a guided quest now"_s);
+    // The gold capsule of the screen's secondary action.
+    auto* guided = ui::makeButton(u"Start a guided quest now"_s, {}, {11.5, QFont::DemiBold},
+                                  ui::looks::tinted(ui::palette::gold, 0.12), {10, 5, 10, 5});
     connect(guided, &QAbstractButton::clicked, this, [&settings] { settings.startGuidedQuest(); });
     c->addWidget(guided, 0, Qt::AlignLeft);
     c->addWidget(new OrnamentDivider);

@@ -39,12 +39,12 @@ GateButton::GateButton(const QString& title, const QString& subtitle, bool prima
     column->setSpacing(3);
     // One row; a long title (a list's own text) is cut at its tail rather than widening the door past the gate.
     title_ = passive(new ui::TruncatingLabel(title, primary ? type::doorTitlePrimary : type::doorTitle, Qt::white));
-    subtitle_ = passive(ui::makeWrappingLabel(subtitle, type::doorSubtitle, colour::white(0.6)));
+    subtitle_ = passive(ui::makeWrappingLabel(subtitle, type::doorSubtitle, ui::white(0.6)));
     column->addWidget(title_);
     column->addWidget(subtitle_);
 
     if (primary) {
-        auto* arrow = passive(new ui::SymbolView(QStringLiteral("arrow.forward"), arrowSide, colour::gold, this));
+        auto* arrow = passive(new ui::SymbolView(QStringLiteral("arrow.forward"), arrowSide, ui::palette::gold, this));
         arrow->setObjectName(QStringLiteral("doorArrow"));
         arrow_ = arrow;
     }
@@ -54,8 +54,9 @@ QString GateButton::title() const { return title_->text(); }
 QString GateButton::subtitle() const { return subtitle_->text(); }
 
 ui::Frame GateButton::frame() const {
-    if (primary_) return ui::Frame{ui::withAlpha(colour::gold, 0.13), ui::withAlpha(colour::gold, 0.55), 10, 1.5};
-    return ui::Frame{colour::white(0.05), ui::withAlpha(colour::goldDim, 0.3), 10, 1};
+    if (primary_)
+        return ui::Frame{ui::withAlpha(ui::palette::gold, 0.13), ui::withAlpha(ui::palette::gold, 0.55), 10, 1.5};
+    return ui::Frame{ui::white(0.05), ui::withAlpha(ui::palette::goldDim, 0.3), 10, 1};
 }
 
 void GateButton::paintEvent(QPaintEvent*) {
@@ -74,12 +75,12 @@ void GateButton::resizeEvent(QResizeEvent* event) {
 }
 
 QLabel* makeWiz(const QString& text, QWidget* parent) {
-    return ui::makeWrappingLabel(text, type::wiz, colour::white(0.92), parent);
+    return ui::makeWrappingLabel(text, ui::text::speech, ui::white(0.92), parent);
 }
 
 QLabel* makeSectionLabel(const QString& text, bool prominent, QWidget* parent) {
-    return ui::makeLabel(text, type::sectionLabel, prominent ? ui::withAlpha(colour::gold, 0.8) : colour::white(0.55),
-                         parent);
+    return ui::makeLabel(text, ui::text::sectionLabel,
+                         prominent ? ui::withAlpha(ui::palette::gold, 0.8) : ui::white(0.55), parent);
 }
 
 // ---- Ornament divider ----------------------------------------------------------------------------------
@@ -110,12 +111,12 @@ void OrnamentDivider::paintEvent(QPaintEvent*) {
     const double mid = width() / 2.0;
     const double y = height() / 2.0;
     const double rule = std::max(0.0, mid - diamondPoints / 2 - diamondGap);
-    const QColor ruleColour = ui::withAlpha(colour::goldDim, 0.25);
+    const QColor ruleColour = ui::withAlpha(ui::palette::goldDim, 0.25);
     p.fillRect(QRectF(0, y - 0.5, rule, 1), ruleColour);
     p.fillRect(QRectF(width() - rule, y - 0.5, rule, 1), ruleColour);
     ui::symbols::paint(p, property(ui::symbolProperty).toString(),
                        QRectF(mid - diamondPoints / 2, y - diamondPoints / 2, diamondPoints, diamondPoints),
-                       ui::withAlpha(colour::goldDim, 0.55));
+                       ui::withAlpha(ui::palette::goldDim, 0.55));
 }
 
 // ---- Commit button -------------------------------------------------------------------------------------
@@ -146,11 +147,11 @@ void CommitButton::changeEvent(QEvent* event) {
 
 ui::Frame CommitButton::frame() const {
     const bool on = isEnabled();
-    return ui::Frame{ui::withAlpha(colour::gold, on ? 0.22 : 0.06), ui::withAlpha(colour::gold, on ? 0.5 : 0.18),
-                     ui::capsule, 1};
+    return ui::Frame{ui::withAlpha(ui::palette::gold, on ? 0.22 : 0.06),
+                     ui::withAlpha(ui::palette::gold, on ? 0.5 : 0.18), ui::capsule, 1};
 }
 
-QColor CommitButton::textColour() const { return ui::withAlpha(colour::gold, isEnabled() ? 1.0 : 0.35); }
+QColor CommitButton::textColour() const { return ui::withAlpha(ui::palette::gold, isEnabled() ? 1.0 : 0.35); }
 
 QSize CommitButton::sizeHint() const {
     const QFontMetricsF m(font());

@@ -1,13 +1,15 @@
 #pragma once
 // The gate's style kit: the look every gate screen (and the guide inside the gate) shares, built on the
-// UI kit. Dark parchment behind gold lettering, framed door buttons, the Zizadoruv's italic serif lines,
-// small tracked captions, framed fields, the gold check box, an ornamental divider and the gold capsule
-// of a screen's main action.
+// UI kit, whose palette (the realm's gold and dim gold on the parchment), framed field, gold check box
+// and buttons the gate uses as they are. Here: the gate's type roles, framed door buttons, the
+// Zizadoruv's italic serif lines, small tracked captions, an ornamental divider and the gold capsule of
+// a screen's main action.
 //
 // The pieces hold no state of their own beyond what they show; a screen connects to their clicked()
 // signals. Each keeps what it shows readable (frames, colours, symbol names), so tests check pieces by
 // property, not by pixels.
 
+#include "ui/Buttons.h"
 #include "ui/Controls.h"
 #include "ui/Surfaces.h"
 #include "ui/Theme.h"
@@ -18,23 +20,11 @@
 
 namespace nb::gate {
 
-// The gate's colours: `gold` and `goldDim` of the realm, and the parchment behind the gate.
-namespace colour {
-inline const QColor& gold = ui::palette::gold;
-inline const QColor& goldDim = ui::palette::goldDim;
-inline const QColor& parchBG = ui::palette::parchment;
-// White at an opacity, the gate's lettering and quiet fills.
-inline QColor white(double alpha) { return ui::rgb(1, 1, 1, alpha); }
-}  // namespace colour
-
 // The gate's type roles.
 namespace type {
 inline constexpr ui::TextStyle doorTitlePrimary{15, QFont::DemiBold};
 inline constexpr ui::TextStyle doorTitle{14, QFont::DemiBold};
 inline constexpr ui::TextStyle doorSubtitle{11.5};
-inline constexpr ui::TextStyle wiz = ui::text::speech;
-inline constexpr ui::TextStyle sectionLabel = ui::text::sectionLabel;
-inline constexpr ui::TextStyle field = ui::text::body;
 inline constexpr ui::TextStyle commit{13, QFont::DemiBold};
 // The gate's header: its title, its Back button and its settings symbol.
 inline constexpr ui::TextStyle headerTitle{11, QFont::DemiBold, ui::Design::Default, false, 2};
@@ -78,10 +68,6 @@ QLabel* makeWiz(const QString& text, QWidget* parent = nullptr);
 // A caption above a group, shown as given (the screens pass capitals): gold at 80 % when prominent,
 // else white at 55 %.
 QLabel* makeSectionLabel(const QString& text, bool prominent = false, QWidget* parent = nullptr);
-
-// The framed one-line field and the gold check box are the UI kit's own.
-using GateField = ui::FramedField;
-using GoldCheck = ui::GoldCheck;
 
 // A rule with a diamond in its middle: two one-point rules in the dim gold share the free width.
 class OrnamentDivider : public QWidget {

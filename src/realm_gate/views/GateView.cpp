@@ -13,8 +13,7 @@ namespace nb {
 
 namespace {
 
-using gate::colour::gold;
-using gate::colour::white;
+using nb::ui::palette::gold;
 
 // The gate's emblem: the map symbol on a faint gold disc, 30 points across. Not a button.
 class GateEmblem : public QWidget {
@@ -44,13 +43,6 @@ GateScreen emptyScreen(GateRoute route) {
     return {page, {}};
 }
 
-ui::Chip* plainButton(const QString& title, const QString& symbol, const ui::TextStyle& style, double alpha) {
-    auto* button = new ui::Chip(title, symbol, style);
-    auto [on, off] = ui::Chip::plainLooks(white(alpha));
-    button->setLooks(on, off);
-    return button;
-}
-
 }  // namespace
 
 GateView::GateView(GateModel& model, GateStartSources starts, GateScreens screens, GateScreenContext hooks,
@@ -60,7 +52,7 @@ GateView::GateView(GateModel& model, GateStartSources starts, GateScreens screen
     setObjectName(QStringLiteral("gateView"));
     setMinimumSize(minimumFrame);
     QPalette background = ui::darkPalette();
-    background.setColor(QPalette::Window, gate::colour::parchBG);
+    background.setColor(QPalette::Window, ui::palette::parchment);
     setPalette(background);
     setAutoFillBackground(true);
 
@@ -95,15 +87,15 @@ QWidget* GateView::makeHeader() {
     row->addWidget(ui::makeLabel(QStringLiteral("THE WIZARD REALM"), gate::type::headerTitle, ui::withAlpha(gold, 0.85)));
     row->addStretch();
 
-    auto* back = plainButton(QStringLiteral("Back"), {}, gate::type::headerButton, 0.65);
+    auto* back =
+        ui::plainButton(QStringLiteral("Back"), {}, gate::type::headerButton, ui::white(0.65), QMargins(6, 4, 6, 4));
     back->setObjectName(QStringLiteral("gateBack"));
-    back->setPadding(QMargins(6, 4, 6, 4));
     connect(back, &QAbstractButton::clicked, this, [this] { frame_.back(); });
     row->addWidget(back);
 
-    auto* settings = plainButton({}, QStringLiteral("gearshape"), gate::type::headerSymbol, 0.5);
+    auto* settings = ui::plainButton({}, QStringLiteral("gearshape"), gate::type::headerSymbol, ui::white(0.5),
+                                     QMargins(6, 6, 6, 6));
     settings->setObjectName(QStringLiteral("gateSettings"));
-    settings->setPadding(QMargins(6, 6, 6, 6));
     settings->setFixedSize(24, 24);
     ui::setPlainToolTip(settings, QStringLiteral("Realm settings"));
     connect(settings, &QAbstractButton::clicked, this, [this] { frame_.openSettings(); });

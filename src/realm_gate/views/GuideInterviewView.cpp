@@ -19,9 +19,8 @@ namespace nb {
 
 namespace {
 
-using gate::colour::gold;
-using gate::colour::goldDim;
-using gate::colour::white;
+using nb::ui::palette::gold;
+using nb::ui::palette::goldDim;
 
 constexpr ui::TextStyle captionStyle{9, QFont::DemiBold, ui::Design::Default, false, 1.3};
 constexpr ui::TextStyle daysCaptionStyle{9, QFont::DemiBold, ui::Design::Default, false, 1.2};
@@ -59,7 +58,7 @@ struct PillRow {
             pills.clear();
             titles = now;
             for (int i = 0; i < int(states.size()); ++i) {
-                ui::Chip* pill = guide::makePill(states[std::size_t(i)].title);
+                ui::Chip* pill = ui::goldPill(states[std::size_t(i)].title);
                 QObject::connect(pill, &QAbstractButton::clicked, pill, [tap, i] { tap(i); });
                 flow->addWidget(pill);
                 pills.push_back(pill);
@@ -81,12 +80,12 @@ struct NavRow {
         auto* row = new QHBoxLayout(widget);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(10);
-        ui::Chip* back = guide::makeTextButton(QStringLiteral("Back"), QStringLiteral("chevron.left"), addStyle,
-                                               white(0.6), QMargins(0, 4, 0, 4));
+        ui::Chip* back = ui::keepingWidth(ui::plainButton(QStringLiteral("Back"), QStringLiteral("chevron.left"),
+                                                          addStyle, ui::white(0.6), QMargins(0, 4, 0, 4)));
         QObject::connect(back, &QAbstractButton::clicked, &model, [&model] { model.back(); });
         row->addWidget(back);
         row->addStretch(1);
-        hint = ui::makeLabel(QString(), smallStyle, white(0.45));
+        hint = ui::makeLabel(QString(), smallStyle, ui::white(0.45));
         row->addWidget(hint);
         onward = new guide::OnwardButton;
         QObject::connect(onward, &QAbstractButton::clicked, &model, [&model] { model.onward(); });
@@ -108,10 +107,13 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(6);
-        field = guide::makeField(QString());
+        field = new ui::FramedField(QString());
         ui::onUserEdit(field, std::move(edit));
         row->addWidget(field, 1);
-        ui::Chip* x = guide::makeRemoveButton();
+        // A 12-point symbol centred in a 20-point square: 4 points all round.
+        ui::Chip* x = ui::plainButton({}, QStringLiteral("xmark.circle"), ui::text::callout, ui::white(0.35),
+                                      QMargins(4, 4, 4, 4));
+        x->setFixedSize(20, 20);
         if (!removeTip.isEmpty()) ui::setPlainToolTip(x, removeTip);
         QObject::connect(x, &QAbstractButton::clicked, this, std::move(remove));
         row->addWidget(x);
@@ -120,7 +122,7 @@ public:
         field->setPlaceholderText(r.placeholder);
         ui::show(field, r.text);
     }
-    gate::GateField* field;
+    ui::FramedField* field;
 };
 
 using IndexedRow = std::pair<int, GuideRow>;
@@ -161,14 +163,14 @@ QVBoxLayout* rowsColumn(QVBoxLayout* page, int spacing) {
 }
 
 guide::GuideCard::Look tileLook() {
-    return {ui::Frame{white(0.05), ui::withAlpha(goldDim, 0.28), 8, 1}, ui::TextStyle{12.5, QFont::DemiBold},
-            QColor(Qt::white), ui::TextStyle{10.5}, white(0.55), 12, 9, 8};
+    return {ui::Frame{ui::white(0.05), ui::withAlpha(goldDim, 0.28), 8, 1}, ui::text::cardTitle,
+            QColor(Qt::white), ui::text::note, ui::white(0.55), 12, 9, 8};
 }
 ui::Frame cadenceFrame(bool selected) {
-    return ui::Frame{selected ? ui::withAlpha(gold, 0.1) : white(0.04), QColor(), 8, 1};
+    return ui::Frame{selected ? ui::withAlpha(gold, 0.1) : ui::white(0.04), QColor(), 8, 1};
 }
 guide::GuideCard::Look offerLook() {
-    return {ui::Frame{white(0.04), QColor(), 7, 1}, ui::TextStyle{12}, white(0.9), ui::TextStyle{10},
+    return {ui::Frame{ui::white(0.04), QColor(), 7, 1}, ui::text::callout, ui::white(0.9), ui::text::caption,
             ui::withAlpha(gold, 0.6), 12, 8, 8};
 }
 
@@ -214,11 +216,6 @@ private:
     int columns_ = 0;
 };
 
-// The "Another step" and "Add another" buttons.
-ui::Chip* makeAddButton(const QString& title) {
-    return guide::makeTextButton(title, QStringLiteral("plus"), addStyle, gold, QMargins(0, 3, 0, 3));
-}
-
 }  // namespace
 
 // ---- The pages -------------------------------------------------------------------------------------------
@@ -234,17 +231,17 @@ struct ZizadoruvGuideView::Pages {
     std::map<GuidePhase, std::unique_ptr<NavRow>> nav;
 
     // goal
-    gate::GateField* goal = nullptr;
+    ui::FramedField* goal = nullptr;
     std::unique_ptr<PillRow> goalPills;
     QLabel* goalCaption = nullptr;
     // cadence
     std::vector<guide::GuideCard*> cadences;
     // days
-    gate::GateField* practice = nullptr;
+    ui::FramedField* practice = nullptr;
     QWidget* dayCountRow = nullptr;
     std::unique_ptr<PillRow> dayCounts, weekdays, hours;
     QWidget* calendarBox = nullptr;
-    gate::GoldCheck* addToCalendar = nullptr;
+    ui::GoldCheck* addToCalendar = nullptr;
     QWidget* hourRow = nullptr;
     QWidget* permissionRow = nullptr;
     QLabel* permissionMessage = nullptr;
@@ -271,7 +268,7 @@ struct ZizadoruvGuideView::Pages {
         page[phase]->hide();
         column->addWidget(page[phase]);
         if (spokenFromState) {
-            speech[phase] = guide::makeSpeech(QString());
+            speech[phase] = gate::makeWiz(QString());
             c->addWidget(speech[phase]);
         }
         return c;
@@ -301,15 +298,15 @@ struct ZizadoruvGuideView::Pages {
 void ZizadoruvGuideView::Pages::buildOffer() {
     // Built while the model stands on the offer, whose two lines do not change.
     QVBoxLayout* c = open(GuidePhase::Offer, 12, false);
-    for (const QString& line : m.state().current().speech) c->addWidget(guide::makeSpeech(line));
+    for (const QString& line : m.state().current().speech) c->addWidget(gate::makeWiz(line));
     auto* row = new QHBoxLayout;
     row->setSpacing(10);
     row->addStretch(1);
-    gate::CommitButton* yes = guide::makeCapsule(QStringLiteral("Yes \u2014 walk with me"));
+    gate::CommitButton* yes = new gate::CommitButton(QStringLiteral("Yes \u2014 walk with me"));
     QObject::connect(yes, &QAbstractButton::clicked, &m, [this] { m.acceptOffer(); });
     row->addWidget(yes);
-    ui::Chip* no = guide::makeTextButton(QStringLiteral("No \u2014 I'll find my own way"), {}, ui::TextStyle{12},
-                                         white(0.7), QMargins(10, 8, 10, 8));
+    ui::Chip* no = ui::keepingWidth(ui::plainButton(QStringLiteral("No \u2014 I'll find my own way"), {},
+                                                    ui::text::callout, ui::white(0.7), QMargins(10, 8, 10, 8)));
     QObject::connect(no, &QAbstractButton::clicked, &m, [this] { m.declineOffer(); });
     row->addWidget(no);
     row->addStretch(1);
@@ -320,7 +317,8 @@ void ZizadoruvGuideView::Pages::buildArea() {
     QVBoxLayout* c = open(GuidePhase::Area, 12);
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    ui::Chip* notNow = guide::makeTextButton(QStringLiteral("Not now"), {}, addStyle, white(0.55), QMargins(6, 3, 6, 3));
+    ui::Chip* notNow = ui::keepingWidth(
+        ui::plainButton(QStringLiteral("Not now"), {}, addStyle, ui::white(0.55), QMargins(6, 3, 6, 3)));
     QObject::connect(notNow, &QAbstractButton::clicked, &m, [this] { m.notNow(); });
     row->addWidget(notNow);
     c->addLayout(row);
@@ -329,10 +327,10 @@ void ZizadoruvGuideView::Pages::buildArea() {
 
 void ZizadoruvGuideView::Pages::buildGoal() {
     QVBoxLayout* c = open(GuidePhase::Goal, 12);
-    goal = guide::makeField(QStringLiteral("Say it in your own words\u2026"));
+    goal = new ui::FramedField(QStringLiteral("Say it in your own words\u2026"));
     ui::onUserEdit(goal, [this](const QString& t) { m.setGoal(t); });
     c->addWidget(goal);
-    goalCaption = ui::makeLabel(QStringLiteral("OR TAKE ONE OF MINE"), captionStyle, white(0.45));
+    goalCaption = ui::makeLabel(QStringLiteral("OR TAKE ONE OF MINE"), captionStyle, ui::white(0.45));
     c->addWidget(goalCaption);
     goalPills = std::make_unique<PillRow>(6);
     c->addWidget(goalPills->widget);
@@ -353,7 +351,7 @@ void ZizadoruvGuideView::Pages::buildCadence() {
 
 void ZizadoruvGuideView::Pages::buildDays() {
     QVBoxLayout* c = open(GuidePhase::Days, 12);
-    practice = guide::makeField(QStringLiteral("The practice \u2014 e.g. \u201can hour on the work\u201d"));
+    practice = new ui::FramedField(QStringLiteral("The practice \u2014 e.g. \u201can hour on the work\u201d"));
     ui::onUserEdit(practice, [this](const QString& t) { m.setPractice(t); });
     c->addWidget(practice);
 
@@ -363,12 +361,12 @@ void ZizadoruvGuideView::Pages::buildDays() {
     counts->setSpacing(6);
     dayCounts = std::make_unique<PillRow>(6);
     counts->addWidget(dayCounts->widget);
-    counts->addWidget(ui::makeLabel(QStringLiteral("days a week"), quietStyle, white(0.5)));
+    counts->addWidget(ui::makeLabel(QStringLiteral("days a week"), quietStyle, ui::white(0.5)));
     counts->addStretch(1);
     c->addWidget(dayCountRow);
 
     c->addWidget(ui::makeLabel(QStringLiteral("WHICH DAYS? (OPTIONAL \u2014 LEAVE BLANK AND ANY DAYS COUNT)"),
-                               daysCaptionStyle, white(0.45)));
+                               daysCaptionStyle, ui::white(0.45)));
     weekdays = std::make_unique<PillRow>(5);
     c->addWidget(weekdays->widget);
     c->addWidget(buildCalendarOffer());
@@ -377,11 +375,11 @@ void ZizadoruvGuideView::Pages::buildDays() {
 
 QWidget* ZizadoruvGuideView::Pages::buildCalendarOffer() {
     auto* box = new ui::Card(nullptr, 9, 6);
-    box->setFrame(ui::Frame{white(0.04), QColor(), 8, 1});
+    box->setFrame(ui::Frame{ui::white(0.04), QColor(), 8, 1});
     calendarBox = box;
-    addToCalendar = new gate::GoldCheck(QStringLiteral("Put these days in my calendar"));
-    ui::setTextColour(addToCalendar, white(0.85));
-    addToCalendar->setFont(ui::TextStyle{12}.font());
+    addToCalendar = new ui::GoldCheck(QStringLiteral("Put these days in my calendar"));
+    ui::setTextColour(addToCalendar, ui::white(0.85));
+    addToCalendar->setFont(ui::text::callout.font());
     ui::onUserEdit(addToCalendar, [this](bool on) { m.setAddToCalendar(on); });
     box->column()->addWidget(addToCalendar);
 
@@ -389,7 +387,7 @@ QWidget* ZizadoruvGuideView::Pages::buildCalendarOffer() {
     auto* hourLine = new QHBoxLayout(hourRow);
     hourLine->setContentsMargins(0, 0, 0, 0);
     hourLine->setSpacing(6);
-    hourLine->addWidget(ui::makeLabel(QStringLiteral("at"), quietStyle, white(0.5)));
+    hourLine->addWidget(ui::makeLabel(QStringLiteral("at"), quietStyle, ui::white(0.5)));
     hours = std::make_unique<PillRow>(6);
     hourLine->addWidget(hours->widget, 1);
     box->column()->addWidget(hourRow);
@@ -398,12 +396,10 @@ QWidget* ZizadoruvGuideView::Pages::buildCalendarOffer() {
     auto* permission = new QHBoxLayout(permissionRow);
     permission->setContentsMargins(0, 0, 0, 0);
     permission->setSpacing(8);
-    permissionMessage = ui::makeLabel(QString(), smallStyle, white(0.6));
+    permissionMessage = ui::makeLabel(QString(), smallStyle, ui::white(0.6));
     permission->addWidget(permissionMessage);
-    permissionButton =
-        guide::makeTextButton(QString(), {}, smallStyle.weighted(QFont::DemiBold), gold, QMargins(8, 3, 8, 3));
-    const ui::ChipLook pill{ui::Frame{ui::withAlpha(gold, 0.12), QColor(), ui::capsule, 1}, gold, QFont::DemiBold};
-    permissionButton->setLooks(pill, pill);
+    permissionButton = ui::keepingWidth(ui::makeButton(QString(), {}, smallStyle.weighted(QFont::DemiBold),
+                                                       ui::looks::tinted(gold, 0.12), QMargins(8, 3, 8, 3)));
     QObject::connect(permissionButton, &QAbstractButton::clicked, &m, [this] { m.calendarButton(); });
     permission->addWidget(permissionButton);
     permission->addStretch(1);
@@ -416,7 +412,8 @@ void ZizadoruvGuideView::Pages::buildSteps() {
     steps = makeListRows(
         rowsColumn(c, 10), [this](int i, const QString& t) { m.setStep(i, t); }, [this](int i) { m.removeStep(i); },
         QStringLiteral("Remove this step"));
-    ui::Chip* another = makeAddButton(QStringLiteral("Another step"));
+    ui::Chip* another = ui::keepingWidth(
+        ui::plainButton(QStringLiteral("Another step"), QStringLiteral("plus"), addStyle, gold, QMargins(0, 3, 0, 3)));
     QObject::connect(another, &QAbstractButton::clicked, &m, [this] {
         m.addStep();
         focusLastRow(*steps);
@@ -427,7 +424,7 @@ void ZizadoruvGuideView::Pages::buildSteps() {
     auto* block = new QVBoxLayout(borrowBlock);
     block->setContentsMargins(0, 4, 0, 0);
     block->setSpacing(7);
-    block->addWidget(guide::makeSpeech(QStringLiteral(
+    block->addWidget(gate::makeWiz(QStringLiteral(
         "You've already written some of this down. Take any of it and I'll move it here \u2014 it won't be left "
         "on the old list.")));
     using OfferRows = ui::KeyedRows<Borrowable, guide::GuideCard, QUuid>;
@@ -455,7 +452,8 @@ void ZizadoruvGuideView::Pages::buildStop() {
         QString());
     stopSuggestions = std::make_unique<PillRow>(6);
     c->addWidget(stopSuggestions->widget);
-    ui::Chip* another = makeAddButton(QStringLiteral("Add another"));
+    ui::Chip* another = ui::keepingWidth(
+        ui::plainButton(QStringLiteral("Add another"), QStringLiteral("plus"), addStyle, gold, QMargins(0, 3, 0, 3)));
     QObject::connect(another, &QAbstractButton::clicked, &m, [this] {
         m.addStop();
         focusLastRow(*stops);
@@ -467,17 +465,18 @@ void ZizadoruvGuideView::Pages::buildStop() {
 void ZizadoruvGuideView::Pages::buildReview() {
     QVBoxLayout* c = open(GuidePhase::Review, 12);
     planCard = new ui::Card(nullptr, 10, 6);
-    planCard->setFrame(ui::Frame{white(0.04), ui::withAlpha(goldDim, 0.28), 9, 1});
+    planCard->setFrame(ui::Frame{ui::white(0.04), ui::withAlpha(goldDim, 0.28), 9, 1});
     c->addWidget(planCard);
 
     previewButtons = new QWidget;
     auto* buttons = new QHBoxLayout(previewButtons);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(10);
-    write = guide::makeCapsule(QStringLiteral("Write it down"));
+    write = new gate::CommitButton(QStringLiteral("Write it down"));
     QObject::connect(write, &QAbstractButton::clicked, &m, [this] { m.writeItDown(); });
     buttons->addWidget(write);
-    ui::Chip* back = guide::makeTextButton(QStringLiteral("Back"), {}, ui::TextStyle{12}, white(0.6), QMargins(0, 8, 0, 8));
+    ui::Chip* back = ui::keepingWidth(
+        ui::plainButton(QStringLiteral("Back"), {}, ui::text::callout, ui::white(0.6), QMargins(0, 8, 0, 8)));
     QObject::connect(back, &QAbstractButton::clicked, &m, [this] { m.reviewBack(); });
     buttons->addWidget(back);
     buttons->addStretch(1);
@@ -486,9 +485,9 @@ void ZizadoruvGuideView::Pages::buildReview() {
     unbound = ui::makeWrappingLabel(
         QStringLiteral("The realm wouldn't take another road just now, so your list is on the desktop unbound "
                        "\u2014 walk it from the ledger when there's room."),
-        quietStyle, white(0.6));
+        quietStyle, ui::white(0.6));
     c->addWidget(unbound);
-    setOut = guide::makeCapsule(QStringLiteral("Set out"));
+    setOut = new gate::CommitButton(QStringLiteral("Set out"));
     QObject::connect(setOut, &QAbstractButton::clicked, &m, [this] { m.setOut(); });
     c->addWidget(setOut, 0, Qt::AlignLeft);
 }
@@ -533,7 +532,7 @@ void ZizadoruvGuideView::Pages::showCadence(const GuideInterviewState& s) {
         guide::GuideCard* card = cadences[i];
         card->setTexts(c.title, c.subtitle);
         card->setSymbol(c.selected ? QStringLiteral("largecircle.fill.circle") : QStringLiteral("circle"),
-                        c.selected ? gold : white(0.35));
+                        c.selected ? gold : ui::white(0.35));
         card->setFrame(cadenceFrame(c.selected));
     }
 }
@@ -572,7 +571,7 @@ void ZizadoruvGuideView::Pages::showReview(const GuideInterviewState& s) {
             bullet->addWidget(new ui::SymbolView(QStringLiteral("diamond.fill"), 4, ui::withAlpha(goldDim, 0.7)));
             bullet->addStretch(1);
             h->addLayout(bullet);
-            h->addWidget(ui::makeWrappingLabel(line, ui::TextStyle{12}, white(0.85)), 1);
+            h->addWidget(ui::makeWrappingLabel(line, ui::text::callout, ui::white(0.85)), 1);
             planCard->column()->addWidget(row);
         }
     }
@@ -622,11 +621,11 @@ QWidget* ZizadoruvGuideView::buildHeader() {
                                    ui::TextStyle{9.5, QFont::DemiBold, ui::Design::Default, false, 1.6},
                                    ui::withAlpha(gold, 0.8)));
     names->addWidget(ui::makeLabel(QStringLiteral("your guide through the realm"),
-                                   ui::TextStyle{11, QFont::Normal, ui::Design::Serif, true}, white(0.5)));
+                                   ui::TextStyle{11, QFont::Normal, ui::Design::Serif, true}, ui::white(0.5)));
     names->addStretch(1);
     row->addLayout(names);
     row->addStretch(1);
-    counter_ = ui::makeLabel(QString(), ui::TextStyle{10, QFont::Normal, ui::Design::Monospaced}, white(0.35));
+    counter_ = ui::makeLabel(QString(), ui::text::counter, ui::white(0.35));
     counter_->setObjectName(QStringLiteral("counter"));
     row->addWidget(counter_, 0, Qt::AlignTop);
     return header;

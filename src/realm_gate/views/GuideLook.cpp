@@ -11,45 +11,9 @@
 namespace nb::guide {
 
 namespace {
-constexpr ui::TextStyle pillStyle{11.5};
 constexpr ui::TextStyle onwardStyle{12.5, QFont::DemiBold};
 constexpr int onwardGap = 5;
 }  // namespace
-
-QLabel* makeSpeech(const QString& text, QWidget* parent) { return gate::makeWiz(text, parent); }
-
-gate::GateField* makeField(const QString& placeholder, QWidget* parent) {
-    return new gate::GateField(placeholder, parent);
-}
-
-ui::Chip* makePill(const QString& title, bool selected, QWidget* parent) {
-    auto* pill = new ui::Chip(title, {}, pillStyle, parent);
-    const auto [on, off] = ui::Chip::goldLooks();
-    pill->setLooks(on, off);
-    pill->setPadding(QMargins(10, 5, 10, 5));
-    pill->setSelected(selected);
-    return pill;
-}
-
-ui::Chip* makeTextButton(const QString& title, const QString& symbol, const ui::TextStyle& style, const QColor& colour,
-                         const QMargins& padding, QWidget* parent) {
-    auto* button = new ui::Chip(title, symbol, style, parent);
-    const auto [on, off] = ui::Chip::plainLooks(colour);
-    button->setLooks(on, off);
-    button->setPadding(padding);
-    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    return button;
-}
-
-ui::Chip* makeRemoveButton(QWidget* parent) {
-    // A 12-point symbol centred in a 20-point square: 4 points all round.
-    ui::Chip* button = makeTextButton({}, QStringLiteral("xmark.circle"), ui::TextStyle{12}, gate::colour::white(0.35),
-                                      QMargins(4, 4, 4, 4), parent);
-    button->setFixedSize(20, 20);
-    return button;
-}
-
-gate::CommitButton* makeCapsule(const QString& title, QWidget* parent) { return new gate::CommitButton(title, {}, parent); }
 
 // ---- Onward ----------------------------------------------------------------------------------------------
 
@@ -63,11 +27,11 @@ OnwardButton::OnwardButton(QWidget* parent) : QAbstractButton(parent) {
 
 ui::Frame OnwardButton::frame() const {
     const bool on = isEnabled();
-    return ui::Frame{ui::withAlpha(gate::colour::gold, on ? 0.2 : 0.06), ui::withAlpha(gate::colour::gold, on ? 0.5 : 0.18),
-                     ui::capsule, 1};
+    return ui::Frame{ui::withAlpha(ui::palette::gold, on ? 0.2 : 0.06),
+                     ui::withAlpha(ui::palette::gold, on ? 0.5 : 0.18), ui::capsule, 1};
 }
 
-QColor OnwardButton::textColour() const { return ui::withAlpha(gate::colour::gold, isEnabled() ? 1.0 : 0.35); }
+QColor OnwardButton::textColour() const { return ui::withAlpha(ui::palette::gold, isEnabled() ? 1.0 : 0.35); }
 
 QSize OnwardButton::sizeHint() const {
     const QFontMetricsF m(font());

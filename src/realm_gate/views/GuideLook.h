@@ -1,8 +1,8 @@
 #pragma once
-// The guide's look, on the gate's style kit: the Zizadoruv's portrait and spoken lines, the field,
-// the pill, the plain text buttons, the Onward capsule and the cards (area tiles, rhythm cards and
-// borrow offers). The palette is the realm's gold and dim gold; the portrait and its hat are the UI
-// kit's (ui/Portrait.h). Every element keeps what it shows readable, so tests check properties.
+// The guide's own pieces, on the gate's style kit: the Onward capsule and the cards (area tiles,
+// rhythm cards and borrow offers). Its spoken lines, fields and capsules are the gate's; its pill and
+// plain buttons are the UI kit's (ui/Buttons.h), as are the portrait and its hat (ui/Portrait.h).
+// Every element keeps what it shows readable, so tests check properties.
 
 #include "realm_gate/views/GateStyle.h"
 #include "ui/Portrait.h"
@@ -15,26 +15,6 @@ class SymbolView;
 }
 
 namespace nb::guide {
-
-// The spoken line (`GuideSpeech`): 13.5-point italic serif, white at 92 %, growing in height as it wraps.
-QLabel* makeSpeech(const QString& text, QWidget* parent = nullptr);
-
-// The one-line field (`GuideField`): 13 points, white at 92 %, on the framed rounded rectangle.
-gate::GateField* makeField(const QString& placeholder, QWidget* parent = nullptr);
-
-// The pill (`GuidePill`): 11.5 points, semibold on gold when selected, regular on white at 5 % when
-// not, padded 10 by 5 either way. Its owner sets selected() from the state it shows.
-ui::Chip* makePill(const QString& title, bool selected = false, QWidget* parent = nullptr);
-
-// A button of plain text (and a leading symbol), without a frame.
-ui::Chip* makeTextButton(const QString& title, const QString& symbol, const ui::TextStyle& style, const QColor& colour,
-                         const QMargins& padding, QWidget* parent = nullptr);
-
-// A row's remove button: "xmark.circle" at 12 points, white at 35 %, in a 20-point square.
-ui::Chip* makeRemoveButton(QWidget* parent = nullptr);
-
-// The guide's capsule of a phase's main action ("Yes — walk with me", "Write it down", "Set out").
-gate::CommitButton* makeCapsule(const QString& title, QWidget* parent = nullptr);
 
 // "Onward" with its arrow: gold capsule; disabled it fades to 6 %, 18 % and 35 % and ignores clicks.
 class OnwardButton : public QAbstractButton {

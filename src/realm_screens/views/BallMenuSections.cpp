@@ -20,7 +20,7 @@ namespace {
 
 const ui::TextStyle rowText{11.5};
 const QMargins rowPadding(8, 4, 8, 4);
-const ui::Frame rowPlate{white(0.04), QColor(), 6};
+const ui::Frame rowPlate{ui::white(0.04), QColor(), 6};
 
 QVBoxLayout* sectionColumn(QWidget* section) {
     auto* column = new QVBoxLayout(section);
@@ -35,7 +35,7 @@ QVBoxLayout* sectionColumn(QWidget* section) {
 class BallMenuView::StageRowButton : public PlateButton {
 public:
     explicit StageRowButton(QWidget* parent) : PlateButton(rowPlate, rowPadding, 6, parent) {
-        name_ = ui::makeLabel({}, rowText, white(0.8), this);
+        name_ = ui::makeLabel({}, rowText, ui::white(0.8), this);
         tag_ = ui::makeLabel(frontier, {9}, gold(0.6), this);
         row()->addWidget(name_);
         row()->addStretch(1);
@@ -44,7 +44,7 @@ public:
     void setRow(const BallMenuState::StageRow& r) {
         scene_ = r.scene;
         name_->setText(r.title);
-        ui::setTextColour(name_, r.frontier ? gold() : white(0.8));
+        ui::setTextColour(name_, r.frontier ? gold() : ui::white(0.8));
         tag_->setVisible(r.frontier);
     }
     int scene() const { return scene_; }
@@ -59,7 +59,7 @@ private:
 class BallMenuView::ListRowButton : public PlateButton {
 public:
     explicit ListRowButton(QWidget* parent) : PlateButton(rowPlate, rowPadding, 6, parent) {
-        title_ = new ui::TruncatingLabel({}, rowText, white(0.85), this);
+        title_ = new ui::TruncatingLabel({}, rowText, ui::white(0.85), this);
         row()->addWidget(title_, 1);
     }
     void setRow(const BallMenuState::ListRow& r) {
@@ -79,14 +79,13 @@ public:
     ShelfRow(BallMenuModel& model, QWidget* parent) : QWidget(parent) {
         auto* line = new QHBoxLayout(this);
         line->setContentsMargins(rowPadding);
-        title_ = new ui::TruncatingLabel({}, rowText, white(0.75), this);
+        title_ = new ui::TruncatingLabel({}, rowText, ui::white(0.75), this);
         line->addWidget(title_, 1);
         line->addWidget(action(reopen, reopenTooltip, {10.5, QFont::DemiBold}, gold(), [&model, this] {
             model.reopen(row_.note, false);
         }));
-        line->addWidget(action(startOver, startOverTooltip, {10.5}, white(0.55), [&model, this] {
-            model.reopen(row_.note, true);
-        }));
+        line->addWidget(action(startOver, startOverTooltip, ui::text::note, ui::white(0.55),
+                               [&model, this] { model.reopen(row_.note, true); }));
     }
     void setRow(const BallMenuState::ListRow& r) {
         row_ = r;
@@ -120,7 +119,7 @@ QWidget* BallMenuView::buildTravel() {
     auto* section = new QWidget;
     section->setObjectName(QStringLiteral("travel"));
     QVBoxLayout* column = sectionColumn(section);
-    noCampaign_ = ui::makeWrappingLabel(ballMenu::noCampaign, {11}, white(0.5), section);
+    noCampaign_ = ui::makeWrappingLabel(ballMenu::noCampaign, ui::text::subheadline, ui::white(0.5), section);
     column->addWidget(noCampaign_);
     valley_ = new PlateButton({}, rowPadding, 0, section);
     valley_->setObjectName(QStringLiteral("valley"));
@@ -149,10 +148,12 @@ QWidget* BallMenuView::buildSideQuests() {
     QVBoxLayout* column = sectionColumn(section);
     nothingUnbound_ = new QWidget(section);
     QVBoxLayout* empty = sectionColumn(nothingUnbound_);
-    empty->addWidget(ui::makeWrappingLabel(ballMenu::nothingUnbound, {11}, white(0.5), nothingUnbound_));
+    empty->addWidget(
+        ui::makeWrappingLabel(ballMenu::nothingUnbound, ui::text::subheadline, ui::white(0.5), nothingUnbound_));
     auto* write = new PlateButton({gold(0.12), QColor(), ui::capsule}, QMargins(9, 4, 9, 4), 0, nothingUnbound_);
     write->setObjectName(QStringLiteral("writeChecklist"));
-    write->row()->addWidget(ui::makeLabel(writeChecklist, {11, QFont::DemiBold}, gold(), write));
+    write->row()->addWidget(
+        ui::makeLabel(writeChecklist, ui::text::subheadline.weighted(QFont::DemiBold), gold(), write));
     write->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(write, &QAbstractButton::clicked, this, [this] { model_.writeChecklist(); });
     empty->addWidget(write, 0, Qt::AlignLeft);
@@ -175,7 +176,7 @@ QWidget* BallMenuView::buildShelf() {
     auto* section = new QWidget;
     section->setObjectName(QStringLiteral("shelf"));
     QVBoxLayout* column = sectionColumn(section);
-    shelfEmpty_ = ui::makeWrappingLabel(ballMenu::shelfEmpty, {11}, white(0.5), section);
+    shelfEmpty_ = ui::makeWrappingLabel(ballMenu::shelfEmpty, ui::text::subheadline, ui::white(0.5), section);
     column->addWidget(shelfEmpty_);
     shelfRows_ = std::make_unique<ui::KeyedRows<BallMenuState::ListRow, ShelfRow, QUuid>>(
         column,

@@ -39,20 +39,20 @@ protected:
 
 // The small tracked capitals above a group (SmallLabel).
 QLabel* smallLabel(const QString& text, QWidget* parent) {
-    return ui::makeLabel(text, {9, QFont::DemiBold, ui::Design::Default, false, 1.4}, white(0.5), parent);
+    return ui::makeLabel(text, {9, QFont::DemiBold, ui::Design::Default, false, 1.4}, ui::white(0.5), parent);
 }
 
 // A main-menu row: the symbol in a 20-point frame, the title over the wrapping subtitle.
 PlateButton* sectionRow(const SectionRow& row, QWidget* parent) {
-    auto* button = new PlateButton({white(0.05), QColor(), 8}, QMargins(10, 10, 10, 10), 10, parent);
+    auto* button = new PlateButton({ui::white(0.05), QColor(), 8}, QMargins(10, 10, 10, 10), 10, parent);
     button->setObjectName(QStringLiteral("section.") + row.title);
     QWidget* symbol = makeSymbol(QString::fromLatin1(row.symbol), 13, gold(), button);
     symbol->setFixedWidth(20);
     button->row()->addWidget(symbol);
     auto* text = new QVBoxLayout;
     text->setSpacing(1);
-    text->addWidget(ui::makeLabel(row.title, {12.5, QFont::DemiBold}, Qt::white, button));
-    text->addWidget(ui::makeWrappingLabel(row.subtitle, {10}, white(0.5), button));
+    text->addWidget(ui::makeLabel(row.title, ui::text::cardTitle, Qt::white, button));
+    text->addWidget(ui::makeWrappingLabel(row.subtitle, ui::text::caption, ui::white(0.5), button));
     button->row()->addLayout(text, 1);
     return button;
 }
@@ -64,9 +64,9 @@ PlateButton* outLink(const LinkRow& link, QWidget* parent) {
     QWidget* symbol = makeSymbol(QString::fromLatin1(link.symbol), 10, gold(0.7), button);
     symbol->setFixedWidth(16);
     button->row()->addWidget(symbol);
-    button->row()->addWidget(ui::makeLabel(link.title, {11}, white(0.7), button));
+    button->row()->addWidget(ui::makeLabel(link.title, ui::text::subheadline, ui::white(0.7), button));
     button->row()->addStretch(1);
-    button->row()->addWidget(makeSymbol(QStringLiteral("arrow.up.forward"), 8, white(0.3), button));
+    button->row()->addWidget(makeSymbol(QStringLiteral("arrow.up.forward"), 8, ui::white(0.3), button));
     return button;
 }
 
@@ -120,7 +120,7 @@ QWidget* BallMenuView::buildHeader() {
     auto* close = new PlateButton({}, QMargins(), 0, header);
     close->setObjectName(QStringLiteral("close"));
     close->setFixedSize(20, 20);
-    close->row()->addWidget(makeSymbol(QStringLiteral("chevron.left"), 9, white(0.5), close), 0, Qt::AlignCenter);
+    close->row()->addWidget(makeSymbol(QStringLiteral("chevron.left"), 9, ui::white(0.5), close), 0, Qt::AlignCenter);
     ui::setPlainToolTip(close, closeTooltip);
     connect(close, &QAbstractButton::clicked, this, [this] { model_.close(); });
     row->addWidget(close);
@@ -154,12 +154,12 @@ QWidget* BallMenuView::buildMainPage() {
 QWidget* BallMenuView::buildCampaignCard(QWidget* parent) {
     auto* card = new ui::Card(parent, 10, 4);
     card->setObjectName(QStringLiteral("campaignCard"));
-    card->setFrame({white(0.03), gold(0.14), 10, 1});
+    card->setFrame({ui::white(0.03), gold(0.14), 10, 1});
     card->column()->addWidget(smallLabel(campaignLabel, card));
-    stageLine_ = new ui::TruncatingLabel({}, {11}, white(0.8), card);
+    stageLine_ = new ui::TruncatingLabel({}, ui::text::subheadline, ui::white(0.8), card);
     stageLine_->setObjectName(QStringLiteral("stageLine"));
     card->column()->addWidget(stageLine_);
-    mannaLine_ = ui::makeLabel({}, {10.5}, gold(0.75), card);
+    mannaLine_ = ui::makeLabel({}, ui::text::note, gold(0.75), card);
     mannaLine_->setObjectName(QStringLiteral("mannaLine"));
     card->column()->addWidget(mannaLine_);
     return card;
@@ -186,7 +186,7 @@ QWidget* BallMenuView::buildLowerLinks(QWidget* parent) {
     auto* names = new QVBoxLayout;
     names->setSpacing(1);
     names->addWidget(ui::makeLabel(ballMenu::wiz, {11, QFont::Bold, ui::Design::Default, false, 1.2}, gold(), wiz));
-    names->addWidget(ui::makeLabel(askZizadoruv, {9.5}, white(0.5), wiz));
+    names->addWidget(ui::makeLabel(askZizadoruv, {9.5}, ui::white(0.5), wiz));
     wiz->row()->addLayout(names);
     wiz->row()->addStretch(1);
     connect(wiz, &QAbstractButton::clicked, this, [this] { model_.askZizadoruv(); });
@@ -214,8 +214,8 @@ QWidget* BallMenuView::buildSectionPage() {
 
     auto* back = new PlateButton({}, QMargins(0, 3, 8, 3), 4, page);
     back->setObjectName(QStringLiteral("back"));
-    back->row()->addWidget(makeSymbol(QStringLiteral("chevron.left"), 10.5, white(0.6), back));
-    back->row()->addWidget(ui::makeLabel(ballMenu::back, {10.5}, white(0.6), back));
+    back->row()->addWidget(makeSymbol(QStringLiteral("chevron.left"), 10.5, ui::white(0.6), back));
+    back->row()->addWidget(ui::makeLabel(ballMenu::back, ui::text::note, ui::white(0.6), back));
     back->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(back, &QAbstractButton::clicked, this, [this] { model_.go(std::nullopt); });
     column->addWidget(back, 0, Qt::AlignLeft);

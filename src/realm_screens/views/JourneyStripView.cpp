@@ -33,7 +33,7 @@ CircleLook circleLook(JourneyStop::Look look) {
     case JourneyStop::Look::current: return {gold(0.25), gold(), 1.5, 12};
     case JourneyStop::Look::pending: break;
     }
-    return {white(0.10), gold(0.25), 1, 8};
+    return {ui::white(0.10), gold(0.25), 1, 8};
 }
 
 const char* lookName(JourneyStop::Look look) {
@@ -104,7 +104,7 @@ void JourneyStopButton::paintEvent(QPaintEvent*) {
 JourneyMapView::JourneyMapView(JourneyStripModel& model, QWidget* parent)
     : ui::Card(parent, 10, 0), model_(model) {
     setObjectName(QStringLiteral("journeyStrip"));
-    setFrame({white(0.04), gold(0.22), 10, 1});
+    setFrame({ui::white(0.04), gold(0.22), 10, 1});
     roadCard_ = buildRoadCard();
     emptyCard_ = buildEmptyCard();
     column()->addWidget(roadCard_);
@@ -122,7 +122,7 @@ QWidget* JourneyMapView::buildRoadCard() {
     column->setSpacing(6);
 
     auto* titleRow = new QHBoxLayout;
-    title_ = new ui::TruncatingLabel({}, {12, QFont::DemiBold}, Qt::white, card);
+    title_ = new ui::TruncatingLabel({}, ui::text::callout.weighted(QFont::DemiBold), Qt::white, card);
     title_->setObjectName(QStringLiteral("title"));
     counts_ = ui::makeLabel({}, {10.5, QFont::Normal, ui::Design::Monospaced}, gold(0.8), card);
     counts_->setObjectName(QStringLiteral("counts"));
@@ -165,7 +165,7 @@ QWidget* JourneyMapView::buildRoadCard() {
     auto* placeRow = new QHBoxLayout;
     placeRow->setSpacing(6);
     placeRow->addWidget(makeSymbol(QStringLiteral("location.fill"), 8, gold(0.7), card));
-    place_ = new ui::TruncatingLabel({}, {10.5}, white(0.75), card);
+    place_ = new ui::TruncatingLabel({}, ui::text::note, ui::white(0.75), card);
     place_->setObjectName(QStringLiteral("place"));
     placeRow->addWidget(place_, 1);
     column->addLayout(placeRow);
@@ -187,10 +187,10 @@ QWidget* JourneyMapView::buildEmptyCard() {
     auto* head = new QHBoxLayout;
     head->setSpacing(6);
     head->addWidget(makeSymbol(QStringLiteral("map"), 11, gold(0.7), card));
-    head->addWidget(ui::makeLabel(emptyTitle, {12, QFont::DemiBold}, Qt::white, card));
+    head->addWidget(ui::makeLabel(emptyTitle, ui::text::callout.weighted(QFont::DemiBold), Qt::white, card));
     head->addStretch(1);
     column->addLayout(head);
-    column->addWidget(ui::makeWrappingLabel(emptyLine, {10.5}, white(0.55), card));
+    column->addWidget(ui::makeWrappingLabel(emptyLine, ui::text::note, ui::white(0.55), card));
     PlateButton* gate = makeArrowPill(openGate, card);
     gate->setObjectName(QStringLiteral("openGate"));
     connect(gate, &QAbstractButton::clicked, this, [this] { model_.openGate(); });

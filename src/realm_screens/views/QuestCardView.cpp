@@ -41,7 +41,7 @@ ui::GoldCheck* goldToggle(const QString& label, const QString& name) {
 
 // A header button: a symbol on a small white disc.
 ui::Chip* headerButton(const QString& symbol, const QString& name, const QString& tip) {
-    ui::Chip* button = symbolButton(symbol, 12, whiteAt(0.75), 26, whiteAt(0.08));
+    ui::Chip* button = ui::symbolButton(symbol, 12, ui::white(0.75), 26, ui::white(0.08));
     button->setObjectName(name);
     ui::setPlainToolTip(button, tip);
     return button;
@@ -52,12 +52,12 @@ ui::Chip* headerButton(const QString& symbol, const QString& name, const QString
 QuestCardView::QuestCardView(const QuestLedgerServices& services, QUuid questID, QWidget* parent)
     : ui::Card(parent, 12, 10), services_(services), model_(services, questID) {
     setObjectName(QStringLiteral("questCard"));
-    setFrame(ui::Frame{whiteAt(0.045), ui::withAlpha(bronze, 0.28), 12, 1});
+    setFrame(ui::Frame{ui::white(0.045), ui::withAlpha(ui::palette::goldDim, 0.28), 12, 1});
     column()->addWidget(buildHeader());
     column()->addWidget(buildStrip());
     auto* progressRow = new QWidget;
     rowOf(progressRow, 0)->addStretch(1);
-    progress_ = ui::makeLabel({}, progressText, whiteAt(0.7), progressRow);
+    progress_ = ui::makeLabel({}, progressText, ui::white(0.7), progressRow);
     progress_->setObjectName(QStringLiteral("progress"));
     progressRow->layout()->addWidget(progress_);
     column()->addWidget(progressRow);
@@ -82,9 +82,9 @@ QWidget* QuestCardView::buildHeader() {
     QHBoxLayout* row = rowOf(header, 6);
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
-    title_ = new ui::TruncatingLabel({}, titleText, white);
+    title_ = new ui::TruncatingLabel({}, titleText, QColor(Qt::white));
     title_->setObjectName(QStringLiteral("title"));
-    sceneName_ = new ui::TruncatingLabel({}, placeText, goldAt(0.8));
+    sceneName_ = new ui::TruncatingLabel({}, placeText, ui::withAlpha(ui::palette::gold, 0.8));
     sceneName_->setObjectName(QStringLiteral("sceneName"));
     names->addWidget(title_);
     names->addWidget(sceneName_);
@@ -101,7 +101,9 @@ QWidget* QuestCardView::buildHeader() {
 }
 
 QWidget* QuestCardView::buildStrip() {
-    auto* strip = new FramedButton(ui::Frame{goldAt(0.10), goldAt(0.35), 9, 1}, QMargins(10, 8, 10, 8), 8);
+    auto* strip = new FramedButton(
+        ui::Frame{ui::withAlpha(ui::palette::gold, 0.10), ui::withAlpha(ui::palette::gold, 0.35), 9, 1},
+        QMargins(10, 8, 10, 8), 8);
     strip->setObjectName(QStringLiteral("journeyStrip"));
     strip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     ui::setPlainToolTip(strip, QStringLiteral("Show your place on the map — the next step breathes there"));
@@ -109,15 +111,15 @@ QWidget* QuestCardView::buildStrip() {
     auto* column = new QVBoxLayout(lines);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(1);
-    nextLine_ = new ui::TruncatingLabel({}, ui::TextStyle{12.5, QFont::DemiBold}, white);
+    nextLine_ = new ui::TruncatingLabel({}, ui::text::cardTitle, QColor(Qt::white));
     nextLine_->setObjectName(QStringLiteral("nextLine"));
-    stepLine_ = ui::makeLabel({}, ui::TextStyle{10}, goldAt(0.7));
+    stepLine_ = ui::makeLabel({}, ui::text::caption, ui::withAlpha(ui::palette::gold, 0.7));
     stepLine_->setObjectName(QStringLiteral("stepLine"));
     column->addWidget(nextLine_);
     column->addWidget(stepLine_);
-    strip->add(new ui::SymbolView(QStringLiteral("arrow.forward.circle.fill"), 15, gold));
+    strip->add(new ui::SymbolView(QStringLiteral("arrow.forward.circle.fill"), 15, ui::palette::gold));
     strip->add(lines, 1);
-    strip->add(new ui::SymbolView(QStringLiteral("chevron.right"), 11, whiteAt(0.4)));
+    strip->add(new ui::SymbolView(QStringLiteral("chevron.right"), 11, ui::white(0.4)));
     connect(strip, &QAbstractButton::clicked, this, [this] { model_.showMap(); });
     strip_ = strip;
     return strip;
@@ -155,19 +157,19 @@ QWidget* QuestCardView::buildDeadlineRow(const DateContext& dates) {
 
 QWidget* QuestCardView::buildRewardRow() {
     auto* plate = new ui::Card(nullptr, 0, 0);
-    plate->setFrame(ui::Frame{whiteAt(0.05), {}, 7, 0});
+    plate->setFrame(ui::Frame{ui::white(0.05), {}, 7, 0});
     auto* inner = new QWidget;
     QHBoxLayout* row = rowOf(inner, 8, QMargins(8, 6, 8, 6));
-    row->addWidget(new ui::SymbolView(QStringLiteral("gift"), 11, goldAt(0.7)));
+    row->addWidget(new ui::SymbolView(QStringLiteral("gift"), 11, ui::withAlpha(ui::palette::gold, 0.7)));
     reward_ = new QLineEdit;
     reward_->setObjectName(QStringLiteral("reward"));
     reward_->setFrame(false);
     reward_->setPlaceholderText(QStringLiteral("Reward when it's done…"));
-    reward_->setFont(ui::TextStyle{12}.font());
+    reward_->setFont(ui::text::callout.font());
     QPalette p = reward_->palette();
     p.setColor(QPalette::Base, Qt::transparent);
-    p.setColor(QPalette::Text, whiteAt(0.85));
-    p.setColor(QPalette::PlaceholderText, whiteAt(0.35));
+    p.setColor(QPalette::Text, ui::white(0.85));
+    p.setColor(QPalette::PlaceholderText, ui::white(0.35));
     reward_->setPalette(p);
     ui::onUserEdit(reward_, [this](const QString& t) { model_.setRewardDraft(t); });
     connect(reward_, &QLineEdit::returnPressed, this, [this] { model_.commitReward(); });
@@ -181,8 +183,8 @@ QWidget* QuestCardView::buildHideRow() {
     QHBoxLayout* row = rowOf(box, 8);
     hidden_ = goldToggle(QStringLiteral("Hide on desktop"), QStringLiteral("hideOnDesktop"));
     ui::onUserEdit(hidden_, [this](bool on) { model_.setHiddenOnDesktop(on); });
-    auto* tag = new ui::Capsule(QStringLiteral("set aside"), ui::TextStyle{9.5, QFont::DemiBold}, goldAt(0.8),
-                                ui::Frame{goldAt(0.12), {}, ui::capsule, 0});
+    auto* tag = new ui::Capsule(QStringLiteral("set aside"), ui::text::tag, ui::withAlpha(ui::palette::gold, 0.8),
+                                ui::Frame{ui::withAlpha(ui::palette::gold, 0.12), {}, ui::capsule, 0});
     tag->setObjectName(QStringLiteral("setAside"));
     setAside_ = tag;
     row->addWidget(hidden_);
@@ -194,7 +196,7 @@ QWidget* QuestCardView::buildHideRow() {
 QWidget* QuestCardView::buildFoldRow() {
     auto* box = new QWidget;
     QHBoxLayout* row = rowOf(box, 6);
-    ui::Chip* ask = textButton(QStringLiteral("Fold this map"), foldText, whiteAt(0.5), foldPadding);
+    ui::Chip* ask = textButton(QStringLiteral("Fold this map"), foldText, ui::white(0.5), foldPadding);
     ask->setObjectName(QStringLiteral("foldThisMap"));
     ui::setPlainToolTip(ask, QStringLiteral("Fold this map away — the note itself is kept"));
     connect(ask, &ui::Chip::clicked, this, [this] { model_.askFold(); });
@@ -203,14 +205,15 @@ QWidget* QuestCardView::buildFoldRow() {
     foldQuestion_ = new QWidget;
     QHBoxLayout* question = rowOf(foldQuestion_, 6);
     // The question wraps rather than widening the card in a narrow ledger.
-    QLabel* asked = ui::makeWrappingLabel(QStringLiteral("Fold this map away? The note itself is kept."), foldText,
-                                          whiteAt(0.6));
+    QLabel* asked =
+        ui::makeWrappingLabel(QStringLiteral("Fold this map away? The note itself is kept."), foldText, ui::white(0.6));
     asked->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     question->addWidget(asked, 1);
-    ui::Chip* fold = textButton(QStringLiteral("Fold it away"), foldText.weighted(QFont::DemiBold), gold, foldPadding);
+    ui::Chip* fold =
+        textButton(QStringLiteral("Fold it away"), foldText.weighted(QFont::DemiBold), ui::palette::gold, foldPadding);
     fold->setObjectName(QStringLiteral("foldItAway"));
     connect(fold, &ui::Chip::clicked, this, [this] { model_.foldAway(); });
-    ui::Chip* keep = textButton(QStringLiteral("Keep walking"), foldText, whiteAt(0.7), foldPadding);
+    ui::Chip* keep = textButton(QStringLiteral("Keep walking"), foldText, ui::white(0.7), foldPadding);
     keep->setObjectName(QStringLiteral("keepWalking"));
     connect(keep, &ui::Chip::clicked, this, [this] { model_.keepWalking(); });
     question->addWidget(fold);

@@ -5,28 +5,10 @@
 
 namespace nb::ledger {
 
-QColor whiteAt(double alpha) { return ui::withAlpha(white, alpha); }
-QColor goldAt(double alpha) { return ui::withAlpha(gold, alpha); }
-
-ui::Chip* symbolButton(const QString& symbol, double points, const QColor& colour, int side, const QColor& disc) {
-    const ui::TextStyle style{points};
-    auto* button = new ui::Chip({}, symbol, style);
-    const ui::ChipLook look{ui::Frame{disc, QColor(), ui::capsule, 0}, colour};
-    button->setLooks(look, look);
-    const int inset = (side - style.pixelSize()) / 2;
-    button->setPadding(QMargins(inset, 0, 0, 0));  // the symbol is centred vertically by the chip
-    button->setFixedSize(side, side);
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
-
 ui::Chip* textButton(const QString& title, const ui::TextStyle& style, const QColor& colour, const QMargins& padding,
                      const ui::Frame& frame) {
-    auto* button = new ui::Chip(title, {}, style);
-    const ui::ChipLook look{frame, colour, style.weight};
-    button->setLooks(look, look);
-    button->setPadding(padding);
-    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    ui::Chip* button =
+        ui::keepingWidth(ui::makeButton(title, {}, style, ui::ChipLook{frame, colour, style.weight}, padding));
     button->setFocusPolicy(Qt::NoFocus);
     return button;
 }

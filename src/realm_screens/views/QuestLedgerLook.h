@@ -1,7 +1,9 @@
 #pragma once
-// The Quest Ledger's small shared pieces: its colours and its plain buttons (a symbol in a square
-// or circle, a text on a padded or filled shape), each a kit chip whose whole shape is the hit area.
+// The Quest Ledger's own buttons: a text on a padded or filled shape, and a frame around a row of
+// widgets; the whole shape is the hit area, and neither takes the focus from the panel. Its colours,
+// symbol buttons and plain buttons are the UI kit's (ui/Theme.h, ui/Buttons.h).
 
+#include "ui/Buttons.h"
 #include "ui/Surfaces.h"
 #include "ui/Theme.h"
 
@@ -11,20 +13,8 @@ class QHBoxLayout;
 
 namespace nb::ledger {
 
-inline const QColor gold = ui::palette::gold;
-inline const QColor bronze = ui::palette::goldDim;
-inline const QColor white = QColor(255, 255, 255);
-// The panel's opaque background.
-inline const QColor panelBackground = ui::palette::parchment;
-
-// White at an opacity.
-QColor whiteAt(double alpha);
-// The gold at an opacity.
-QColor goldAt(double alpha);
-
-// A symbol of `points` in `colour`, centred in a side × side square (on a circle of `disc` when given).
-ui::Chip* symbolButton(const QString& symbol, double points, const QColor& colour, int side, const QColor& disc = {});
-// A text of the style in `colour`, padded, on the frame (none by default).
+// A text of the style (and its weight) in `colour`, padded, on the frame (none by default); it keeps
+// its width.
 ui::Chip* textButton(const QString& title, const ui::TextStyle& style, const QColor& colour, const QMargins& padding,
                      const ui::Frame& frame = {});
 

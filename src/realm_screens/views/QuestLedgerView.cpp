@@ -18,16 +18,17 @@ class BindCandidateRow : public ui::Card {
 public:
     BindCandidateRow(QuestLedger& ledger, QUuid noteID) : ui::Card(nullptr, 0, 0) {
         setObjectName(QStringLiteral("bindCandidate"));
-        setFrame(ui::Frame{whiteAt(0.04), {}, 8, 0});
+        setFrame(ui::Frame{ui::white(0.04), {}, 8, 0});
         auto* inner = new QWidget;
         auto* row = new QHBoxLayout(inner);
         row->setContentsMargins(10, 7, 10, 7);
         row->setSpacing(8);
-        title_ = new ui::TruncatingLabel({}, ui::TextStyle{12.5}, whiteAt(0.85));
+        title_ = new ui::TruncatingLabel({}, ui::TextStyle{12.5}, ui::white(0.85));
         title_->setObjectName(QStringLiteral("noteTitle"));
-        ui::Chip* walk = textButton(QStringLiteral("Walk this list"), ui::TextStyle{11, QFont::DemiBold},
-                                    ui::rgb(1.0, 0.88, 0.68), QMargins(10, 4, 10, 4),
-                                    ui::Frame{ui::rgb(1.0, 0.82, 0.5, 0.16), goldAt(0.4), ui::capsule, 1});
+        ui::Chip* walk =
+            textButton(QStringLiteral("Walk this list"), ui::text::subheadline.weighted(QFont::DemiBold),
+                       ui::rgb(1.0, 0.88, 0.68), QMargins(10, 4, 10, 4),
+                       ui::Frame{ui::rgb(1.0, 0.82, 0.5, 0.16), ui::withAlpha(ui::palette::gold, 0.4), ui::capsule, 1});
         walk->setObjectName(QStringLiteral("walkThisList"));
         connect(walk, &ui::Chip::clicked, this, [&ledger, noteID] { ledger.bindNote(noteID); });
         row->addWidget(title_, 1);
@@ -57,7 +58,7 @@ QuestPanelView::QuestPanelView(const QuestLedgerServices& services, QWidget* par
     setMinimumSize(minimumSize);
     setAutoFillBackground(true);
     QPalette p = ui::darkPalette();
-    p.setColor(QPalette::Window, panelBackground);
+    p.setColor(QPalette::Window, ui::palette::parchment);
     setPalette(p);
 
     auto* content = new QWidget;
@@ -94,20 +95,23 @@ QWidget* QuestPanelView::buildEmptyState() {
     QVBoxLayout* column = columnOf(box, 8);
     column->setContentsMargins(0, 24, 0, 24);
     auto* disc = new ui::Card(nullptr, 0, 0);
-    disc->setFrame(ui::Frame{goldAt(0.12), {}, ui::capsule, 0});
+    disc->setFrame(ui::Frame{ui::withAlpha(ui::palette::gold, 0.12), {}, ui::capsule, 0});
     disc->setFixedSize(44, 44);
-    disc->column()->addWidget(new ui::SymbolView(QStringLiteral("map"), 18, goldAt(0.8)), 0, Qt::AlignCenter);
+    disc->column()->addWidget(new ui::SymbolView(QStringLiteral("map"), 18, ui::withAlpha(ui::palette::gold, 0.8)), 0,
+                              Qt::AlignCenter);
     column->addWidget(disc, 0, Qt::AlignHCenter);
-    column->addWidget(ui::makeLabel(QStringLiteral("No quests yet"), ui::TextStyle{15, QFont::DemiBold}, white), 0,
-                      Qt::AlignHCenter);
+    column->addWidget(
+        ui::makeLabel(QStringLiteral("No quests yet"), ui::TextStyle{15, QFont::DemiBold}, QColor(Qt::white)), 0,
+        Qt::AlignHCenter);
     QLabel* explain = ui::makeWrappingLabel(
         QStringLiteral("A quest is a checklist note bound to a map. Bind one below, or write a checklist first."),
-        ui::TextStyle{12}, whiteAt(0.6));
+        ui::text::callout, ui::white(0.6));
     explain->setAlignment(Qt::AlignHCenter);
     column->addWidget(explain);
     column->addSpacing(2);
-    ui::Chip* write = textButton(QStringLiteral("Write a checklist"), ui::TextStyle{11.5, QFont::DemiBold}, gold,
-                                 QMargins(12, 5, 12, 5), ui::Frame{goldAt(0.14), {}, ui::capsule, 0});
+    ui::Chip* write =
+        textButton(QStringLiteral("Write a checklist"), ui::TextStyle{11.5, QFont::DemiBold}, ui::palette::gold,
+                   QMargins(12, 5, 12, 5), ui::Frame{ui::withAlpha(ui::palette::gold, 0.14), {}, ui::capsule, 0});
     write->setObjectName(QStringLiteral("writeChecklist"));
     connect(write, &ui::Chip::clicked, this, [this] { model_.writeChecklist(); });
     column->addWidget(write, 0, Qt::AlignHCenter);
@@ -121,13 +125,15 @@ QWidget* QuestPanelView::buildBindSection() {
     auto* header = new QWidget;
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(ui::makeLabel(QStringLiteral("BIND A NEW QUEST"), ui::text::sectionLabel, whiteAt(0.55)));
+    row->addWidget(ui::makeLabel(QStringLiteral("BIND A NEW QUEST"), ui::text::sectionLabel, ui::white(0.55)));
     row->addStretch(1);
-    auto* guide = new FramedButton(ui::Frame{goldAt(0.12), {}, ui::capsule, 0}, QMargins(8, 3, 8, 3), 4);
+    auto* guide = new FramedButton(ui::Frame{ui::withAlpha(ui::palette::gold, 0.12), {}, ui::capsule, 0},
+                                   QMargins(8, 3, 8, 3), 4);
     guide->setObjectName(QStringLiteral("buildWithMe"));
     ui::setPlainToolTip(guide, QStringLiteral("The Zizadoruv builds a new quest with you"));
-    guide->add(ui::makeLabel(QStringLiteral("WIZ"), ui::TextStyle{9.5, QFont::Bold, ui::Design::Default, false, 0.8}, gold));
-    guide->add(ui::makeLabel(QStringLiteral("build one with me"), ui::TextStyle{10}, gold));
+    guide->add(ui::makeLabel(QStringLiteral("WIZ"), ui::TextStyle{9.5, QFont::Bold, ui::Design::Default, false, 0.8},
+                             ui::palette::gold));
+    guide->add(ui::makeLabel(QStringLiteral("build one with me"), ui::text::caption, ui::palette::gold));
     connect(guide, &QAbstractButton::clicked, this, [this] { model_.buildWithGuide(); });
     row->addWidget(guide);
     column->addWidget(header);

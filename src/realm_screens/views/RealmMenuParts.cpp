@@ -8,7 +8,6 @@
 namespace nb::realmMenu {
 
 QColor gold(double alpha) { return ui::withAlpha(ui::palette::gold, alpha); }
-QColor white(double alpha) { return ui::rgb(1, 1, 1, alpha); }
 
 PlateButton::PlateButton(const ui::Frame& frame, const QMargins& padding, int spacing, QWidget* parent)
     : QAbstractButton(parent), row_(new QHBoxLayout(this)), frame_(frame) {

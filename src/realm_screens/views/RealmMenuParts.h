@@ -16,7 +16,6 @@ namespace nb::realmMenu {
 // The realm's plates are drawn with these.
 inline const QColor background = ui::palette::parchment;
 QColor gold(double alpha = 1.0);
-QColor white(double alpha);
 
 // A button whose label is the row of widgets in row(), padded, on a frame; the whole rectangle
 // takes the click. Child labels let mouse events through to it.

@@ -31,8 +31,8 @@ public:
         setFixedWidth(26 + 8);
         QPalette p = palette();
         p.setColor(QPalette::Base, Qt::transparent);
-        p.setColor(QPalette::Text, whiteAt(0.8));
-        p.setColor(QPalette::PlaceholderText, whiteAt(0.3));
+        p.setColor(QPalette::Text, ui::white(0.8));
+        p.setColor(QPalette::PlaceholderText, ui::white(0.3));
         setPalette(p);
         ui::setPlainToolTip(this, QStringLiteral("Minutes you think this will take"));
     }
@@ -41,7 +41,7 @@ protected:
     void paintEvent(QPaintEvent* event) override {
         {
             QPainter p(this);
-            ui::paintFrame(p, rect(), ui::Frame{whiteAt(0.07), goldAt(0.22), 5, 1});
+            ui::paintFrame(p, rect(), ui::Frame{ui::white(0.07), ui::withAlpha(ui::palette::gold, 0.22), 5, 1});
         }
         QLineEdit::paintEvent(event);
     }
@@ -66,7 +66,7 @@ TaskRowView::TaskRowView(const QuestLedgerServices& services, QUuid noteID, cons
     row->setContentsMargins(6, 3, 6, 3);
     row->setSpacing(8);
 
-    tick_ = symbolButton(QStringLiteral("circle"), 13, whiteAt(0.4), buttonSide);
+    tick_ = ui::symbolButton(QStringLiteral("circle"), 13, ui::white(0.4), buttonSide);
     tick_->setObjectName(QStringLiteral("tick"));
     connect(tick_, &ui::Chip::clicked, this, [this] { model_.tick(); });
     text_ = new ui::TruncatingLabel({}, taskText);
@@ -74,14 +74,14 @@ TaskRowView::TaskRowView(const QuestLedgerServices& services, QUuid noteID, cons
 
     minutes_ = new MinutesField;
     ui::onUserEdit(minutes_, [this](const QString& t) { model_.setMinutesDraft(t); });
-    start_ = symbolButton(QStringLiteral("timer"), 12, whiteAt(0.3), buttonSide);
+    start_ = ui::symbolButton(QStringLiteral("timer"), 12, ui::white(0.3), buttonSide);
     start_->setObjectName(QStringLiteral("startTimer"));
     ui::setPlainToolTip(start_, QStringLiteral("Start a time-box for this task"));
     connect(start_, &ui::Chip::clicked, this, [this] { model_.start(); });
 
-    countdown_ = ui::makeLabel({}, clockText, gold);
+    countdown_ = ui::makeLabel({}, clockText, ui::palette::gold);
     countdown_->setObjectName(QStringLiteral("countdown"));
-    auto* stop = symbolButton(QStringLiteral("stop.circle"), 12, whiteAt(0.5), buttonSide);
+    auto* stop = ui::symbolButton(QStringLiteral("stop.circle"), 12, ui::white(0.5), buttonSide);
     stop->setObjectName(QStringLiteral("stopTimer"));
     ui::setPlainToolTip(stop, QStringLiteral("Stop this time-box"));
     connect(stop, &ui::Chip::clicked, this, [this] { model_.stop(); });
@@ -107,22 +107,22 @@ void TaskRowView::showEvent(QShowEvent* event) {
 
 void TaskRowView::render(const TaskRowState& st) {
     tick_->setSymbol(st.done ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"));
-    const ui::ChipLook tickLook{{}, st.done ? gold : whiteAt(0.4)};
+    const ui::ChipLook tickLook{{}, st.done ? ui::palette::gold : ui::white(0.4)};
     tick_->setLooks(tickLook, tickLook);
 
     text_->setText(st.text);
     QFont font = taskText.font();
     font.setStrikeOut(st.done);
     text_->setFont(font);
-    ui::setTextColour(text_, whiteAt(st.done ? 0.4 : 0.85));
+    ui::setTextColour(text_, ui::white(st.done ? 0.4 : 0.85));
 
     timer_->setVisible(st.showsTimer());
     timer_->setCurrentIndex(st.running ? 1 : 0);
     ui::show(minutes_, st.minutesDraft);
-    const ui::ChipLook startLook{{}, st.minutesValid ? gold : whiteAt(0.3)};
+    const ui::ChipLook startLook{{}, st.minutesValid ? ui::palette::gold : ui::white(0.3)};
     start_->setLooks(startLook, startLook);
     countdown_->setText(st.countdown);
-    ui::setTextColour(countdown_, st.countdownWarning ? warning : gold);
+    ui::setTextColour(countdown_, st.countdownWarning ? warning : ui::palette::gold);
 
     // The once-a-second redraw runs only while a countdown shows.
     const bool counting = st.running && st.showsTimer();

@@ -188,7 +188,7 @@ public:
         name_->setText(row.name);
         ui::setTextColour(name_, ink);
         desc_->setText(row.desc);
-        ui::setTextColour(desc_, row.selected ? ui::withAlpha(Qt::white, 0.85) : secondary);
+        ui::setTextColour(desc_, row.selected ? ui::white(0.85) : secondary);
         desc_->setVisible(row.hovered);
         badge_->setText(row.badge);
         badge_->setFrame(ui::Frame{ui::withAlpha(volColor, row.selected ? 0.35 : 0.18), {}, ui::capsule});

@@ -207,7 +207,7 @@ void ModeChip::paintEvent(QPaintEvent*) {
     const QString pill = on_ ? QStringLiteral("ON") : QStringLiteral("OFF");
     const QRectF pillBox(box.right() - 12 - pm.horizontalAdvance(pill) - 16, box.center().y() - (pm.height() + 4) / 2.0,
                          pm.horizontalAdvance(pill) + 16, pm.height() + 4);
-    ui::paintFrame(p, pillBox, ui::Frame{on_ ? ui::withAlpha(Qt::white, 0.25) : ui::withAlpha(ui::palette::primary, 0.08),
+    ui::paintFrame(p, pillBox, ui::Frame{on_ ? ui::white(0.25) : ui::withAlpha(ui::palette::primary, 0.08),
                                          {}, ui::capsule});
     p.setPen(ink);
     p.setFont(pillText.font());

@@ -159,7 +159,7 @@ QWidget* NoteRowView::buildTextRow() {
     checklistSwitch_ = new ui::Chip({}, QStringLiteral("checklist"), ui::text::body);
     checklistSwitch_->setObjectName(QStringLiteral("checklistSwitch"));
     checklistSwitch_->setLooks(ui::ChipLook{ui::Frame{accent, {}, 6}, Qt::white},
-                               ui::ChipLook{ui::Frame{ui::rgb(1, 1, 1, 0.12), {}, 6}, ui::palette::primary});
+                               ui::ChipLook{ui::Frame{ui::white(0.12), {}, 6}, ui::palette::primary});
     checklistSwitch_->setPadding(QMargins(6, 3, 6, 3));
     ui::setPlainToolTip(checklistSwitch_, QStringLiteral("Turn this note into a tickable checklist"));
     connect(checklistSwitch_, &ui::Chip::clicked, this,

@@ -160,7 +160,7 @@ protected:
         QPainter p(this);
         ui::paintFrame(p, rect(),
                        capturing_ ? ui::Frame{ui::withAlpha(accent, 0.1), accent, 9, 1.5}
-                                  : ui::Frame{ui::withAlpha(Qt::white, 0.045), {}, 9, 1.5});
+                                  : ui::Frame{ui::white(0.045), {}, 9, 1.5});
     }
     void mousePressEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton) model_.clickRow(action_);

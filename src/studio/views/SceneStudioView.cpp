@@ -44,7 +44,7 @@ QCheckBox* accentCheckBox(const QString& label, const ui::TextStyle& style) {
 
 ui::Chip* button(const QString& title, const char* name) {
     auto* b = new ui::Chip(title, {}, ui::text::body);
-    const ui::ChipLook look{ui::Frame{ui::rgb(1, 1, 1, 0.14), ui::rgb(1, 1, 1, 0.08), 6}, ui::palette::primary};
+    const ui::ChipLook look{ui::Frame{ui::white(0.14), ui::white(0.08), 6}, ui::palette::primary};
     b->setLooks(look, look);
     b->setPadding(QMargins(10, 4, 10, 4));
     b->setObjectName(QString::fromLatin1(name));

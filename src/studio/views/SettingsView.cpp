@@ -44,7 +44,7 @@ QCheckBox* symbolCheckBox(const QString& label, const QString& symbol) {
 // A button in the default style: a quiet raised capsule of rounded corners.
 ui::Chip* defaultButton(const QString& title, const QString& symbol) {
     auto* button = new ui::Chip(title, symbol, ui::text::body);
-    const ui::ChipLook look{ui::Frame{ui::rgb(1, 1, 1, 0.14), ui::rgb(1, 1, 1, 0.08), 6}, ui::palette::primary};
+    const ui::ChipLook look{ui::Frame{ui::white(0.14), ui::white(0.08), 6}, ui::palette::primary};
     button->setLooks(look, look);
     button->setPadding(QMargins(10, 4, 10, 4));
     return button;

@@ -1,6 +1,7 @@
 // The kit's gallery: its widgets in their states, registered as the screen "kit", so anyone can
 // look at them with tools/screen-shot.
 
+#include "ui/Buttons.h"
 #include "ui/Controls.h"
 #include "ui/DatePickers.h"
 #include "ui/FlowLayout.h"
@@ -41,18 +42,9 @@ QHBoxLayout* row(QVBoxLayout* column, int spacing = 8) {
     return r;
 }
 
-Chip* goldPill(const QString& title, bool selected) {
-    auto* pill = new Chip(title, {}, TextStyle{11.5});
-    auto [on, off] = Chip::goldLooks();
-    pill->setLooks(on, off);
-    pill->setPadding(QMargins(10, 5, 10, 5));
-    pill->setSelected(selected);
-    return pill;
-}
-
 Capsule* pillFor(const QString& text, bool on) {
     return new Capsule(text, text::caption2.weighted(QFont::Bold), on ? Qt::white : palette::primary,
-                       Frame{on ? rgb(1, 1, 1, 0.25) : rgb(1, 1, 1, 0.08), {}, capsule}, QMargins(8, 2, 8, 2));
+                       Frame{on ? ui::white(0.25) : ui::white(0.08), {}, capsule}, QMargins(8, 2, 8, 2));
 }
 
 void controls(QWidget* root, ShotContext& context) {
@@ -77,8 +69,8 @@ void controls(QWidget* root, ShotContext& context) {
     pills->addWidget(pillFor(QStringLiteral("OFF"), false));
     pills->addWidget(new Capsule(QStringLiteral("CARRIER"), TextStyle{9, QFont::Bold}, palette::accent,
                                  Frame{withAlpha(palette::accent, 0.18), {}, capsule}));
-    pills->addWidget(new Capsule(QStringLiteral("set aside"), TextStyle{9.5, QFont::DemiBold},
-                                 withAlpha(palette::gold, 0.8), Frame{withAlpha(palette::gold, 0.12), {}, capsule}));
+    pills->addWidget(new Capsule(QStringLiteral("set aside"), text::tag, withAlpha(palette::gold, 0.8),
+                                 Frame{withAlpha(palette::gold, 0.12), {}, capsule}));
     pills->addStretch(1);
 
     column->addWidget(makeLabel(QStringLiteral("PICKERS"), text::sectionLabel, withAlpha(palette::gold, 0.8)));
@@ -134,7 +126,7 @@ void cards(QWidget* root, ShotContext&) {
     head->addWidget(makeLabel(QStringLiteral("The Zizadoruv"), text::headline), 0, Qt::AlignVCenter);
     head->addStretch(1);
     head->addWidget(new SymbolView(QStringLiteral("chevron.right"), 12, palette::secondary), 0, Qt::AlignVCenter);
-    card->column()->addWidget(makeWrappingLabel(longText, text::speech, rgb(1, 1, 1, 0.92)));
+    card->column()->addWidget(makeWrappingLabel(longText, text::speech, ui::white(0.92)));
     card->column()->addWidget(new FramedField(QStringLiteral("Name your quest")));
     auto* check = new GoldCheck(QStringLiteral("Bound to a checklist"));
     check->setChecked(true);
@@ -160,9 +152,10 @@ void cards(QWidget* root, ShotContext&) {
     middle->addWidget(flowCard, 1);
 
     auto* empty = new Card;
-    empty->column()->addWidget(makeLabel(QStringLiteral("Nothing unbound to walk."), TextStyle{11}, rgb(1, 1, 1, 0.5)));
-    auto* link = new Chip(QStringLiteral("Write a checklist"), {}, TextStyle{11, QFont::DemiBold});
-    link->setLooks({}, ChipLook{Frame{withAlpha(palette::gold, 0.14), {}, capsule}, palette::gold, QFont::DemiBold});
+    empty->column()->addWidget(
+        makeLabel(QStringLiteral("Nothing unbound to walk."), text::subheadline, ui::white(0.5)));
+    auto* link = new Chip(QStringLiteral("Write a checklist"), {}, text::subheadline.weighted(QFont::DemiBold));
+    link->setLooks({}, looks::tinted(palette::gold, 0.14));
     link->setPadding(QMargins(9, 4, 9, 4));
     empty->column()->addWidget(link, 0, Qt::AlignLeft);
     column->addWidget(empty);

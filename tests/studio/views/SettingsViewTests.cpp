@@ -59,7 +59,7 @@ TEST_F(SettingsViewTest, AnOutOfRangeDepthIsShownClampedAndNeverWrittenBack) {
     EXPECT_DOUBLE_EQ(depth->value(), 2.0);
     rig.store.setAudioReactEnabled(true);  // any change redraws the screen
     EXPECT_DOUBLE_EQ(rig.store.audioReactDepth(), 3.5);
-    EXPECT_DOUBLE_EQ(rig.services.defaults->realOr(nb::CustomizationStore::audioReactDepthKey, 0), 3.5);
+    EXPECT_EQ(rig.services.defaults->value(nb::CustomizationStore::audioReactDepthKey), nb::DefaultsValue(3.5));
 
     rig.posts.clear();
     click(depth, QPoint(0, depth->height() / 2));
