@@ -387,6 +387,7 @@ std::optional<ExportError> linkPipelines(Job& job) {
     std::vector<QString> entries;
     for (int scene : scenes) entries.push_back(SceneLibrary::scenes().at(scene).fragment);
     const std::vector<EntryProgram> programs = library->link(entries, &error);
+    library->release();  // inside the agent the wallpaper goes on without the compiled library
     if (programs.size() != entries.size()) return ExportError::setup(QStringLiteral("Pipeline creation failed"));
     auto program = programs.begin();
     for (int scene : scenes) job.programs.emplace(scene, *program++);

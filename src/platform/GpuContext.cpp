@@ -146,41 +146,61 @@ public:
     // A context sharing with Qt's global share context, on an offscreen surface (GUI thread only). A
     // roaming context belongs to no thread while it is not current, so a worker thread can take it.
     static std::unique_ptr<QtContext> create(QOpenGLContext* share, QString* error, bool roaming = false) {
-        if (QThread::currentThread() != qApp->thread()) {
-            if (error) *error = QStringLiteral("Qt contexts are made on the GUI thread only");
-            return nullptr;
-        }
+        if (!onGuiThread(error)) return nullptr;
         auto self = std::unique_ptr<QtContext>(new QtContext);
-        self->surface_.setFormat(surfaceFormat());
-        self->surface_.create();
-        self->context_.setFormat(surfaceFormat());
-        self->context_.setShareContext(share);
-        if (!self->surface_.isValid() || !self->context_.create()) {
+        self->owned_ = std::make_unique<QOpenGLContext>();
+        self->context_ = self->owned_.get();
+        self->context_->setFormat(surfaceFormat());
+        self->context_->setShareContext(share);
+        if (!self->createSurface() || !self->context_->create()) {
             if (error) *error = QStringLiteral("Qt could not make an OpenGL 3.3 core context");
             return nullptr;
         }
         self->roaming_ = roaming;
-        if (roaming) self->context_.moveToThread(nullptr);
+        if (roaming) self->context_->moveToThread(nullptr);
+        return self;
+    }
+    // Qt's global share context itself on an offscreen surface of its own, when it is OpenGL 3.3 core or
+    // later (it is made from the default format): one context fewer, each of which costs the software
+    // rasteriser a few MiB. Null otherwise. GUI thread only; the context stays on that thread.
+    static std::unique_ptr<QtContext> adoptGlobal() {
+        QOpenGLContext* global = QOpenGLContext::globalShareContext();
+        if (!global || !onGuiThread(nullptr)) return nullptr;
+        const QSurfaceFormat format = global->format();
+        if (format.version() < qMakePair(3, 3) || format.profile() != QSurfaceFormat::CoreProfile) return nullptr;
+        auto self = std::unique_ptr<QtContext>(new QtContext);
+        self->context_ = global;
+        if (!self->createSurface()) return nullptr;
         return self;
     }
 
     bool makeCurrent() override {
         // Qt makes a context current only on its own thread; a thread-less one is pulled to this one.
-        if (roaming_ && context_.thread() == nullptr) context_.moveToThread(QThread::currentThread());
-        return context_.makeCurrent(&surface_);
+        if (roaming_ && context_->thread() == nullptr) context_->moveToThread(QThread::currentThread());
+        return context_->makeCurrent(&surface_);
     }
     void doneCurrent() override {
-        context_.doneCurrent();
-        if (roaming_) context_.moveToThread(nullptr);
+        context_->doneCurrent();
+        if (roaming_) context_->moveToThread(nullptr);
     }
-    std::unique_ptr<Context> createShared(QString* error) const override {
-        return create(const_cast<QOpenGLContext*>(&context_), error);
-    }
+    std::unique_ptr<Context> createShared(QString* error) const override { return create(context_, error); }
 
 private:
     QtContext() = default;
+    static bool onGuiThread(QString* error) {
+        if (QThread::currentThread() == qApp->thread()) return true;
+        if (error) *error = QStringLiteral("Qt contexts are made on the GUI thread only");
+        return false;
+    }
+    bool createSurface() {
+        surface_.setFormat(surfaceFormat());
+        surface_.create();
+        return surface_.isValid();
+    }
+
     QOffscreenSurface surface_;
-    QOpenGLContext context_;
+    std::unique_ptr<QOpenGLContext> owned_;  // none for the adopted global share context
+    QOpenGLContext* context_ = nullptr;
     bool roaming_ = false;
 };
 
@@ -231,8 +251,10 @@ ShareGroup* ShareGroup::instance(QString* error) {
         if (g_useQt) {
             if (!QOpenGLContext::globalShareContext())
                 failure = QStringLiteral("no Qt share context: set Qt::AA_ShareOpenGLContexts before the application object");
-            else if (auto c = QtContext::create(QOpenGLContext::globalShareContext(), &failure))
+            else if (auto c = QtContext::adoptGlobal())
                 group = new ShareGroup(std::move(c), QStringLiteral("qt"));
+            else if (auto made = QtContext::create(QOpenGLContext::globalShareContext(), &failure))
+                group = new ShareGroup(std::move(made), QStringLiteral("qt"));
         } else {
             EglDisplay display;
             if (!openDisplay(&display)) failure = QStringLiteral("no EGL display with OpenGL");

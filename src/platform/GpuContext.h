@@ -4,7 +4,8 @@
 // Headless (the default): EGL on Mesa's surfaceless platform, else an EGL device, else a pbuffer on the
 // default display. On-screen: call useQtContexts() once after the QGuiApplication exists (with
 // Qt::AA_ShareOpenGLContexts set before it was made); the share group then hangs off Qt's global share
-// context, so the programs built here draw in every QOpenGLWidget/QOpenGLWindow of the process.
+// context (its root is that context itself when it is 3.3 core), so the programs built here draw in every
+// QOpenGLWidget/QOpenGLWindow of the process.
 //
 // gpu is the only module that sets up GL state (contexts, targets, shaders, blending); others draw.
 

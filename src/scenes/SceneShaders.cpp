@@ -149,27 +149,55 @@ std::unique_ptr<SceneShaderLibrary> SceneShaderLibrary::compile(const SceneLibra
     timer.start();
     auto lib = std::unique_ptr<SceneShaderLibrary>(new SceneShaderLibrary);
     lib->options_ = options;
+    std::lock_guard lock(lib->linkMutex_);
+    if (!lib->compileObjects(error)) return nullptr;
+    lib->compileSeconds_ = timer.nsecsElapsed() / 1e9;
+    return lib;
+}
+
+bool SceneShaderLibrary::compileObjects(QString* error) const {
+    Objects& objects = objects_.emplace();
     QString log;
     auto compileVertex = [&](const std::string& source) {
         const unsigned shader = gpu::compileShader(gpu::ShaderStage::Vertex, source, &log);
-        if (!shader && error) *error = QStringLiteral("vertex stage: ") + describeLog(log, options, Stage::Vertex);
+        if (!shader && error) *error = QStringLiteral("vertex stage: ") + describeLog(log, options_, Stage::Vertex);
         return shader;
     };
-    lib->vertex_ = compileVertex(assemble(options, Stage::Vertex, nullptr));
-    lib->vertexMain_ = lib->vertex_ ? compileVertex(vertexStubSource({})) : 0;
-    if (!lib->vertexMain_) return nullptr;
-    for (const std::string& entry : frameStageEntries(options)) {
+    auto failed = [&] {
+        deleteObjects();
+        return false;
+    };
+    objects.vertex = compileVertex(assemble(options_, Stage::Vertex, nullptr));
+    objects.vertexMain = objects.vertex ? compileVertex(vertexStubSource({})) : 0;
+    if (!objects.vertexMain) return failed();
+    for (const std::string& entry : frameStageEntries(options_)) {
         const unsigned stub = compileVertex(vertexStubSource(entry));
-        if (!stub) return nullptr;
-        lib->frameStages_[entry] = stub;
+        if (!stub) return failed();
+        objects.frameStages[entry] = stub;
     }
-    lib->library_ = gpu::compileShader(gpu::ShaderStage::Fragment, sceneLibraryText(options), &log);
-    if (!lib->library_) {
-        if (error) *error = describeShaderLog(log, options);
-        return nullptr;
+    objects.library = gpu::compileShader(gpu::ShaderStage::Fragment, sceneLibraryText(options_), &log);
+    if (!objects.library) {
+        if (error) *error = describeShaderLog(log, options_);
+        return failed();
     }
-    lib->compileSeconds_ = timer.nsecsElapsed() / 1e9;
-    return lib;
+    return true;
+}
+
+void SceneShaderLibrary::deleteObjects() const {
+    if (!objects_) return;
+    gpu::deleteShader(objects_->vertex);
+    gpu::deleteShader(objects_->vertexMain);
+    for (const auto& [entry, stub] : objects_->frameStages) gpu::deleteShader(stub);
+    gpu::deleteShader(objects_->library);
+    objects_.reset();
+}
+
+void SceneShaderLibrary::release() const {
+    std::lock_guard lock(linkMutex_);
+    if (!objects_) return;
+    deleteObjects();
+    // The allocator keeps what the driver freed unless asked to return it.
+    malloc_trim(0);
 }
 
 SceneShaderLibrary* SceneShaderLibrary::shared(const SceneLibraryOptions& options, QString* error) {
@@ -196,23 +224,19 @@ SceneShaderLibrary* SceneShaderLibrary::shared(const SceneLibraryOptions& option
     return cache.back().second.get();
 }
 
-SceneShaderLibrary::~SceneShaderLibrary() {
-    gpu::deleteShader(vertex_);
-    gpu::deleteShader(vertexMain_);
-    for (const auto& [entry, stub] : frameStages_) gpu::deleteShader(stub);
-    gpu::deleteShader(library_);
-}
+SceneShaderLibrary::~SceneShaderLibrary() { deleteObjects(); }
 
 std::vector<EntryProgram> SceneShaderLibrary::link(std::span<const QString> entries, QString* error,
                                                     EntryForm form) const {
+    std::unique_lock lock(linkMutex_);
+    if (!objects_ && !compileObjects(error)) return {};
     std::vector<gpu::LinkJob> jobs;
     jobs.reserve(entries.size());
     for (const QString& entry : entries) {
-        const auto stage = frameStages_.find(entry.toStdString());
-        const unsigned vertexMain = stage == frameStages_.end() ? vertexMain_ : stage->second;
-        jobs.push_back({{vertex_, vertexMain, library_}, stubSource(entry, form)});
+        const auto stage = objects_->frameStages.find(entry.toStdString());
+        const unsigned vertexMain = stage == objects_->frameStages.end() ? objects_->vertexMain : stage->second;
+        jobs.push_back({{objects_->vertex, vertexMain, objects_->library}, stubSource(entry, form)});
     }
-    std::unique_lock lock(linkMutex_);
     std::vector<gpu::LinkResult> results = gpu::linkBatch(jobs);
     lock.unlock();
     std::vector<EntryProgram> programs;
@@ -324,6 +348,7 @@ EntryProgram ScenePipelines::linkNow(const Entry& entry) const {
     const QString names[] = {entry.name};
     QString error;
     const std::vector<EntryProgram> linked = library_.link(names, &error, entry.form);
+    library_.release();
     if (!linked.empty()) return linked.front();
     logLine(entry.form == EntryForm::Poster
                 ? QStringLiteral("Nimbrelune: a poster form did not link, the full program draws it: ") + error
@@ -366,12 +391,12 @@ void ScenePipelines::dropUnused() const {
     using namespace std::chrono_literals;
     const auto now = std::chrono::steady_clock::now();
     std::lock_guard lock(mutex_);
-    if (now - lastSweep_ < 15s) return;
+    if (now - lastSweep_ < 5s) return;
     lastSweep_ = now;
     // A failed entry (program 0) is kept, so its failure is logged only once.
     const size_t dropped = std::erase_if(programs_, [&](const auto& item) {
         const Linked& linked = item.second;
-        if (!linked.program.program || now - linked.lastUse < 60s) return false;
+        if (!linked.program.program || now - linked.lastUse < 10s) return false;
         gpu::deleteProgram(linked.program.program);
         return true;
     });
@@ -382,7 +407,11 @@ void ScenePipelines::dropUnused() const {
 void ScenePipelines::prepare(const PipelineRef& ref) const {
     const Entry entry = entryOf(ref);
     std::lock_guard lock(mutex_);
-    if (programs_.contains(entry) || pending_.contains(entry)) return;
+    if (auto it = programs_.find(entry); it != programs_.end()) {
+        it->second.lastUse = std::chrono::steady_clock::now();  // kept until it shows
+        return;
+    }
+    if (pending_.contains(entry)) return;
     if (!aheadTried_) {
         aheadTried_ = true;
         ahead_ = AheadLinker::start(*this);

@@ -1,5 +1,5 @@
 #pragma once
-// The scene library compiled for the GPU: one fragment shader object without main (compiled once per
+// The scene library compiled for the GPU: one fragment shader object without main (one library per
 // process and macro setting), and one linked program per entry point (a stub with main that calls the
 // entry, linked with the library and with the library's vertex stage and a vertex stub that calls v_main and
 // the entry's frame stage, if it has one).
@@ -63,24 +63,38 @@ public:
     // current; one call links at a time, since the links share the library's objects.
     std::vector<EntryProgram> link(std::span<const QString> entries, QString* error,
                                    EntryForm form = EntryForm::Full) const;
+    // Deletes the compiled shader objects. Once a link has compiled the library (the driver's shader cache
+    // defers that until a link misses it), the driver holds its whole intermediate form, about 50 MiB; the
+    // next link compiles it again, or finds its program in the cache. Same threads as link.
+    void release() const;
     const SceneLibraryOptions& options() const { return options_; }
     double compileSeconds() const { return compileSeconds_; }
 
 private:
+    // The shader objects every link attaches.
+    struct Objects {
+        unsigned vertex = 0;      // the library as the vertex stage, without main
+        unsigned vertexMain = 0;  // the vertex stub of an entry without a frame stage
+        std::map<std::string, unsigned> frameStages;  // entry name -> its vertex stub calling its frame stage
+        unsigned library = 0;
+    };
+
     SceneShaderLibrary() = default;
+    // Compiles the objects into objects_; false with the log in *error. With linkMutex_ held.
+    bool compileObjects(QString* error) const;
+    void deleteObjects() const;
+
     SceneLibraryOptions options_;
-    unsigned vertex_ = 0;      // the library as the vertex stage, without main
-    unsigned vertexMain_ = 0;  // the vertex stub of an entry without a frame stage
-    std::map<std::string, unsigned> frameStages_;  // entry name -> its vertex stub calling its frame stage
-    unsigned library_ = 0;
     double compileSeconds_ = 0;
-    mutable std::mutex linkMutex_;
+    mutable std::mutex linkMutex_;  // guards objects_
+    mutable std::optional<Objects> objects_;  // nothing once released
 };
 
 // The pipelines of the scene renderers: the 125 scenes in catalogue order, the 8 overlays (light-network looks
 // 1..6, portal blip, corner lightning) and the poster forms of the quest scenes. Each program is linked the
 // first time it is drawn (a linked program holds about 3 MiB, and a view shows one scene at a time), or ahead
-// of time on a worker context of the share group when the renderer knows what it shows next. One set per
+// of time on a worker context of the share group when the renderer knows what it shows next. The compiled
+// library is released after each link, since a link from the driver's shader cache does without it. One set per
 // process and macro setting, shared by every renderer (all views draw in one GPU share group, on the main
 // thread); it is never destroyed.
 class ScenePipelines {
@@ -92,10 +106,12 @@ public:
     // program (0) for any other entry, which draws nothing.
     const EntryProgram& program(const PipelineRef& ref) const;
     // Links the program of a pass ahead of time, off the calling thread, when the platform gives the share
-    // group a worker context; nothing otherwise (it is then linked when first drawn). Main thread.
+    // group a worker context; nothing otherwise (it is then linked when first drawn). A prepared program
+    // counts as used, so it is kept until it shows. Main thread.
     void prepare(const PipelineRef& ref) const;
-    // Deletes the programs no pass has drawn with for a minute (a scene the auto-cycle moved on from) and
-    // hands the memory back to the system; looks at most every 15 s. Current context of the group.
+    // Deletes the programs no pass has drawn with (or prepared) for 10 s, such as a scene the auto-cycle
+    // moved on from, and hands the memory back to the system; looks at most every 5 s. Relinking a program
+    // the driver's shader cache holds is quick. Current context of the group.
     void dropUnused() const;
 
     ~ScenePipelines();

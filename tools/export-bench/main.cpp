@@ -4,11 +4,14 @@
 // BGRA frames with the same preset and bit rate. The export overlaps its stages, so it should run nearly
 // as fast as the slower of the two: prints the frames per second of each and export / min(render, ffmpeg),
 // then T_export / (T_render + T_ffmpeg) and the CPU seconds of each, without and with the soundtrack (the
-// session rendered too, and AAC at 192 kbit/s): the median of three rounds, after an untimed warm-up.
+// session rendered too, and AAC at 192 kbit/s): the median of three rounds (--rounds), after an untimed
+// warm-up, with every round's ratio and the machine's load average beside it. On a machine whose cores are
+// all busy the parts cannot run side by side, and the export takes as long as their CPU time together:
+// the ratio is then near CPU ffmpeg / (CPU render + CPU ffmpeg), which is printed too.
 // Then the seconds per frame of each cinematic scene at 640 × 360 with supersampling 2, and of the liquid
 // renderer.
 //
-//   export-bench [--scene NAME] [--frames N] [--size WIDTHxHEIGHT] [--ram DIR]
+//   export-bench [--scene NAME] [--frames N] [--size WIDTHxHEIGHT] [--rounds N] [--ram DIR]
 
 #include "export/CinematicRenderer.h"
 #include "export/Exporter.h"
@@ -44,7 +47,6 @@ namespace {
 
 int benchWidth = 1280, benchHeight = 720;  // from --size, set once before the first round
 constexpr int kFps = 30;
-constexpr int kRounds = 3;
 
 struct Cost {
     double wall = 0;
@@ -174,6 +176,12 @@ bool ffmpegEncode(const QString& video, const std::optional<QString>& audio, std
     return true;
 }
 
+// The one-minute load average (runnable threads of the whole machine).
+double loadAverage() {
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? file.readLine().split(' ').value(0).toDouble() : 0;
+}
+
 // The export's speed against the slower of its parts, each in frames per second.
 double overlapRatio(const Cost& exported, const Cost& render, const Cost& ffmpeg) {
     return std::max(render.wall, ffmpeg.wall) / exported.wall;
@@ -190,6 +198,8 @@ void report(const char* label, const Cost& exported, const Cost& render, const C
                 ffmpeg.cpu);
     std::printf("  T_export / (T_render + T_ffmpeg) = %.3f\n", exported.wall / serial);
     std::printf("  CPU export / (render + ffmpeg)    = %.3f\n", exported.cpu / (render.cpu + ffmpeg.cpu));
+    std::printf("  bound with every core busy: CPU ffmpeg / (CPU render + CPU ffmpeg) = %.3f\n",
+                ffmpeg.cpu / (render.cpu + ffmpeg.cpu));
 }
 
 // Wall seconds per frame: the mean of `count` frames after one that warms the driver up.
@@ -233,6 +243,7 @@ bool reportOfflineRenderers() {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each line as it is measured, also into a file
     const QStringList args = app.arguments();
     auto option = [&](const char* flag, const QString& fallback) {
         const int at = int(args.indexOf(QLatin1String(flag)));
@@ -240,6 +251,7 @@ int main(int argc, char** argv) {
     };
     const QString sceneName = option("--scene", QStringLiteral("Lofi Dusk"));
     const int frames = option("--frames", QStringLiteral("300")).toInt();
+    const int rounds = option("--rounds", QStringLiteral("3")).toInt();
     const QString ram = option("--ram", QStringLiteral("/dev/shm"));
     const QStringList size = option("--size", QStringLiteral("1280x720")).split(QLatin1Char('x'));
     benchWidth = size.size() == 2 ? size[0].toInt() : 0;
@@ -248,8 +260,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < catalogue::sceneCount; ++i)
         if (SceneLibrary::scenes()[std::size_t(i)].name.compare(sceneName, Qt::CaseInsensitive) == 0) scene = i;
     const auto badSide = [](int side) { return side < 2 || side % 2 != 0 || side > 8192; };
-    if (scene < 0 || frames < 1 || badSide(benchWidth) || badSide(benchHeight)) {
-        std::fprintf(stderr, "usage: export-bench [--scene NAME] [--frames N] [--size WIDTHxHEIGHT] [--ram DIR]\n");
+    if (scene < 0 || frames < 1 || rounds < 1 || rounds > 100 || badSide(benchWidth) || badSide(benchHeight)) {
+        std::fprintf(stderr, "usage: export-bench [--scene NAME] [--frames N] [--size WIDTHxHEIGHT] [--rounds N] [--ram DIR]\n");
         return 2;
     }
     QDir folder(ram + QStringLiteral("/export-bench-%1").arg(QCoreApplication::applicationPid()));
@@ -268,8 +280,12 @@ int main(int argc, char** argv) {
     for (const bool withAudio : {false, true}) {
         // Rounds alternate the three measurements; the median round (by export / min(render, ffmpeg)) is
         // reported.
-        std::vector<std::array<Cost, 3>> rounds;
-        for (int round = 0; round < kRounds && status == 0; ++round) {
+        struct Round {
+            std::array<Cost, 3> costs;
+            double load;  // at its end
+        };
+        std::vector<Round> done;
+        for (int round = 0; round < rounds && status == 0; ++round) {
             const Exporter::Config config =
                 benchConfig(folder.filePath(QStringLiteral("export.mp4")), scene, frames, withAudio);
             const auto exported = timeExport(config);
@@ -281,17 +297,18 @@ int main(int argc, char** argv) {
                                     Exporter::bitRate(config), folder.filePath(QStringLiteral("ffmpeg.mp4")));
             });
             if (!exported || render.wall < 0 || ffmpeg.wall < 0) status = 1;
-            else rounds.push_back({*exported, render, ffmpeg});
+            else done.push_back({{*exported, render, ffmpeg}, loadAverage()});
         }
         if (status != 0) break;
-        std::sort(rounds.begin(), rounds.end(), [](const auto& a, const auto& b) {
-            return overlapRatio(a[0], a[1], a[2]) < overlapRatio(b[0], b[1], b[2]);
-        });
-        const auto& median = rounds[rounds.size() / 2];
-        std::printf("%s, median of %d rounds; export / min(render, ffmpeg) of every round:",
-                    withAudio ? "with soundtrack" : "video only", kRounds);
-        for (const auto& r : rounds) std::printf(" %.3f", overlapRatio(r[0], r[1], r[2]));
+        auto ratio = [](const Round& r) { return overlapRatio(r.costs[0], r.costs[1], r.costs[2]); };
+        std::printf("%s; export / min(render, ffmpeg) of every round in order (load average):",
+                    withAudio ? "with soundtrack" : "video only");
+        for (const Round& r : done) std::printf(" %.3f (%.0f)", ratio(r), r.load);
         std::printf("\n");
+        std::sort(done.begin(), done.end(), [&](const Round& a, const Round& b) { return ratio(a) < ratio(b); });
+        const auto& median = done[done.size() / 2].costs;
+        std::printf("%s, median of %d rounds (%.3f .. %.3f)\n", withAudio ? "with soundtrack" : "video only", rounds,
+                    ratio(done.front()), ratio(done.back()));
         report(withAudio ? "with soundtrack (rain bed, AAC 192 kbit/s)" : "video only", median[0], median[1], median[2],
                frames);
     }
