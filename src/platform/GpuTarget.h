@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -66,6 +67,32 @@ private:
     int width_;
     int height_;
     Format format_;
+};
+
+// A two-channel 32-bit float texture (red, green) that a pass draws into now and then and later passes
+// sample (linear filtering, clamped to the edge). It keeps no framebuffer, since a framebuffer belongs to the one context it was made
+// in: it can be drawn into, sampled and deleted in any context of the share group.
+class FloatTexture {
+public:
+    // Null with the reason when it cannot be made (sizes 1..RenderTarget::maxSize). Needs a current
+    // context of the share group.
+    static std::unique_ptr<FloatTexture> create(int width, int height, QString* error);
+    ~FloatTexture();
+    FloatTexture(const FloatTexture&) = delete;
+    FloatTexture& operator=(const FloatTexture&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Binds a framebuffer of the current context with the texture as its colour, calls draw with it and
+    // deletes that framebuffer again; false when the framebuffer cannot be made (nothing is drawn).
+    bool drawInto(const std::function<void(const FramebufferRef&)>& draw);
+    void bindForSampling(int unit) const;
+
+private:
+    FloatTexture(unsigned tex, int w, int h) : texture_(tex), width_(w), height_(h) {}
+    unsigned texture_;
+    int width_;
+    int height_;
 };
 
 // Writes a PNG atomically through OutputFile: encoded in memory, then written unnamed and given the
