@@ -70,6 +70,11 @@ void beginPass(const FramebufferRef& target) {
     glBindVertexArray(vertexArrayForCurrentContext());
 }
 
+void setOpaque(bool opaque) {
+    if (opaque) glDisable(GL_BLEND);
+    else glEnable(GL_BLEND);
+}
+
 void clear(float r, float g, float b, float a) {
     glClearColor(r, g, b, a);
     glClear(GL_COLOR_BUFFER_BIT);

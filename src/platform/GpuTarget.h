@@ -21,6 +21,8 @@ struct FramebufferRef {
 // colour = src × src.a + dst × (1 − src.a); alpha = src + dst × (1 − src.a), both operations add.
 // Also binds a vertex array (core profile needs one even without vertex buffers).
 void beginPass(const FramebufferRef& target);
+// Whether the next draws replace the framebuffer's colours (no blending) or blend as beginPass set up.
+void setOpaque(bool opaque);
 // Clears the bound framebuffer to the given colour.
 void clear(float r, float g, float b, float a);
 // Draws the one full-screen triangle (three vertices from the vertex index, no buffers).

@@ -89,7 +89,7 @@ void SceneExecutor::refreshLayers(const FramePlan& plan) const {
                                                       int(layer.uniforms.res[1]) + 2 * layer.margin, nullptr);
         const bool drawn = entry.texture && entry.texture->drawInto([&](const gpu::FramebufferRef& into) {
             gpu::beginPass(into);
-            glDisable(GL_BLEND);  // the channels as the layer returns them
+            gpu::setOpaque(true);  // the channels as the layer returns them
             glUseProgram(p.program);
             setUniforms(p, layer.uniforms);
             glUniform2f(p.layerFrame, layer.uniforms.time, float(layer.margin));
@@ -122,6 +122,11 @@ void SceneExecutor::draw(const FramePlan& plan, const gpu::FramebufferRef& targe
         const EntryProgram& p = programFor_(ref);
         if (!p.program) continue;
         glUseProgram(p.program);
+        // A first scene pass at alpha 1 covers the clear colour whole, so blending would give its own
+        // colours: it is drawn without (a software rasteriser would read the target back at every pixel).
+        const bool opaque = &pass == &plan.passes.front() && pass.pipeline.kind == PipelineRef::Kind::Scene &&
+                            pass.uniforms && pass.uniforms->alpha == 1;
+        gpu::setOpaque(opaque);
         if (pass.uniforms) setUniforms(p, *pass.uniforms);
         if (layer) {
             layer->texture->bindForSampling(0);

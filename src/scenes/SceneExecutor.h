@@ -25,8 +25,9 @@ public:
 
     // Draws the slow layers of the plan that changed since the last plan (a layer's texture is kept from
     // one plan to the next while a pass asks for it), clears the target (opaque black for a wallpaper
-    // view), then draws every pass with the blending of every pipeline. A pass whose layer could not be
-    // drawn shades what it holds itself.
+    // view), then draws every pass with the blending of every pipeline (but for a first scene pass at
+    // alpha 1, which blending would leave as it is). A pass whose layer could not be drawn is drawn by the
+    // scene's own program.
     void draw(const FramePlan& plan, const gpu::FramebufferRef& target,
               const std::array<float, 4>& clearColour = {0, 0, 0, 1}) const;
 
