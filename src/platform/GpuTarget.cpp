@@ -37,6 +37,23 @@ void flipRows(std::vector<T>& pixels, int rowLength, int height) {
     }
 }
 
+void setSampling(int unit, unsigned texture) {
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+bool withinSizeLimit(int width, int height, const char* what, QString* error) {
+    const int limit = RenderTarget::maxSize;
+    if (width >= 1 && height >= 1 && width <= limit && height <= limit) return true;
+    if (error) *error = QStringLiteral("%1 size %2x%3 is outside 1..%4").arg(QLatin1String(what)).arg(width).arg(height).arg(limit);
+    return false;
+}
+
 }  // namespace
 
 void beginPass(const FramebufferRef& target) {
@@ -51,6 +68,11 @@ void beginPass(const FramebufferRef& target) {
     glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(vertexArrayForCurrentContext());
+}
+
+void setOpaque(bool opaque) {
+    if (opaque) glDisable(GL_BLEND);
+    else glEnable(GL_BLEND);
 }
 
 void clear(float r, float g, float b, float a) {
@@ -71,10 +93,7 @@ void blit(const FramebufferRef& from, const FramebufferRef& to) {
 void finish() { glFinish(); }
 
 std::unique_ptr<RenderTarget> RenderTarget::create(int width, int height, Format format, QString* error) {
-    if (width < 1 || height < 1 || width > maxSize || height > maxSize) {
-        if (error) *error = QStringLiteral("target size %1x%2 is outside 1..%3").arg(width).arg(height).arg(maxSize);
-        return nullptr;
-    }
+    if (!withinSizeLimit(width, height, "target", error)) return nullptr;
     GLuint texture = 0, framebuffer = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -104,15 +123,7 @@ int RenderTarget::sizeLimit() {
     return limit > 0 ? std::min(int(limit), maxSize) : maxSize;
 }
 
-void RenderTarget::bindForSampling(int unit) const {
-    glActiveTexture(GL_TEXTURE0 + unit);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glActiveTexture(GL_TEXTURE0);
-}
+void RenderTarget::bindForSampling(int unit) const { setSampling(unit, texture_); }
 
 RenderTarget::~RenderTarget() {
     glDeleteFramebuffers(1, &framebuffer_);
@@ -159,5 +170,36 @@ bool writePng(const QImage& image, const QString& path, QString* error) {
     if (error) *error = failure;
     return false;
 }
+
+std::unique_ptr<FloatTexture> FloatTexture::create(int width, int height, QString* error) {
+    if (!withinSizeLimit(width, height, "texture", error)) return nullptr;
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RG32F, width, height, 0, GL_RG, GL_FLOAT, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteTextures(1, &texture);
+        if (error) *error = QStringLiteral("the GPU could not make a %1x%2 texture").arg(width).arg(height);
+        return nullptr;
+    }
+    return std::unique_ptr<FloatTexture>(new FloatTexture(texture, width, height));
+}
+
+FloatTexture::~FloatTexture() { glDeleteTextures(1, &texture_); }
+
+bool FloatTexture::drawInto(const std::function<void(const FramebufferRef&)>& draw) {
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) draw({framebuffer, width_, height_});
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    return complete;
+}
+
+void FloatTexture::bindForSampling(int unit) const { setSampling(unit, texture_); }
 
 }  // namespace nb::gpu

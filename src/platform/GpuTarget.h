@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct FramebufferRef {
 // colour = src × src.a + dst × (1 − src.a); alpha = src + dst × (1 − src.a), both operations add.
 // Also binds a vertex array (core profile needs one even without vertex buffers).
 void beginPass(const FramebufferRef& target);
+// Whether the next draws replace the framebuffer's colours (no blending) or blend as beginPass set up.
+void setOpaque(bool opaque);
 // Clears the bound framebuffer to the given colour.
 void clear(float r, float g, float b, float a);
 // Draws the one full-screen triangle (three vertices from the vertex index, no buffers).
@@ -66,6 +69,32 @@ private:
     int width_;
     int height_;
     Format format_;
+};
+
+// A two-channel 32-bit float texture (red, green) that a pass draws into now and then and later passes
+// sample (linear filtering, clamped to the edge). It keeps no framebuffer, since a framebuffer belongs to the one context it was made
+// in: it can be drawn into, sampled and deleted in any context of the share group.
+class FloatTexture {
+public:
+    // Null with the reason when it cannot be made (sizes 1..RenderTarget::maxSize). Needs a current
+    // context of the share group.
+    static std::unique_ptr<FloatTexture> create(int width, int height, QString* error);
+    ~FloatTexture();
+    FloatTexture(const FloatTexture&) = delete;
+    FloatTexture& operator=(const FloatTexture&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Binds a framebuffer of the current context with the texture as its colour, calls draw with it and
+    // deletes that framebuffer again; false when the framebuffer cannot be made (nothing is drawn).
+    bool drawInto(const std::function<void(const FramebufferRef&)>& draw);
+    void bindForSampling(int unit) const;
+
+private:
+    FloatTexture(unsigned tex, int w, int h) : texture_(tex), width_(w), height_(h) {}
+    unsigned texture_;
+    int width_;
+    int height_;
 };
 
 // Writes a PNG atomically through OutputFile: encoded in memory, then written unnamed and given the

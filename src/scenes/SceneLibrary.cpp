@@ -4,7 +4,8 @@ namespace nb {
 
 const std::vector<SceneInfo>& SceneLibrary::scenes() {
     static const std::vector<SceneInfo> table = {
-        {QStringLiteral("Lofi Dusk"), QStringLiteral("f_dusk")},
+        {QStringLiteral("Lofi Dusk"), QStringLiteral("f_dusk"),
+         SlowLayerInfo{QStringLiteral("f_dusk_layer"), QStringLiteral("f_dusk_layered"), 0.0055}},
         {QStringLiteral("Rainy Window"), QStringLiteral("f_rain")},
         {QStringLiteral("Aurora"), QStringLiteral("f_aurora")},
         {QStringLiteral("Ocean Slow"), QStringLiteral("f_ocean")},

@@ -12,9 +12,18 @@
 
 namespace nb {
 
+// A scene's slow layer (see the scene library header): its entry, the scene's form that reads it, and how
+// fast what it holds drifts at most along either axis at motion 1, in drawable heights a second.
+struct SlowLayerInfo {
+    QString entry;
+    QString layered;
+    double drift = 0;
+};
+
 struct SceneInfo {
     QString name;      // display name shown in menus and lists
     QString fragment;  // the scene's entry point in the scene library
+    std::optional<SlowLayerInfo> slowLayer;
 };
 
 using QuestBuffer = std::array<float, 96>;

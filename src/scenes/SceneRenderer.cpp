@@ -153,15 +153,43 @@ void SceneRenderer::planScenes(FramePlan& plan) {
         const double fadeFrom = holdSeconds - fadeSeconds;
         fade = local > fadeFrom ? (local - fadeFrom) / fadeSeconds : 0;
     }
-    upcoming_ = next != current ? std::optional(sceneRef(next)) : std::nullopt;
+    upcoming_.clear();
+    if (next != current) {
+        upcoming_.push_back(sceneRef(next));
+        if (SceneLibrary::scenes()[size_t(next)].slowLayer) {
+            upcoming_.back().layered = true;
+            upcoming_.push_back({PipelineRef::Kind::SceneLayer, next});
+        }
+    }
     uniforms_.alpha = 1;
-    applySceneControls(current);
-    plan.passes.push_back({sceneRef(current), uniforms_, questWordsFor(current)});
+    planScenePass(plan, current);
     if (fade > 0.001 && next != current) {
         uniforms_.alpha = float(std::min(fade, 1.0));
-        applySceneControls(next);
-        plan.passes.push_back({sceneRef(next), uniforms_, questWordsFor(next)});
+        planScenePass(plan, next);
     }
+}
+
+void SceneRenderer::planScenePass(FramePlan& plan, int scene) {
+    applySceneControls(scene);
+    plan.passes.push_back({sceneRef(scene), uniforms_, questWordsFor(scene)});
+    planSlowLayer(plan.passes.back());
+}
+
+void SceneRenderer::planSlowLayer(PlannedPass& pass) {
+    if (pass.pipeline.kind != PipelineRef::Kind::Scene || !pass.uniforms) return;
+    const std::optional<SlowLayerInfo>& info = SceneLibrary::scenes().at(size_t(pass.pipeline.index)).slowLayer;
+    if (!info) return;
+    const Uniforms& u = *pass.uniforms;
+    const int margin = int(std::ceil(double(u.res[1]) * layerMarginShare));
+    const double pixelsPerSecond = info->drift * double(u.res[1]) * std::fabs(double(u.motion));
+    // One pixel of the margin is kept for the bilinear read and the rounding of the clock.
+    const double span = std::min(layerSeconds, 2 * (margin - 1) / std::max(pixelsPerSecond, 1e-9));
+    SlowLayer layer{{PipelineRef::Kind::SceneLayer, pass.pipeline.index}, u, margin};
+    layer.uniforms.time = float((std::floor(double(u.time) / span) + 0.5) * span);
+    layer.uniforms.alpha = 1;
+    layer.uniforms.aGlow = 0;
+    pass.layer = layer;
+    pass.pipeline.layered = true;
 }
 
 // ---- Overlays -----------------------------------------------------------------------------------------
@@ -256,7 +284,7 @@ void SceneRenderer::draw(const FramePlan& plan, const gpu::FramebufferRef& targe
     if (!executor_ || target.width < 1 || target.height < 1) return;
     executor_->draw(plan, target);
     // The next scene of the cycle is linked while this one shows, so its first frame does not wait for it.
-    if (upcoming_) pipelines_->prepare(*upcoming_);
+    for (const PipelineRef& ref : upcoming_) pipelines_->prepare(ref);
     pipelines_->dropUnused();
 }
 

@@ -40,6 +40,11 @@ public:
     static constexpr int portalWords = LightNetwork::portalWords;
     // The clock is rebased after this long, at the next slot boundary (see clockSeconds()).
     static constexpr double rebaseAfterSeconds = 6 * 3600;
+    // A scene's slow layer shows the middle of each span of its clock, so it is drawn once a span and what
+    // drifts moves at most half a span's way from it. A span is this long, or shorter where the drift at the
+    // scene's motion would carry it past the margin, which is this share of the drawable's height.
+    static constexpr double layerSeconds = 10;
+    static constexpr double layerMarginShare = 0.03;
 
     // A renderer with the compiled scene library, or none at all; each program is linked when first drawn,
     // and the next scene of the auto-cycle ahead of time. Needs the GPU share group (a context of it current,
@@ -50,6 +55,8 @@ public:
     explicit SceneRenderer(TimeSource now = {});
     ~SceneRenderer();
 
+    // Gives a scene's pass its slow layer and the scene's form that reads it, when the scene has one.
+    static void planSlowLayer(PlannedPass& scenePass);
     // Plans the next frame for a drawable of this size and advances the renderer's clocks.
     FramePlan planFrame(int width, int height);
     // Plans and draws one frame into the target (current context of the share group). Without
@@ -106,6 +113,7 @@ private:
     void rebaseClockIfDue(double now);
     void advanceQuestClock(double now);
     void planScenes(FramePlan& plan);
+    void planScenePass(FramePlan& plan, int scene);
     void planLightNetwork(FramePlan& plan);
     void planPortals(FramePlan& plan);
     void planCornerLightning(FramePlan& plan);
@@ -114,7 +122,7 @@ private:
     TimeSource now_;
     const ScenePipelines* pipelines_ = nullptr;
     std::unique_ptr<SceneExecutor> executor_;
-    std::optional<PipelineRef> upcoming_;  // the auto-cycle's next scene, from the last plan
+    std::vector<PipelineRef> upcoming_;  // the auto-cycle's next scene and its slow layer, from the last plan
 
     double startTime_ = 0;
     double clockOffset_ = 0;  // whole cycles taken off the clock so far

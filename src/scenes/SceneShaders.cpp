@@ -52,6 +52,7 @@ EntryProgram locate(unsigned program) {
     e.questBuf = at("questBuf");
     e.lnBuf = at("lnBuf");
     e.portalBuf = at("portalBuf");
+    e.layerFrame = at("nbLayerFrame");
     return e;
 }
 
@@ -336,7 +337,10 @@ ScenePipelines::Entry ScenePipelines::entryOf(const PipelineRef& ref) {
     const std::vector<QString>& overlays = SceneLibrary::overlayFragments();
     switch (ref.kind) {
     case PipelineRef::Kind::Scene:
+        if (ref.layered) return {SceneLibrary::scenes().at(ref.index).slowLayer.value().layered, EntryForm::Full};
         return {SceneLibrary::scenes().at(ref.index).fragment, ref.poster ? EntryForm::Poster : EntryForm::Full};
+    case PipelineRef::Kind::SceneLayer:
+        return {SceneLibrary::scenes().at(ref.index).slowLayer.value().entry, EntryForm::Full};
     case PipelineRef::Kind::LightNetworkLook: return {overlays.at(ref.index - 1), EntryForm::Full};
     case PipelineRef::Kind::PortalBlip: return {overlays.at(6), EntryForm::Full};
     case PipelineRef::Kind::CornerLightning: break;

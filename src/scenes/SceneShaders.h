@@ -42,6 +42,7 @@ struct EntryProgram {
     int res = -1, time = -1, motion = -1, grain = -1, tod = -1, alpha = -1, transitionType = -1,
         transitionProg = -1, bright = -1, contrast = -1, sat = -1, hue = -1, aGlow = -1;
     int questBuf = -1, lnBuf = -1, portalBuf = -1;
+    int layerFrame = -1;  // the slow layer's clock and margin (its texture is read from unit 0)
 };
 
 // The two forms of an entry's program. A quest scene's poster form is linked with its poster view fixed, so

@@ -4,6 +4,7 @@
 #include "platform/GpuProgram.h"
 #include "platform/GpuTarget.h"
 #include "scenes/SceneExecutor.h"
+#include "scenes/SceneRenderer.h"
 #include "scenes/SceneShaders.h"
 
 namespace nb {
@@ -27,8 +28,12 @@ std::optional<QImage> renderSceneStill(const SceneStillRequest& request, QString
     const QuestBuffer& words = request.quest ? *request.quest : SceneLibrary::posterQuestBuffer();
     const EntryForm form =
         SceneLibrary::isPosterView(request.sceneIndex, words) ? EntryForm::Poster : EntryForm::Full;
-    const QString entry[] = {SceneLibrary::scenes()[request.sceneIndex].fragment};
-    std::vector<EntryProgram> programs = library->link(entry, error, form);
+    // The scene, drawn as a wallpaper draws it: with its slow layer when it has one (its form reading the
+    // layer, the layer; the scene's own program draws it should the layer fail).
+    const SceneInfo& scene = SceneLibrary::scenes()[request.sceneIndex];
+    std::vector<QString> entries = {scene.fragment};
+    if (scene.slowLayer) entries.insert(entries.end(), {scene.slowLayer->layered, scene.slowLayer->entry});
+    std::vector<EntryProgram> programs = library->link(entries, error, form);
     if (programs.empty()) return std::nullopt;
 
     Uniforms u = request.uniforms;
@@ -43,7 +48,11 @@ std::optional<QImage> renderSceneStill(const SceneStillRequest& request, QString
     }
     FramePlan plan;
     plan.passes.push_back({{PipelineRef::Kind::Scene, request.sceneIndex}, u, std::move(buffer)});
-    SceneExecutor([&](const PipelineRef&) -> const EntryProgram& { return programs.front(); }).draw(plan, target->ref());
+    SceneRenderer::planSlowLayer(plan.passes.back());
+    SceneExecutor([&](const PipelineRef& ref) -> const EntryProgram& {
+        if (ref.kind == PipelineRef::Kind::SceneLayer) return programs[2];
+        return ref.layered ? programs[1] : programs[0];
+    }).draw(plan, target->ref());
     QImage image = target->readImage();
     for (const EntryProgram& p : programs) gpu::deleteProgram(p.program);
     if (image.isNull()) {

@@ -1,9 +1,11 @@
 // The scene renderer's frames as plans: which passes, with which constants and buffers, over time.
+#include "scenes/SceneExecutor.h"
 #include "scenes/SceneRenderer.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 namespace nb {
 namespace {
@@ -41,7 +43,7 @@ TEST(RendererPlan, StartsWithTheWholeCatalogueAsPoolAndNeutralControls) {
     FramePlan plan = rig.at(0);
     ASSERT_EQ(plan.passes.size(), 1u);
     const PlannedPass& pass = plan.passes[0];
-    EXPECT_EQ(pass.pipeline, (PipelineRef{Kind::Scene, 0}));
+    EXPECT_EQ(pass.pipeline, (PipelineRef{Kind::Scene, 0, false, true})) << "Lofi Dusk reads its slow layer";
     ASSERT_TRUE(pass.uniforms);
     EXPECT_EQ(pass.uniforms->res[0], 1440.0f);
     EXPECT_EQ(pass.uniforms->res[1], 810.0f);
@@ -77,6 +79,83 @@ TEST(RendererPlan, PoolOfTwoHoldsFifteenSecondsAndCrossfadesTheLastThree) {
             EXPECT_NEAR(plan.passes[1].uniforms->alpha, c.fade, 1e-4f) << "t = " << c.t;
         }
     }
+}
+
+// Lofi Dusk's clouds come from its slow layer, drawn for the middle of each 10 s span of the clock with the
+// pass's constants (opaque, without the audio glow), so one drawing serves every frame of the span.
+TEST(RendererPlan, LofiDuskReadsASlowLayerDrawnOnceASpan) {
+    PlanRig rig;
+    rig.renderer.setAutoCycle(false);
+    rig.renderer.setAudioTap([] { return 0.3f; });
+    struct Case {
+        double t;
+        float clock;
+    };
+    const Case cases[] = {{0.0, 5}, {4.9, 5}, {9.99, 5}, {10.0, 15}, {17.0, 15}, {3000.2, 3005}};
+    for (const Case& c : cases) {
+        const FramePlan plan = rig.at(c.t);
+        ASSERT_EQ(plan.passes.size(), 1u);
+        const PlannedPass& pass = plan.passes[0];
+        EXPECT_TRUE(pass.pipeline.layered);
+        ASSERT_TRUE(pass.layer) << "t = " << c.t;
+        EXPECT_EQ(pass.layer->pipeline, (PipelineRef{Kind::SceneLayer, 0}));
+        EXPECT_EQ(pass.layer->margin, 25) << "3 % of the height";
+        Uniforms expected = *pass.uniforms;
+        expected.time = c.clock;
+        expected.aGlow = 0;
+        EXPECT_EQ(pass.layer->uniforms, expected) << "t = " << c.t;
+    }
+    rig.renderer.setSceneIndex(1);
+    const FramePlan rain = rig.at(20);
+    EXPECT_FALSE(rain.passes[0].layer) << "Rainy Window has no slow layer";
+    EXPECT_FALSE(rain.passes[0].pipeline.layered);
+}
+
+// Faster motion shortens the span, so the clouds never drift past the margin from the layer's clock.
+TEST(RendererPlan, FastMotionRedrawsTheSlowLayerSooner) {
+    for (double motion : {-2.0, 3.0, 40.0}) {
+        PlanRig rig;
+        rig.renderer.setAutoCycle(false);
+        SceneParams fast;
+        fast.motion = motion;
+        rig.renderer.setSceneParams({{0, fast}});
+        std::set<float> clocks;
+        for (double t = 100; t < 110; t += 1.0 / 15) {
+            const PlannedPass pass = rig.at(t).passes[0];
+            ASSERT_TRUE(pass.layer);
+            const double drift = std::fabs(t - pass.layer->uniforms.time) * 0.0055 * 810 * std::fabs(motion);
+            EXPECT_LE(drift, pass.layer->margin - 1 + 1e-3) << "motion " << motion << " at t = " << t;
+            clocks.insert(pass.layer->uniforms.time);
+        }
+        EXPECT_GT(clocks.size(), 1u) << "motion " << motion;
+    }
+}
+
+// While the next scene fades in, its layer is the same from frame to frame: drawn once, not at every alpha.
+TEST(RendererPlan, ACrossfadeIntoLofiDuskKeepsItsLayer) {
+    PlanRig rig;
+    rig.renderer.setCycleScenes({1, 0});
+    const FramePlan early = rig.at(12.5);
+    const FramePlan late = rig.at(13.5);
+    ASSERT_EQ(early.passes.size(), 2u);
+    ASSERT_EQ(late.passes.size(), 2u);
+    ASSERT_TRUE(early.passes[1].layer && late.passes[1].layer);
+    EXPECT_LT(early.passes[1].uniforms->alpha, late.passes[1].uniforms->alpha);
+    EXPECT_EQ(*early.passes[1].layer, *late.passes[1].layer);
+    EXPECT_EQ(early.passes[1].layer->uniforms.alpha, 1.0f);
+}
+
+// At motion 0 without grain frames of a scene with a slow layer differ only in the clock, in other spans too.
+TEST(RendererPlan, StillLofiDuskFramesDifferOnlyInTheClock) {
+    PlanRig rig;
+    rig.renderer.setAutoCycle(false);
+    SceneParams still;
+    still.motion = 0;
+    still.grain = 0;
+    rig.renderer.setSceneParams({{0, still}});
+    const FramePlan first = rig.at(3);
+    EXPECT_TRUE(SceneExecutor::onlyClockDiffers(first, rig.at(4)));
+    EXPECT_TRUE(SceneExecutor::onlyClockDiffers(first, rig.at(13)));
 }
 
 TEST(RendererPlan, PoolsThatShowOneSceneSteadily) {
@@ -206,7 +285,7 @@ TEST(RendererPlan, QuestScenesDrawTheirPosterFormWhileTheBufferShowsNoQuest) {
         bool poster;
     };
     const Case cases[] = {{95, 0, true},    {124, 0, true},   {110, 0.49f, true}, {110, 0.5f, false},
-                          {110, 1, false},  {124, 1, false},  {94, 0, false},     {0, 1, false}};
+                          {110, 1, false},  {124, 1, false},  {94, 0, false},     {1, 1, false}};
     for (const Case& c : cases) {
         PlanRig rig;
         rig.renderer.setAutoCycle(false);

@@ -54,18 +54,21 @@ const EntryProgram* entryProgram(const QString& entry, const SceneLibraryOptions
     return &linked->emplace(Key{entry, form}, programs.front()).first->second;
 }
 
+// One pass drawn with just this program, as scene 0 or as look 1, and with the layer program for its slow layer.
 Image draw(const EntryProgram& program, int width, int height, std::optional<Uniforms> u, std::vector<float> buffer,
-           PipelineRef::Kind kind = PipelineRef::Kind::Scene) {
+           PipelineRef::Kind kind = PipelineRef::Kind::Scene, std::optional<SlowLayer> layer = std::nullopt,
+           const EntryProgram* layerProgram = nullptr) {
     QString error;
     auto target = gpu::RenderTarget::create(width, height, gpu::RenderTarget::Format::RGBA32F, &error);
     if (!target) {
         ADD_FAILURE() << error.toStdString();
         return {};
     }
-    // One pass drawn with just this program, as scene 0 or as look 1.
     FramePlan plan;
-    plan.passes.push_back({{kind, kind == PipelineRef::Kind::LightNetworkLook ? 1 : 0}, u, std::move(buffer)});
-    SceneExecutor([&](const PipelineRef&) -> const EntryProgram& { return program; }).draw(plan, target->ref(), {0, 0, 0, 0});
+    plan.passes.push_back({{kind, kind == PipelineRef::Kind::LightNetworkLook ? 1 : 0}, u, std::move(buffer), layer});
+    SceneExecutor([&](const PipelineRef& ref) -> const EntryProgram& {
+        return ref.kind == PipelineRef::Kind::SceneLayer ? *layerProgram : program;
+    }).draw(plan, target->ref(), {0, 0, 0, 0});
     Image image;
     image.width = width;
     image.height = height;
@@ -138,6 +141,15 @@ Image renderEntry(const QString& entry, const SceneLibraryOptions& options, int 
     const int sceneIndex = scene == scenes.end() ? -1 : int(scene - scenes.begin());
     return draw(*program, width, height, uniformsFor(width, height, time, c),
                 questWords(sceneIndex, nullptr, width, height, time));
+}
+
+Image renderWithLayer(const QString& entry, const QString& layerEntry, const SceneLibraryOptions& options,
+                      const Uniforms& u, const SlowLayer& layer) {
+    if (!gpuReady()) return {};
+    const EntryProgram* program = entryProgram(entry, options);
+    const EntryProgram* layerProgram = entryProgram(layerEntry, options);
+    if (!program || !layerProgram) return {};
+    return draw(*program, int(u.res[0]), int(u.res[1]), u, {}, PipelineRef::Kind::Scene, layer, layerProgram);
 }
 
 Image renderOverlay(const QString& entry, PipelineRef::Kind kind, int width, int height, std::vector<float> buffer,

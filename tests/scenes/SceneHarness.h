@@ -52,6 +52,11 @@ Image renderScene(int sceneIndex, int width, int height, float time, const Contr
 Image renderEntry(const QString& entry, const SceneLibraryOptions& options, int width, int height, float time,
                   const Controls& c = {});
 
+// An entry drawn as the renderer draws a scene with a slow layer: the layer entry into the layer's texture
+// (its constants and margin), then the entry with these constants reading it, over transparent black.
+Image renderWithLayer(const QString& entry, const QString& layerEntry, const SceneLibraryOptions& options,
+                      const Uniforms& u, const SlowLayer& layer);
+
 // An overlay entry (light-network look, portal blip, corner lightning) drawn as the renderer draws it: its
 // buffer at its own binding, the uniforms only when given, over transparent black.
 Image renderOverlay(const QString& entry, PipelineRef::Kind kind, int width, int height, std::vector<float> buffer,

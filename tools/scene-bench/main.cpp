@@ -3,7 +3,7 @@
 // Measures the creation of one renderer (library compile and every link) twice: cold, in a child process
 // with an empty driver shader cache (MESA_SHADER_CACHE_DIR pointed at a fresh folder), and warm, in a second
 // child reusing that cache. Then, in this process, the per-frame cost of each scene (default 1440 x 810, a
-// few frames each, timed to glFinish): wall and core milliseconds, and the least core milliseconds of one
+// few frames each on a clock that moves 1/15 s a frame, timed to glFinish): wall and core milliseconds, and the least core milliseconds of one
 // frame. A quest scene is timed in its poster view and again with a quest shown (word 3 set, nobody on the
 // path), which draws its full program. LIST picks scenes: "40,95-124". Prints a table.
 //   scene-bench --creation-only   (internal: one creation, prints "creation SECONDS COMPILE")
@@ -76,10 +76,19 @@ struct FrameCost {
     double first = 0, steady = 0, steadyCore = 0, bestCore = 0;
 };
 
+// The renderers' clock: it moves on by one frame of the wallpaper's 15 per second before each draw, so a run
+// draws the same frames whatever the machine's speed (a scene's slow layer, drawn once in 10 s of the clock,
+// costs its share within 150 frames).
+double benchClock = 0;
+void nextFrame(nb::SceneRenderer& renderer, const nb::gpu::FramebufferRef& target) {
+    benchClock += 1.0 / 15;
+    renderer.draw(target);
+}
+
 FrameCost timeFrames(nb::SceneRenderer& renderer, const nb::gpu::FramebufferRef& target, int frames) {
     QElapsedTimer timer;
     timer.start();
-    renderer.draw(target);
+    nextFrame(renderer, target);
     nb::gpu::finish();
     FrameCost cost;
     cost.first = timer.nsecsElapsed() / 1e6;
@@ -88,7 +97,7 @@ FrameCost timeFrames(nb::SceneRenderer& renderer, const nb::gpu::FramebufferRef&
     cost.bestCore = 1e300;
     for (int f = 0; f < frames; ++f) {
         const double before = processCpuMs();
-        renderer.draw(target);
+        nextFrame(renderer, target);
         nb::gpu::finish();
         cost.bestCore = std::min(cost.bestCore, processCpuMs() - before);
     }
@@ -177,7 +186,7 @@ int main(int argc, char** argv) {
     if (creationOnlyTable) return 0;
 
     group->makeCurrent();
-    auto renderer = nb::SceneRenderer::create();
+    auto renderer = nb::SceneRenderer::create([] { return benchClock; });
     auto target = nb::gpu::RenderTarget::create(width, height, nb::gpu::RenderTarget::Format::RGBA8, &error);
     if (!renderer || !target) {
         std::fprintf(stderr, "scene-bench: %s\n", qPrintable(error));

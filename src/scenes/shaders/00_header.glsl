@@ -57,6 +57,23 @@ bool nbPosterForm();
 vec2 nbPixelPos() { return vec2(gl_FragCoord.x, u.res.y - gl_FragCoord.y); }
 #endif
 
+// A scene's slow layer: what is costly to shade and only drifts (the clouds of Lofi Dusk) is drawn now and
+// then by the entry f_name_layer into a float texture that reaches a margin past every edge of the drawable,
+// and the scene's layered form f_name_layered reads it back moved by how far it drifted since. A software
+// rasteriser runs both sides of every branch, so the layered form has no path that shades the layer's terms
+// itself: the renderer draws it only with its layer drawn, close enough in time that nothing it reads lies
+// past the margin; f_name alone draws the whole picture. The layer is drawn with the scene's constants at
+// its own clock (u.time; alpha 1, no audio glow); it keeps two channels (x, y) of what the entry returns,
+// which turns its pos into the drawable's pixel positions with nbLayerPos. The layered form reads them with
+// nbLayerAt (bilinear).
+uniform sampler2D nbLayerTexture;
+uniform vec2 nbLayerFrame;  // x: the clock time the layer shows, y: its margin in pixels
+vec2 nbLayerPos(vec2 pos) { return pos + vec2(-nbLayerFrame.y, nbLayerFrame.y); }
+vec2 nbLayerAt(vec2 pos) {
+    float m = nbLayerFrame.y;
+    return texture(nbLayerTexture, vec2(pos.x + m, u.res.y + m - pos.y) / (u.res + 2.0 * m)).xy;
+}
+
 // 0..1 across the drawable with y pointing up (sky at the top).
 vec2 baseUV(vec2 pos, Uniforms uu) {
     vec2 q = pos / uu.res;
@@ -116,8 +133,9 @@ float easeInOut(float x) { return x * x * (3.0 - 2.0 * x); }
 // atan(y, x) with the origin mapped to 0.
 float nbAtan2(float y, float x) { return (x == 0.0 && y == 0.0) ? 0.0 : atan(y, x); }
 
-// The user grade and audio glow, applied to the final colour of every scene.
-vec3 nbPost(vec3 col, Uniforms uu) {
+// The user grade and audio glow, applied to the final colour of every scene: an affine map of the colour
+// (nbGrade), then negative values cut.
+vec3 nbGrade(vec3 col, Uniforms uu) {
     col *= clamp(uu.bright, 0.0, 2.0);
     col = mix(vec3(0.5), col, clamp(uu.contrast, 0.0, 2.0));
     float g = dot(col, vec3(0.299, 0.587, 0.114));
@@ -134,8 +152,22 @@ vec3 nbPost(vec3 col, Uniforms uu) {
         float g2 = dot(col, vec3(0.299, 0.587, 0.114));
         col = mix(vec3(g2), col, 1.0 + 0.6 * ag);
     }
-    return max(col, vec3(0.0));
+    return col;
 }
+vec3 nbPost(vec3 col, Uniforms uu) { return max(nbGrade(col, uu), vec3(0.0)); }
+
+// The same map computed once a frame: a frame stage calls nbPostFrame(), and the pixels apply it with
+// nbPostFramed (a software rasteriser would otherwise run the grade's every branch for every pixel).
+NB_FRAME mat3 nbPostMatrix;
+NB_FRAME vec3 nbPostOffset;
+#ifdef NB_VERTEX_STAGE
+void nbPostFrame() {
+    nbPostOffset = nbGrade(vec3(0.0), u);
+    nbPostMatrix = mat3(nbGrade(vec3(1.0, 0.0, 0.0), u) - nbPostOffset, nbGrade(vec3(0.0, 1.0, 0.0), u) - nbPostOffset,
+                        nbGrade(vec3(0.0, 0.0, 1.0), u) - nbPostOffset);
+}
+#endif
+vec3 nbPostFramed(vec3 col) { return max(nbPostMatrix * col + nbPostOffset, vec3(0.0)); }
 
 // The common finishing touches: vignette and film grain (grain hashes take the time modulo 1000 s).
 vec3 nbVignette(vec3 col, vec2 uv, float k) {

@@ -25,16 +25,34 @@ float lfSprite(vec2 f, vec2 c, float r) { return nbSmooth(r, 0.0, distance(f, c)
 // ------------------------------------------------------------------------------------------------------------
 // Lofi Dusk
 // ------------------------------------------------------------------------------------------------------------
-// The two slow pulses of the clouds' cover and of the glow, computed once a frame.
+// The two slow pulses of the clouds' cover and of the glow, and the grade, computed once a frame; in the
+// layered form also how far each cloud field drifted (in pixels, y down) since its slow layer was drawn
+// (xy: the large field, zw: the fine one).
 NB_FRAME vec2 ldPulse;
+NB_FRAME vec4 ldDrift;
 #ifdef NB_VERTEX_STAGE
-void f_dusk_frame() { ldPulse = vec2(sin(0.05 * u.time), sin(0.06 * u.time)); }
+void f_dusk_frame() {
+    ldPulse = vec2(sin(0.05 * u.time), sin(0.06 * u.time));
+    nbPostFrame();
+}
+void f_dusk_layered_frame() {
+    f_dusk_frame();
+    vec2 toPixels = (u.time - nbLayerFrame.x) * u.motion * u.res.y * vec2(1.0, -1.0);
+    ldDrift = vec4(toPixels * vec2(0.012, 0.004) / 2.2, toPixels * vec2(-0.020, 0.008) / 4.5);
+}
 #endif
-vec4 f_dusk(vec2 pos) {
+
+// The two cloud fields at q (uv with the aspect, y up) at time t and motion m. They only drift, at most
+// 0.0055 of the drawable's height a second along either axis at motion 1 (the scene's slow layer drift).
+vec2 ldCloudFields(vec2 q, float t, float m) {
+    return vec2(fbm(2.2 * q + vec2(0.012, 0.004) * t * m), fbm(4.5 * q + vec2(-0.020, 0.008) * t * m));
+}
+
+// The picture with the cloud fields c at the pixel pos.
+vec4 ldDusk(vec2 pos, vec2 c) {
     vec2 uv = baseUV(pos, u);
     vec2 asp = vec2(u.res.x / u.res.y, 1.0);
     float t = u.time;
-    float m = u.motion;
     float y = uv.y;
 
     vec3 low = vec3(0.92, 0.55, 0.35);
@@ -43,10 +61,7 @@ vec4 f_dusk(vec2 pos) {
     vec3 col = mix(low, mix(mid, top, nbSmooth(0.35, 1.0, y)), nbSmooth(0.0, 1.0, y));
     col *= mix(0.65, 1.10, u.tod);
 
-    vec2 q = uv * asp;
-    float c1 = fbm(2.2 * q + vec2(0.012, 0.004) * t * m);
-    float c2 = fbm(4.5 * q + vec2(-0.020, 0.008) * t * m);
-    float cover = nbSmooth(0.40, 0.86, 0.65 * c1 + 0.45 * c2);
+    float cover = nbSmooth(0.40, 0.86, 0.65 * c.x + 0.45 * c.y);
     vec3 cloud = mix(vec3(0.88, 0.64, 0.56), vec3(0.32, 0.23, 0.36), y);
     col = mix(col, cloud, cover * (0.50 + 0.28 * ldPulse.x) * nbSmooth(0.15, 0.92, y));
 
@@ -57,7 +72,21 @@ vec4 f_dusk(vec2 pos) {
     col *= mix(0.95, 1.06, 0.5 + 0.5 * ldPulse.y);
     col = nbGrain(col, pos, u, 0.09);
     col *= 1.0 - 0.03 * sin(1.6 * pos.y);
-    return vec4(nbPost(col, u), u.alpha);
+    return vec4(nbPostFramed(col), u.alpha);
+}
+
+vec4 f_dusk(vec2 pos) {
+    vec2 q = baseUV(pos, u) * vec2(u.res.x / u.res.y, 1.0);
+    return ldDusk(pos, ldCloudFields(q, u.time, u.motion));
+}
+
+// The slow layer: the cloud fields at the layer's clock; and the form of the scene that reads them there.
+vec4 f_dusk_layer(vec2 pos) {
+    vec2 q = baseUV(nbLayerPos(pos), u) * vec2(u.res.x / u.res.y, 1.0);
+    return vec4(ldCloudFields(q, u.time, u.motion), 0.0, 1.0);
+}
+vec4 f_dusk_layered(vec2 pos) {
+    return ldDusk(pos, vec2(nbLayerAt(pos + ldDrift.xy).x, nbLayerAt(pos + ldDrift.zw).y));
 }
 
 // ------------------------------------------------------------------------------------------------------------
