@@ -71,8 +71,7 @@ void WallpaperWindow::setPaused(bool paused) {
 }
 
 void WallpaperWindow::reloadNotes() {
-    if (!notes_) return;
-    notes_->reload();
+    if (!notes_ || !notes_->reload()) return;
     notesChanged_ = false;
     noteBuilder_.start();
 }
