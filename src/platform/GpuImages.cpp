@@ -4,40 +4,38 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace nb::gpu {
 namespace {
 
 // The picture is sampled where each pixel's centre falls in it, as a linear blit samples it.
-// A layer's pixel takes exactly its own texel (no filtering, no half-pixel shift); outside its
-// image the layer leaves the pixel as it is. Each layer is a program of its own choice: one
-// with empty layers skips them (LAYER_n undefined), so it costs nothing.
+// A layer's pixel takes exactly its own texel (no filtering, no half-pixel shift). The program
+// with LAYER_n defined draws only where layer n's image lies (the pass is cut into rectangles,
+// each drawn by the program of the layers over it), so it needs no test per pixel.
 const char* const fragmentSource = R"(
 uniform sampler2D picture;
 uniform sampler2D layer0;
 uniform sampler2D layer1;
 uniform ivec2 corner0;
 uniform ivec2 corner1;
-uniform ivec2 size0;
-uniform ivec2 size1;
 uniform ivec2 target;
 out vec4 colour;
 
-vec4 over(vec4 below, sampler2D layer, ivec2 corner, ivec2 size) {
-    ivec2 texel = ivec2(int(gl_FragCoord.x) - corner.x, target.y - 1 - int(gl_FragCoord.y) - corner.y);
-    if (any(lessThan(texel, ivec2(0))) || any(greaterThanEqual(texel, size))) return below;
-    vec4 above = texelFetch(layer, texel, 0);
+vec4 over(vec4 below, sampler2D layer, ivec2 corner) {
+    vec4 above = texelFetch(layer, ivec2(int(gl_FragCoord.x) - corner.x, target.y - 1 - int(gl_FragCoord.y) - corner.y), 0);
     return above + below * (1.0 - above.a);
 }
 
 void main() {
     vec4 c = texture(picture, gl_FragCoord.xy / vec2(target));
 #ifdef LAYER_0
-    c = over(c, layer0, corner0, size0);
+    c = over(c, layer0, corner0);
 #endif
 #ifdef LAYER_1
-    c = over(c, layer1, corner1, size1);
+    c = over(c, layer1, corner1);
 #endif
     colour = c;
 }
@@ -113,35 +111,69 @@ void LayeredPicture::setLayer(int i, const QImage& image, QPoint corner) {
     layer.size = pixels.size();
 }
 
+QRect LayeredPicture::area(int i) const {
+    const Layer& layer = layers_[std::size_t(i)];
+    return layer.texture ? QRect(layer.corner, layer.size) : QRect();
+}
+
 void LayeredPicture::draw(const RenderTarget& picture, const FramebufferRef& target,
                           const std::array<bool, layerCount>& shown) const {
-    unsigned mask = 0;
-    for (int i = 0; i < layerCount; ++i)
-        if (shown[std::size_t(i)] && layers_[std::size_t(i)].texture) mask |= 1u << i;
-    const unsigned program = programs_[mask];
+    // The target is cut at every edge of a shown layer into rectangles that each lie wholly
+    // inside or outside of every layer.
+    const QRect whole(0, 0, target.width, target.height);
+    std::array<QRect, layerCount> areas;
+    std::vector<int> xs{0, target.width}, ys{0, target.height};
+    for (int i = 0; i < layerCount; ++i) {
+        if (!shown[std::size_t(i)]) continue;
+        areas[std::size_t(i)] = area(i) & whole;
+        if (areas[std::size_t(i)].isEmpty()) continue;
+        xs.insert(xs.end(), {areas[std::size_t(i)].left(), areas[std::size_t(i)].right() + 1});
+        ys.insert(ys.end(), {areas[std::size_t(i)].top(), areas[std::size_t(i)].bottom() + 1});
+    }
+    for (std::vector<int>* edges : {&xs, &ys}) {
+        std::sort(edges->begin(), edges->end());
+        edges->erase(std::unique(edges->begin(), edges->end()), edges->end());
+    }
+
     beginPass(target);
     glDisable(GL_BLEND);  // every pixel is written whole
-    glUseProgram(program);
-    glUniform2i(uniformLocation(program, "target"), target.width, target.height);
+    glEnable(GL_SCISSOR_TEST);
     picture.bindForSampling(0);
-    glUniform1i(uniformLocation(program, "picture"), 0);
     for (int i = 0; i < layerCount; ++i) {
-        if (!(mask & (1u << i))) continue;
-        const Layer& layer = layers_[std::size_t(i)];
-        const std::string n = std::to_string(i);
         glActiveTexture(GL_TEXTURE1 + i);
-        glBindTexture(GL_TEXTURE_2D, layer.texture);
-        glUniform1i(uniformLocation(program, ("layer" + n).c_str()), 1 + i);
-        glUniform2i(uniformLocation(program, ("corner" + n).c_str()), layer.corner.x(), layer.corner.y());
-        glUniform2i(uniformLocation(program, ("size" + n).c_str()), layer.size.width(), layer.size.height());
+        glBindTexture(GL_TEXTURE_2D, layers_[std::size_t(i)].texture);
     }
-    drawFullScreenTriangle();
+    for (std::size_t row = 0; row + 1 < ys.size(); ++row) {
+        for (std::size_t column = 0; column + 1 < xs.size(); ++column) {
+            const QRect cell(QPoint(xs[column], ys[row]), QPoint(xs[column + 1] - 1, ys[row + 1] - 1));
+            unsigned mask = 0;
+            for (int i = 0; i < layerCount; ++i)
+                if (areas[std::size_t(i)].contains(cell)) mask |= 1u << i;
+            use(programs_[mask], target);
+            // Scissor boxes count rows from the bottom edge.
+            glScissor(cell.left(), target.height - 1 - cell.bottom(), cell.width(), cell.height());
+            drawFullScreenTriangle();
+        }
+    }
     for (int i = layerCount; i >= 0; --i) {
         glActiveTexture(GL_TEXTURE0 + i);
         glBindTexture(GL_TEXTURE_2D, 0);
     }
+    glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
     glUseProgram(0);
+}
+
+void LayeredPicture::use(unsigned program, const FramebufferRef& target) const {
+    glUseProgram(program);
+    glUniform2i(uniformLocation(program, "target"), target.width, target.height);
+    glUniform1i(uniformLocation(program, "picture"), 0);
+    for (int i = 0; i < layerCount; ++i) {
+        const std::string n = std::to_string(i);
+        glUniform1i(uniformLocation(program, ("layer" + n).c_str()), 1 + i);
+        const QPoint corner = layers_[std::size_t(i)].corner;
+        glUniform2i(uniformLocation(program, ("corner" + n).c_str()), corner.x(), corner.y());
+    }
 }
 
 }  // namespace nb::gpu

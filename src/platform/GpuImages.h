@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 
 #include <array>
 #include <memory>
@@ -43,6 +44,10 @@ private:
         QPoint corner;
     };
     explicit LayeredPicture(const std::array<unsigned, variantCount>& programs);
+    // Where layer i's image lies in the target (empty without one).
+    QRect area(int i) const;
+    // Makes the program current with the uniforms of the target and the layers.
+    void use(unsigned program, const FramebufferRef& target) const;
 
     std::array<unsigned, variantCount> programs_;
     std::array<Layer, layerCount> layers_;
