@@ -308,7 +308,7 @@ private:
 };
 
 // One box pass along each row (w × h values, row by row), cut at the ends. Each row's sums
-// come from its running total with `radius` zeros before the row and radius + 1 after it: the
+// come from its running total with `radius` zeros before the row and as many after it: the
 // total is one addition per value, the means are then taken for the whole row at once.
 void boxRows(const std::vector<std::uint8_t>& from, std::vector<std::uint8_t>& to, int w, int h,
              const BoxMean& mean) {
