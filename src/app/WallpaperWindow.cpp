@@ -54,8 +54,7 @@ WallpaperWindow::~WallpaperWindow() {
     if (context()) {
         makeCurrent();
         target_.reset();
-        noteImages_.reset();
-        iconImages_.reset();
+        layers_.reset();
         doneCurrent();
     }
 }
@@ -72,8 +71,7 @@ void WallpaperWindow::setPaused(bool paused) {
 }
 
 void WallpaperWindow::reloadNotes() {
-    if (!notes_) return;
-    notes_->reload();
+    if (!notes_ || !notes_->reload()) return;
     notesChanged_ = false;
     noteBuilder_.start();
 }
@@ -102,14 +100,13 @@ void WallpaperWindow::tick() {
 }
 
 bool WallpaperWindow::prepareGpu() {
-    if (target_ && noteImages_ && iconImages_) return true;
+    if (target_ && layers_) return true;
     QString error;
     if (!target_)
         target_ = gpu::RenderTarget::create(drawable_.width(), drawable_.height(), gpu::RenderTarget::Format::RGBA8,
                                             &error);
-    if (target_ && !noteImages_) noteImages_ = gpu::ImageLayer::create(&error);
-    if (target_ && !iconImages_) iconImages_ = gpu::ImageLayer::create(&error);
-    if (target_ && noteImages_ && iconImages_) return true;
+    if (target_ && !layers_) layers_ = gpu::LayeredPicture::create(&error);
+    if (target_ && layers_) return true;
     failed_ = true;
     frameTimer_.stop();
     logLine(QStringLiteral("Nimbrelune: wallpaper target failed: ") + error);
@@ -130,9 +127,9 @@ void WallpaperWindow::paintGL() {
     const qreal ratio = devicePixelRatio();
     const gpu::FramebufferRef window{defaultFramebufferObject(), int(std::lround(width() * ratio)),
                                      int(std::lround(height() * ratio))};
-    gpu::blit(target_->ref(), window);
-    drawNotes(window);
-    drawDesktopIcons(window);
+    uploadNotes();
+    uploadDesktopIcons();
+    layers_->draw(*target_, window, {notes_ && !notesHidden_, bool(desktopIcons_)});
 }
 
 void WallpaperWindow::showDesktopIcons(DesktopIconLayer* icons) {
@@ -144,17 +141,17 @@ void WallpaperWindow::showDesktopIcons(DesktopIconLayer* icons) {
     });
 }
 
-void WallpaperWindow::drawDesktopIcons(const gpu::FramebufferRef& window) {
+void WallpaperWindow::uploadDesktopIcons() {
     if (!desktopIcons_) return;
-    if (iconsChanged_) {
-        const QImage icons = desktopIcons_->icons();
-        iconImages_->setImages({&icons});
-        iconsChanged_ = false;
-    }
     // The mirror stands in root coordinates (device pixels), the window at its screen's place.
     const qreal ratio = devicePixelRatio();
     const QPoint origin(int(std::lround(x() * ratio)), int(std::lround(y() * ratio)));
-    iconImages_->draw(window, {desktopIcons_->geometry().topLeft() - origin});
+    const QPoint corner = desktopIcons_->geometry().topLeft() - origin;
+    if (iconsChanged_) {
+        layers_->setLayer(iconLayer, desktopIcons_->icons(), corner);
+        iconsChanged_ = false;
+    }
+    layers_->moveLayer(iconLayer, corner);
 }
 
 void WallpaperWindow::probeStillness(const FramePlan& drawn) {
@@ -175,16 +172,12 @@ void WallpaperWindow::probeStillness(const FramePlan& drawn) {
     }
 }
 
-void WallpaperWindow::drawNotes(const gpu::FramebufferRef& window) {
-    if (!notes_ || notesHidden_) return;
+void WallpaperWindow::uploadNotes() {
     // While a new layer is being built, the uploaded one stays.
-    if (notesChanged_) {
-        const NoteOverlayView::Layer& layer = notes_->layer();
-        noteImages_->setImages({&layer.image});
-        noteCorner_ = layer.corner;
-        notesChanged_ = false;
-    }
-    noteImages_->draw(window, {noteCorner_});
+    if (!notes_ || notesHidden_ || !notesChanged_) return;
+    const NoteOverlayView::Layer& layer = notes_->layer();
+    layers_->setLayer(noteLayer, layer.image, layer.corner);
+    notesChanged_ = false;
 }
 
 void WallpaperWindow::resizeGL(int width, int height) {

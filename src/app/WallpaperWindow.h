@@ -1,11 +1,11 @@
 #pragma once
 // The wallpaper on X11: one desktop-type OpenGL window per screen (below everything, sticky,
 // skipped by taskbar and pager, click-through with its window manager's frame). Every frame is
-// one GL pass into the window: the scene renderer draws into an offscreen target of 0.75 × the
-// screen's size, which is scaled into the window, and the note labels are drawn over it in one
-// draw from the layer the note overlay composes once per change (no widgets, so no widget
-// composition), and over them the
-// file manager's desktop icons where its own window paints an opaque backdrop. The frame timer
+// drawn in two GL passes: the scene renderer draws into an offscreen target of 0.75 × the screen's
+// size; one pass then scales it into the window and lays over it the note labels (the layer the
+// note overlay composes once per change, uploaded once: no widgets, so no widget composition) and
+// over them the file manager's desktop icons where its own window paints an opaque backdrop, so
+// each window pixel is written once. The frame timer
 // runs at 15 frames per second, but a frame is drawn only when the picture can change: once a
 // scene is seen to stand still, it costs one frame plan per tick until its plan changes.
 
@@ -85,16 +85,18 @@ private:
     void probeStillness(const FramePlan& drawn);
     // One slice of note layer building between events; the new layer is shown once built.
     void buildNotes();
-    void drawNotes(const gpu::FramebufferRef& window);
-    void drawDesktopIcons(const gpu::FramebufferRef& window);
+    // Uploads a changed layer; the icons lie above the notes.
+    void uploadNotes();
+    void uploadDesktopIcons();
+    static constexpr int noteLayer = 0;
+    static constexpr int iconLayer = 1;
 
     SceneRenderer& renderer_;
     QSize drawable_;
     QTimer frameTimer_;
     QTimer noteBuilder_;
     std::unique_ptr<gpu::RenderTarget> target_;
-    std::unique_ptr<gpu::ImageLayer> noteImages_;
-    std::unique_ptr<gpu::ImageLayer> iconImages_;
+    std::unique_ptr<gpu::LayeredPicture> layers_;  // scales the scene in, lays notes and icons over it
     QPointer<DesktopIconLayer> desktopIcons_;
     bool iconsChanged_ = false;
     std::unique_ptr<NoteOverlayView> notes_;
@@ -102,7 +104,6 @@ private:
     bool drawnOnce_ = false;
     StillProbe probe_;
     bool notesChanged_ = false;         // a built note layer waits for its upload
-    QPoint noteCorner_;                 // where the uploaded layer stands
     bool notesHidden_ = false;
     bool paused_ = false;
     bool failed_ = false;

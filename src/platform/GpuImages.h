@@ -1,46 +1,56 @@
 #pragma once
-// Images drawn over a framebuffer pixel for pixel, as a painter draws them: premultiplied
-// source over the framebuffer, each at a whole-pixel place (the note labels over the wallpaper).
-// Needs a current context of the share group; an instance belongs to the context it was made in.
+// A picture scaled into a framebuffer with images laid over it pixel for pixel, as a painter
+// draws them (premultiplied source over), all in one pass that writes each pixel once: the
+// wallpaper's scene, its note labels and the desktop icons, without a full-screen blend per
+// layer. Needs a current context of the share group; an instance belongs to the context it was
+// made in.
 
 #include "platform/GpuTarget.h"
 
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 
+#include <array>
 #include <memory>
-#include <vector>
 
 namespace nb::gpu {
 
-class ImageLayer {
+class LayeredPicture {
 public:
-    // Null with the reason when its program cannot be built.
-    static std::unique_ptr<ImageLayer> create(QString* error);
-    ~ImageLayer();
-    ImageLayer(const ImageLayer&) = delete;
-    ImageLayer& operator=(const ImageLayer&) = delete;
+    static constexpr int layerCount = 2;
 
-    // Replaces the images (uploaded now, at their pixel size); null images are kept as empty.
-    void setImages(const std::vector<const QImage*>& images);
-    std::size_t imageCount() const { return textures_.size(); }
-    // Draws image i with its top-left pixel at corners[i] (y down from the target's top edge),
-    // in order, so later images lie above earlier ones. Corners past the image count are ignored.
-    void draw(const FramebufferRef& target, const std::vector<QPoint>& corners) const;
+    // Null with the reason when its program cannot be built.
+    static std::unique_ptr<LayeredPicture> create(QString* error);
+    ~LayeredPicture();
+    LayeredPicture(const LayeredPicture&) = delete;
+    LayeredPicture& operator=(const LayeredPicture&) = delete;
+
+    // Replaces layer i's image (uploaded now, at its pixel size; premultiplied ARGB32 goes up as
+    // it is); a null image empties the layer. Its top-left pixel stands at `corner` (y down from
+    // the target's top edge).
+    void setLayer(int i, const QImage& image, QPoint corner);
+    void moveLayer(int i, QPoint corner) { layers_[std::size_t(i)].corner = corner; }
+    // Draws `picture` scaled over the whole target with linear filtering, and over it the shown
+    // layers in order, so later layers lie above earlier ones.
+    void draw(const RenderTarget& picture, const FramebufferRef& target, const std::array<bool, layerCount>& shown) const;
 
 private:
-    struct Texture {
-        unsigned id = 0;
+    // One program for each set of non-empty shown layers (a bit per layer).
+    static constexpr unsigned variantCount = 1u << layerCount;
+    struct Layer {
+        unsigned texture = 0;
         QSize size;
+        QPoint corner;
     };
-    explicit ImageLayer(unsigned program);
-    void clear();
+    explicit LayeredPicture(const std::array<unsigned, variantCount>& programs);
+    // Where layer i's image lies in the target (empty without one).
+    QRect area(int i) const;
+    // Makes the program current with the uniforms of the target and the layers.
+    void use(unsigned program, const FramebufferRef& target) const;
 
-    unsigned program_;
-    int cornerLocation_;
-    int sizeLocation_;
-    int targetLocation_;
-    std::vector<Texture> textures_;
+    std::array<unsigned, variantCount> programs_;
+    std::array<Layer, layerCount> layers_;
 };
 
 }  // namespace nb::gpu

@@ -82,14 +82,6 @@ void clear(float r, float g, float b, float a) {
 
 void drawFullScreenTriangle() { glDrawArrays(GL_TRIANGLES, 0, 3); }
 
-void blit(const FramebufferRef& from, const FramebufferRef& to) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, from.framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to.framebuffer);
-    glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(0, 0, from.width, from.height, 0, 0, to.width, to.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, to.framebuffer);
-}
-
 void finish() { glFinish(); }
 
 std::unique_ptr<RenderTarget> RenderTarget::create(int width, int height, Format format, QString* error) {

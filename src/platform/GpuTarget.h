@@ -27,8 +27,6 @@ void setOpaque(bool opaque);
 void clear(float r, float g, float b, float a);
 // Draws the one full-screen triangle (three vertices from the vertex index, no buffers).
 void drawFullScreenTriangle();
-// Copies one framebuffer's whole picture into the whole of another, scaled with linear filtering.
-void blit(const FramebufferRef& from, const FramebufferRef& to);
 // Waits until the GPU has finished everything submitted (benchmarks, read-back).
 void finish();
 

@@ -24,12 +24,30 @@ void NoteOverlayView::setDisplayedScene(std::function<int()> displayedScene) {
     displayedScene_ = std::move(displayedScene);
 }
 
-void NoteOverlayView::reload() {
+namespace {
+
+// Whether two notes give the same label: equal, with the very same characters (equal notes may
+// differ in the code points of their texts), and with no file icon (which may have come since).
+bool drawnAlike(const WallNote& x, const WallNote& y) {
+    const auto sameItem = [](const ChecklistItem& a, const ChecklistItem& b) {
+        return a.text == b.text && !a.iconPath && !b.iconPath;
+    };
+    return x == y && x.text == y.text && std::equal(x.items.begin(), x.items.end(), y.items.begin(), y.items.end(), sameItem);
+}
+
+}  // namespace
+
+bool NoteOverlayView::reload() {
     const int scene = displayedScene_ ? displayedScene_() : -1;
     const std::vector<ActiveQuestNote> quests = store_.activeQuests();
-    shownNotes_.clear();
+    std::vector<WallNote> shown;
     for (const WallNote& note : store_.notes())
-        if (NoteVisibility::showsOnDesktop(note, scene, quests)) shownNotes_.push_back(note);
+        if (NoteVisibility::showsOnDesktop(note, scene, quests)) shown.push_back(note);
+    // A change elsewhere (a scene's controls) keeps the labels measured, placed and composed.
+    if (reloaded_ && std::equal(shown.begin(), shown.end(), shownNotes_.begin(), shownNotes_.end(), drawnAlike))
+        return false;
+    reloaded_ = true;
+    shownNotes_ = std::move(shown);
 
     labels_.clear();
     labels_.reserve(shownNotes_.size());
@@ -37,6 +55,7 @@ void NoteOverlayView::reload() {
     composing_.reset();
     composedFor_.reset();
     layer_ = {};
+    return true;
 }
 
 NoteLabel NoteOverlayView::label(std::size_t shown) const {

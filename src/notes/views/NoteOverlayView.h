@@ -11,7 +11,8 @@
 // backgrounds leave less than one 8-bit level of it) is not. Building takes a moment per label,
 // so the wallpaper builds in slices (build()) between events: with thousands of notes the program
 // stays responsive. A resize places and composes again. The application controller reloads on
-// every nimbreluneCustomizationChanged and hides the notes while note edit mode is on. A
+// every nimbreluneCustomizationChanged (a change that leaves the shown notes as they were keeps
+// the layer) and hides the notes while note edit mode is on. A
 // thumbnail that arrives is no reload: the labels are measured again and composed anew. The
 // rules work y-up; this view turns their origins into its own y-down space.
 
@@ -52,8 +53,9 @@ public:
     void setDisplayedScene(std::function<int()> displayedScene);
 
     // Takes the notes to show from the store; their layer is built by build() or, all at once,
-    // by the first question about it (layer); labelFrames measures what is missing.
-    void reload();
+    // by the first question about it (layer); labelFrames measures what is missing. False when
+    // the notes to show are drawn as before: what was built stays.
+    bool reload();
     // Builds for about `budget`; true once layer() holds every shown note for the current size.
     bool build(std::chrono::milliseconds budget);
     // Called when the layer must be built again without a reload (a thumbnail arrived for a
@@ -114,6 +116,7 @@ private:
     std::function<void()> labelsRedrawn_;
     QMetaObject::Connection thumbnails_;
     std::vector<WallNote> shownNotes_;
+    bool reloaded_ = false;
     mutable std::vector<Shown> labels_;
     mutable std::optional<QSize> placedFor_;
     mutable std::optional<Composition> composing_;

@@ -287,16 +287,19 @@ LineMeasure measureLines(QTextDocument& doc, int limit) {
 }
 
 // The mean of a box of alpha values from its sum, rounded down: a multiplication and a shift,
-// as a division per pixel is slow (exact for every sum below 2¹⁶).
+// as a division per pixel is slow (exact for every sum below 2¹⁶). In 32 bits, which holds the
+// product for windows of up to 2 × maxRadius + 1 values.
 class BoxMean {
 public:
-    explicit BoxMean(int radius) : radius_(radius) {
-        const std::uint32_t window = 2 * radius + 1;
+    static constexpr int maxRadius = 63;
+
+    explicit BoxMean(int radius) : radius_(std::min(radius, maxRadius)) {
+        const std::uint32_t window = 2 * radius_ + 1;
         while ((1u << (shift_ - 16)) < window) ++shift_;
         multiplier_ = ((1u << shift_) + window - 1) / window;
     }
     int radius() const { return radius_; }
-    int operator()(int sum) const { return int((std::uint64_t(sum) * multiplier_) >> shift_); }
+    std::uint8_t operator()(std::uint32_t sum) const { return std::uint8_t((sum * multiplier_) >> shift_); }
 
 private:
     int radius_;
@@ -304,57 +307,73 @@ private:
     std::uint32_t multiplier_ = 0;
 };
 
-// One box pass along each row (w × h values, row by row), cut at the ends.
-void boxRows(const std::vector<int>& from, std::vector<int>& to, int w, int h, const BoxMean& mean) {
+// One box pass along each row (w × h values, row by row), cut at the ends. Each row's sums
+// come from its running total with `radius` zeros before the row and as many after it: the
+// total is one addition per value, the means are then taken for the whole row at once.
+void boxRows(const std::vector<std::uint8_t>& from, std::vector<std::uint8_t>& to, int w, int h,
+             const BoxMean& mean) {
     const int radius = mean.radius();
+    const int window = 2 * radius + 1;
+    // total[i] = the sum of the padded row's first i values.
+    std::vector<std::uint32_t> runningTotal(std::size_t(w + window), 0);
+    std::uint32_t* __restrict total = runningTotal.data();
     for (int y = 0; y < h; ++y) {
-        const int* in = from.data() + std::size_t(y) * w;
-        int* out = to.data() + std::size_t(y) * w;
-        int sum = 0;
-        for (int i = 0; i <= radius && i < w; ++i) sum += in[i];
-        for (int x = 0; x < w; ++x) {
-            out[x] = mean(sum);
-            if (x + radius + 1 < w) sum += in[x + radius + 1];
-            if (x - radius >= 0) sum -= in[x - radius];
-        }
+        const std::uint8_t* __restrict in = from.data() + std::size_t(y) * w;
+        std::uint8_t* __restrict out = to.data() + std::size_t(y) * w;
+        std::uint32_t sum = 0;
+        for (int x = 0; x < w; ++x) total[radius + 1 + x] = sum += in[x];
+        for (int i = radius + 1 + w; i < w + window; ++i) total[i] = sum;
+        for (int x = 0; x < w; ++x) out[x] = mean(total[x + window] - total[x]);
     }
 }
 
-// The same pass along each column, a row at a time, so that memory is read in order.
-void boxColumns(const std::vector<int>& from, std::vector<int>& to, int w, int h, const BoxMean& mean) {
+// The same pass along each column, a row at a time, so that memory is read in order (and the
+// compiler takes whole rows with vector instructions).
+void boxColumns(const std::vector<std::uint8_t>& from, std::vector<std::uint8_t>& to, int w, int h,
+                const BoxMean& mean) {
     const int radius = mean.radius();
-    std::vector<int> sums(std::size_t(w), 0);
-    const auto add = [&](int y, int sign) {
-        const int* in = from.data() + std::size_t(y) * w;
-        for (int x = 0; x < w; ++x) sums[x] += sign * in[x];
+    std::vector<std::uint32_t> sumsOfColumns(std::size_t(w), 0);
+    std::uint32_t* __restrict sums = sumsOfColumns.data();
+    const auto add = [&](int y) {
+        const std::uint8_t* __restrict in = from.data() + std::size_t(y) * w;
+        for (int x = 0; x < w; ++x) sums[x] += in[x];
     };
-    for (int i = 0; i <= radius && i < h; ++i) add(i, 1);
+    const auto subtract = [&](int y) {
+        const std::uint8_t* __restrict in = from.data() + std::size_t(y) * w;
+        for (int x = 0; x < w; ++x) sums[x] -= in[x];
+    };
+    for (int i = 0; i <= radius && i < h; ++i) add(i);
     for (int y = 0; y < h; ++y) {
-        int* out = to.data() + std::size_t(y) * w;
+        std::uint8_t* __restrict out = to.data() + std::size_t(y) * w;
         for (int x = 0; x < w; ++x) out[x] = mean(sums[x]);
-        if (y + radius + 1 < h) add(y + radius + 1, 1);
-        if (y - radius >= 0) add(y - radius, -1);
+        if (y + radius + 1 < h) add(y + radius + 1);
+        if (y - radius >= 0) subtract(y - radius);
     }
 }
 
-// A three-pass box blur of the alpha channel, near a Gaussian of the shadow's radius.
-void blurAlpha(QImage& image, int radius) {
-    if (radius < 1) return;
+// A black image with the alpha channel of `image` blurred by a three-pass box blur, near a
+// Gaussian of the shadow's radius.
+QImage blurredShadow(const QImage& image, int radius) {
     const int w = image.width(), h = image.height();
-    const BoxMean mean(radius);
-    std::vector<int> alpha(std::size_t(w) * h), temp(alpha.size());
+    QImage shadow(image.size(), QImage::Format_ARGB32_Premultiplied);
+    shadow.setDevicePixelRatio(image.devicePixelRatio());
+    std::vector<std::uint8_t> alpha(std::size_t(w) * h), temp(alpha.size());
     for (int y = 0; y < h; ++y) {
         const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < w; ++x) alpha[std::size_t(y) * w + x] = qAlpha(row[x]);
+        for (int x = 0; x < w; ++x) alpha[std::size_t(y) * w + x] = std::uint8_t(qAlpha(row[x]));
     }
-    for (int k = 0; k < 3; ++k) {
-        boxRows(alpha, temp, w, h, mean);
-        boxColumns(temp, alpha, w, h, mean);
+    if (radius >= 1) {
+        const BoxMean mean(radius);
+        for (int k = 0; k < 3; ++k) {
+            boxRows(alpha, temp, w, h, mean);
+            boxColumns(temp, alpha, w, h, mean);
+        }
     }
     for (int y = 0; y < h; ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        QRgb* row = reinterpret_cast<QRgb*>(shadow.scanLine(y));
         for (int x = 0; x < w; ++x) row[x] = qRgba(0, 0, 0, alpha[std::size_t(y) * w + x]);
     }
+    return shadow;
 }
 
 }  // namespace
@@ -422,10 +441,9 @@ QImage NoteLabel::render(qreal dpr) const {
         paint(p, QPointF(shadowMargin, shadowMargin));
     }
     // The shadow follows what the label covers (its translucent background and its text).
-    QImage shadow = body.copy();
     // Three box passes of radius r blur like a Gaussian of sigma² ≈ r(r + 1); the shadow
     // radius is taken as twice sigma.
-    blurAlpha(shadow, std::max(1, int(std::lround(NoteStyle::shadowRadius / 2.4 * dpr))));
+    const QImage shadow = blurredShadow(body, std::max(1, int(std::lround(NoteStyle::shadowRadius / 2.4 * dpr))));
 
     QImage out(pixels, QImage::Format_ARGB32_Premultiplied);
     out.setDevicePixelRatio(dpr);

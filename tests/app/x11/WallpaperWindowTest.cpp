@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QImage>
+#include <QPainter>
 #include <QScreen>
 #include <QSurfaceFormat>
 #include <QTimer>
@@ -31,6 +32,7 @@
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace nb {
@@ -95,6 +97,20 @@ double difference(const QImage& a, const QImage& b) {
             sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
         }
     return sum / (3.0 * n);
+}
+
+// The largest difference of two pictures in any colour channel, in 8-bit levels.
+int largestDifference(const QImage& a, const QImage& b) {
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    if (x.size() != y.size()) return 255;
+    int most = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                             std::abs(qBlue(p) - qBlue(q))});
+        }
+    return most;
 }
 
 QImage grab(WallpaperSurface* surface) {
@@ -184,6 +200,13 @@ TEST_F(WallpaperOnX11, DrawsAnimatesPausesRebuildsAndQuits) {
     EXPECT_GT(difference(withNote.copy(label), withoutNote.copy(label)), 8) << "no note over the scene";
     const QRect corner(0, 0, 200, 120);
     EXPECT_LT(difference(withNote.copy(corner), withoutNote.copy(corner)), 0.5) << "a paused view changed";
+    // The note layer lies over the scene as a painter lays it, within one 8-bit level.
+    QImage laidOver = withoutNote.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter painter(&laidOver);
+        painter.drawImage(notes->layer().corner, notes->layer().image);
+    }
+    EXPECT_LE(largestDifference(laidOver, withNote), 1);
     withNote.save(QStringLiteral("/tmp/nimbrelune-wallpaper-test.png"));
     controller->togglePause();
     EXPECT_TRUE(spinUntil([&] { return view->framesDrawn() > pausedAt; }, 5000));

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdlib>
 
 namespace nb {
@@ -214,6 +215,39 @@ TEST_F(NoteOverlayViewTest, OnlyBuriedLabelsAreLeftOut) {
         store().setNotes(pile);
         auto v = view({800, 600});
         EXPECT_LE(largestDifference(renderTransparent(*v), eachLabelDrawn(*v, files)), 1) << over;
+    }
+}
+
+// A reload keeps what was built when the notes to show are drawn as before (a change elsewhere
+// in the store), and builds anew when a label may look different.
+TEST_F(NoteOverlayViewTest, AReloadKeepsTheLayerOnlyWhileTheLabelsAreDrawnAlike) {
+    const WallNote first = note(QStringLiteral("caf\u00e9"), 0);
+    WallNote filed = first;
+    filed.isChecklist = true;
+    filed.items = {ChecklistItem(QStringLiteral("report"), false, QStringLiteral("/nowhere/report.txt"))};
+    struct Case {
+        const char* change;
+        WallNote before;
+        std::function<void(WallNote&)> edit;
+        bool kept;
+    };
+    const std::vector<Case> cases{
+        {"nothing", first, [](WallNote&) {}, true},
+        {"the text", first, [](WallNote& n) { n.text = QStringLiteral("tea"); }, false},
+        {"the text's code points alone", first, [](WallNote& n) { n.text = QStringLiteral("cafe\u0301"); }, false},
+        {"the colour", first, [](WallNote& n) { n.colorIndex = 3; }, false},
+        {"nothing, with a file's icon", filed, [](WallNote&) {}, false},
+    };
+    for (const Case& c : cases) {
+        store().setNotes({c.before, note(QStringLiteral("second"), 8)});
+        auto v = view({800, 600});
+        const qint64 built = v->layer().image.cacheKey();
+        std::vector<WallNote> notes = store().notes();
+        c.edit(notes.front());
+        store().setNotes(notes);
+        EXPECT_EQ(v->reload(), !c.kept) << c.change;
+        EXPECT_EQ(v->layer().image.cacheKey() == built, c.kept) << c.change;
+        EXPECT_EQ(renderTransparent(*v), eachLabelDrawn(*v, files)) << c.change;
     }
 }
 

@@ -10,11 +10,16 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QImage>
+#include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace nb {
 namespace {
@@ -392,6 +397,68 @@ TEST_F(NoteStyleTest, RenderedLabelHasItsBackgroundBorderAndShadow) {
     EXPECT_GT(image.pixelColor(x, below).alphaF(), 0.05);
     EXPECT_LT(image.pixelColor(x, above).alphaF(), image.pixelColor(x, below).alphaF());
     EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
+}
+
+// The shadow blur, value by value: the mean of each box of 2r + 1 values (cut at the ends),
+// rounded down, along the rows, then the columns; three times.
+std::vector<int> boxBlurred(std::vector<int> alpha, int w, int h, int r) {
+    std::vector<int> pass(alpha.size());
+    const auto box = [&](const std::vector<int>& in, std::vector<int>& out, bool rows) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                int sum = 0;
+                for (int d = -r; d <= r; ++d) {
+                    const int xx = rows ? x + d : x, yy = rows ? y : y + d;
+                    if (xx >= 0 && xx < w && yy >= 0 && yy < h) sum += in[std::size_t(yy) * w + xx];
+                }
+                out[std::size_t(y) * w + x] = sum / (2 * r + 1);
+            }
+    };
+    for (int k = 0; k < 3; ++k) {
+        box(alpha, pass, true);
+        box(pass, alpha, false);
+    }
+    return alpha;
+}
+
+// The label over its shadow: its painted pixels' alpha, blurred, half opaque and dropped below it.
+TEST_F(NoteStyleTest, TheShadowIsTheLabelsAlphaBlurredByThreeBoxPasses) {
+    WallNote outlined = textNote(QStringLiteral("an outlined note\nof two lines"));
+    outlined.outline = true;
+    outlined.size = 2;
+    for (const qreal dpr : {1.0, 1.5, 2.0}) {
+        for (const WallNote& n : {textNote(QStringLiteral("Hello")), outlined}) {
+            NoteLabel label(n, files);
+            const QImage rendered = label.render(dpr);
+            QImage body(rendered.size(), QImage::Format_ARGB32_Premultiplied);
+            body.setDevicePixelRatio(dpr);
+            body.fill(Qt::transparent);
+            {
+                QPainter p(&body);
+                label.paint(p, QPointF(NoteLabel::shadowMargin, NoteLabel::shadowMargin));
+            }
+            const int w = body.width(), h = body.height();
+            std::vector<int> alpha(std::size_t(w) * h);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) alpha[std::size_t(y) * w + x] = qAlpha(body.pixel(x, y));
+            alpha = boxBlurred(alpha, w, h, std::max(1, int(std::lround(NoteStyle::shadowRadius / 2.4 * dpr))));
+            QImage shadow(body.size(), QImage::Format_ARGB32_Premultiplied);
+            shadow.setDevicePixelRatio(dpr);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) shadow.setPixel(x, y, qRgba(0, 0, 0, alpha[std::size_t(y) * w + x]));
+
+            QImage expected(body.size(), QImage::Format_ARGB32_Premultiplied);
+            expected.setDevicePixelRatio(dpr);
+            expected.fill(Qt::transparent);
+            QPainter p(&expected);
+            p.setOpacity(NoteStyle::shadowOpacity);
+            p.drawImage(QPointF(0, NoteStyle::shadowDrop), shadow);
+            p.setOpacity(1);
+            p.drawImage(QPointF(0, 0), body);
+            p.end();
+            EXPECT_EQ(rendered, expected) << dpr << " " << n.text;
+        }
+    }
 }
 
 }  // namespace
