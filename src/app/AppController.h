@@ -28,7 +28,9 @@
 namespace nb {
 
 class CampaignStore;
-class CustomizationStore;
+class DesktopModes;
+class NoteStore;
+class SceneSettingsStore;
 class DateContext;
 class Diagnostics;
 class QuestStore;
@@ -53,7 +55,9 @@ public:
         const DateContext& dates;
         NotificationHub& hub;
         MainQueue& queue;
-        CustomizationStore& store;
+        NoteStore& notes;
+        SceneSettingsStore& sceneSettings;
+        DesktopModes& modes;
         RepeatingTimers& timers;
         WallpaperHost& wallpaper;
         SystemEvents& events;

@@ -67,8 +67,8 @@ NotesSheetMaker notesStudio(ProcessStores& stores, const ProcessStores::Services
     realm.place = [&stores](const Quest& quest) { return stores.director.specFor(quest); };
     realm.speak = [&stores](const QString& line) { stores.banner.show(line); };
     return notesSheetMaker(
-        NotesSheetServices{stores.notes, stores.quests, stores.suggest, services.hub, services.clock, services.dates,
-                           std::move(realm), std::move(sceneOnScreen)},
+        NotesSheetServices{stores.notes, stores.sceneSettings, stores.quests, stores.suggest, services.hub,
+                           services.clock, services.dates, std::move(realm), std::move(sceneOnScreen)},
         [&stores](const QString& path) { return stores.files.icon(path); });
 }
 
@@ -92,7 +92,7 @@ StudioContentFactory builtStudioScreens(ProcessStores& stores, const ProcessStor
                                                                              StudioShellModel& shell) -> QWidget* {
         switch (screen) {
         case StudioScreen::settings:
-            return new SettingsView(stores.notes, trust, services.hub, services.queue,
+            return new SettingsView(stores.sceneSettings, stores.modes, trust, services.hub, services.queue,
                                     [&shell] { shell.openQuickKeys(); },
                                     notesStudio(stores, services, showLedger, sceneOnScreen));
         case StudioScreen::binaural:

@@ -33,7 +33,7 @@
 
 namespace nb {
 
-class CustomizationStore;
+class NoteStore;
 class QuestStore;
 class MannaStore;
 class CampaignStore;
@@ -57,7 +57,7 @@ public:
         const DateContext& dates;
         NotificationHub& hub;
         MainQueue& queue;
-        CustomizationStore& notes;
+        NoteStore& notes;
         QuestStore& quests;
         MannaStore& manna;
         CampaignStore& campaigns;

@@ -1,6 +1,6 @@
 #include "realm_screens/BallMenuModel.h"
 
-#include "notes/CustomizationStore.h"
+#include "notes/NoteStore.h"
 #include "notes/SceneNumbers.h"
 #include "platform/Notifications.h"
 #include "realm/BindLines.h"
@@ -47,7 +47,7 @@ std::int64_t boundMap(const Quest& quest) {
 
 BallMenuModel::BallMenuModel(Stores stores, Callbacks callbacks, QObject* parent)
     : ui::ScreenModel<BallMenuState>(parent), s_(stores), c_(std::move(callbacks)) {
-    recomputeOn(&s_.notes, &CustomizationStore::notesChanged);
+    recomputeOn(&s_.notes, &NoteStore::notesChanged);
     recomputeOn(&s_.quests, &QuestStore::questsChanged);
     recomputeOn(&s_.campaigns, &CampaignStore::currentChanged);
     // The campaign card's gate line counts the days the manna ledger saw.

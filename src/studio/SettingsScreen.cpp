@@ -31,32 +31,36 @@ QString SettingsScreen::designBlurb(int design) {
     }
 }
 
-SettingsScreen::SettingsScreen(CustomizationStore& customization, AccessibilityTrust& trust, NotificationHub& hub,
-                               MainQueue& queue, std::function<void()> openQuickKeys, QObject* parent)
+SettingsScreen::SettingsScreen(SceneSettingsStore& settings, DesktopModes& modes, AccessibilityTrust& trust,
+                               NotificationHub& hub, MainQueue& queue, std::function<void()> openQuickKeys,
+                               QObject* parent)
     : ui::ScreenModel<SettingsState>(parent),
-      customization_(customization),
+      settings_(settings),
+      modes_(modes),
       trust_(trust),
       hub_(hub),
       queue_(queue),
       openQuickKeys_(std::move(openQuickKeys)) {
-    using Store = CustomizationStore;
-    for (auto signal : {&Store::noteEditModeOnChanged, &Store::lightNetworkEnabledChanged,
-                        &Store::lightNetworkDesignChanged, &Store::editModeOnChanged, &Store::manualNetworkEdgesChanged,
-                        &Store::audioReactEnabledChanged, &Store::audioReactDepthChanged})
-        recomputeOn(&customization_, signal);
+    using Store = SceneSettingsStore;
+    for (auto signal : {&Store::lightNetworkEnabledChanged, &Store::lightNetworkDesignChanged,
+                        &Store::manualNetworkEdgesChanged, &Store::audioReactEnabledChanged,
+                        &Store::audioReactDepthChanged})
+        recomputeOn(&settings_, signal);
+    for (auto signal : {&DesktopModes::noteEditModeOnChanged, &DesktopModes::editModeOnChanged})
+        recomputeOn(&modes_, signal);
 }
 
 SettingsScreen::~SettingsScreen() = default;
 
 SettingsState SettingsScreen::compute() const {
     State s;
-    s.noteEditModeOn = customization_.noteEditModeOn();
-    s.lightNetworkEnabled = customization_.lightNetworkEnabled();
-    s.lightNetworkDesign = customization_.lightNetworkDesign();
-    s.editModeOn = customization_.editModeOn();
-    s.hasManualEdges = !customization_.manualNetworkEdges().empty();
-    s.audioReactEnabled = customization_.audioReactEnabled();
-    s.audioReactDepth = customization_.audioReactDepth();
+    s.noteEditModeOn = modes_.noteEditModeOn();
+    s.lightNetworkEnabled = settings_.lightNetworkEnabled();
+    s.lightNetworkDesign = settings_.lightNetworkDesign();
+    s.editModeOn = modes_.editModeOn();
+    s.hasManualEdges = !settings_.manualNetworkEdges().empty();
+    s.audioReactEnabled = settings_.audioReactEnabled();
+    s.audioReactDepth = settings_.audioReactDepth();
     s.trusted = trusted_;
     s.showNotesStudio = showNotesStudio_;
     s.designBlurb = designBlurb(s.lightNetworkDesign);
@@ -74,7 +78,7 @@ void SettingsScreen::setDisplayed(bool displayed) {
     }
     displayed_ = std::make_unique<QObject>();
     // Each change counts; a request made while the screen was away was never heard.
-    connect(&customization_, &CustomizationStore::openNotesStudioRequestChanged, displayed_.get(),
+    connect(&modes_, &DesktopModes::openNotesStudioRequestChanged, displayed_.get(),
             [this] { openNotesStudio(); });
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::applicationStateChanged, displayed_.get(), [this](Qt::ApplicationState state) {
@@ -115,24 +119,24 @@ void SettingsScreen::notesStudioDismissed() {
     refresh();
 }
 
-void SettingsScreen::toggleNoteEditMode() { customization_.setNoteEditModeOn(!customization_.noteEditModeOn()); }
+void SettingsScreen::toggleNoteEditMode() { modes_.setNoteEditModeOn(!modes_.noteEditModeOn()); }
 
 void SettingsScreen::setLightNetworkEnabled(bool on) {
-    customization_.setLightNetworkEnabled(on);  // saves
+    settings_.setLightNetworkEnabled(on);  // saves
     if (on && trusted_ == false) trust_.requestAccess();
 }
 
-void SettingsScreen::setLightNetworkDesign(int design) { customization_.setLightNetworkDesign(design); }
+void SettingsScreen::setLightNetworkDesign(int design) { settings_.setLightNetworkDesign(design); }
 
 void SettingsScreen::requestAccess() { trust_.requestAccess(); }
 
-void SettingsScreen::toggleLightNodeEditMode() { customization_.setEditModeOn(!customization_.editModeOn()); }
+void SettingsScreen::toggleLightNodeEditMode() { modes_.setEditModeOn(!modes_.editModeOn()); }
 
-void SettingsScreen::resetToAutomaticRouting() { customization_.setManualNetworkEdges({}); }
+void SettingsScreen::resetToAutomaticRouting() { settings_.setManualNetworkEdges({}); }
 
-void SettingsScreen::setAudioReactEnabled(bool on) { customization_.setAudioReactEnabled(on); }
+void SettingsScreen::setAudioReactEnabled(bool on) { settings_.setAudioReactEnabled(on); }
 
-void SettingsScreen::setAudioReactDepth(double depth) { customization_.setAudioReactDepth(depth); }
+void SettingsScreen::setAudioReactDepth(double depth) { settings_.setAudioReactDepth(depth); }
 
 void SettingsScreen::openQuickKeys() {
     if (openQuickKeys_) openQuickKeys_();

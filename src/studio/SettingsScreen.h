@@ -1,15 +1,16 @@
 #pragma once
-// The studio's settings screen, without widgets: its State from the wallpaper settings store and
-// the screen's own view state (the notes sheet, the accessibility answer), and the actions its
+// The studio's settings screen, without widgets: its State from the scene settings, the desktop
+// modes and the screen's own view state (the notes sheet, the accessibility answer), and the actions its
 // switches, buttons, picker and slider call.
 //
-// Saved switches go through the store's setters, which save and announce; the two edit modes are
-// run-time fields the store announces itself. While the screen is displayed (setDisplayed), it
+// Saved switches go through the settings store's setters, which save and announce; the two edit
+// modes are run-time fields the desktop modes announce themselves. While the screen is displayed (setDisplayed), it
 // asks for accessibility trust every second and when the application becomes active, and it
-// opens the notes sheet on each new request of the store; hidden, it does neither, and answers
+// opens the notes sheet on each new request; hidden, it does neither, and answers
 // or requests that arrive then are dropped.
 
-#include "notes/CustomizationStore.h"
+#include "notes/DesktopModes.h"
+#include "notes/SceneSettingsStore.h"
 #include "platform/MainQueue.h"
 #include "platform/Notifications.h"
 #include "studio/SettingsTrust.h"
@@ -54,7 +55,7 @@ public:
     static const std::array<QString, 6> designLabels;
     static QString designBlurb(int design);
 
-    SettingsScreen(CustomizationStore& customization, AccessibilityTrust& trust, NotificationHub& hub,
+    SettingsScreen(SceneSettingsStore& settings, DesktopModes& modes, AccessibilityTrust& trust, NotificationHub& hub,
                    MainQueue& queue, std::function<void()> openQuickKeys, QObject* parent = nullptr);
     ~SettingsScreen() override;
 
@@ -86,7 +87,8 @@ private:
     void takeTrust(bool trusted);
     void pollLater();
 
-    CustomizationStore& customization_;
+    SceneSettingsStore& settings_;
+    DesktopModes& modes_;
     AccessibilityTrust& trust_;
     NotificationHub& hub_;
     MainQueue& queue_;

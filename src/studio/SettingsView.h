@@ -23,7 +23,7 @@ class Chip;
 class SettingsView : public QWidget {
     Q_OBJECT
 public:
-    SettingsView(CustomizationStore& customization, AccessibilityTrust& trust, NotificationHub& hub,
+    SettingsView(SceneSettingsStore& settings, DesktopModes& modes, AccessibilityTrust& trust, NotificationHub& hub,
                  MainQueue& queue, std::function<void()> openQuickKeys, NotesSheetMaker notesSheet = {},
                  QWidget* parent = nullptr);
     ~SettingsView() override;

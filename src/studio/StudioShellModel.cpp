@@ -50,7 +50,7 @@ void StudioShellModel::sendToVideo() {
 
 void StudioShellModel::pinToWallpaper() {
     router_.show(StudioScreen::settings);
-    CustomizationStore& store = services_.customization;
+    DesktopModes& store = services_.modes;
     services_.queue.after(pinRequestDelay, this,
                           [&store] { store.setOpenNotesStudioRequest(store.openNotesStudioRequest() + 1); });
 }

@@ -8,7 +8,7 @@
 // std::shared_ptr<NarrationTrack> in the QVariant; the model listens for as long as it lives (its
 // view owns it), and any other object is ignored.
 
-#include "notes/CustomizationStore.h"
+#include "notes/DesktopModes.h"
 #include "platform/MainQueue.h"
 #include "platform/Notifications.h"
 #include "studio/StudioRouter.h"
@@ -36,7 +36,7 @@ QString studioTitle(StudioScreen screen, GeneratorMode mode);
 class StudioShellModel : public ui::ScreenModel<StudioBarState> {
 public:
     struct Services {
-        CustomizationStore& customization;
+        DesktopModes& modes;
         NotificationHub& hub;
         MainQueue& queue;
     };

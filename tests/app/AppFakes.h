@@ -4,7 +4,7 @@
 #include "app/AppController.h"
 #include "app/ShellServices.h"
 #include "app/StatusMenuModel.h"
-#include "notes/CustomizationStore.h"
+#include "notes/CustomizationStores.h"
 #include "notes/NoteServices.h"
 #include "platform/Clock.h"
 #include "platform/DateContext.h"
@@ -309,7 +309,7 @@ struct ControllerRig {
     DateContext dates{QStringLiteral("Europe/Berlin"), QStringLiteral("en_US")};
     NotificationHub hub;
     VirtualMainQueue queue;
-    std::unique_ptr<CustomizationStore> store;
+    std::unique_ptr<CustomizationStores> store;
     FakeTimers timers{steps};
     FakeHost host{steps};
     FakeEvents events{steps};
@@ -319,9 +319,10 @@ struct ControllerRig {
 
     std::unique_ptr<AppController> make(AppController::Neighbours n = {}, QStringList args = {},
                                         bool noPause = false) {
-        if (!store) store = std::make_unique<CustomizationStore>(*defaults, clock, hub);
+        if (!store) store = std::make_unique<CustomizationStores>(*defaults, clock, hub);
         return std::make_unique<AppController>(
-            AppController::Services{*defaults, clock, dates, hub, queue, *store, timers, host, events, status, notifier,
+            AppController::Services{*defaults, clock, dates, hub, queue, store->notes, store->sceneSettings,
+                                    store->modes, timers, host, events, status, notifier,
                                     [this] { ++terminations; }},
             n, std::move(args), noPause);
     }

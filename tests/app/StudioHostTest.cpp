@@ -142,9 +142,9 @@ TEST(StudioRoutes, TheNotesStudioNoticeOpensSettingsThenAsksForTheNotesStudio) {
     rig.hub.post(notify::openNotesStudio);
     EXPECT_EQ(rig.steps.list.back(), "studio 3");
     rig.queue.advance(0.29);
-    EXPECT_EQ(rig.store->openNotesStudioRequest(), 0);
+    EXPECT_EQ(rig.store->modes.openNotesStudioRequest(), 0);
     rig.queue.advance(0.01);
-    EXPECT_EQ(rig.store->openNotesStudioRequest(), 1);
+    EXPECT_EQ(rig.store->modes.openNotesStudioRequest(), 1);
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ struct PlannerScreensRig : PlannerRig {
     explicit PlannerScreensRig(bool granted = true, std::unique_ptr<FakeCalendar> calendar = std::make_unique<FakeCalendar>()) {
         if (granted) grantAccess();
         fake = std::move(calendar);
-        notes = std::make_unique<CustomizationStore>(*defaults, clock, hub);
+        notesWriter = std::make_unique<CustomizationWriter>(*defaults, hub);
+        notes = std::make_unique<NoteStore>(*notesWriter, clock);
         detector = std::make_unique<DumpDateDetector>(clock, context);
         planner = reopen();
         notes->setTodayPin(planner.get());

@@ -5,7 +5,8 @@
 
 #include "RealmFakes.h"
 #include "support/Printers.h"
-#include "notes/CustomizationStore.h"
+#include "notes/CustomizationWriter.h"
+#include "notes/NoteStore.h"
 #include "platform/MainQueue.h"
 #include "realm/CampaignStore.h"
 #include "realm/MannaStore.h"
@@ -75,7 +76,8 @@ public:
     FixedClock clock;
     NotificationHub hub;
     VirtualMainQueue queue;
-    CustomizationStore notes{*defaults, clock, hub};
+    CustomizationWriter notesWriter{*defaults, hub};
+    NoteStore notes{notesWriter, clock};
     StoreNotes source{notes};
     MannaStore manna{*defaults, dates, hub};
     CampaignStore campaigns{*defaults, clock, hub, manna};

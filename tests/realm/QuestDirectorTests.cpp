@@ -63,7 +63,7 @@ TEST_F(DirectorTest, AQuestSeenForTheFirstTimeIsRecordedNotCelebrated) {
 
     const QUuid after = addList(QStringLiteral("b"), {QStringLiteral("x one"), QStringLiteral("two")});
     const Quest late = bind(after);
-    notes.save();
+    notes.setNotes(notes.notes());
     EXPECT_EQ(manna.ledger().lifetime, 0);
     EXPECT_TRUE(spoken.empty());
     EXPECT_TRUE(shownScenes.empty());
@@ -198,7 +198,7 @@ TEST_F(DirectorTest, AQuestFinishedWhileAwayIsCompletedWithoutAnOutcome) {
     make();
     start();
     spoken.clear();
-    notes.save();  // any later save
+    notes.setNotes(notes.notes());  // any later save
 
     ASSERT_TRUE(quest(q.id).completedAt);
     EXPECT_FALSE(quest(q.id).outcomeRecorded);
@@ -443,7 +443,7 @@ TEST_F(CampaignDirectorTest, TheGateInLaterCampaigns) {
 
     campaign(3, 11, 1000);
     q = stageQuest(11, 1);
-    notes.save();
+    notes.setNotes(notes.notes());
     finish(q);
     EXPECT_EQ(last().speaker, QStringLiteral("Tolliver"));
     EXPECT_TRUE(last().viaShowBannerAs);
@@ -467,17 +467,17 @@ TEST_F(CampaignDirectorTest, AHeldGateOpensOnALaterSaveOnceItPasses) {
     last().press(QStringLiteral("Set your pace"));
     EXPECT_EQ(gateOpened.back(), QVariant(QStringLiteral("settings")));
 
-    notes.save();
+    notes.setNotes(notes.notes());
     EXPECT_FALSE(campaigns.current()->completedAt) << "still short";
     SavedCampaign c = *campaigns.current();
     c.mannaEarned = 500;
     campaigns.replaceState(c, campaigns.archived());
-    notes.save();
+    notes.setNotes(notes.notes());
     ASSERT_TRUE(campaigns.current()->completedAt);
     EXPECT_EQ(last().text,
               QStringLiteral("You reached it. The doors open, and “a boat” is yours — you walked this back yourself."));
     const std::size_t said = spoken.size();
-    notes.save();
+    notes.setNotes(notes.notes());
     EXPECT_EQ(spoken.size(), said) << "completed once";
 }
 
@@ -489,7 +489,7 @@ TEST_F(CampaignDirectorTest, AHeldGateInAFirstCampaignEndsItsNumbersWithAFullSto
     EXPECT_TRUE(spoken.empty());
 
     const Quest q = stageQuest(11, 2);
-    notes.save();
+    notes.setNotes(notes.notes());
     finish(q);
     EXPECT_TRUE(last().text.startsWith(QStringLiteral("The doors hold. You brought 34 of 469.  Nothing is lost")))
         << last().text.toStdString() << " (10 earned and two tasks at 12)";
@@ -549,11 +549,11 @@ TEST_F(CampaignDirectorTest, TheCurrentTaskFollowsTimersThenTheStageList) {
     const Quest q = stageQuest(2, 2);
     const QUuid other = addList(QStringLiteral("other"), {QStringLiteral("elsewhere")});
     start();
-    notes.save();
+    notes.setNotes(notes.notes());
     EXPECT_EQ(campaigns.current()->checkpoint.taskText, QStringLiteral("task 0"));
 
     quests.startTimer(other, item(other, 0));
-    notes.save();
+    notes.setNotes(notes.notes());
     EXPECT_EQ(campaigns.current()->checkpoint.taskText, QStringLiteral("elsewhere")) << "a running time-box first";
 
     quests.stopTimer(item(other, 0));

@@ -2,7 +2,7 @@
 // The settings screen's services in test form: a customization store on in-memory defaults, a
 // virtual main queue, and a trust answer the test sets and may hold back.
 
-#include "notes/CustomizationStore.h"
+#include "notes/CustomizationStores.h"
 #include "studio/SettingsTrust.h"
 #include "support/Printers.h"
 #include "support/ServiceRig.h"
@@ -46,7 +46,7 @@ private:
 
 struct SettingsRig {
     ServiceRig services;
-    CustomizationStore store{*services.defaults, services.clock, services.hub};
+    CustomizationStores store{*services.defaults, services.clock, services.hub};
     ScriptedTrust trust;
     HubRecorder posts{services.hub, {notify::customizationChanged, notify::editModeChanged,
                                      notify::noteEditModeChanged}};

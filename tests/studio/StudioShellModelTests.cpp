@@ -117,9 +117,9 @@ TEST(StudioShellModel, PinToWallpaperAsksForTheNotesSheetAMomentAfterTheSettings
     shell.pinToWallpaper();
     EXPECT_EQ(rig.router.stack(), (Stack{S::binaural, S::planner, S::settings}));
     rig.queue.advance(0.3);
-    EXPECT_EQ(rig.customization.openNotesStudioRequest(), 0);
+    EXPECT_EQ(rig.customization.modes.openNotesStudioRequest(), 0);
     rig.queue.advance(0.05);
-    EXPECT_EQ(rig.customization.openNotesStudioRequest(), 1);
+    EXPECT_EQ(rig.customization.modes.openNotesStudioRequest(), 1);
 }
 
 TEST(StudioShellModel, PinRequestIsDroppedWhenTheShellGoesFirst) {
@@ -128,7 +128,7 @@ TEST(StudioShellModel, PinRequestIsDroppedWhenTheShellGoesFirst) {
     shell->pinToWallpaper();
     shell.reset();
     rig.queue.advance(1);
-    EXPECT_EQ(rig.customization.openNotesStudioRequest(), 0);
+    EXPECT_EQ(rig.customization.modes.openNotesStudioRequest(), 0);
 }
 
 TEST(StudioShellModel, NarrationLoadsIntoTheGeneratorAndCutsBackToIt) {

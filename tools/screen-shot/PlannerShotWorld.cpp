@@ -48,7 +48,8 @@ std::shared_ptr<PlannerWorld> plannerWorld(nb::ui::ShotContext& context, bool ac
     else context.defaults.remove(nb::PlannerStore::calendarAccessKey);
     const nb::DateContext& dates = context.dates;
     w->calendar = readCalendar(w->calendars.path(), w->clock, dates);
-    w->notes = std::make_unique<nb::CustomizationStore>(context.defaults, w->clock, context.hub);
+    w->notesWriter = std::make_unique<nb::CustomizationWriter>(context.defaults, context.hub);
+    w->notes = std::make_unique<nb::NoteStore>(*w->notesWriter, w->clock);
     w->detector = std::make_unique<nb::DumpDateDetector>(w->clock, dates);
     w->planner = std::make_unique<nb::PlannerStore>(nb::PlannerStore::Services{
         context.defaults, w->clock, dates, context.hub, context.queue, *w->calendar, *w->notes, *w->detector});

@@ -3,7 +3,8 @@
 // with an empty calendar folder of their own and a wind-down narration spoken by a stand-in voice
 // that takes a moment over each line, so a render can be drawn while it runs.
 
-#include "notes/CustomizationStore.h"
+#include "notes/CustomizationWriter.h"
+#include "notes/NoteStore.h"
 #include "planner/VdirCalendarStore.h"
 #include "planner_screens/PlannerStores.h"
 #include "ui/ScreenRegistry.h"
@@ -16,7 +17,8 @@ struct PlannerWorld {
     QTemporaryDir calendars;
     nb::FixedClock clock;
     std::unique_ptr<nb::VdirCalendarStore> calendar;
-    std::unique_ptr<nb::CustomizationStore> notes;
+    std::unique_ptr<nb::CustomizationWriter> notesWriter;  // the notes store's one writer
+    std::unique_ptr<nb::NoteStore> notes;
     std::unique_ptr<nb::DumpDateDetector> detector;
     std::unique_ptr<nb::PlannerStore> planner;
     std::unique_ptr<nb::JournalStore> journal;
