@@ -603,7 +603,6 @@ void AppController::showScene(int scene) {
         r->setSceneIndex(scene);
         r->setAutoCycle(false);
     }
-    if (n_.questDirector) n_.questDirector->refreshBuffers();
     applyPauseState();
 }
 

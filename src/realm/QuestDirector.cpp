@@ -70,7 +70,9 @@ void QuestDirector::start() {
     if (started_) return;
     started_ = true;
     // The hub drops these observers together with the director.
-    s_.hub.observe(notify::customizationChanged, this, [this](const QVariant&) { notesChanged(); });
+    // Notes only: a save of the scene settings changes no quest. The store drops the connection
+    // together with the director.
+    connect(&s_.notes, &NoteStore::notesSaved, this, [this] { notesChanged(); });
     s_.hub.observe(notify::questsChanged, this, [this](const QVariant&) { questsChanged(); });
     armClock();
     armTimerCheck();

@@ -5,8 +5,8 @@
 
 #include "RealmFakes.h"
 #include "support/Printers.h"
-#include "notes/CustomizationWriter.h"
 #include "notes/NoteStore.h"
+#include "notes/SceneSettingsStore.h"
 #include "platform/MainQueue.h"
 #include "realm/CampaignStore.h"
 #include "realm/MannaStore.h"
@@ -76,8 +76,9 @@ public:
     FixedClock clock;
     NotificationHub hub;
     VirtualMainQueue queue;
-    CustomizationWriter notesWriter{*defaults, hub};
-    NoteStore notes{notesWriter, clock};
+    CustomizationWriter customization{*defaults, hub};  // the notes' and the scene settings' one writer
+    NoteStore notes{customization, clock};
+    SceneSettingsStore sceneSettings{customization};
     StoreNotes source{notes};
     MannaStore manna{*defaults, dates, hub};
     CampaignStore campaigns{*defaults, clock, hub, manna};

@@ -56,6 +56,25 @@ TEST_F(DirectorTest, ATickPaysSpeaksAndMovesTheTravellerAlong) {
     EXPECT_EQ(texts(), QStringList{specOf(last).prompts.final});
 }
 
+// A tick that pays and moves the wallpaper to the quest's map builds the quest buffers once; a save
+// of the scene settings (a slider of the scene studio) does not reach the director at all.
+TEST_F(DirectorTest, ATickBuildsTheBuffersOnceAndASceneSettingsSaveNotAtAll) {
+    const QUuid list = addList(QStringLiteral("Errands"), {QStringLiteral("one"), QStringLiteral("two")});
+    bind(list);
+    scene = realmScenes::valley;  // the user's own realm scene
+    start();
+    const int before = screenA.bufferSets;
+
+    SceneParams slider;
+    slider.motion = 0.6;
+    sceneSettings.setParams(slider, scene);
+    EXPECT_EQ(screenA.bufferSets, before) << "a slider's save";
+
+    tick(list, 0);
+    ASSERT_EQ(shownScenes.size(), 1u) << "the celebration moves the wallpaper";
+    EXPECT_EQ(screenA.bufferSets, before + 1) << "a tick";
+}
+
 TEST_F(DirectorTest, AQuestSeenForTheFirstTimeIsRecordedNotCelebrated) {
     const QUuid before = addList(QStringLiteral("a"), {QStringLiteral("x one"), QStringLiteral("two")});
     const Quest early = bind(before);

@@ -96,10 +96,7 @@ int main(int argc, char** argv) {
     QuestDirector::Hooks hooks;
     hooks.renderers = [&] { return std::vector<QuestRenderTarget*>{&a, &b}; };
     hooks.displayedScene = [&] { return scene; };
-    hooks.showScene = [&](int s) {
-        scene = s;
-        director.refreshBuffers();
-    };
+    hooks.showScene = [&](int s) { scene = s; };
     hooks.restoreScene = [&](int s) { scene = s; };
     director.setHooks(std::move(hooks));
     director.start();
