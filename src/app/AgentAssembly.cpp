@@ -71,7 +71,7 @@ AgentAssembly::AgentAssembly(ProcessStores& stores, const ProcessStores::Service
       // Keeps the studio's navigation and the generator's session for the whole process.
       router_(&services_.hub, std::move(desktop_.soundOutput), services_.queue),
       trust_(std::move(desktop_.trustedIcons), services_.queue),
-      studioContent_(router_, {stores.modes, services_.hub, services_.queue},
+      studioContent_(router_, {services_.hub},
                      builtStudioScreens(stores, services_, trust_, hotKeys_, [this] { realm_.showQuestLedger(); },
                                         [this] { return controller_ ? controller_->displayedScene() : -1; })),
       studio_(studioContent_, services_.hub, arguments, [&stores] { stores.planner.pruneEmpty(); },

@@ -166,12 +166,7 @@ void AppController::actOnLaunchOptions() {
             if (self && self->n_.studio) self->n_.studio->setContentSize(size);
         });
     }
-    if (o.openNotesStudio) {
-        studio->show(StudioScreen::settings);
-        s_.queue.after(0.35, this, [self] {
-            if (self) self->s_.modes.setOpenNotesStudioRequest(self->s_.modes.openNotesStudioRequest() + 1);
-        });
-    }
+    if (o.openNotesStudio) studio->openNotesStudio();
     if (o.openAudioIso) {
         studio->setIsochronic(o.tempo);
         studio->show(StudioScreen::binaural);
@@ -574,12 +569,7 @@ void AppController::openWizardGate() {
 }
 
 void AppController::openNotesStudioRoute() {
-    if (!n_.studio) return;
-    n_.studio->show(StudioScreen::settings);
-    QPointer<AppController> self(this);
-    s_.queue.after(0.3, this, [self] {
-        if (self) self->s_.modes.setOpenNotesStudioRequest(self->s_.modes.openNotesStudioRequest() + 1);
-    });
+    if (n_.studio) n_.studio->openNotesStudio();
 }
 
 // ---- Edge control tab ---------------------------------------------------------------------------------

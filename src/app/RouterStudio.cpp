@@ -92,7 +92,7 @@ StudioContentFactory builtStudioScreens(ProcessStores& stores, const ProcessStor
                                                                              StudioShellModel& shell) -> QWidget* {
         switch (screen) {
         case StudioScreen::settings:
-            return new SettingsView(stores.sceneSettings, stores.modes, trust, services.hub, services.queue,
+            return new SettingsView(stores.sceneSettings, stores.modes, shell.router(), trust, services.hub, services.queue,
                                     [&shell] { shell.openQuickKeys(); },
                                     notesStudio(stores, services, showLedger, sceneOnScreen));
         case StudioScreen::binaural:

@@ -25,9 +25,4 @@ void DesktopModes::setNoteEditModeOn(bool on) {
     if (old != on) hub_.post(notify::noteEditModeChanged);
 }
 
-void DesktopModes::setOpenNotesStudioRequest(int value) {
-    openNotesStudioRequest_ = value;
-    emit openNotesStudioRequestChanged();
-}
-
 }  // namespace nb

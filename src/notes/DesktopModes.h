@@ -26,21 +26,16 @@ public:
     // Note edit mode; a change of value posts nimbreluneNoteEditModeChanged. Does not save.
     bool noteEditModeOn() const { return noteEditModeOn_; }
     void setNoteEditModeOn(bool on);
-    // A counter: each increase asks the studio to open the notes and scene studio.
-    int openNotesStudioRequest() const { return openNotesStudioRequest_; }
-    void setOpenNotesStudioRequest(int value);
 
 signals:
     void editModeOnChanged();
     void noteEditModeOnChanged();
-    void openNotesStudioRequestChanged();
 
 private:
     SceneSettingsStore& settings_;
     NotificationHub& hub_;
     bool editModeOn_ = false;
     bool noteEditModeOn_ = false;
-    int openNotesStudioRequest_ = 0;
 };
 
 }  // namespace nb

@@ -31,12 +31,13 @@ QString SettingsScreen::designBlurb(int design) {
     }
 }
 
-SettingsScreen::SettingsScreen(SceneSettingsStore& settings, DesktopModes& modes, AccessibilityTrust& trust,
-                               NotificationHub& hub, MainQueue& queue, std::function<void()> openQuickKeys,
-                               QObject* parent)
+SettingsScreen::SettingsScreen(SceneSettingsStore& settings, DesktopModes& modes, StudioRouter& router,
+                               AccessibilityTrust& trust, NotificationHub& hub, MainQueue& queue,
+                               std::function<void()> openQuickKeys, QObject* parent)
     : ui::ScreenModel<SettingsState>(parent),
       settings_(settings),
       modes_(modes),
+      router_(router),
       trust_(trust),
       hub_(hub),
       queue_(queue),
@@ -77,9 +78,12 @@ void SettingsScreen::setDisplayed(bool displayed) {
         return;
     }
     displayed_ = std::make_unique<QObject>();
-    // Each change counts; a request made while the screen was away was never heard.
-    connect(&modes_, &DesktopModes::openNotesStudioRequestChanged, displayed_.get(),
-            [this] { openNotesStudio(); });
+    // The router's request: the one that brought the screen here, and each later one.
+    auto takeRequest = [this] {
+        if (router_.takeNotesStudioRequest()) openNotesStudio();
+    };
+    connect(&router_, &StudioRouter::notesStudioRequested, displayed_.get(), takeRequest);
+    takeRequest();
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::applicationStateChanged, displayed_.get(), [this](Qt::ApplicationState state) {
             if (state == Qt::ApplicationActive) refreshTrust();

@@ -6,7 +6,7 @@
 // Saved switches go through the settings store's setters, which save and announce; the two edit
 // modes are run-time fields the desktop modes announce themselves. While the screen is displayed (setDisplayed), it
 // asks for accessibility trust every second and when the application becomes active, and it
-// opens the notes sheet on each new request; hidden, it does neither, and answers
+// opens the notes sheet on each request of the studio's router; hidden, it does neither, and answers
 // or requests that arrive then are dropped.
 
 #include "notes/DesktopModes.h"
@@ -14,6 +14,7 @@
 #include "platform/MainQueue.h"
 #include "platform/Notifications.h"
 #include "studio/SettingsTrust.h"
+#include "studio/StudioRouter.h"
 #include "ui/ScreenModel.h"
 
 #include <QString>
@@ -55,8 +56,9 @@ public:
     static const std::array<QString, 6> designLabels;
     static QString designBlurb(int design);
 
-    SettingsScreen(SceneSettingsStore& settings, DesktopModes& modes, AccessibilityTrust& trust, NotificationHub& hub,
-                   MainQueue& queue, std::function<void()> openQuickKeys, QObject* parent = nullptr);
+    SettingsScreen(SceneSettingsStore& settings, DesktopModes& modes, StudioRouter& router, AccessibilityTrust& trust,
+                   NotificationHub& hub, MainQueue& queue, std::function<void()> openQuickKeys,
+                   QObject* parent = nullptr);
     ~SettingsScreen() override;
 
     // Starts or stops the trust poll and the two subscriptions.
@@ -89,6 +91,7 @@ private:
 
     SceneSettingsStore& settings_;
     DesktopModes& modes_;
+    StudioRouter& router_;
     AccessibilityTrust& trust_;
     NotificationHub& hub_;
     MainQueue& queue_;

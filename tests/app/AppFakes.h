@@ -283,6 +283,10 @@ public:
         steps_.add("studio " + std::to_string(int(s)));
         screen = s;
     }
+    void openNotesStudio() override {
+        steps_.add("notes studio");
+        screen = StudioScreen::settings;
+    }
     StudioScreen current() const override { return screen; }
     void navigate(StudioScreen s) override { screen = s; }
     void openLibraryIfClosed() override { steps_.add("library"); }

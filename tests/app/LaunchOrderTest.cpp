@@ -90,12 +90,10 @@ TEST(LaunchOrder, LaunchOptionsWithTheirDelays) {
     };
     const auto at = std::find(rig.steps.list.begin(), rig.steps.list.end(), "realm focus") - rig.steps.list.begin();
     EXPECT_EQ(tail(size_t(at) + 1),
-              (std::vector<std::string>{"studio 1", "studio 0", "studio 3", "iso tempo", "studio 0", "studio 4",
+              (std::vector<std::string>{"studio 1", "studio 0", "notes studio", "iso tempo", "studio 0", "studio 4",
                                         "today pin", "timer 60"}));
     const size_t before = rig.steps.list.size();
-    rig.queue.advance(0.35);
-    EXPECT_EQ(rig.store->modes.openNotesStudioRequest(), 1);
-    rig.queue.advance(0.1);
+    rig.queue.advance(0.45);
     EXPECT_EQ(tail(before), std::vector<std::string>{"library"});
 }
 

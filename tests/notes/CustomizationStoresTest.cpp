@@ -31,7 +31,6 @@ TEST(CustomizationStoreLoadTest, FirstRunStartsFromDefaultsAndWritesNothing) {
     EXPECT_FALSE(store.modes.noteEditModeOn());
     EXPECT_TRUE(store.sceneSettings.excludedScenes().empty());
     EXPECT_TRUE(store.sceneSettings.hiddenPacks().empty());
-    EXPECT_EQ(store.modes.openNotesStudioRequest(), 0);
     EXPECT_EQ(writes.count(), 0);
     EXPECT_TRUE(rig.posted().empty());
 }
@@ -327,18 +326,6 @@ TEST(CustomizationStoreEditModeTest, NoteEditModeAnnouncesChangesOnlyAndNeverSav
     EXPECT_EQ(rig.posted(), (QStringList{notify::noteEditModeChanged, notify::noteEditModeChanged}));
     EXPECT_TRUE(rig.writtenKeys.empty());
     EXPECT_EQ(emitted, 3);
-}
-
-TEST(CustomizationStoreEditModeTest, StudioRequestCounterIsNeitherSavedNorAnnounced) {
-    StoreRig rig;
-    CustomizationStores& store = rig.make();
-    int emitted = 0;
-    QObject::connect(&store.modes, &DesktopModes::openNotesStudioRequestChanged, [&] { ++emitted; });
-    store.modes.setOpenNotesStudioRequest(store.modes.openNotesStudioRequest() + 1);
-    EXPECT_EQ(store.modes.openNotesStudioRequest(), 1);
-    EXPECT_EQ(emitted, 1);
-    EXPECT_TRUE(rig.posted().empty());
-    EXPECT_TRUE(rig.writtenKeys.empty());
 }
 
 TEST(CustomizationStoreSceneTest, SetParamsKeepsNoNeutralEntryAndSavesOnce) {

@@ -205,8 +205,9 @@ TEST(NotesSheetPresenting, TheSettingsScreenPresentsANewSheetEachTimeAndHearsItC
     nb::test::ScriptedTrust trust;
     int made = 0;
     nb::NotesSheetMaker maker = nb::notesSheetMaker(rig.sheet());
+    nb::StudioRouter router;
     nb::SettingsView view(
-        rig.customization.sceneSettings, rig.customization.modes, trust, rig.services.hub, rig.services.queue, [] {},
+        rig.customization.sceneSettings, rig.customization.modes, router, trust, rig.services.hub, rig.services.queue, [] {},
         [&](QWidget* host) {
             ++made;
             return maker(host);
@@ -223,7 +224,7 @@ TEST(NotesSheetPresenting, TheSettingsScreenPresentsANewSheetEachTimeAndHearsItC
     nb::test::settle();
     EXPECT_EQ(view.findChild<NotesSheetView*>(), nullptr) << "the closed sheet is gone";
 
-    rig.customization.modes.setOpenNotesStudioRequest(rig.customization.modes.openNotesStudioRequest() + 1);
+    router.openNotesStudio();
     auto* second = view.findChild<NotesSheetView*>();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(made, 2);

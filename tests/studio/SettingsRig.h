@@ -3,6 +3,7 @@
 // virtual main queue, and a trust answer the test sets and may hold back.
 
 #include "notes/CustomizationStores.h"
+#include "studio/StudioRouter.h"
 #include "studio/SettingsTrust.h"
 #include "support/Printers.h"
 #include "support/ServiceRig.h"
@@ -47,6 +48,7 @@ private:
 struct SettingsRig {
     ServiceRig services;
     CustomizationStores store{*services.defaults, services.clock, services.hub};
+    StudioRouter router;
     ScriptedTrust trust;
     HubRecorder posts{services.hub, {notify::customizationChanged, notify::editModeChanged,
                                      notify::noteEditModeChanged}};

@@ -18,7 +18,7 @@ protected:
     std::unique_ptr<SettingsScreen> model = make();
 
     std::unique_ptr<SettingsScreen> make() {
-        return std::make_unique<SettingsScreen>(rig.store.sceneSettings, rig.store.modes, rig.trust, rig.services.hub,
+        return std::make_unique<SettingsScreen>(rig.store.sceneSettings, rig.store.modes, rig.router, rig.trust, rig.services.hub,
                                                 rig.services.queue, rig.openQuickKeys);
     }
     const nb::SettingsState& state() const { return model->state().current(); }
@@ -219,20 +219,26 @@ TEST_F(SettingsScreenTest, AnswersThatArriveAfterHidingAreDropped) {
     EXPECT_FALSE(state().trusted.has_value());
 }
 
-TEST_F(SettingsScreenTest, NotesSheetRequestsCountOnlyWhileDisplayed) {
-    rig.store.modes.setOpenNotesStudioRequest(1);
+TEST_F(SettingsScreenTest, TheRoutersNotesSheetRequestsOpenTheSheetOnceEachWhileDisplayed) {
+    rig.router.openNotesStudio();
+    EXPECT_FALSE(state().showNotesStudio) << "not before the screen is displayed";
     display(true);
-    EXPECT_FALSE(state().showNotesStudio) << "a request made before the screen appeared is lost";
-
-    rig.store.modes.setOpenNotesStudioRequest(2);
-    EXPECT_TRUE(state().showNotesStudio);
+    EXPECT_TRUE(state().showNotesStudio) << "the request that brought the screen";
     model->notesStudioDismissed();
     EXPECT_FALSE(state().showNotesStudio);
+    model->setDisplayed(false);
+    model->setDisplayed(true);
+    EXPECT_FALSE(state().showNotesStudio) << "a request is taken once";
+
+    rig.router.openNotesStudio();
+    EXPECT_TRUE(state().showNotesStudio) << "a request while displayed";
+    model->notesStudioDismissed();
 
     model->setDisplayed(false);
-    rig.store.modes.setOpenNotesStudioRequest(3);
+    rig.router.openNotesStudio();
+    rig.router.show(nb::StudioScreen::binaural);
     model->setDisplayed(true);
-    EXPECT_FALSE(state().showNotesStudio) << "a request made while hidden opens nothing later";
+    EXPECT_FALSE(state().showNotesStudio) << "leaving the settings screen first drops the request";
 
     model->openNotesStudio();
     EXPECT_TRUE(state().showNotesStudio) << "the button opens it";

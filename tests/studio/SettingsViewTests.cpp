@@ -23,7 +23,7 @@ protected:
 
     nb::SettingsView& show(bool trusted = true) {
         rig.trust.answer = trusted;
-        view = std::make_unique<nb::SettingsView>(rig.store.sceneSettings, rig.store.modes, rig.trust, rig.services.hub,
+        view = std::make_unique<nb::SettingsView>(rig.store.sceneSettings, rig.store.modes, rig.router, rig.trust, rig.services.hub,
                                                   rig.services.queue, rig.openQuickKeys);
         nb::test::showAt(*view, {720, 1100});
         rig.posts.clear();
@@ -152,7 +152,7 @@ TEST_F(SettingsViewTest, ResetRoutingIsShownOnlyWithHandDrawnLinks) {
 
 TEST_F(SettingsViewTest, ANotesRequestShowsTheSheetUntilItCloses) {
     int made = 0;
-    view = std::make_unique<nb::SettingsView>(rig.store.sceneSettings, rig.store.modes, rig.trust, rig.services.hub,
+    view = std::make_unique<nb::SettingsView>(rig.store.sceneSettings, rig.store.modes, rig.router, rig.trust, rig.services.hub,
                                               rig.services.queue, rig.openQuickKeys, [&made](QWidget* host) {
                                                   ++made;
                                                   auto* sheet = new nb::ui::Sheet(host, 300);
@@ -161,7 +161,7 @@ TEST_F(SettingsViewTest, ANotesRequestShowsTheSheetUntilItCloses) {
                                               });
     nb::test::showAt(*view, {720, 1100});
     EXPECT_EQ(view->findChild<QWidget*>(QStringLiteral("notesStudioSheet")), nullptr);
-    rig.store.modes.setOpenNotesStudioRequest(rig.store.modes.openNotesStudioRequest() + 1);
+    rig.router.openNotesStudio();
     EXPECT_TRUE(shown("notesStudioSheet"));
     nb::test::pressKey(find<QWidget>("notesStudioSheet"), Qt::Key_Escape);
     EXPECT_FALSE(view->model().state().current().showNotesStudio);

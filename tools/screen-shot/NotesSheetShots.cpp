@@ -13,6 +13,7 @@
 #include "studio/NotesSheetView.h"
 #include "studio/SettingsTrust.h"
 #include "studio/SettingsView.h"
+#include "studio/StudioRouter.h"
 #include "ui/ScreenRegistry.h"
 
 #include <QTemporaryDir>
@@ -31,6 +32,7 @@ struct SheetShot {
     nb::FixedClock clock;
     std::unique_ptr<nb::CustomizationStores> customization;
     nb::NoteStore* notes = nullptr;
+    nb::StudioRouter router;
     std::unique_ptr<nb::VdirCalendarStore> calendar;
     std::unique_ptr<nb::DumpDateDetector> detector;
     std::unique_ptr<nb::PlannerStore> planner;
@@ -128,7 +130,7 @@ nb::ui::Shot build(const QString& state, nb::ui::ShotContext& context) {
     const nb::NotesSheetServices services{*shot->notes, shot->customization->sceneSettings,
                                           *shot->quests, *shot->suggest, context.hub, shot->clock, context.dates, {}};
     shot->view = std::make_unique<nb::SettingsView>(shot->customization->sceneSettings, shot->customization->modes,
-                                                    *shot->trust, context.hub, context.queue, [] {},
+                                                    shot->router, *shot->trust, context.hub, context.queue, [] {},
                                                     nb::notesSheetMaker(services));
     shot->view->model().openNotesStudio();
     if (state == QLatin1String("sceneStudio")) {

@@ -5,6 +5,7 @@
 #include "notes/CustomizationStores.h"
 #include "studio/SettingsTrust.h"
 #include "studio/SettingsView.h"
+#include "studio/StudioRouter.h"
 #include "ui/ScreenRegistry.h"
 
 namespace {
@@ -12,6 +13,7 @@ namespace {
 struct SettingsShot {
     nb::FixedClock clock;
     std::unique_ptr<nb::CustomizationStores> stores;
+    nb::StudioRouter router;
     std::unique_ptr<nb::DesktopIconTrust> trust;
     std::unique_ptr<nb::SettingsView> view;
 };
@@ -36,7 +38,7 @@ nb::ui::Shot build(const QString& state, nb::ui::ShotContext& context) {
         modes.setNoteEditModeOn(true);
         modes.setEditModeOn(true);
     }
-    shot->view = std::make_unique<nb::SettingsView>(store, modes, *shot->trust, context.hub, context.queue, [] {});
+    shot->view = std::make_unique<nb::SettingsView>(store, modes, shot->router, *shot->trust, context.hub, context.queue, [] {});
     if (state == QLatin1String("notesStudio")) shot->view->model().openNotesStudio();
 
     nb::ui::Shot out;
