@@ -28,14 +28,6 @@ namespace {
 
 int clampScene(int scene) { return std::clamp(scene, 0, catalogue::sceneCount - 1); }
 
-// The body of a reminder: the note's text; for a checklist with an empty title its first line.
-QString reminderBody(const WallNote& note) {
-    QString body = note.text;
-    if (body.isEmpty() && note.isChecklist && !note.items.empty()) body = note.items.front().text;
-    if (body.isEmpty()) body = QStringLiteral("You have a note reminder.");
-    return body;
-}
-
 }  // namespace
 
 AppController::AppController(Services services, Neighbours neighbours, QStringList arguments, bool noPause,
@@ -47,7 +39,8 @@ AppController::AppController(Services services, Neighbours neighbours, QStringLi
       noPause_(noPause),
       choice_(SceneChoice::read(s_.defaults)),
       pauseWhenAppActive_(!noPause),
-      lastPinDay_(s_.dates.startOfDay(s_.clock.now())) {
+      lastPinDay_(s_.dates.startOfDay(s_.clock.now())),
+      reminders_(s_.notes, s_.notifier) {
     lightNetwork_ = std::make_unique<LightNetworkUpkeep>(
         LightNetworkUpkeep::Services{s_.sceneSettings, s_.modes, s_.queue, [this] { return s_.wallpaper.screens(); },
                                      [this] { return renderers(); }, [this] { applyPauseState(); }},
@@ -650,22 +643,8 @@ void AppController::customizationChanged() {
 }
 
 void AppController::reminderSweep() {
-    for (const WallNote& note : s_.notes.fireDueReminders(s_.clock.now())) deliverReminderNotification(note);
+    reminders_.sweep(s_.clock.now());
     refreshStatusTitle();
-}
-
-void AppController::deliverReminderNotification(const WallNote& note) {
-    ReminderNotice notice{note.id.toString(QUuid::WithoutBraces).toUpper(), QStringLiteral("Nimbrelune reminder"),
-                          reminderBody(note)};
-    if (notificationsRequested_) {
-        s_.notifier.post(notice);
-        return;
-    }
-    notificationsRequested_ = true;
-    QPointer<AppController> self(this);
-    s_.notifier.requestPermission([self, notice](bool granted) {
-        if (self && granted) self->s_.notifier.post(notice);
-    });
 }
 
 void AppController::quit() {

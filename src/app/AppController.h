@@ -13,6 +13,7 @@
 #include "app/NoteEditWindows.h"
 #include "app/SceneChoice.h"
 #include "app/QuickKeys.h"
+#include "app/ReminderDelivery.h"
 #include "app/ShellServices.h"
 #include "app/StatusMenuModel.h"
 #include "platform/Clock.h"
@@ -39,7 +40,6 @@ class MainQueue;
 class NotificationHub;
 class SceneRenderer;
 class TodayPin;
-struct WallNote;
 
 class AppController : public QObject {
     Q_OBJECT
@@ -171,7 +171,6 @@ private:
     StatusMenuState menuState() const;
     StatusMenuActions menuActions();
     void refreshStatusTitle();
-    void deliverReminderNotification(const WallNote& note);
     void dayChangeCheck();
     void actOnLaunchOptions();
     void showScene(int scene);
@@ -190,10 +189,10 @@ private:
     bool userPaused_ = false;
     bool displaysAsleep_ = false;
     bool pauseWhenAppActive_ = true;
-    bool notificationsRequested_ = false;
     std::optional<SceneChoice> wallpaperReturn_;
     QString nowShowingTitle_ = QStringLiteral("Now Showing");
     Date lastPinDay_;
+    ReminderDelivery reminders_;
     bool launched_ = false;
     std::unique_ptr<Diagnostics> diagnostics_;
 };
