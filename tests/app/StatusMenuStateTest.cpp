@@ -1,5 +1,5 @@
 // The status menu's state as the agent computes it: from the stored wallpaper choice and the
-// customization store's left-out scenes and hidden packs.
+// scene settings store's left-out scenes and hidden packs.
 #include "AppFakes.h"
 #include "app/AppController.h"
 #include "app/SceneChoice.h"

@@ -1,4 +1,4 @@
-// The note operations of the customization store and their boundaries.
+// The note operations of the notes store and their boundaries.
 #include "NotesTestSupport.h"
 
 #include <QClipboard>

@@ -1,6 +1,6 @@
 #pragma once
-// The settings screen's services in test form: a customization store on in-memory defaults, a
-// virtual main queue, and a trust answer the test sets and may hold back.
+// The settings screen's services in test form: the notes and settings stores on in-memory defaults, the
+// studio's router, a virtual main queue, and a trust answer the test sets and may hold back.
 
 #include "notes/CustomizationStores.h"
 #include "studio/StudioRouter.h"

@@ -1,5 +1,5 @@
 // The status menu's popup as Qt draws it, built as the agent builds it: the state read from the
-// run's settings (seeded for each state on top of --config) through the customization store and
+// run's settings (seeded for each state on top of --config) through the scene settings store and
 // the stored wallpaper choice, then the menu model.
 
 #include "app/SceneChoice.h"
