@@ -72,7 +72,7 @@ AgentAssembly::AgentAssembly(ProcessStores& stores, ProcessViews& views, const P
       // Keeps the studio's navigation and the generator's session for the whole process.
       router_(&services_.hub, std::move(desktop_.soundOutput), services_.queue),
       trust_(std::move(desktop_.trustedIcons), services_.queue),
-      studioContent_(router_, {stores.notes, services_.hub, services_.queue},
+      studioContent_(router_, {services_.hub},
                      builtStudioScreens(stores, views, services_, trust_, hotKeys_,
                                         [this] { realm_.showQuestLedger(); },
                                         [this] { return controller_ ? controller_->displayedScene() : -1; })),
@@ -92,15 +92,15 @@ AgentAssembly::AgentAssembly(ProcessStores& stores, ProcessViews& views, const P
     n.realm = &realm_;
     n.sound = sound_.get();
     n.lightNetwork = desktop_.lightNetwork;
-    n.noteEditOverlays = systemNoteEditOverlays(stores.notes, views.files, services_.hub);
+    n.noteEditOverlays = systemNoteEditOverlays(stores.notes, stores.modes, views.files, services_.hub);
     n.edge = &edgeTabs_;
     n.gate = gateLink_.get();
     n.campaigns = &stores.campaigns;
     n.quests = &stores.quests;
     controller_ = std::make_unique<AppController>(
         AppController::Services{services_.defaults, services_.clock, services_.dates, services_.hub, services_.queue,
-                                stores.notes, desktop_.timers, desktop_.wallpaper, desktop_.events,
-                                desktop_.statusItem, desktop_.notifier, desktop_.terminate},
+                                stores.notes, stores.sceneSettings, stores.modes, desktop_.timers, desktop_.wallpaper,
+                                desktop_.events, desktop_.statusItem, desktop_.notifier, desktop_.terminate},
         n, std::move(arguments), noPause);
     // Pressed quick keys reach the controller.
     QPointer<AppController> weak(controller_.get());

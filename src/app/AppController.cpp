@@ -5,7 +5,9 @@
 #include "app/LaunchOptions.h"
 #include "app/RealmRoutes.h"
 #include "app/PauseRule.h"
-#include "notes/CustomizationStore.h"
+#include "notes/DesktopModes.h"
+#include "notes/NoteStore.h"
+#include "notes/SceneSettingsStore.h"
 #include "notes/NoteRecords.h"
 #include "notes/NoteServices.h"
 #include "platform/DateContext.h"
@@ -26,14 +28,6 @@ namespace {
 
 int clampScene(int scene) { return std::clamp(scene, 0, catalogue::sceneCount - 1); }
 
-// The body of a reminder: the note's text; for a checklist with an empty title its first line.
-QString reminderBody(const WallNote& note) {
-    QString body = note.text;
-    if (body.isEmpty() && note.isChecklist && !note.items.empty()) body = note.items.front().text;
-    if (body.isEmpty()) body = QStringLiteral("You have a note reminder.");
-    return body;
-}
-
 }  // namespace
 
 AppController::AppController(Services services, Neighbours neighbours, QStringList arguments, bool noPause,
@@ -45,13 +39,14 @@ AppController::AppController(Services services, Neighbours neighbours, QStringLi
       noPause_(noPause),
       choice_(SceneChoice::read(s_.defaults)),
       pauseWhenAppActive_(!noPause),
-      lastPinDay_(s_.dates.startOfDay(s_.clock.now())) {
+      lastPinDay_(s_.dates.startOfDay(s_.clock.now())),
+      reminders_(s_.notes, s_.notifier) {
     lightNetwork_ = std::make_unique<LightNetworkUpkeep>(
-        LightNetworkUpkeep::Services{s_.store, s_.queue, [this] { return s_.wallpaper.screens(); },
+        LightNetworkUpkeep::Services{s_.sceneSettings, s_.modes, s_.queue, [this] { return s_.wallpaper.screens(); },
                                      [this] { return renderers(); }, [this] { applyPauseState(); }},
         n_.lightNetwork);
     noteEditWindows_ = std::make_unique<NoteEditWindows>(
-        NoteEditWindows::Services{s_.store, [this] { return s_.wallpaper.screens(); },
+        NoteEditWindows::Services{s_.modes, [this] { return s_.wallpaper.screens(); },
                                   [this](bool hidden) {
                                       for (WallpaperSurface* s : surfaces()) s->setNotesHidden(hidden);
                                   },
@@ -141,7 +136,7 @@ void AppController::launch() {
 void AppController::actOnLaunchOptions() {
     const LaunchOptions o = LaunchOptions::parse(arguments_);
     if (o.liveDiag || o.pauseDiag) {
-        diagnostics_ = std::make_unique<Diagnostics>(*this, s_.queue, s_.store, n_.frontApplication);
+        diagnostics_ = std::make_unique<Diagnostics>(*this, s_.queue, s_.sceneSettings, s_.modes, n_.frontApplication);
         if (o.liveDiag) diagnostics_->startLive();
         if (o.pauseDiag) diagnostics_->startPause();
     }
@@ -164,12 +159,7 @@ void AppController::actOnLaunchOptions() {
             if (self && self->n_.studio) self->n_.studio->setContentSize(size);
         });
     }
-    if (o.openNotesStudio) {
-        studio->show(StudioScreen::settings);
-        s_.queue.after(0.35, this, [self] {
-            if (self) self->s_.store.setOpenNotesStudioRequest(self->s_.store.openNotesStudioRequest() + 1);
-        });
-    }
+    if (o.openNotesStudio) studio->openNotesStudio();
     if (o.openAudioIso) {
         studio->setIsochronic(o.tempo);
         studio->show(StudioScreen::binaural);
@@ -192,13 +182,13 @@ void AppController::configureRenderer(SceneRenderer& r) {
     r.setSceneIndex(choice_.sceneIndex);
     r.setAutoCycle(choice_.autoCycle);
     r.setCycleScenes(currentCycleScenes());
-    r.setSceneParams(s_.store.sceneParams());
-    r.setCornerLightningEnabled(s_.store.cornerLightningEnabled());
-    r.setLightNetworkDesign(s_.store.lightNetworkDesign());
+    r.setSceneParams(s_.sceneSettings.sceneParams());
+    r.setCornerLightningEnabled(s_.sceneSettings.cornerLightningEnabled());
+    r.setLightNetworkDesign(s_.sceneSettings.lightNetworkDesign());
     QPointer<AppController> self(this);
     r.setAudioTap([self]() -> float {
         if (!self) return 0;
-        const CustomizationStore& store = self->s_.store;
+        const SceneSettingsStore& store = self->s_.sceneSettings;
         if (!store.audioReactEnabled()) return 0;
         const auto [pulse, transient] =
             self->n_.sound ? self->n_.sound->visualSignal() : std::pair<double, double>{0, 0};
@@ -266,7 +256,7 @@ void AppController::applyPauseState() {
     in.userPaused = userPaused_;
     in.displaysAsleep = displaysAsleep_;
     in.studioShowsSettings = n_.studio && n_.studio->showsSettings();
-    in.editModeOn = s_.store.editModeOn();
+    in.editModeOn = s_.modes.editModeOn();
     in.realmWindowVisible = n_.realm && n_.realm->anyVisible();
     in.pauseWhenAppActive = pauseWhenAppActive_;
     in.viewCount = int(wallpapers_.size());
@@ -309,7 +299,7 @@ void AppController::buildStatusItem() {
 }
 
 StatusMenuState AppController::menuState() const {
-    StatusMenuState st = statusMenuState(choice_, s_.store);
+    StatusMenuState st = statusMenuState(choice_, s_.sceneSettings);
     st.userPaused = userPaused_;
     st.pauseWhenAppActive = pauseWhenAppActive_;
     st.nowShowingTitle = nowShowingTitle_;
@@ -354,17 +344,17 @@ StatusMenuActions AppController::menuActions() {
         c.applyPauseState();
     });
     a.togglePackExcluded = callWith([](AppController& c, int pack) {
-        c.s_.store.togglePackExcluded(pack);
+        c.s_.sceneSettings.togglePackExcluded(pack);
         c.pushCycleScenes();
         c.refreshMenuStates();
     });
     a.togglePackHidden = callWith([](AppController& c, int pack) {
-        c.s_.store.togglePackHidden(pack);
+        c.s_.sceneSettings.togglePackHidden(pack);
         c.rebuildStatusMenuSoon();
     });
     a.selectScene = callWith([](AppController& c, int scene) { c.selectSceneIndex(scene); });
     a.toggleSceneExcluded = callWith([](AppController& c, int scene) {
-        c.s_.store.toggleSceneExcluded(scene);
+        c.s_.sceneSettings.toggleSceneExcluded(scene);
         c.pushCycleScenes();
         c.refreshMenuStates();
     });
@@ -399,7 +389,7 @@ void AppController::refreshMenuStates() {
     if (s_.statusItem.hasMenu()) s_.statusItem.updateMenu(statusMenuModel());
 }
 
-void AppController::refreshStatusTitle() { s_.statusItem.setTitle(statusTitle(s_.store.dueReminderCount())); }
+void AppController::refreshStatusTitle() { s_.statusItem.setTitle(statusTitle(s_.notes.dueReminderCount())); }
 
 // ---- Wallpaper choice ---------------------------------------------------------------------------------
 
@@ -446,7 +436,7 @@ void AppController::selectCycleMode(int tag) {
 void AppController::persistSceneChoice() { choice_.write(s_.defaults); }
 
 std::vector<int> AppController::currentCycleScenes() const {
-    return cycleScenes(choice_.cyclePackIndex, s_.store.excludedScenes());
+    return cycleScenes(choice_.cyclePackIndex, s_.sceneSettings.excludedScenes());
 }
 
 void AppController::pushCycleScenes() {
@@ -459,7 +449,7 @@ void AppController::pushCycleScenes() {
 }
 
 void AppController::showHiddenPacks() {
-    s_.store.setHiddenPacks({});  // saves
+    s_.sceneSettings.setHiddenPacks({});  // saves
     buildStatusMenu();
 }
 
@@ -491,7 +481,7 @@ void AppController::showStudio(StudioScreen screen) {
 }
 
 void AppController::performQuickAction(QuickAction action) {
-    CustomizationStore& store = s_.store;
+    SceneSettingsStore& settings = s_.sceneSettings;
     switch (action) {
     case QuickAction::playStopSession:
         if (n_.studio) n_.studio->playStopSession();
@@ -505,16 +495,16 @@ void AppController::performQuickAction(QuickAction action) {
         refreshMenuStates();
         applyPauseState();
         break;
-    case QuickAction::addNote: store.addNote(); break;
-    case QuickAction::clipboardToNote: store.addNoteFromClipboard(); break;
-    case QuickAction::toggleNoteEdit: store.setNoteEditModeOn(!store.noteEditModeOn()); break;
+    case QuickAction::addNote: s_.notes.addNote(); break;
+    case QuickAction::clipboardToNote: s_.notes.addNoteFromClipboard(); break;
+    case QuickAction::toggleNoteEdit: s_.modes.setNoteEditModeOn(!s_.modes.noteEditModeOn()); break;
     case QuickAction::toggleOverlay:
-        store.setLightNetworkEnabled(!store.lightNetworkEnabled());
-        store.save();
+        settings.setLightNetworkEnabled(!settings.lightNetworkEnabled());
+        settings.save();
         break;
     case QuickAction::toggleAudioReact:
-        store.setAudioReactEnabled(!store.audioReactEnabled());
-        store.save();
+        settings.setAudioReactEnabled(!settings.audioReactEnabled());
+        settings.save();
         break;
     case QuickAction::openPlanner: showStudio(StudioScreen::planner); break;
     case QuickAction::openBinaural: showStudio(StudioScreen::binaural); break;
@@ -572,12 +562,7 @@ void AppController::openWizardGate() {
 }
 
 void AppController::openNotesStudioRoute() {
-    if (!n_.studio) return;
-    n_.studio->show(StudioScreen::settings);
-    QPointer<AppController> self(this);
-    s_.queue.after(0.3, this, [self] {
-        if (self) self->s_.store.setOpenNotesStudioRequest(self->s_.store.openNotesStudioRequest() + 1);
-    });
+    if (n_.studio) n_.studio->openNotesStudio();
 }
 
 // ---- Edge control tab ---------------------------------------------------------------------------------
@@ -601,7 +586,6 @@ void AppController::showScene(int scene) {
         r->setSceneIndex(scene);
         r->setAutoCycle(false);
     }
-    if (n_.questDirector) n_.questDirector->refreshBuffers();
     applyPauseState();
 }
 
@@ -645,7 +629,7 @@ QuestDirectorHooks AppController::questDirectorHooks() {
 // ---- Settings, reminders, quitting --------------------------------------------------------------------
 
 void AppController::customizationChanged() {
-    const CustomizationStore& store = s_.store;
+    const SceneSettingsStore& store = s_.sceneSettings;
     for (SceneRenderer* r : renderers()) r->setSceneParams(store.sceneParams());
     for (WallpaperSurface* s : surfaces()) s->reloadNotes();
     noteEditWindows_->reload();
@@ -659,22 +643,8 @@ void AppController::customizationChanged() {
 }
 
 void AppController::reminderSweep() {
-    for (const WallNote& note : s_.store.fireDueReminders(s_.clock.now())) deliverReminderNotification(note);
+    reminders_.sweep(s_.clock.now());
     refreshStatusTitle();
-}
-
-void AppController::deliverReminderNotification(const WallNote& note) {
-    ReminderNotice notice{note.id.toString(QUuid::WithoutBraces).toUpper(), QStringLiteral("Nimbrelune reminder"),
-                          reminderBody(note)};
-    if (notificationsRequested_) {
-        s_.notifier.post(notice);
-        return;
-    }
-    notificationsRequested_ = true;
-    QPointer<AppController> self(this);
-    s_.notifier.requestPermission([self, notice](bool granted) {
-        if (self && granted) self->s_.notifier.post(notice);
-    });
 }
 
 void AppController::quit() {

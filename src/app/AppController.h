@@ -12,6 +12,7 @@
 #include "app/LightNetworkUpkeep.h"
 #include "app/NoteEditWindows.h"
 #include "app/SceneChoice.h"
+#include "app/ReminderDelivery.h"
 #include "app/ShellServices.h"
 #include "app/StatusMenuModel.h"
 #include "platform/Clock.h"
@@ -28,7 +29,9 @@
 namespace nb {
 
 class CampaignStore;
-class CustomizationStore;
+class DesktopModes;
+class NoteStore;
+class SceneSettingsStore;
 class DateContext;
 class Diagnostics;
 class QuestStore;
@@ -37,7 +40,6 @@ class MainQueue;
 class NotificationHub;
 class SceneRenderer;
 class TodayPin;
-struct WallNote;
 
 class AppController : public QObject {
     Q_OBJECT
@@ -53,7 +55,9 @@ public:
         const DateContext& dates;
         NotificationHub& hub;
         MainQueue& queue;
-        CustomizationStore& store;
+        NoteStore& notes;
+        SceneSettingsStore& sceneSettings;
+        DesktopModes& modes;
         RepeatingTimers& timers;
         WallpaperHost& wallpaper;
         SystemEvents& events;
@@ -167,7 +171,6 @@ private:
     StatusMenuState menuState() const;
     StatusMenuActions menuActions();
     void refreshStatusTitle();
-    void deliverReminderNotification(const WallNote& note);
     void dayChangeCheck();
     void actOnLaunchOptions();
     void showScene(int scene);
@@ -186,10 +189,10 @@ private:
     bool userPaused_ = false;
     bool displaysAsleep_ = false;
     bool pauseWhenAppActive_ = true;
-    bool notificationsRequested_ = false;
     std::optional<SceneChoice> wallpaperReturn_;
     QString nowShowingTitle_ = QStringLiteral("Now Showing");
     Date lastPinDay_;
+    ReminderDelivery reminders_;
     bool launched_ = false;
     std::unique_ptr<Diagnostics> diagnostics_;
 };

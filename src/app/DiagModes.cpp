@@ -1,7 +1,8 @@
 #include "app/DiagModes.h"
 
 #include "app/AppController.h"
-#include "notes/CustomizationStore.h"
+#include "notes/DesktopModes.h"
+#include "notes/SceneSettingsStore.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
 #include "platform/OutputFile.h"
@@ -97,11 +98,12 @@ const char* screenName(StudioScreen screen) {
 
 }  // namespace
 
-Diagnostics::Diagnostics(AppController& controller, MainQueue& queue, CustomizationStore& store,
-                         std::function<QString()> frontApplication, QString folder)
+Diagnostics::Diagnostics(AppController& controller, MainQueue& queue, SceneSettingsStore& settings,
+                         DesktopModes& modes, std::function<QString()> frontApplication, QString folder)
     : controller_(controller),
       queue_(queue),
-      store_(store),
+      settings_(settings),
+      modes_(modes),
       frontApplication_(frontApplication ? std::move(frontApplication) : diag::x11FrontApplication),
       folder_(std::move(folder)) {}
 
@@ -131,7 +133,7 @@ QString Diagnostics::liveSnap(const QString& label) {
 }
 
 QString Diagnostics::pauseSnap(const QString& label) {
-    return snap(label, QStringLiteral(" editMode=") + (store_.editModeOn() ? QStringLiteral("true")
+    return snap(label, QStringLiteral(" editMode=") + (modes_.editModeOn() ? QStringLiteral("true")
                                                                            : QStringLiteral("false")));
 }
 
@@ -150,7 +152,7 @@ void Diagnostics::startLive() {
         live_ << liveSnap(QStringLiteral("B studio=settings"));
         const int before = firstDesign();
         // Saving announces the change, which hands the design to every renderer; it stays changed.
-        store_.setLightNetworkDesign(store_.lightNetworkDesign() == 4 ? 1 : 4);
+        settings_.setLightNetworkDesign(settings_.lightNetworkDesign() == 4 ? 1 : 4);
         queue_.after(0.4, this, [this, before] { liveSecondStep(before); });
     });
 }
@@ -173,10 +175,10 @@ void Diagnostics::startPause() {
     pause_.clear();
     begin([this] {
         pause_ << pauseSnap(QStringLiteral("A self-active, edit OFF"));
-        store_.setEditModeOn(true);  // opens the edit overlays; switches the light network on when off
+        modes_.setEditModeOn(true);  // opens the edit overlays; switches the light network on when off
         queue_.after(0.7, this, [this] {
             pause_ << pauseSnap(QStringLiteral("B self-active, edit ON"));
-            store_.setEditModeOn(false);
+            modes_.setEditModeOn(false);
             queue_.after(0.7, this, [this] {
                 pause_ << pauseSnap(QStringLiteral("C self-active, edit OFF again"));
                 pause_ << diag::pauseVerdict(pause_, QCoreApplication::applicationName());

@@ -15,7 +15,8 @@
 namespace nb {
 
 class AppController;
-class CustomizationStore;
+class DesktopModes;
+class SceneSettingsStore;
 class MainQueue;
 
 namespace diag {
@@ -45,7 +46,7 @@ class Diagnostics : public QObject {
 public:
     // `frontApplication` names the application in front (the X11 answer when empty); results go to
     // `folder`.
-    Diagnostics(AppController& controller, MainQueue& queue, CustomizationStore& store,
+    Diagnostics(AppController& controller, MainQueue& queue, SceneSettingsStore& settings, DesktopModes& modes,
                 std::function<QString()> frontApplication, QString folder = diag::folder);
 
     // Each schedules its steps on the main queue (the first 4.0 s later) and returns at once.
@@ -64,7 +65,8 @@ private:
 
     AppController& controller_;
     MainQueue& queue_;
-    CustomizationStore& store_;
+    SceneSettingsStore& settings_;
+    DesktopModes& modes_;
     std::function<QString()> frontApplication_;
     QString folder_;
     QStringList live_, pause_;

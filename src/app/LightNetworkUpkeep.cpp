@@ -1,6 +1,7 @@
 #include "app/LightNetworkUpkeep.h"
 
-#include "notes/CustomizationStore.h"
+#include "notes/DesktopModes.h"
+#include "notes/SceneSettingsStore.h"
 #include "platform/MainQueue.h"
 #include "scenes/DesktopIconSources.h"
 #include "scenes/DesktopIconTracker.h"
@@ -72,7 +73,7 @@ void LightNetworkUpkeep::readingArrived(unsigned screensGeneration, Reading read
 // ---- The poll -----------------------------------------------------------------------------------------
 
 void LightNetworkUpkeep::update() {
-    if (!s_.store.lightNetworkEnabled()) {
+    if (!s_.settings.lightNetworkEnabled()) {
         for (SceneRenderer* r : s_.renderers())
             if (r->lightNetworkEnabled()) r->setLightNetworkEnabled(false);
         return;
@@ -86,14 +87,14 @@ void LightNetworkUpkeep::update() {
 }
 
 void LightNetworkUpkeep::customizationChanged() {
-    if (s_.store.lightNetworkEnabled()) update();
+    if (s_.settings.lightNetworkEnabled()) update();
 }
 
 void LightNetworkUpkeep::apply(const Reading& reading) {
-    if (!s_.store.lightNetworkEnabled()) return;  // switched off while the icons were read
+    if (!s_.settings.lightNetworkEnabled()) return;  // switched off while the icons were read
     const std::vector<SceneRenderer*> renderers = s_.renderers();
     showVanishedIcons(reading, renderers);
-    const std::vector<ManualEdge>& manual = s_.store.manualNetworkEdges();
+    const std::vector<ManualEdge>& manual = s_.settings.manualNetworkEdges();
     for (size_t i = 0; i < reading.screens.size() && i < renderers.size(); ++i) {
         SceneRenderer& renderer = *renderers[i];
         const auto icons = reading.icons.find(int(i));
@@ -121,7 +122,7 @@ void LightNetworkUpkeep::showVanishedIcons(const Reading& reading, const std::ve
 void LightNetworkUpkeep::screensChanged() {
     ++screensGeneration_;
     vanished_ = {};
-    if (s_.store.editModeOn()) editModeChanged();
+    if (s_.modes.editModeOn()) editModeChanged();
 }
 
 // ---- Edit mode ----------------------------------------------------------------------------------------
@@ -129,7 +130,7 @@ void LightNetworkUpkeep::screensChanged() {
 void LightNetworkUpkeep::editModeChanged() {
     editOverlays_.clear();
     const unsigned generation = ++overlayGeneration_;
-    if (s_.store.editModeOn() && desktop_.openEditOverlay)
+    if (s_.modes.editModeOn() && desktop_.openEditOverlay)
         readIcons([this, generation](const Reading& reading) {
             if (generation == overlayGeneration_) openEditOverlays(reading);
         });
@@ -146,8 +147,8 @@ void LightNetworkUpkeep::openEditOverlays(const Reading& reading) {
 }
 
 void LightNetworkUpkeep::link(const LightNetworkEditor::Link& link) {
-    if (pendingLinks_.empty() && !s_.store.manualNetworkEdges().empty()) {
-        s_.store.toggleManualEdge(link.from, link.to);
+    if (pendingLinks_.empty() && !s_.settings.manualNetworkEdges().empty()) {
+        s_.settings.toggleManualEdge(link.from, link.to);
         return;
     }
     // The first edit takes over the automatic web as it stands now, read afresh.
@@ -157,10 +158,10 @@ void LightNetworkUpkeep::link(const LightNetworkEditor::Link& link) {
 
 void LightNetworkUpkeep::seedLinks(const IconsByScreen& icons) {
     for (const LightNetworkEditor::Link& l : std::exchange(pendingLinks_, {})) {
-        if (s_.store.manualNetworkEdges().empty())
-            s_.store.setManualNetworkEdges(seededWithLink(icons, l));
+        if (s_.settings.manualNetworkEdges().empty())
+            s_.settings.setManualNetworkEdges(seededWithLink(icons, l));
         else
-            s_.store.toggleManualEdge(l.from, l.to);
+            s_.settings.toggleManualEdge(l.from, l.to);
     }
 }
 

@@ -24,7 +24,8 @@
 
 namespace nb {
 
-class CustomizationStore;
+class DesktopModes;
+class SceneSettingsStore;
 class MainQueue;
 class SceneRenderer;
 
@@ -51,7 +52,8 @@ public:
     static constexpr double pollSeconds = 2.0;
 
     struct Services {
-        CustomizationStore& store;
+        SceneSettingsStore& settings;
+        DesktopModes& modes;
         MainQueue& queue;
         std::function<std::vector<ScreenInfo>()> screens;  // in the system's order
         std::function<std::vector<SceneRenderer*>()> renderers;

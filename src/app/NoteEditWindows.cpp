@@ -1,6 +1,7 @@
 #include "app/NoteEditWindows.h"
 
-#include "notes/CustomizationStore.h"
+#include "notes/DesktopModes.h"
+#include "notes/NoteStore.h"
 #include "notes/views/NoteEditOverlayView.h"
 
 #include <QPointer>
@@ -36,9 +37,10 @@ private:
 
 }  // namespace
 
-NoteEditOverlayFactory systemNoteEditOverlays(CustomizationStore& store, DesktopFiles& files, NotificationHub& hub) {
-    return [&store, &files, &hub](const ScreenInfo& screen) -> std::unique_ptr<NoteEditOverlay> {
-        return std::make_unique<SystemNoteEditOverlay>(openNoteEditOverlay(screen.geometry, store, files, hub));
+NoteEditOverlayFactory systemNoteEditOverlays(NoteStore& store, DesktopModes& modes, DesktopFiles& files,
+                                              NotificationHub& hub) {
+    return [&store, &modes, &files, &hub](const ScreenInfo& screen) -> std::unique_ptr<NoteEditOverlay> {
+        return std::make_unique<SystemNoteEditOverlay>(openNoteEditOverlay(screen.geometry, store, modes, files, hub));
     };
 }
 
@@ -52,7 +54,7 @@ void NoteEditWindows::noteEditModeChanged() {
     closing.clear();
     overlayScreens_.clear();
     ++overlayGeneration_;
-    const bool on = s_.store.noteEditModeOn();
+    const bool on = s_.modes.noteEditModeOn();
     if (s_.hideWallpaperNotes) s_.hideWallpaperNotes(on);
     if (!on || !openOverlay_) return;
     const std::vector<ScreenInfo> screens = s_.screens();
@@ -66,7 +68,7 @@ void NoteEditWindows::noteEditModeChanged() {
 }
 
 void NoteEditWindows::screensChanged() {
-    if (s_.store.noteEditModeOn()) noteEditModeChanged();
+    if (s_.modes.noteEditModeOn()) noteEditModeChanged();
 }
 
 void NoteEditWindows::reload() {

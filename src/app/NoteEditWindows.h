@@ -21,7 +21,8 @@
 
 namespace nb {
 
-class CustomizationStore;
+class DesktopModes;
+class NoteStore;
 class DesktopFiles;
 class NotificationHub;
 
@@ -39,12 +40,13 @@ public:
 using NoteEditOverlayFactory = std::function<std::unique_ptr<NoteEditOverlay>(const ScreenInfo& screen)>;
 
 // Overlay windows over the system's screens, on the given store, Desktop files and hub.
-NoteEditOverlayFactory systemNoteEditOverlays(CustomizationStore& store, DesktopFiles& files, NotificationHub& hub);
+NoteEditOverlayFactory systemNoteEditOverlays(NoteStore& store, DesktopModes& modes, DesktopFiles& files,
+                                              NotificationHub& hub);
 
 class NoteEditWindows {
 public:
     struct Services {
-        CustomizationStore& store;
+        DesktopModes& modes;
         std::function<std::vector<ScreenInfo>()> screens;  // in the system's order
         std::function<void(bool hidden)> hideWallpaperNotes;
         // Reads the icons of every screen off the main thread; `done` runs on the main thread.

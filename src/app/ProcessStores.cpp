@@ -10,7 +10,10 @@
 namespace nb {
 
 ProcessStores::ProcessStores(Services s)
-    : notes(s.defaults, s.clock, s.hub),
+    : customization(s.defaults, s.hub),
+      notes(customization, s.clock),
+      sceneSettings(customization),
+      modes(sceneSettings, s.hub),
       noteList_(notes),
       manna(s.defaults, s.dates, s.hub),
       campaigns(s.defaults, s.clock, s.hub, manna),

@@ -10,7 +10,10 @@
 
 #include "app/DesktopBell.h"
 #include "app/ShellServices.h"
-#include "notes/CustomizationStore.h"
+#include "notes/CustomizationWriter.h"
+#include "notes/DesktopModes.h"
+#include "notes/NoteStore.h"
+#include "notes/SceneSettingsStore.h"
 #include "notes/NoteServices.h"
 #include "planner/DumpDateDetector.h"
 #include "planner/HabitStore.h"
@@ -56,7 +59,11 @@ public:
     // The quest director as the application controller drives it.
     QuestDirectorLink& questDirector() { return directorLink_; }
 
-    CustomizationStore notes;
+    // The notes, the scene settings and the desktop modes, on their one writer.
+    CustomizationWriter customization;
+    NoteStore notes;
+    SceneSettingsStore sceneSettings;
+    DesktopModes modes;
 
 private:
     StoreNotes noteList_;  // the quest store reads the notes store's list

@@ -68,8 +68,8 @@ NotesSheetMaker notesStudio(ProcessStores& stores, ProcessViews& views, const Pr
     realm.place = [&stores](const Quest& quest) { return stores.director.specFor(quest); };
     realm.speak = [&views](const QString& line) { views.banner.show(line); };
     return notesSheetMaker(
-        NotesSheetServices{stores.notes, stores.quests, stores.suggest, services.hub, services.clock, services.dates,
-                           std::move(realm), std::move(sceneOnScreen)},
+        NotesSheetServices{stores.notes, stores.sceneSettings, stores.quests, stores.suggest, services.hub,
+                           services.clock, services.dates, std::move(realm), std::move(sceneOnScreen)},
         [&views](const QString& path) { return views.files.icon(path); });
 }
 
@@ -91,7 +91,7 @@ StudioContentFactory builtStudioScreens(ProcessStores& stores, ProcessViews& vie
                                                                              StudioShellModel& shell) -> QWidget* {
         switch (screen) {
         case StudioScreen::settings:
-            return new SettingsView(stores.notes, trust, services.hub, services.queue,
+            return new SettingsView(stores.sceneSettings, stores.modes, shell.router(), trust, services.hub, services.queue,
                                     [&shell] { shell.openQuickKeys(); },
                                     notesStudio(stores, views, services, showLedger, sceneOnScreen));
         case StudioScreen::binaural:

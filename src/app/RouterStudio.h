@@ -19,6 +19,7 @@ public:
     QWidget* makeView() override;
     StudioScreen current() const override { return router_.current(); }
     void navigate(StudioScreen screen) override { router_.show(screen); }
+    void openNotesStudio() override { router_.openNotesStudio(); }
     std::vector<RunningExport> runningExports() const override;
     void cancelExports() override;
     void openLibraryIfClosed() override;

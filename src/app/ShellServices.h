@@ -124,6 +124,8 @@ public:
     virtual bool showsSettings() const = 0;
     // Opens the studio window (made on first use) on the screen and brings it to the front.
     virtual void show(StudioScreen screen) = 0;
+    // The same on the settings screen, with its notes and scene studio open.
+    virtual void openNotesStudio() = 0;
     // The screen on top of the studio's navigation, and moving it without showing the window.
     virtual StudioScreen current() const = 0;
     virtual void navigate(StudioScreen screen) = 0;

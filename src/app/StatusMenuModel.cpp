@@ -1,7 +1,7 @@
 #include "app/StatusMenuModel.h"
 
 #include "app/SceneChoice.h"
-#include "notes/CustomizationStore.h"
+#include "notes/SceneSettingsStore.h"
 #include "scenes/SceneLibrary.h"
 
 namespace nb {
@@ -197,7 +197,7 @@ std::vector<MenuRow> buildStatusMenuModel(const StatusMenuState& s, const Status
     return rows;
 }
 
-StatusMenuState statusMenuState(const SceneChoice& choice, const CustomizationStore& store) {
+StatusMenuState statusMenuState(const SceneChoice& choice, const SceneSettingsStore& store) {
     StatusMenuState st;
     st.sceneIndex = choice.sceneIndex;
     st.autoCycle = choice.autoCycle;

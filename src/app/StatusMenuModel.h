@@ -11,7 +11,7 @@
 
 namespace nb {
 
-class CustomizationStore;
+class SceneSettingsStore;
 struct SceneChoice;
 
 // A scene or pack row with a box at its right end: a click on the row performs its primary
@@ -96,7 +96,7 @@ std::vector<MenuRow> buildStatusMenuModel(const StatusMenuState& state, const St
 // The menu's state from what is stored: the wallpaper choice and the store's left-out scenes and
 // hidden packs. What only the controller knows (pausing, the title, the edge tab's switch) keeps the
 // state's defaults for the caller to set.
-StatusMenuState statusMenuState(const SceneChoice& choice, const CustomizationStore& store);
+StatusMenuState statusMenuState(const SceneChoice& choice, const SceneSettingsStore& store);
 
 // The "Now Showing" title for the scene shown now; nothing (leave the title) outside the catalogue.
 std::optional<QString> nowShowingTitle(int displayedScene, bool userPaused, bool autoCycle);

@@ -49,6 +49,11 @@ void StudioHost::show(StudioScreen screen) {
         logLine(QStringLiteral("EXPORT_WINDOW_ID=") + QString::number(qulonglong(w->winId())));
 }
 
+void StudioHost::openNotesStudio() {
+    show(StudioScreen::settings);
+    content_.openNotesStudio();
+}
+
 void StudioHost::setContentSize(const QSize& size) {
     if (window_) window_->resize(size);  // never below the minimum size
 }

@@ -30,6 +30,8 @@ public:
     virtual StudioScreen current() const = 0;
     // The router's show: nothing when the screen is on top, back to it when it lies deeper, else pushed.
     virtual void navigate(StudioScreen screen) = 0;
+    // The router's way to the settings screen with its notes and scene studio open.
+    virtual void openNotesStudio() = 0;
     virtual std::vector<RunningExport> runningExports() const = 0;
     // Tells both exports to stop; each deletes its unfinished file.
     virtual void cancelExports() = 0;
@@ -51,6 +53,7 @@ public:
 
     bool showsSettings() const override;
     void show(StudioScreen screen) override;
+    void openNotesStudio() override;
     StudioScreen current() const override { return content_.current(); }
     void navigate(StudioScreen screen) override { content_.navigate(screen); }
     void openLibraryIfClosed() override { content_.openLibraryIfClosed(); }

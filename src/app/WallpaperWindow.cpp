@@ -16,7 +16,7 @@
 
 namespace nb {
 
-NoteOverlayFactory noteOverlayViews(CustomizationStore& store, DesktopFiles& files,
+NoteOverlayFactory noteOverlayViews(NoteStore& store, DesktopFiles& files,
                                     std::function<int()> displayedScene) {
     return [&store, &files, displayedScene](qreal devicePixelRatio) {
         auto view = std::make_unique<NoteOverlayView>(store, files, devicePixelRatio);

@@ -29,7 +29,7 @@
 
 namespace nb {
 
-class CustomizationStore;
+class NoteStore;
 class DesktopFiles;
 class DesktopIconLayer;
 class NoteOverlayView;
@@ -155,7 +155,7 @@ private:
 
 // Note overlays that show the store's notes with the Desktop files' icons; `displayedScene` is
 // the scene the first wallpaper shows (−1 for none).
-NoteOverlayFactory noteOverlayViews(CustomizationStore& store, DesktopFiles& files,
+NoteOverlayFactory noteOverlayViews(NoteStore& store, DesktopFiles& files,
                                     std::function<int()> displayedScene);
 
 }  // namespace nb

@@ -1,6 +1,6 @@
 #include "notes/NoteDropRules.h"
 
-#include "notes/CustomizationStore.h"
+#include "notes/NoteStore.h"
 #include "notes/NoteEditRules.h"
 
 #include <QDir>
@@ -72,13 +72,13 @@ std::optional<PickableIcon> iconHit(const std::vector<PickableIcon>& icons, QPoi
     return std::nullopt;
 }
 
-bool dropFiles(CustomizationStore& store, QUuid note, const std::vector<QString>& paths) {
+bool dropFiles(NoteStore& store, QUuid note, const std::vector<QString>& paths) {
     bool added = false;
     for (const QString& path : paths) added = store.addFileItem(note, fileTitle(path), path) || added;
     return added;
 }
 
-void dropItem(CustomizationStore& store, const ItemRef& line, std::optional<QUuid> to) {
+void dropItem(NoteStore& store, const ItemRef& line, std::optional<QUuid> to) {
     if (to == line.note) return;
     std::optional<ChecklistItem> moved;
     for (const WallNote& note : store.notes())

@@ -20,7 +20,7 @@
 
 namespace nb {
 
-class CustomizationStore;
+class NoteStore;
 
 namespace NoteDropRules {
 
@@ -80,12 +80,12 @@ std::optional<PickableIcon> iconHit(const std::vector<PickableIcon>& icons, QPoi
 
 // Adds each file to the note as a line (any note: a plain one becomes a checklist; a path the
 // note already holds is skipped). True when a line was added.
-bool dropFiles(CustomizationStore& store, QUuid note, const std::vector<QString>& paths);
+bool dropFiles(NoteStore& store, QUuid note, const std::vector<QString>& paths);
 
 // A file line released at `to`: on no note it leaves its note, on another note it moves there as a
 // new line (not done, no timer; nothing is added when that note already holds the path), on its
 // own note nothing changes. A line that is gone, or holds no file, changes nothing.
-void dropItem(CustomizationStore& store, const ItemRef& line, std::optional<QUuid> to);
+void dropItem(NoteStore& store, const ItemRef& line, std::optional<QUuid> to);
 
 }  // namespace NoteDropRules
 }  // namespace nb

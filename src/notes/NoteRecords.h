@@ -56,10 +56,10 @@ struct WallNote {
     QUuid id = json::newUuid();
     QString text = newNoteText;  // checklist form: the optional title line
     std::int64_t slot = centreSlot;  // 3 × 3 grid cell used while there is no free position
-    std::int64_t size = 1;           // index into CustomizationStore::noteFontSizes
-    std::int64_t colorIndex = 0;     // into CustomizationStore::noteColors
-    std::int64_t fontIndex = 0;      // into CustomizationStore::noteFonts
-    std::int64_t textColorIndex = 0; // into CustomizationStore::noteTextColors
+    std::int64_t size = 1;           // index into NoteStore::noteFontSizes
+    std::int64_t colorIndex = 0;     // into NoteStore::noteColors
+    std::int64_t fontIndex = 0;      // into NoteStore::noteFonts
+    std::int64_t textColorIndex = 0; // into NoteStore::noteTextColors
     bool outline = false;
     std::optional<double> posX;  // centre, 0 left … 1 right
     std::optional<double> posY;  // centre, 0 bottom … 1 top (y up)

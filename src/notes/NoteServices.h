@@ -1,5 +1,5 @@
 #pragma once
-// What the settings store of notes needs from its neighbours, as narrow interfaces that
+// What the notes store needs from its neighbours, as narrow interfaces that
 // other modules fill in. Each is optional: a store without one answers as "none".
 //
 //   QuestNotes  — filled by the quest realm: which notes are bound as active quests and on

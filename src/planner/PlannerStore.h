@@ -7,7 +7,7 @@
 // it added, changed or removed (itemRowsChanged). Calendar events are read from the calendar
 // store each time they are asked for.
 
-#include "notes/CustomizationStore.h"
+#include "notes/NoteStore.h"
 #include "notes/NoteServices.h"
 #include "planner/CalendarStore.h"
 #include "planner/DumpDateDetector.h"
@@ -69,7 +69,7 @@ public:
         NotificationHub& hub;
         MainQueue& queue;
         CalendarStore& calendar;
-        CustomizationStore& notes;
+        NoteStore& notes;
         const DumpDateDetector& detector;
     };
 

@@ -41,7 +41,7 @@ QString SuggestProposal::whenLabel(const DumpDateDetector& detector) const {
     return detector.whenLabel(start, allDay);
 }
 
-SuggestEngine::SuggestEngine(PlannerStore& planner, JournalStore& journal, CustomizationStore& notes, Defaults& defaults)
+SuggestEngine::SuggestEngine(PlannerStore& planner, JournalStore& journal, NoteStore& notes, Defaults& defaults)
     : planner_(planner), journal_(journal), notes_(notes), defaults_(defaults) {}
 
 std::vector<Fragment> SuggestEngine::gatherFragments(Date now) const {

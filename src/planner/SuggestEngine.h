@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QUuid>
 
-#include "notes/CustomizationStore.h"
+#include "notes/NoteStore.h"
 #include "planner/JournalStore.h"
 #include "planner/PlannerStore.h"
 
@@ -63,7 +63,7 @@ public:
     static constexpr int maxWallSuggestions = 8;
     static constexpr int maxSuggestionCharacters = 120;
 
-    SuggestEngine(PlannerStore& planner, JournalStore& journal, CustomizationStore& notes, Defaults& defaults);
+    SuggestEngine(PlannerStore& planner, JournalStore& journal, NoteStore& notes, Defaults& defaults);
 
     // Whether the Morning Pages are gathered too (absent, or not a Boolean: no).
     static bool includesMorning(Defaults& defaults);
@@ -85,7 +85,7 @@ private:
 
     PlannerStore& planner_;
     JournalStore& journal_;
-    CustomizationStore& notes_;
+    NoteStore& notes_;
     Defaults& defaults_;
 };
 

@@ -1,6 +1,6 @@
 #include "realm/Oracle.h"
 
-#include "notes/CustomizationStore.h"
+#include "notes/NoteStore.h"
 #include "realm/CampaignStore.h"
 #include "realm/MannaStore.h"
 #include "realm/QuestStore.h"
@@ -31,7 +31,7 @@ QString quoted(const QString& text) { return QStringLiteral("“") + text + QStr
 
 }  // namespace
 
-Oracle::Oracle(Defaults& defaults, CustomizationStore& notes, const QuestStore& quests,
+Oracle::Oracle(Defaults& defaults, NoteStore& notes, const QuestStore& quests,
                const CampaignStore& campaigns, const MannaStore& manna, QObject* parent)
     : QObject(parent), defaults_(defaults), notes_(notes), quests_(quests), campaigns_(campaigns), manna_(manna) {}
 

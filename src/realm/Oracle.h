@@ -17,7 +17,7 @@
 
 namespace nb {
 
-class CustomizationStore;
+class NoteStore;
 class QuestStore;
 class CampaignStore;
 class MannaStore;
@@ -44,7 +44,7 @@ public:
     static inline const QString readsNotesKey = QStringLiteral("nimbrelune_oracle_notes");
     static inline const QString readsHistoryKey = QStringLiteral("nimbrelune_oracle_history");
 
-    Oracle(Defaults& defaults, CustomizationStore& notes, const QuestStore& quests,
+    Oracle(Defaults& defaults, NoteStore& notes, const QuestStore& quests,
            const CampaignStore& campaigns, const MannaStore& manna, QObject* parent = nullptr);
 
     // True unless a Boolean false is stored.
@@ -65,7 +65,7 @@ private:
     bool flag(const QString& key) const;
 
     Defaults& defaults_;
-    CustomizationStore& notes_;
+    NoteStore& notes_;
     const QuestStore& quests_;
     const CampaignStore& campaigns_;
     const MannaStore& manna_;

@@ -3,7 +3,7 @@
 
 #include "realm/QuestDirector.h"
 
-#include "notes/CustomizationStore.h"
+#include "notes/NoteStore.h"
 #include "realm/CampaignStore.h"
 #include "realm/MannaStore.h"
 #include "realm/QuestStore.h"
@@ -70,7 +70,9 @@ void QuestDirector::start() {
     if (started_) return;
     started_ = true;
     // The hub drops these observers together with the director.
-    s_.hub.observe(notify::customizationChanged, this, [this](const QVariant&) { notesChanged(); });
+    // Notes only: a save of the scene settings changes no quest. The store drops the connection
+    // together with the director.
+    connect(&s_.notes, &NoteStore::notesSaved, this, [this] { notesChanged(); });
     s_.hub.observe(notify::questsChanged, this, [this](const QVariant&) { questsChanged(); });
     armClock();
     armTimerCheck();

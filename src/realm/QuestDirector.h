@@ -33,7 +33,7 @@
 
 namespace nb {
 
-class CustomizationStore;
+class NoteStore;
 class QuestStore;
 class MannaStore;
 class CampaignStore;
@@ -57,7 +57,7 @@ public:
         const DateContext& dates;
         NotificationHub& hub;
         MainQueue& queue;
-        CustomizationStore& notes;
+        NoteStore& notes;
         QuestStore& quests;
         MannaStore& manna;
         CampaignStore& campaigns;
@@ -172,6 +172,7 @@ private:
     // Each active quest's note and the scene it hides on, as the note overlays last drew them.
     std::vector<std::pair<QUuid, int>> lastQuestNotes_;
     std::map<QUuid, int> lastDone_;
+    bool answeringNotes_ = false;  // within notesChanged, which refreshes the buffers at its end
     QuestMoments moments_;
     int returnScene_ = -1;
     int celebrateScene_ = -1;

@@ -3,7 +3,7 @@
 
 #include "realm/QuestDirector.h"
 
-#include "notes/CustomizationStore.h"
+#include "notes/NoteStore.h"
 #include "realm/CampaignStore.h"
 #include "realm/MannaStore.h"
 #include "realm/QuestStore.h"

@@ -56,7 +56,8 @@ struct DirectorHooks {
     RenderTargetList renderers;
     // The scene now displayed; -1 when there is none.
     std::function<int()> displayedScene;
-    // Shows this scene on every screen (a celebration on the quest's own map, the way to the mines).
+    // Shows this scene on every screen (a celebration on the quest's own map, the way to the mines);
+    // the director refreshes the quest buffers itself.
     std::function<void(int scene)> showScene;
     // Returns the wallpaper to this scene and to the controller's own cycling.
     std::function<void(int scene)> restoreScene;

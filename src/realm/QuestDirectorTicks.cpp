@@ -3,7 +3,7 @@
 
 #include "realm/QuestDirector.h"
 
-#include "notes/CustomizationStore.h"
+#include "notes/NoteStore.h"
 #include "realm/CampaignStore.h"
 #include "realm/MannaStore.h"
 #include "realm/QuestStore.h"
@@ -30,7 +30,8 @@ void QuestDirector::seedDoneCounts() {
 void QuestDirector::questsChanged() {
     for (const Quest& q : s_.quests.active())
         if (!lastDone_.count(q.id)) lastDone_[q.id] = s_.quests.progress(q).done;
-    refreshBuffers();
+    // A change the director makes while it answers the notes is drawn once, when it has answered.
+    if (!answeringNotes_) refreshBuffers();
     // A note bound or set free on the scene now displayed hides or shows without a scene change.
     std::vector<std::pair<QUuid, int>> questNotes;
     for (const ActiveQuestNote& q : s_.quests.activeQuests()) questNotes.emplace_back(q.noteID, q.scene());
@@ -42,6 +43,7 @@ void QuestDirector::questsChanged() {
 void QuestDirector::notesChanged() {
     // Copies throughout: the stores' lists change under the steps below (and ticks re-enter
     // through the notifications those steps post).
+    const bool outerPass = std::exchange(answeringNotes_, true);
     const std::vector<WallNote> notes = s_.notes.notes();
     std::set<QUuid> noteIDs, liveItems;
     for (const WallNote& n : notes) {
@@ -112,6 +114,7 @@ void QuestDirector::notesChanged() {
         advance(q, p.done, p.total, true);
     }
 
+    answeringNotes_ = outerPass;
     refreshBuffers();
     checkGateClears();
 }
@@ -141,7 +144,7 @@ void QuestDirector::advance(const Quest& q, int done, int total, bool viaTick) {
                                    QuestStore::progressParam(std::min(done, checkpointTaskCap),
                                                              std::min(total, checkpointTaskCap)));
     }
-    refreshBuffers();
+    // The buffers follow once the note change is answered whole (notesChanged).
 
     if (!finished) {
         std::set<QUuid> mid = memory_.promptedMid();
@@ -234,7 +237,9 @@ void QuestDirector::stageCompleted(int stage, const Quest& quest, const QString&
     if (number >= 3) {
         QPointer<QuestDirector> self(this);
         BannerAction mines{QStringLiteral("To the mines"), [self] {
-                               if (self) self->showScene(realmScenes::mines);
+                               if (!self) return;
+                               self->showScene(realmScenes::mines);
+                               self->refreshBuffers();
                            }};
         showBannerAs(tolliver,
                      QStringLiteral("Bit short, friend. Come work the mines a while — your lists are the ore, and I'm glad "

@@ -3,7 +3,7 @@
 // the campaign store and the manna store call each other; each holds only the interface it
 // needs, so each can be tested alone against a fake of the others.
 
-#include "notes/CustomizationStore.h"
+#include "notes/NoteStore.h"
 #include "notes/NoteRecords.h"
 #include "platform/Clock.h"
 #include "realm/Campaign.h"

@@ -1,18 +1,18 @@
 #pragma once
 // The quest store's view of the notes store: its list of notes, read as it stands at each call.
 
-#include "notes/CustomizationStore.h"
+#include "notes/NoteStore.h"
 #include "realm/RealmServices.h"
 
 namespace nb {
 
 class StoreNotes : public QuestNoteSource {
 public:
-    explicit StoreNotes(const CustomizationStore& store) : store_(store) {}
+    explicit StoreNotes(const NoteStore& store) : store_(store) {}
     const std::vector<WallNote>& notes() const override { return store_.notes(); }
 
 private:
-    const CustomizationStore& store_;
+    const NoteStore& store_;
 };
 
 }  // namespace nb

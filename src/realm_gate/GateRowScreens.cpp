@@ -1,6 +1,7 @@
 #include "realm_gate/GateRowScreens.h"
 
-#include "notes/CustomizationStore.h"
+#include "notes/NoteStore.h"
+#include "scenes/catalogue/SceneNumbers.h"
 #include "realm/BindLines.h"
 #include "realm/CampaignStore.h"
 #include "realm/Oracle.h"
@@ -73,7 +74,7 @@ void GateRowScreen::watchCampaigns() {
 }
 
 void GateRowScreen::watchNotesAndQuests() {
-    recomputeOn(&gate_.notes, &CustomizationStore::notesChanged);
+    recomputeOn(&gate_.notes, &NoteStore::notesChanged);
     recomputeOn(&gate_.quests, &QuestStore::questsChanged);
 }
 
@@ -256,7 +257,7 @@ GateRows ReadingScreen::compute() const {
 
 SummaryScreen::SummaryScreen(GateServices gate, QObject* parent) : GateRowScreen(std::move(gate), parent) {
     watchCampaigns();
-    recomputeOn(&gate_.notes, &CustomizationStore::notesChanged);
+    recomputeOn(&gate_.notes, &NoteStore::notesChanged);
 }
 
 GateRows SummaryScreen::compute() const {

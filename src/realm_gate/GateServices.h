@@ -10,7 +10,7 @@ namespace nb {
 
 class CampaignStore;
 class Clock;
-class CustomizationStore;
+class NoteStore;
 class DateContext;
 class Defaults;
 class GateModel;
@@ -30,7 +30,7 @@ struct GateStores {
     Defaults& defaults;
     const Clock& clock;
     const DateContext& dates;
-    CustomizationStore& notes;
+    NoteStore& notes;
     QuestStore& quests;
     CampaignStore& campaigns;
     MannaStore& manna;

@@ -1,6 +1,6 @@
 #include "realm_gate/GuideInterview.h"
 
-#include "notes/CustomizationStore.h"
+#include "notes/NoteStore.h"
 #include "planner/PlannerStore.h"
 #include "planner/PlannerTypes.h"
 #include "realm/QuestStore.h"
@@ -94,7 +94,7 @@ GuideInterviewModel::GuideInterviewModel(Services services, std::function<void()
       startAtInterview_(startAtInterview),
       session_(services.stores) {
     // The borrow block reads the user's lists; the permission row follows the planner.
-    recomputeOn(&services_.stores.notes, &CustomizationStore::notesChanged);
+    recomputeOn(&services_.stores.notes, &NoteStore::notesChanged);
     recomputeOn(&services_.stores.planner, &PlannerStore::calendarAccessChanged);
 }
 

@@ -1,6 +1,6 @@
 #include "realm_gate/GuideSession.h"
 
-#include "notes/CustomizationStore.h"
+#include "notes/NoteStore.h"
 #include "planner/HabitStore.h"
 #include "planner/PlannerStore.h"
 #include "planner/PlannerTypes.h"

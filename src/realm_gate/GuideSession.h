@@ -17,7 +17,7 @@
 
 namespace nb {
 
-class CustomizationStore;
+class NoteStore;
 class HabitStore;
 class PlannerStore;
 class QuestStore;
@@ -44,7 +44,7 @@ inline const QString event = QStringLiteral("event");
 class GuideSession {
 public:
     struct Stores {
-        CustomizationStore& notes;
+        NoteStore& notes;
         QuestStore& quests;
         Oracle& oracle;
         HabitStore& habits;

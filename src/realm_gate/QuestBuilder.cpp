@@ -1,6 +1,6 @@
 #include "realm_gate/QuestBuilder.h"
 
-#include "notes/CustomizationStore.h"
+#include "notes/NoteStore.h"
 #include "planner/PlannerTypes.h"
 #include "realm/BindLines.h"
 #include "platform/DateContext.h"

@@ -1,6 +1,7 @@
 #include "realm_screens/BallMenuModel.h"
 
-#include "notes/CustomizationStore.h"
+#include "notes/NoteStore.h"
+#include "scenes/catalogue/SceneNumbers.h"
 #include "platform/Notifications.h"
 #include "realm/BindLines.h"
 #include "realm/CampaignStore.h"
@@ -47,7 +48,7 @@ std::int64_t boundMap(const Quest& quest) {
 
 BallMenuModel::BallMenuModel(Stores stores, Callbacks callbacks, QObject* parent)
     : ui::ScreenModel<BallMenuState>(parent), s_(stores), c_(std::move(callbacks)) {
-    recomputeOn(&s_.notes, &CustomizationStore::notesChanged);
+    recomputeOn(&s_.notes, &NoteStore::notesChanged);
     recomputeOn(&s_.quests, &QuestStore::questsChanged);
     recomputeOn(&s_.campaigns, &CampaignStore::currentChanged);
     // The campaign card's gate line counts the days the manna ledger saw.

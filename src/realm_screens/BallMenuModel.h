@@ -21,7 +21,7 @@
 namespace nb {
 
 class CampaignStore;
-class CustomizationStore;
+class NoteStore;
 class MannaStore;
 class NotificationHub;
 class QuestStore;
@@ -115,7 +115,7 @@ struct BallMenuState {
 class BallMenuModel : public ui::ScreenModel<BallMenuState> {
 public:
     struct Stores {
-        CustomizationStore& notes;
+        NoteStore& notes;
         QuestStore& quests;
         CampaignStore& campaigns;
         MannaStore& manna;

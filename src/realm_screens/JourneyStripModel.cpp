@@ -1,6 +1,6 @@
 #include "realm_screens/JourneyStripModel.h"
 
-#include "notes/CustomizationStore.h"
+#include "notes/NoteStore.h"
 #include "realm/CampaignStore.h"
 #include "realm/QuestDirector.h"
 #include "realm/QuestStore.h"
@@ -13,7 +13,7 @@ JourneyStripModel::JourneyStripModel(Stores stores, std::function<void(int)> foc
     : ui::ScreenModel<JourneyStripState>(parent), s_(stores), focusScene_(std::move(focusScene)) {
     recomputeOn(&s_.quests, &QuestStore::questsChanged);
     recomputeOn(&s_.quests, &QuestStore::runningTimersChanged);
-    recomputeOn(&s_.notes, &CustomizationStore::notesChanged);
+    recomputeOn(&s_.notes, &NoteStore::notesChanged);
     recomputeOn(&s_.campaigns, &CampaignStore::currentChanged);
 }
 

@@ -17,7 +17,7 @@
 namespace nb {
 
 class CampaignStore;
-class CustomizationStore;
+class NoteStore;
 class NotificationHub;
 class QuestStore;
 struct WallNote;
@@ -59,7 +59,7 @@ class JourneyStripModel : public ui::ScreenModel<JourneyStripState> {
 public:
     struct Stores {
         QuestStore& quests;
-        CustomizationStore& notes;
+        NoteStore& notes;
         CampaignStore& campaigns;  // its stage quests decide which quest shows
         NotificationHub& hub;
     };

@@ -19,7 +19,7 @@ QString firstLine(const QString& text) {
 QuestCard::QuestCard(const QuestLedgerServices& services, QUuid questID, QObject* parent)
     : ui::ScreenModel<QuestCardState>(parent), s_(services), questID_(questID), deadlineDraft_(s_.clock.now()) {
     recomputeOn(&s_.quests, &QuestStore::questsChanged);
-    recomputeOn(&s_.notes, &CustomizationStore::notesChanged);
+    recomputeOn(&s_.notes, &NoteStore::notesChanged);
 }
 
 std::optional<Quest> QuestCard::quest() const { return s_.quests.quest(questID_); }

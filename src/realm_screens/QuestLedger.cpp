@@ -12,7 +12,7 @@ namespace nb {
 QuestLedger::QuestLedger(const QuestLedgerServices& services, QObject* parent)
     : ui::ScreenModel<QuestLedgerState>(parent), s_(services) {
     recomputeOn(&s_.quests, &QuestStore::questsChanged);
-    recomputeOn(&s_.notes, &CustomizationStore::notesChanged);
+    recomputeOn(&s_.notes, &NoteStore::notesChanged);
 }
 
 void QuestLedger::bindNote(QUuid noteID) {

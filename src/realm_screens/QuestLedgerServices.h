@@ -3,7 +3,7 @@
 // the quest store they read and change, the hub they post on, the clock and calendar, and the two
 // hooks through which they reach the banner and the wallpaper.
 
-#include "notes/CustomizationStore.h"
+#include "notes/NoteStore.h"
 #include "platform/Clock.h"
 #include "platform/DateContext.h"
 #include "platform/Notifications.h"
@@ -16,7 +16,7 @@
 namespace nb {
 
 struct QuestLedgerServices {
-    CustomizationStore& notes;
+    NoteStore& notes;
     QuestStore& quests;
     NotificationHub& hub;
     const Clock& clock;

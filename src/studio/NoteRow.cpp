@@ -57,7 +57,7 @@ NoteRowState noteRowState(const WallNote& note, const QuestStore& quests, const 
     return s;
 }
 
-NoteRowActions::NoteRowActions(CustomizationStore& notes, QuestStore& quests, NotificationHub& hub,
+NoteRowActions::NoteRowActions(NoteStore& notes, QuestStore& quests, NotificationHub& hub,
                                const Clock& clock, NoteQuestLinks links)
     : notes_(notes), quests_(quests), hub_(hub), clock_(clock), links_(std::move(links)) {}
 

@@ -7,7 +7,7 @@
 // note replaced, untrimmed, so a field that saves every keystroke keeps what the user typed. The
 // other edits go through the store's operations.
 
-#include "notes/CustomizationStore.h"
+#include "notes/NoteStore.h"
 #include "platform/Clock.h"
 #include "platform/Notifications.h"
 #include "realm/QuestStore.h"
@@ -84,7 +84,7 @@ class NoteRowActions {
 public:
     static constexpr double reminderLeadSeconds = 3600;
 
-    NoteRowActions(CustomizationStore& notes, QuestStore& quests, NotificationHub& hub, const Clock& clock,
+    NoteRowActions(NoteStore& notes, QuestStore& quests, NotificationHub& hub, const Clock& clock,
                    NoteQuestLinks links);
 
     const NoteQuestLinks& links() const { return links_; }
@@ -120,7 +120,7 @@ private:
     template <class Change>
     void write(QUuid note, Change change);
 
-    CustomizationStore& notes_;
+    NoteStore& notes_;
     QuestStore& quests_;
     NotificationHub& hub_;
     const Clock& clock_;

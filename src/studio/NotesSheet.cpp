@@ -6,7 +6,7 @@ namespace nb {
 
 NotesSheet::NotesSheet(const NotesSheetServices& services, QObject* parent)
     : ScreenModel(parent), notes_(services.notes), engine_(services.suggestions), clock_(services.clock) {
-    recomputeOn(&notes_, &CustomizationStore::notesChanged);
+    recomputeOn(&notes_, &NoteStore::notesChanged);
     suggestions_ = engine_.wallNoteSuggestions(clock_.now());
 }
 

@@ -4,7 +4,8 @@
 // Scene Studio tab is SceneStudio's. Each presentation makes a new model, so it starts on the
 // Notes tab with the suggestions loaded afresh.
 
-#include "notes/CustomizationStore.h"
+#include "notes/NoteStore.h"
+#include "notes/SceneSettingsStore.h"
 #include "planner/SuggestEngine.h"
 #include "platform/Clock.h"
 #include "platform/DateContext.h"
@@ -19,7 +20,8 @@ namespace nb {
 
 // What the sheet is built from.
 struct NotesSheetServices {
-    CustomizationStore& notes;
+    NoteStore& notes;
+    SceneSettingsStore& sceneSettings;  // the Scene Studio tab's
     QuestStore& quests;
     SuggestEngine& suggestions;
     NotificationHub& hub;
@@ -60,7 +62,7 @@ private:
     void drop(QUuid suggestion);
     const WallNoteSuggestion* find(QUuid suggestion) const;
 
-    CustomizationStore& notes_;
+    NoteStore& notes_;
     SuggestEngine& engine_;
     const Clock& clock_;
     int tab_ = State::Notes;

@@ -18,8 +18,8 @@ const std::array<SceneControl, SceneStudioState::controlCount> SceneStudio::cont
 
 QString SceneStudio::valueText(double value) { return QString::asprintf("%.2f", value) + QChar(0x00D7); }
 
-SceneStudio::SceneStudio(CustomizationStore& store, QObject* parent) : ScreenModel(parent), store_(store) {
-    recomputeOn(&store_, &CustomizationStore::sceneParamsChanged);
+SceneStudio::SceneStudio(SceneSettingsStore& store, QObject* parent) : ScreenModel(parent), store_(store) {
+    recomputeOn(&store_, &SceneSettingsStore::sceneParamsChanged);
 }
 
 const ScenePack& SceneStudio::pack() const {

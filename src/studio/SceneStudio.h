@@ -5,7 +5,7 @@
 // at most one field changed, to one setParams call over the scope. Nothing here is stored: the
 // state lives as long as the sheet.
 
-#include "notes/CustomizationStore.h"
+#include "notes/SceneSettingsStore.h"
 #include "scenes/catalogue/SceneNumbers.h"
 #include "ui/ScreenModel.h"
 
@@ -51,7 +51,7 @@ public:
     // "1.00×"
     static QString valueText(double value);
 
-    explicit SceneStudio(CustomizationStore& store, QObject* parent = nullptr);
+    explicit SceneStudio(SceneSettingsStore& store, QObject* parent = nullptr);
 
     int selectedScene() const;
     // Ascending: every scene, the chosen pack's scenes, or the selected scene alone.
@@ -83,7 +83,7 @@ private:
     void writeScope(SceneParams params);
     void setScope(bool& scope, bool& other, bool on);
 
-    CustomizationStore& store_;
+    SceneSettingsStore& store_;
     int packIndex_ = 0;
     int sceneOffset_ = 0;
     bool applyToPack_ = false;

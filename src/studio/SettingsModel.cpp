@@ -31,32 +31,37 @@ QString SettingsModel::designBlurb(int design) {
     }
 }
 
-SettingsModel::SettingsModel(CustomizationStore& customization, AccessibilityTrust& trust, NotificationHub& hub,
-                             MainQueue& queue, std::function<void()> openQuickKeys, QObject* parent)
+SettingsModel::SettingsModel(SceneSettingsStore& settings, DesktopModes& modes, StudioRouter& router,
+                               AccessibilityTrust& trust, NotificationHub& hub, MainQueue& queue,
+                               std::function<void()> openQuickKeys, QObject* parent)
     : ui::ScreenModel<SettingsState>(parent),
-      customization_(customization),
+      settings_(settings),
+      modes_(modes),
+      router_(router),
       trust_(trust),
       hub_(hub),
       queue_(queue),
       openQuickKeys_(std::move(openQuickKeys)) {
-    using Store = CustomizationStore;
-    for (auto signal : {&Store::noteEditModeOnChanged, &Store::lightNetworkEnabledChanged,
-                        &Store::lightNetworkDesignChanged, &Store::editModeOnChanged, &Store::manualNetworkEdgesChanged,
-                        &Store::audioReactEnabledChanged, &Store::audioReactDepthChanged})
-        recomputeOn(&customization_, signal);
+    using Store = SceneSettingsStore;
+    for (auto signal : {&Store::lightNetworkEnabledChanged, &Store::lightNetworkDesignChanged,
+                        &Store::manualNetworkEdgesChanged, &Store::audioReactEnabledChanged,
+                        &Store::audioReactDepthChanged})
+        recomputeOn(&settings_, signal);
+    for (auto signal : {&DesktopModes::noteEditModeOnChanged, &DesktopModes::editModeOnChanged})
+        recomputeOn(&modes_, signal);
 }
 
 SettingsModel::~SettingsModel() = default;
 
 SettingsState SettingsModel::compute() const {
     State s;
-    s.noteEditModeOn = customization_.noteEditModeOn();
-    s.lightNetworkEnabled = customization_.lightNetworkEnabled();
-    s.lightNetworkDesign = customization_.lightNetworkDesign();
-    s.editModeOn = customization_.editModeOn();
-    s.hasManualEdges = !customization_.manualNetworkEdges().empty();
-    s.audioReactEnabled = customization_.audioReactEnabled();
-    s.audioReactDepth = customization_.audioReactDepth();
+    s.noteEditModeOn = modes_.noteEditModeOn();
+    s.lightNetworkEnabled = settings_.lightNetworkEnabled();
+    s.lightNetworkDesign = settings_.lightNetworkDesign();
+    s.editModeOn = modes_.editModeOn();
+    s.hasManualEdges = !settings_.manualNetworkEdges().empty();
+    s.audioReactEnabled = settings_.audioReactEnabled();
+    s.audioReactDepth = settings_.audioReactDepth();
     s.trusted = trusted_;
     s.showNotesStudio = showNotesStudio_;
     s.designBlurb = designBlurb(s.lightNetworkDesign);
@@ -73,9 +78,12 @@ void SettingsModel::setDisplayed(bool displayed) {
         return;
     }
     displayed_ = std::make_unique<QObject>();
-    // Each change counts; a request made while the screen was away was never heard.
-    connect(&customization_, &CustomizationStore::openNotesStudioRequestChanged, displayed_.get(),
-            [this] { openNotesStudio(); });
+    // The router's request: the one that brought the screen here, and each later one.
+    auto takeRequest = [this] {
+        if (router_.takeNotesStudioRequest()) openNotesStudio();
+    };
+    connect(&router_, &StudioRouter::notesStudioRequested, displayed_.get(), takeRequest);
+    takeRequest();
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::applicationStateChanged, displayed_.get(), [this](Qt::ApplicationState state) {
             if (state == Qt::ApplicationActive) refreshTrust();
@@ -115,24 +123,24 @@ void SettingsModel::notesStudioDismissed() {
     refresh();
 }
 
-void SettingsModel::toggleNoteEditMode() { customization_.setNoteEditModeOn(!customization_.noteEditModeOn()); }
+void SettingsModel::toggleNoteEditMode() { modes_.setNoteEditModeOn(!modes_.noteEditModeOn()); }
 
 void SettingsModel::setLightNetworkEnabled(bool on) {
-    customization_.setLightNetworkEnabled(on);  // saves
+    settings_.setLightNetworkEnabled(on);  // saves
     if (on && trusted_ == false) trust_.requestAccess();
 }
 
-void SettingsModel::setLightNetworkDesign(int design) { customization_.setLightNetworkDesign(design); }
+void SettingsModel::setLightNetworkDesign(int design) { settings_.setLightNetworkDesign(design); }
 
 void SettingsModel::requestAccess() { trust_.requestAccess(); }
 
-void SettingsModel::toggleLightNodeEditMode() { customization_.setEditModeOn(!customization_.editModeOn()); }
+void SettingsModel::toggleLightNodeEditMode() { modes_.setEditModeOn(!modes_.editModeOn()); }
 
-void SettingsModel::resetToAutomaticRouting() { customization_.setManualNetworkEdges({}); }
+void SettingsModel::resetToAutomaticRouting() { settings_.setManualNetworkEdges({}); }
 
-void SettingsModel::setAudioReactEnabled(bool on) { customization_.setAudioReactEnabled(on); }
+void SettingsModel::setAudioReactEnabled(bool on) { settings_.setAudioReactEnabled(on); }
 
-void SettingsModel::setAudioReactDepth(double depth) { customization_.setAudioReactDepth(depth); }
+void SettingsModel::setAudioReactDepth(double depth) { settings_.setAudioReactDepth(depth); }
 
 void SettingsModel::openQuickKeys() {
     if (openQuickKeys_) openQuickKeys_();

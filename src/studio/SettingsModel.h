@@ -1,18 +1,20 @@
 #pragma once
-// The studio's settings screen, without widgets: its State from the wallpaper settings store and
-// the screen's own view state (the notes sheet, the accessibility answer), and the actions its
+// The studio's settings screen, without widgets: its State from the scene settings, the desktop
+// modes and the screen's own view state (the notes sheet, the accessibility answer), and the actions its
 // switches, buttons, picker and slider call.
 //
-// Saved switches go through the store's setters, which save and announce; the two edit modes are
-// run-time fields the store announces itself. While the screen is displayed (setDisplayed), it
+// Saved switches go through the settings store's setters, which save and announce; the two edit
+// modes are run-time fields the desktop modes announce themselves. While the screen is displayed (setDisplayed), it
 // asks for accessibility trust every second and when the application becomes active, and it
-// opens the notes sheet on each new request of the store; hidden, it does neither, and answers
+// opens the notes sheet on each request of the studio's router; hidden, it does neither, and answers
 // or requests that arrive then are dropped.
 
-#include "notes/CustomizationStore.h"
+#include "notes/DesktopModes.h"
+#include "notes/SceneSettingsStore.h"
 #include "platform/MainQueue.h"
 #include "platform/Notifications.h"
 #include "studio/SettingsTrust.h"
+#include "studio/StudioRouter.h"
 #include "ui/ScreenModel.h"
 
 #include <QString>
@@ -54,8 +56,9 @@ public:
     static const std::array<QString, 6> designLabels;
     static QString designBlurb(int design);
 
-    SettingsModel(CustomizationStore& customization, AccessibilityTrust& trust, NotificationHub& hub,
-                  MainQueue& queue, std::function<void()> openQuickKeys, QObject* parent = nullptr);
+    SettingsModel(SceneSettingsStore& settings, DesktopModes& modes, StudioRouter& router, AccessibilityTrust& trust,
+                   NotificationHub& hub, MainQueue& queue, std::function<void()> openQuickKeys,
+                   QObject* parent = nullptr);
     ~SettingsModel() override;
 
     // Starts or stops the trust poll and the two subscriptions.
@@ -86,7 +89,9 @@ private:
     void takeTrust(bool trusted);
     void pollLater();
 
-    CustomizationStore& customization_;
+    SceneSettingsStore& settings_;
+    DesktopModes& modes_;
+    StudioRouter& router_;
     AccessibilityTrust& trust_;
     NotificationHub& hub_;
     MainQueue& queue_;

@@ -18,18 +18,29 @@ void StudioRouter::show(StudioScreen screen) {
         stack_.erase(found.base(), stack_.end());
     else
         stack_.push_back(screen);
-    emit stackChanged();
+    stackWritten();
 }
 
 void StudioRouter::push(StudioScreen screen) {
     if (current() == screen) return;
     stack_.push_back(screen);
-    emit stackChanged();
+    stackWritten();
 }
 
 void StudioRouter::pop() {
     if (stack_.size() < 2) return;
     stack_.pop_back();
+    stackWritten();
+}
+
+void StudioRouter::openNotesStudio() {
+    show(StudioScreen::settings);
+    notesStudioRequest_ = true;
+    emit notesStudioRequested();
+}
+
+void StudioRouter::stackWritten() {
+    if (current() != StudioScreen::settings) notesStudioRequest_ = false;
     emit stackChanged();
 }
 

@@ -14,6 +14,7 @@
 #include <QObject>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace nb {
@@ -38,6 +39,13 @@ public:
     // Removes the top screen while two or more are stacked.
     void pop();
 
+    // Shows the settings screen and asks it to open its notes and scene studio. The screen takes the
+    // request when it is displayed, at once when it already is; leaving the settings screen first
+    // drops the request.
+    void openNotesStudio();
+    // True once for each request: the settings screen's answer to notesStudioRequested.
+    bool takeNotesStudioRequest() { return std::exchange(notesStudioRequest_, false); }
+
     BinauralModel& binaural() { return binaural_; }
     // The export model (the spelling "export" is taken by the language).
     ExportModel& exportModel() { return export_; }
@@ -45,9 +53,14 @@ public:
 signals:
     // The stack was written.
     void stackChanged();
+    // openNotesStudio was called.
+    void notesStudioRequested();
 
 private:
+    void stackWritten();
+
     std::vector<StudioScreen> stack_{StudioScreen::binaural};
+    bool notesStudioRequest_ = false;
     BinauralModel binaural_;
     ExportModel export_;
 };

@@ -48,13 +48,6 @@ void StudioShellModel::sendToVideo() {
     router_.push(StudioScreen::videoExport);
 }
 
-void StudioShellModel::pinToWallpaper() {
-    router_.show(StudioScreen::settings);
-    CustomizationStore& store = services_.customization;
-    services_.queue.after(pinRequestDelay, this,
-                          [&store] { store.setOpenNotesStudioRequest(store.openNotesStudioRequest() + 1); });
-}
-
 void StudioShellModel::loadNarration(const QVariant& object) {
     if (object.metaType() != QMetaType::fromType<std::shared_ptr<NarrationTrack>>()) return;
     auto track = object.value<std::shared_ptr<NarrationTrack>>();

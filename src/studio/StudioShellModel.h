@@ -8,7 +8,6 @@
 // std::shared_ptr<NarrationTrack> in the QVariant; the model listens for as long as it lives (its
 // view owns it), and any other object is ignored.
 
-#include "notes/CustomizationStore.h"
 #include "platform/MainQueue.h"
 #include "platform/Notifications.h"
 #include "studio/StudioRouter.h"
@@ -36,9 +35,7 @@ QString studioTitle(StudioScreen screen, GeneratorMode mode);
 class StudioShellModel : public ui::ScreenModel<StudioBarState> {
 public:
     struct Services {
-        CustomizationStore& customization;
         NotificationHub& hub;
-        MainQueue& queue;
     };
     // audioModel is the generator model the title reads: the router's own.
     StudioShellModel(StudioRouter& router, BinauralModel& audioModel, Services services, QObject* parent = nullptr);
@@ -53,13 +50,10 @@ public:
 
     // The generator screen attaches its session to the next video export and moves on to it.
     void sendToVideo();
-    // The planner opens the notes sheet: the settings screen, then the sheet request a moment later.
-    void pinToWallpaper();
+    // The planner opens the notes sheet, on the settings screen.
+    void pinToWallpaper() { router_.openNotesStudio(); }
     // The settings screen's quick-keys button.
     void openQuickKeys() { router_.show(StudioScreen::quickKeys); }
-
-    // How long after showing the settings the pin-to-wallpaper step asks for the notes sheet.
-    static constexpr double pinRequestDelay = 0.35;
 
 protected:
     StudioBarState compute() const override;

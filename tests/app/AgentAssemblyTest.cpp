@@ -108,7 +108,7 @@ protected:
 // session played from the generator.
 TEST_F(AgentAssemblyTest, TheWallpaperGlowsWithAPlayingSessionWhileTheSwitchIsOn) {
     launch();
-    ASSERT_TRUE(stores.notes.audioReactEnabled());
+    ASSERT_TRUE(stores.sceneSettings.audioReactEnabled());
     EXPECT_EQ(sceneConstants().aGlow, 0) << "silent before a session";
 
     controller().performQuickAction(QuickAction::playStopSession);
@@ -120,7 +120,7 @@ TEST_F(AgentAssemblyTest, TheWallpaperGlowsWithAPlayingSessionWhileTheSwitchIsOn
 
     ASSERT_TRUE(keys.press(*audioReactKey.combo()));
     queue.runPending();
-    EXPECT_FALSE(stores.notes.audioReactEnabled());
+    EXPECT_FALSE(stores.sceneSettings.audioReactEnabled());
     playFor(40);
     EXPECT_EQ(sceneConstants().aGlow, 0) << "the switch is off";
 
@@ -192,14 +192,14 @@ TEST_F(AgentAssemblyTest, TheEdgeTabsAndTheEditOverlaysCome) {
     status.trigger(QStringLiteral("edgeControls"));
     EXPECT_EQ(shownWindow("edgeTab"), nullptr);
 
-    stores.notes.setNoteEditModeOn(true);
+    stores.modes.setNoteEditModeOn(true);
     queue.runPending();
     EXPECT_EQ(shownWindows(QStringLiteral("Nimbrelune note editor")), 1);
 }
 
 TEST_F(AgentAssemblyTest, TheLightNetworkReadsTheDesktopsIcons) {
-    stores.notes.setLightNetworkEnabled(true);
-    stores.notes.save();
+    stores.sceneSettings.setLightNetworkEnabled(true);
+    stores.sceneSettings.save();
     launch();
     timers.fire(LightNetworkUpkeep::pollSeconds);
     queue.runPending();

@@ -4,7 +4,7 @@
 #include "app/AppController.h"
 #include "app/ShellServices.h"
 #include "app/StatusMenuModel.h"
-#include "notes/CustomizationStore.h"
+#include "notes/CustomizationStores.h"
 #include "notes/NoteServices.h"
 #include "platform/Clock.h"
 #include "platform/DateContext.h"
@@ -284,6 +284,10 @@ public:
         steps_.add("studio " + std::to_string(int(s)));
         screen = s;
     }
+    void openNotesStudio() override {
+        steps_.add("notes studio");
+        screen = StudioScreen::settings;
+    }
     StudioScreen current() const override { return screen; }
     void navigate(StudioScreen s) override { screen = s; }
     void openLibraryIfClosed() override { steps_.add("library"); }
@@ -309,7 +313,7 @@ struct ControllerRig : ServiceRig {
         : ServiceRig(DateContext(QStringLiteral("Europe/Berlin"), QStringLiteral("en_US")), DateParts{2026, 5, 9, 8, 13, 20}) {}
 
     Steps steps;
-    std::unique_ptr<CustomizationStore> store;
+    std::unique_ptr<CustomizationStores> store;
     FakeTimers timers{steps};
     FakeHost host{steps};
     FakeEvents events{steps};
@@ -319,9 +323,10 @@ struct ControllerRig : ServiceRig {
 
     std::unique_ptr<AppController> make(AppController::Neighbours n = {}, QStringList args = {},
                                         bool noPause = false) {
-        if (!store) store = std::make_unique<CustomizationStore>(*defaults, clock, hub);
+        if (!store) store = std::make_unique<CustomizationStores>(*defaults, clock, hub);
         return std::make_unique<AppController>(
-            AppController::Services{*defaults, clock, dates, hub, queue, *store, timers, host, events, status, notifier,
+            AppController::Services{*defaults, clock, dates, hub, queue, store->notes, store->sceneSettings,
+                                    store->modes, timers, host, events, status, notifier,
                                     [this] { ++terminations; }},
             n, std::move(args), noPause);
     }

@@ -114,15 +114,16 @@ struct DiagRig {
         controller = rig.make(n);
         controller->launch();
         rig.host.desktopFront = false;  // the studio window is in front
-        diagnostics = std::make_unique<Diagnostics>(*controller, rig.queue, *rig.store, [this] { return front; },
-                                                    tmp.dir.path());
+        diagnostics = std::make_unique<Diagnostics>(
+            *controller, rig.queue, rig.store->sceneSettings, rig.store->modes, [this] { return front; },
+            tmp.dir.path());
     }
     QStringList lines(const QString& name) const { return QString::fromUtf8(read(tmp.file(name))).split('\n'); }
 };
 
 TEST(Diagnostics, LiveRecordsSixLinesAndQuits) {
     DiagRig d;
-    d.rig.store->setLightNetworkDesign(4);
+    d.rig.store->sceneSettings.setLightNetworkDesign(4);
     d.diagnostics->startLive();
     d.rig.queue.advance(3.9);
     EXPECT_EQ(d.rig.terminations, 0);
@@ -136,7 +137,7 @@ TEST(Diagnostics, LiveRecordsSixLinesAndQuits) {
                            "C design pushed live: 4 → 1", "D portal queued: 1",
                            "E studio=binaural again: front=" + own + " screen=binaural paused=[1]",
                            "LIVE DIAG: ALL PASS"}));
-    EXPECT_EQ(d.rig.store->lightNetworkDesign(), 1);  // stays changed
+    EXPECT_EQ(d.rig.store->sceneSettings.lightNetworkDesign(), 1);  // stays changed
     EXPECT_EQ(d.rig.terminations, 1);
 }
 
@@ -144,15 +145,15 @@ TEST(Diagnostics, PauseFailsWhenAnotherProgramIsInFront) {
     DiagRig d;
     d.diagnostics->startPause();
     d.rig.queue.advance(4.0);
-    EXPECT_TRUE(d.rig.store->editModeOn());
-    EXPECT_TRUE(d.rig.store->lightNetworkEnabled());  // edit mode switches the network on
+    EXPECT_TRUE(d.rig.store->modes.editModeOn());
+    EXPECT_TRUE(d.rig.store->sceneSettings.lightNetworkEnabled());  // edit mode switches the network on
     d.front = QStringLiteral("Xterm");
     d.rig.queue.advance(1.4);
     const QStringList lines = d.lines(diag::pauseFile);
     ASSERT_EQ(lines.size(), 4);
     EXPECT_TRUE(lines[1].startsWith("B self-active, edit ON: front=Xterm editMode=true paused=[0]"));
     EXPECT_EQ(lines[3], "PAUSE DIAG: FAIL");
-    EXPECT_FALSE(d.rig.store->editModeOn());
+    EXPECT_FALSE(d.rig.store->modes.editModeOn());
     EXPECT_EQ(d.rig.terminations, 1);
 }
 
@@ -160,8 +161,9 @@ TEST(Diagnostics, AnUnsafeFolderIsNotWrittenAndTheProgramStillQuits) {
     DiagRig d;
     QDir().mkpath(d.tmp.file("real"));
     ASSERT_TRUE(QFile::link(d.tmp.file("real"), d.tmp.file("nbverify")));
-    Diagnostics diagnostics(*d.controller, d.rig.queue, *d.rig.store, [] { return QStringLiteral("x"); },
-                            d.tmp.file("nbverify"));
+    Diagnostics diagnostics(
+        *d.controller, d.rig.queue, d.rig.store->sceneSettings, d.rig.store->modes, [] { return QStringLiteral("x"); },
+        d.tmp.file("nbverify"));
     std::vector<QString> logged;
     setLogSink([&](const QString& line) { logged.push_back(line); });
     diagnostics.startPause();

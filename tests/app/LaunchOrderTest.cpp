@@ -90,12 +90,10 @@ TEST(LaunchOrder, LaunchOptionsWithTheirDelays) {
     };
     const auto at = std::find(rig.steps.list.begin(), rig.steps.list.end(), "realm focus") - rig.steps.list.begin();
     EXPECT_EQ(tail(size_t(at) + 1),
-              (std::vector<std::string>{"studio 1", "studio 0", "studio 3", "iso tempo", "studio 0", "studio 4",
+              (std::vector<std::string>{"studio 1", "studio 0", "notes studio", "iso tempo", "studio 0", "studio 4",
                                         "today pin", "timer 60"}));
     const size_t before = rig.steps.list.size();
-    rig.queue.advance(0.35);
-    EXPECT_EQ(rig.store->openNotesStudioRequest(), 1);
-    rig.queue.advance(0.1);
+    rig.queue.advance(0.45);
     EXPECT_EQ(tail(before), std::vector<std::string>{"library"});
 }
 
@@ -137,7 +135,7 @@ TEST(WallpaperChoice, ExclusionsReachTheRenderers) {
     c->launch();
     rig.status.trigger(menuId::cyclePackRow(1));
     rig.status.toggleBox(menuId::sceneRow(11));
-    EXPECT_TRUE(rig.store->isSceneExcluded(11));
+    EXPECT_TRUE(rig.store->sceneSettings.isSceneExcluded(11));
     EXPECT_EQ(c->renderers()[0]->cycleScenes(), (std::vector<int>{10, 12, 13, 14, 15, 16, 17, 18, 19}));
     // Some excluded: the pack's box excludes all; then it includes all again.
     rig.status.toggleBox(menuId::cyclePackRow(1));
@@ -159,7 +157,7 @@ TEST(WallpaperChoice, HidingAndShowingPacksRebuildsTheMenu) {
     EXPECT_EQ(rig.status.builds, builds + 1);
     EXPECT_EQ(findRow(rig.status.rows, menuId::packRow(2)), nullptr);
     rig.status.trigger(menuId::showHidden);
-    EXPECT_TRUE(rig.store->hiddenPacks().empty());
+    EXPECT_TRUE(rig.store->sceneSettings.hiddenPacks().empty());
     EXPECT_NE(findRow(rig.status.rows, menuId::packRow(2)), nullptr);
 }
 
@@ -321,7 +319,7 @@ TEST(Reminders, SweepDeliversAndAsksOnce) {
     WallNote checklist = note(QString(), rig.clock.now() - 5);
     checklist.isChecklist = true;
     checklist.items.emplace_back(QStringLiteral("Water the plants"), false);
-    rig.store->setNotes({note(QStringLiteral("Call <b>Mo</b>"), rig.clock.now() - 10), checklist,
+    rig.store->notes.setNotes({note(QStringLiteral("Call <b>Mo</b>"), rig.clock.now() - 10), checklist,
                          note(QString(), rig.clock.now() + 3600)});
     auto c = rig.make();
     c->launch();
@@ -333,7 +331,7 @@ TEST(Reminders, SweepDeliversAndAsksOnce) {
     ASSERT_EQ(rig.notifier.posted.size(), 2u);
     EXPECT_EQ(rig.notifier.posted[1].body, "Call <b>Mo</b>");
     EXPECT_EQ(rig.notifier.posted[1].title, "Nimbrelune reminder");
-    EXPECT_EQ(rig.notifier.posted[1].identifier, rig.store->notes()[0].id.toString(QUuid::WithoutBraces).toUpper());
+    EXPECT_EQ(rig.notifier.posted[1].identifier, rig.store->notes.notes()[0].id.toString(QUuid::WithoutBraces).toUpper());
 
     rig.clock.advance(3600);
     rig.timers.fire(30);
@@ -341,15 +339,15 @@ TEST(Reminders, SweepDeliversAndAsksOnce) {
     ASSERT_EQ(rig.notifier.posted.size(), 3u);
     EXPECT_EQ(rig.notifier.posted[2].body, "You have a note reminder.");
 
-    const std::vector<WallNote> notes = rig.store->notes();  // each dismissal replaces the store's list
-    for (const WallNote& n : notes) rig.store->dismissReminder(n.id);
+    const std::vector<WallNote> notes = rig.store->notes.notes();  // each dismissal replaces the store's list
+    for (const WallNote& n : notes) rig.store->notes.dismissReminder(n.id);
     EXPECT_EQ(rig.status.title(), "🌙");  // settings saved refresh the title
 }
 
 TEST(Reminders, RefusedPermissionDropsTheNotice) {
     ControllerRig rig;
     rig.make();
-    rig.store->setNotes({note(QStringLiteral("a"), rig.clock.now())});
+    rig.store->notes.setNotes({note(QStringLiteral("a"), rig.clock.now())});
     auto c = rig.make();
     c->launch();
     rig.notifier.answer(false);
@@ -378,9 +376,9 @@ TEST(SettingsSaved, RenderersAndOverlaysFollowTheStore) {
     c->launch();
     SceneParams p;
     p.motion = 0.5;
-    rig.store->setParams(p, 4);
-    rig.store->setCornerLightningEnabled(true);
-    rig.store->setLightNetworkDesign(3);
+    rig.store->sceneSettings.setParams(p, 4);
+    rig.store->sceneSettings.setCornerLightningEnabled(true);
+    rig.store->sceneSettings.setLightNetworkDesign(3);
     SceneRenderer* r = c->renderers()[0];
     EXPECT_EQ(r->lightNetworkDesign(), 3);
     EXPECT_GE(static_cast<test::FakeSurface*>(c->surfaces()[0])->reloads, 3);

@@ -53,7 +53,7 @@ struct UpkeepRig : ControllerRig {
         source->reading.icons = fiveIcons;
     }
     AppController& launch() {
-        defaults->set(CustomizationStore::lightNetworkKey, true);
+        defaults->set(CustomizationWriter::lightNetworkKey, true);
         AppController::Neighbours n;
         n.lightNetwork.icons = source;
         n.lightNetwork.runOffMain = [this](std::function<void()> job) { jobs.push_back(std::move(job)); };
@@ -115,7 +115,7 @@ TEST(LightNetworkUpkeep, AHungReadIsNeverJoinedByAnother) {
     UpkeepRig rig;
     rig.launch();
     for (int i = 0; i < 5; ++i) rig.timers.fire(LightNetworkUpkeep::pollSeconds);
-    rig.store->setLightNetworkDesign(2);  // a save asks for the upkeep at once
+    rig.store->sceneSettings.setLightNetworkDesign(2);  // a save asks for the upkeep at once
     EXPECT_EQ(rig.jobs.size(), 1u) << "ticks while a read is under way start nothing";
     rig.finishReads();
     EXPECT_TRUE(rig.renderer().lightNetworkEnabled());
@@ -129,7 +129,7 @@ TEST(LightNetworkUpkeep, WithTheNetworkOffNothingIsReadAndTheRenderersGoDark) {
     rig.poll();
     ASSERT_TRUE(rig.renderer().lightNetworkEnabled());
 
-    rig.store->setLightNetworkEnabled(false);
+    rig.store->sceneSettings.setLightNetworkEnabled(false);
     EXPECT_TRUE(rig.jobs.empty()) << "the save reads nothing";
     EXPECT_TRUE(rig.renderer().lightNetworkEnabled()) << "the network goes at the next tick";
     rig.timers.fire(LightNetworkUpkeep::pollSeconds);
@@ -137,9 +137,9 @@ TEST(LightNetworkUpkeep, WithTheNetworkOffNothingIsReadAndTheRenderersGoDark) {
     EXPECT_FALSE(rig.renderer().lightNetworkEnabled());
 
     // Switched off while a read was under way: its reading turns nothing on.
-    rig.store->setLightNetworkEnabled(true);
+    rig.store->sceneSettings.setLightNetworkEnabled(true);
     ASSERT_EQ(rig.jobs.size(), 1u);
-    rig.store->setLightNetworkEnabled(false);
+    rig.store->sceneSettings.setLightNetworkEnabled(false);
     rig.finishReads();
     EXPECT_FALSE(rig.renderer().lightNetworkEnabled());
 }
@@ -167,7 +167,7 @@ TEST(LightNetworkUpkeep, ManualLinksByTitleReplaceTheWebAtTheSave) {
     UpkeepRig rig;
     rig.launch();
     rig.poll();
-    rig.store->setManualNetworkEdges({{"e", "a"}, {"a", "gone"}, {"c", "c"}});
+    rig.store->sceneSettings.setManualNetworkEdges({{"e", "a"}, {"a", "gone"}, {"c", "c"}});
     rig.finishReads();
     const SceneRenderer& r = rig.renderer();
     ASSERT_EQ(edgeCount(r), 1) << "only the link whose titles name two icons of the screen";
@@ -233,9 +233,9 @@ TEST(LightNetworkUpkeep, TheEditModeOpensOneOverlayPerScreenWithItsIcons) {
     UpkeepRig rig;
     rig.host.screenList.push_back(screenAt("B", {1920, 0, 1280, 1024}));
     rig.launch();
-    rig.store->setLightNetworkEnabled(false);
-    rig.store->setEditModeOn(true);  // turns the network on as well
-    EXPECT_TRUE(rig.store->lightNetworkEnabled());
+    rig.store->sceneSettings.setLightNetworkEnabled(false);
+    rig.store->modes.setEditModeOn(true);  // turns the network on as well
+    EXPECT_TRUE(rig.store->sceneSettings.lightNetworkEnabled());
     rig.finishReads();
     std::vector<FakeOverlay*> open = rig.openOverlays();
     ASSERT_EQ(open.size(), 2u) << "every screen, with or without icons";
@@ -256,16 +256,16 @@ TEST(LightNetworkUpkeep, TheEditModeOpensOneOverlayPerScreenWithItsIcons) {
     ASSERT_EQ(open.size(), 1u) << "a screen change reopens them on the new screens";
     EXPECT_EQ(open[0]->icons.size(), 4u);
 
-    rig.store->setEditModeOn(false);
+    rig.store->modes.setEditModeOn(false);
     EXPECT_TRUE(rig.openOverlays().empty());
     // Switched off before the icons arrived: nothing opens.
-    rig.store->setEditModeOn(true);
-    rig.store->setEditModeOn(false);
+    rig.store->modes.setEditModeOn(true);
+    rig.store->modes.setEditModeOn(false);
     rig.finishReads();
     EXPECT_TRUE(rig.openOverlays().empty());
 }
 
-std::vector<std::pair<QString, QString>> stored(const CustomizationStore& store) {
+std::vector<std::pair<QString, QString>> stored(const SceneSettingsStore& store) {
     std::vector<std::pair<QString, QString>> out;
     for (const ManualEdge& e : store.manualNetworkEdges()) out.emplace_back(e.a, e.b);
     return out;
@@ -275,20 +275,20 @@ TEST(LightNetworkUpkeep, TheFirstLinkSeedsTheWebReadAfreshAndLaterOnesToggle) {
     UpkeepRig rig;
     rig.source->reading.icons = {icon("A", 100, 100), icon("B", 200, 100), icon("C", 300, 100)};
     rig.launch();
-    rig.store->setEditModeOn(true);
+    rig.store->modes.setEditModeOn(true);
     rig.finishReads();
     FakeOverlay* overlay = rig.openOverlays().at(0);
 
     rig.source->reading.icons.push_back(icon("D", 400, 100));  // added after the overlays opened
     overlay->onLink({"B", "A"});
-    EXPECT_TRUE(rig.store->manualNetworkEdges().empty()) << "the seed waits for a fresh reading";
+    EXPECT_TRUE(rig.store->sceneSettings.manualNetworkEdges().empty()) << "the seed waits for a fresh reading";
     overlay->onLink({"A", "D"});  // a second drag before the reading came
     rig.finishReads();
     using Pairs = std::vector<std::pair<QString, QString>>;
-    EXPECT_EQ(stored(*rig.store), (Pairs{{"B", "C"}, {"C", "D"}, {"A", "D"}}));
+    EXPECT_EQ(stored(rig.store->sceneSettings), (Pairs{{"B", "C"}, {"C", "D"}, {"A", "D"}}));
 
     overlay->onLink({"D", "A"});
-    EXPECT_EQ(stored(*rig.store), (Pairs{{"B", "C"}, {"C", "D"}})) << "later links toggle at once";
+    EXPECT_EQ(stored(rig.store->sceneSettings), (Pairs{{"B", "C"}, {"C", "D"}})) << "later links toggle at once";
     EXPECT_TRUE(rig.jobs.size() <= 1u);
     rig.finishReads();
     EXPECT_EQ(edgeCount(rig.renderer()), 2) << "the wallpaper follows the manual links";
@@ -321,14 +321,14 @@ private:
 
 TEST(LightNetworkUpkeep, AHungFileManagerNeverHoldsTheMainThread) {
     ControllerRig rig;
-    auto store = std::make_unique<CustomizationStore>(*rig.defaults, rig.clock, rig.hub);
-    store->setLightNetworkEnabled(true);
+    auto store = std::make_unique<CustomizationStores>(*rig.defaults, rig.clock, rig.hub);
+    store->sceneSettings.setLightNetworkEnabled(true);
     auto source = std::make_shared<HungSource>();
     SceneRenderer renderer;
     std::vector<ScreenInfo> screens = {screenAt("A", {0, 0, 1920, 1080})};
     LightNetworkDesktop desktop;
     desktop.icons = source;
-    LightNetworkUpkeep upkeep({*store, MainQueue::shared(), [&] { return screens; },
+    LightNetworkUpkeep upkeep({store->sceneSettings, store->modes, MainQueue::shared(), [&] { return screens; },
                                [&] { return std::vector<SceneRenderer*>{&renderer}; }, [] {}},
                               desktop);
     upkeep.update();  // returns while the read hangs

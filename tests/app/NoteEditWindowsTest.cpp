@@ -1,7 +1,7 @@
 // The note edit overlays follow the note edit mode and the screens, and every save reloads them.
 #include "AppFakes.h"
 #include "app/NoteEditWindows.h"
-#include "notes/CustomizationStore.h"
+#include "notes/CustomizationStores.h"
 #include "notes/views/DesktopFiles.h"
 #include "notes/views/NoteEditOverlayView.h"
 #include "notes/views/NoteTextEditor.h"
@@ -66,11 +66,11 @@ TEST(NoteEditWindows, TheModeOpensOneOverlayPerScreenAndHidesTheWallpapersNotes)
     EXPECT_EQ(rig.alive, 0);
     EXPECT_EQ(rig.notesHidden(), (std::vector<bool>{false, false}));
 
-    rig.store->setNoteEditModeOn(true);
+    rig.store->modes.setNoteEditModeOn(true);
     EXPECT_EQ(rig.openScreens(), (std::vector<QString>{"A", "B"}));
     EXPECT_EQ(rig.notesHidden(), (std::vector<bool>{true, true}));
 
-    rig.store->setNoteEditModeOn(false);
+    rig.store->modes.setNoteEditModeOn(false);
     EXPECT_EQ(rig.alive, 0);
     EXPECT_EQ(rig.notesHidden(), (std::vector<bool>{false, false}));
 }
@@ -88,7 +88,7 @@ TEST(NoteEditWindows, EachOverlayGetsItsScreensDesktopIconsReadOffTheMainThread)
     n.lightNetwork.runOffMain = [&jobs](std::function<void()> job) { jobs.push_back(std::move(job)); };
     rig.launch(n);
 
-    rig.store->setNoteEditModeOn(true);
+    rig.store->modes.setNoteEditModeOn(true);
     ASSERT_EQ(rig.open().size(), 2u);
     EXPECT_TRUE(rig.open()[0]->icons.empty()) << "nothing before the worker has read the desktop";
     ASSERT_FALSE(jobs.empty());
@@ -104,7 +104,7 @@ TEST(NoteEditWindows, EachOverlayGetsItsScreensDesktopIconsReadOffTheMainThread)
     EXPECT_EQ(spots(rig.open()[1]), (Spots{{"b.txt", {100, 900}}}));
 
     source->reading.icons = {};
-    rig.store->addNote(0.5, 0.5);  // every save reads the desktop again
+    rig.store->notes.addNote(0.5, 0.5);  // every save reads the desktop again
     for (auto& job : std::exchange(jobs, {})) job();
     rig.queue.runPending();
     EXPECT_TRUE(rig.open()[0]->icons.empty());
@@ -117,7 +117,7 @@ TEST(NoteEditWindows, AScreenChangeReopensTheOverlaysOnlyWhileTheModeIsOn) {
     rig.events.screens();
     EXPECT_EQ(rig.alive, 0) << "mode off: the screens change opens nothing";
 
-    rig.store->setNoteEditModeOn(true);
+    rig.store->modes.setNoteEditModeOn(true);
     ASSERT_EQ(rig.alive, 2);
     rig.host.screenList = {FakeHost::screen("C", {0, 0, 2560, 1440})};
     rig.events.screens();
@@ -128,10 +128,10 @@ TEST(NoteEditWindows, AScreenChangeReopensTheOverlaysOnlyWhileTheModeIsOn) {
 TEST(NoteEditWindows, EverySaveReloadsTheOpenOverlays) {
     OverlayRig rig;
     rig.launch();
-    rig.store->setNoteEditModeOn(true);
+    rig.store->modes.setNoteEditModeOn(true);
     ASSERT_EQ(rig.alive, 1);
-    rig.store->addNote(0.5, 0.5);
-    rig.store->moveNote(rig.store->notes().front().id, 0.2, 0.3);  // two saves
+    rig.store->notes.addNote(0.5, 0.5);
+    rig.store->notes.moveNote(rig.store->notes.notes().front().id, 0.2, 0.3);  // two saves
     EXPECT_EQ(rig.open().front()->reloads, 3);
 }
 
@@ -145,25 +145,25 @@ std::vector<NoteEditOverlayView*> overlayWindows() {
 
 TEST(NoteEditWindows, TheModeEndingElsewhereSavesAnOpenEditAndClosesTheWindows) {
     ControllerRig rig;
-    rig.store = std::make_unique<CustomizationStore>(*rig.defaults, rig.clock, rig.hub);
+    rig.store = std::make_unique<CustomizationStores>(*rig.defaults, rig.clock, rig.hub);
     DesktopFiles files{{QString(), QString()}};
     WallNote note;
     note.text = QStringLiteral("Before");
-    rig.store->setNotes({note});
+    rig.store->notes.setNotes({note});
     AppController::Neighbours n;
-    n.noteEditOverlays = systemNoteEditOverlays(*rig.store, files, rig.hub);
+    n.noteEditOverlays = systemNoteEditOverlays(rig.store->notes, rig.store->modes, files, rig.hub);
     auto controller = rig.make(n);
     controller->launch();
 
-    rig.store->setNoteEditModeOn(true);
+    rig.store->modes.setNoteEditModeOn(true);
     std::vector<NoteEditOverlayView*> open = overlayWindows();
     ASSERT_EQ(open.size(), 1u);
     EXPECT_EQ(open[0]->geometry(), QRect(0, 0, 1920, 1080));
     open[0]->beginEditing(note.id);
     open[0]->findChild<NoteTextEditor*>()->setPlainText(QStringLiteral("After "));
 
-    rig.store->setNoteEditModeOn(false);  // as the studio's switch does
-    EXPECT_EQ(rig.store->notes().at(0).text, "After");
+    rig.store->modes.setNoteEditModeOn(false);  // as the studio's switch does
+    EXPECT_EQ(rig.store->notes.notes().at(0).text, "After");
     EXPECT_TRUE(overlayWindows().empty());
 }
 

@@ -39,7 +39,7 @@ TEST(QuickActions, OpenTheStudioScreens) {
 TEST(QuickActions, SwitchTheWallpaperAndTheNotes) {
     QuickActionRig r;
     AppController& c = *r.controller;
-    CustomizationStore& store = *r.rig.store;
+    CustomizationStores& store = *r.rig.store;
     ASSERT_FALSE(c.renderers().empty());
 
     c.performQuickAction(QuickAction::pauseWallpaper);
@@ -58,24 +58,24 @@ TEST(QuickActions, SwitchTheWallpaperAndTheNotes) {
     EXPECT_NE(c.sceneIndex(), scene);
     EXPECT_FALSE(c.autoCycle());
 
-    const std::size_t notes = store.notes().size();
+    const std::size_t notes = store.notes.notes().size();
     c.performQuickAction(QuickAction::addNote);
-    EXPECT_EQ(store.notes().size(), notes + 1);
+    EXPECT_EQ(store.notes.notes().size(), notes + 1);
 
-    const bool editing = store.noteEditModeOn();
+    const bool editing = store.modes.noteEditModeOn();
     c.performQuickAction(QuickAction::toggleNoteEdit);
-    EXPECT_EQ(store.noteEditModeOn(), !editing);
+    EXPECT_EQ(store.modes.noteEditModeOn(), !editing);
 
-    const bool network = store.lightNetworkEnabled();
+    const bool network = store.sceneSettings.lightNetworkEnabled();
     c.performQuickAction(QuickAction::toggleOverlay);
-    EXPECT_EQ(store.lightNetworkEnabled(), !network);
-    const bool audio = store.audioReactEnabled();
+    EXPECT_EQ(store.sceneSettings.lightNetworkEnabled(), !network);
+    const bool audio = store.sceneSettings.audioReactEnabled();
     c.performQuickAction(QuickAction::toggleAudioReact);
-    EXPECT_EQ(store.audioReactEnabled(), !audio);
+    EXPECT_EQ(store.sceneSettings.audioReactEnabled(), !audio);
     // Both switches are saved: a store read back from the settings has them.
-    CustomizationStore reread(*r.rig.defaults, r.rig.clock, r.rig.hub);
-    EXPECT_EQ(reread.lightNetworkEnabled(), !network);
-    EXPECT_EQ(reread.audioReactEnabled(), !audio);
+    CustomizationStores reread(*r.rig.defaults, r.rig.clock, r.rig.hub);
+    EXPECT_EQ(reread.sceneSettings.lightNetworkEnabled(), !network);
+    EXPECT_EQ(reread.sceneSettings.audioReactEnabled(), !audio);
 }
 
 TEST(QuickActions, PlayStopGoesToTheGenerator) {

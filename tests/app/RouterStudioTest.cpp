@@ -1,7 +1,6 @@
 // The studio content behind the controller's launch options: what they set on the generator.
 #include "app/RouterStudio.h"
 
-#include "notes/CustomizationStore.h"
 #include "app/QuitGuard.h"
 #include "support/MainLoop.h"
 #include "support/ServiceRig.h"
@@ -14,9 +13,8 @@ namespace {
 
 struct ContentRig {
     test::ServiceRig rig;
-    CustomizationStore notes{*rig.defaults, rig.clock, rig.hub};
     StudioRouter router{&rig.hub};
-    RouterStudioContent content{router, {notes, rig.hub, rig.queue}, {}};
+    RouterStudioContent content{router, {rig.hub}, {}};
 };
 
 TEST(RouterStudio, TheIsochronicOptionWithAndWithoutTheTempoPreset) {

@@ -1,10 +1,10 @@
 // The status menu's state as the agent computes it: from the stored wallpaper choice and the
-// customization store's left-out scenes and hidden packs.
+// scene settings store's left-out scenes and hidden packs.
 #include "AppFakes.h"
 #include "app/AppController.h"
 #include "app/SceneChoice.h"
 #include "app/StatusMenuModel.h"
-#include "notes/CustomizationStore.h"
+#include "notes/NoteStore.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@ namespace {
 TEST(StatusMenuState, TheAgentsMenuFollowsWhatIsStored) {
     test::ControllerRig rig;
     SceneChoice{12, false, std::nullopt}.write(*rig.defaults);
-    rig.defaults->set(CustomizationStore::excludedScenesKey, DefaultsValue::Array{DefaultsValue(3)});
-    rig.defaults->set(CustomizationStore::hiddenPacksKey, DefaultsValue::Array{DefaultsValue(4)});
+    rig.defaults->set(CustomizationWriter::excludedScenesKey, DefaultsValue::Array{DefaultsValue(3)});
+    rig.defaults->set(CustomizationWriter::hiddenPacksKey, DefaultsValue::Array{DefaultsValue(4)});
     std::unique_ptr<AppController> controller = rig.make();
     const std::vector<MenuRow> rows = controller->statusMenuModel();
 

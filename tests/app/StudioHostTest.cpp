@@ -26,13 +26,14 @@ public:
         screen = s;
         navigations.push_back(s);
     }
+    void openNotesStudio() override { ++notesStudios; }
     std::vector<RunningExport> runningExports() const override { return running; }
     void cancelExports() override { ++cancels; }
     void openLibraryIfClosed() override {}
     void setIsochronic(bool) override {}
     void playStopSession() override {}
 
-    int views = 0, cancels = 0;
+    int views = 0, cancels = 0, notesStudios = 0;
     StudioScreen screen = StudioScreen::binaural;
     std::vector<StudioScreen> navigations;
     std::vector<RunningExport> running;
@@ -50,6 +51,14 @@ struct HostRig {
               return answer;
           }) {}
 };
+
+TEST(StudioHost, TheNotesStudioOpensTheWindowOnTheSettingsAndAsksTheRouterOnce) {
+    HostRig rig;
+    rig.host.openNotesStudio();
+    ASSERT_NE(rig.host.window(), nullptr);
+    EXPECT_TRUE(rig.host.showsSettings());
+    EXPECT_EQ(rig.content.notesStudios, 1);
+}
 
 TEST(StudioHost, OneWindowMadeOnFirstUseAndKept) {
     HostRig rig;
@@ -132,7 +141,7 @@ TEST(StudioHost, TheLibraryNoticeTakesANumberOnly) {
     EXPECT_NE(rig.host.window()->size(), before);
 }
 
-TEST(StudioRoutes, TheNotesStudioNoticeOpensSettingsThenAsksForTheNotesStudio) {
+TEST(StudioRoutes, TheNotesStudioNoticeOpensTheNotesStudioAtOnce) {
     test::ControllerRig rig;
     test::FakeStudio studio(rig.steps);
     AppController::Neighbours n;
@@ -140,11 +149,8 @@ TEST(StudioRoutes, TheNotesStudioNoticeOpensSettingsThenAsksForTheNotesStudio) {
     auto c = rig.make(n);
     c->launch();
     rig.hub.post(notify::openNotesStudio);
-    EXPECT_EQ(rig.steps.list.back(), "studio 3");
-    rig.queue.advance(0.29);
-    EXPECT_EQ(rig.store->openNotesStudioRequest(), 0);
-    rig.queue.advance(0.01);
-    EXPECT_EQ(rig.store->openNotesStudioRequest(), 1);
+    EXPECT_EQ(rig.steps.list.back(), "notes studio");
+    EXPECT_EQ(studio.current(), StudioScreen::settings);
 }
 
 }  // namespace

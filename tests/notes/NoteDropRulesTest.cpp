@@ -133,7 +133,7 @@ TEST(NoteDropRules, DroppedFilesBecomeLinesOfAnyNoteEachPathOnce) {
     };
     for (const Case& c : cases) {
         test::StoreRig rig;
-        CustomizationStore& store = rig.make();
+        NoteStore& store = rig.make().notes;
         store.setNotes({c.target});
         NoteDropRules::dropFiles(store, c.target.id, c.paths);
         const WallNote& after = store.notes().at(0);
@@ -167,7 +167,7 @@ TEST(NoteDropRules, AFileLineMovesToAnotherNoteLeavesOnEmptySpaceAndStaysOnItsOw
         WallNote other = note("To", true, {ChecklistItem(c.otherHoldsPath ? "a.pdf" : "b", false,
                                                          c.otherHoldsPath ? std::optional(pdf) : std::nullopt)});
         test::StoreRig rig;
-        CustomizationStore& store = rig.make();
+        NoteStore& store = rig.make().notes;
         store.setNotes({source, other});
         const std::optional<QUuid> to = c.to < 0 ? std::nullopt : std::optional(c.to == 0 ? source.id : other.id);
         NoteDropRules::dropItem(store, {source.id, line.id}, to);
@@ -188,7 +188,7 @@ TEST(NoteDropRules, ALineThatIsGoneOrHoldsNoFileChangesNothing) {
     WallNote source = note("From", true, {ChecklistItem("plain", false)});
     WallNote other = note("To", true);
     test::StoreRig rig;
-    CustomizationStore& store = rig.make();
+    NoteStore& store = rig.make().notes;
     store.setNotes({source, other});
     rig.clearRecords();
     NoteDropRules::dropItem(store, {source.id, source.items[0].id}, other.id);

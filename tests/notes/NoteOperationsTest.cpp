@@ -1,4 +1,4 @@
-// The note operations of the customization store and their boundaries.
+// The note operations of the notes store and their boundaries.
 #include "NotesTestSupport.h"
 
 #include <QClipboard>
@@ -19,7 +19,7 @@ constexpr double inf = std::numeric_limits<double>::infinity();
 
 struct NoteOperationsTest : ::testing::Test {
     StoreRig rig;
-    CustomizationStore& store = rig.make();
+    NoteStore& store = rig.make().notes;
 
     // Adds a note with the given text (and lines) and forgets that save.
     QUuid add(const QString& text, std::vector<QString> lines = {}, bool checklist = false) {
@@ -208,7 +208,7 @@ TEST_F(NoteOperationsTest, SetNoteText) {
 // --- Deleting ---
 
 struct FakeTodayPin : TodayPin {
-    CustomizationStore* store = nullptr;
+    NoteStore* store = nullptr;
     bool autoPin = true;
     std::vector<QString> calls;
 
@@ -495,21 +495,22 @@ TEST_F(NoteOperationsTest, ANonFiniteReminderIsIgnored) {
 // --- Light-network links ---
 
 TEST_F(NoteOperationsTest, ToggleManualEdgeIsUnordered) {
-    store.toggleManualEdge("P", "Q");
-    ASSERT_EQ(store.manualNetworkEdges().size(), 1u);
-    store.toggleManualEdge("Q", "P");
-    EXPECT_TRUE(store.manualNetworkEdges().empty());
-    store.toggleManualEdge("P", "P");
-    store.toggleManualEdge("P", "Q");
-    store.toggleManualEdge("R", "P");
-    ASSERT_EQ(store.manualNetworkEdges().size(), 3u);
-    store.toggleManualEdge("Q", "P");
-    ASSERT_EQ(store.manualNetworkEdges().size(), 2u);
-    EXPECT_EQ(store.manualNetworkEdges()[0].a, "P");
-    EXPECT_EQ(store.manualNetworkEdges()[0].b, "P");
-    EXPECT_EQ(store.manualNetworkEdges()[1].a, "R");
+    SceneSettingsStore& settings = rig.store->sceneSettings;
+    settings.toggleManualEdge("P", "Q");
+    ASSERT_EQ(settings.manualNetworkEdges().size(), 1u);
+    settings.toggleManualEdge("Q", "P");
+    EXPECT_TRUE(settings.manualNetworkEdges().empty());
+    settings.toggleManualEdge("P", "P");
+    settings.toggleManualEdge("P", "Q");
+    settings.toggleManualEdge("R", "P");
+    ASSERT_EQ(settings.manualNetworkEdges().size(), 3u);
+    settings.toggleManualEdge("Q", "P");
+    ASSERT_EQ(settings.manualNetworkEdges().size(), 2u);
+    EXPECT_EQ(settings.manualNetworkEdges()[0].a, "P");
+    EXPECT_EQ(settings.manualNetworkEdges()[0].b, "P");
+    EXPECT_EQ(settings.manualNetworkEdges()[1].a, "R");
     EXPECT_EQ(rig.saves(), 6);
-    auto stored = json::decode<std::vector<ManualEdge>>(json::parse(*rig.defaults->data(CustomizationStore::manualEdgesKey)));
+    auto stored = json::decode<std::vector<ManualEdge>>(json::parse(*rig.defaults->data(CustomizationWriter::manualEdgesKey)));
     EXPECT_EQ(stored.size(), 2u);
 }
 

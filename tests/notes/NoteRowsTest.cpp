@@ -23,7 +23,7 @@ WallNote textNote(const QString& text) {
 
 struct NoteRowsTest : ::testing::Test {
     test::StoreRig rig;
-    CustomizationStore& store = rig.make();
+    NoteStore& store = rig.make().notes;
     // A text note, a checklist of two lines and a text note with a reminder.
     WallNote a = textNote("alpha");
     WallNote b = [] {
@@ -35,7 +35,7 @@ struct NoteRowsTest : ::testing::Test {
     WallNote c = textNote("gamma");
     QUuid x = b.items[0].id, y = b.items[1].id;
 
-    test::RowRecorder<QUuid> notes{&store, &CustomizationStore::noteRowsChanged};
+    test::RowRecorder<QUuid> notes{&store, &NoteStore::noteRowsChanged};
     std::vector<LineRows> lines;
 
     void SetUp() override {
@@ -43,7 +43,7 @@ struct NoteRowsTest : ::testing::Test {
         c.reminder = Date{200};
         store.setNotes({a, b, c});
         notes.take();
-        QObject::connect(&store, &CustomizationStore::checklistRowsChanged, &notes.receiver,
+        QObject::connect(&store, &NoteStore::checklistRowsChanged, &notes.receiver,
                          [this](QUuid note, const Rows& items) { lines.emplace_back(note, items); });
         rig.clearRecords();
     }
@@ -109,7 +109,7 @@ TEST_F(NoteRowsTest, AnUnchangedAssignmentSavesButAnnouncesNoRow) {
 
 TEST_F(NoteRowsTest, AnObserverThatChangesTheNotesAgainGetsItsOwnAnnouncement) {
     bool once = false;
-    QObject::connect(&store, &CustomizationStore::noteRowsChanged, &notes.receiver, [&] {
+    QObject::connect(&store, &NoteStore::noteRowsChanged, &notes.receiver, [&] {
         if (!std::exchange(once, true)) store.deleteNote(b.id);
     });
     store.toggleChecklistItem(b.id, x);

@@ -1,8 +1,8 @@
 #pragma once
-// A customization store on in-memory defaults, a fixed clock and a private hub, with the
+// The notes and settings stores on in-memory defaults, a fixed clock and a private hub, with the
 // keys written and the notifications posted recorded in order.
 
-#include "notes/CustomizationStore.h"
+#include "notes/CustomizationStores.h"
 #include "support/Printers.h"
 #include "support/ServiceRig.h"
 
@@ -22,15 +22,15 @@ struct StoreRig {
     FixedClock clock{Date{700'000'000}};
     NotificationHub hub;
     HubRecorder posts{hub, {notify::customizationChanged, notify::editModeChanged, notify::noteEditModeChanged}};
-    std::unique_ptr<CustomizationStore> store;
+    std::unique_ptr<CustomizationStores> store;
     std::vector<QString> writtenKeys;
 
     // Seeds a data value holding the given JSON text.
     void seed(const QString& key, const char* jsonText) { defaults->set(key, QByteArray(jsonText)); }
 
-    CustomizationStore& make() {
-        store = std::make_unique<CustomizationStore>(*defaults, clock, hub);
-        QObject::connect(defaults.get(), &Defaults::changed, store.get(),
+    CustomizationStores& make() {
+        store = std::make_unique<CustomizationStores>(*defaults, clock, hub);
+        QObject::connect(defaults.get(), &Defaults::changed, &store->notes,
                          [this](const QString& key) { writtenKeys.push_back(key); });
         return *store;
     }
@@ -45,7 +45,7 @@ struct StoreRig {
     int saves() const { return int(posted().count(notify::customizationChanged)); }
     // The notes as stored, decoded again.
     std::vector<WallNote> storedNotes() const {
-        auto bytes = defaults->data(CustomizationStore::notesKey);
+        auto bytes = defaults->data(CustomizationWriter::notesKey);
         return bytes ? json::decode<std::vector<WallNote>>(json::parse(*bytes)) : std::vector<WallNote>{};
     }
 };

@@ -6,7 +6,8 @@
 #include "support/Printers.h"
 #include "support/TempDir.h"
 
-#include "notes/CustomizationStore.h"
+#include "notes/CustomizationWriter.h"
+#include "notes/NoteStore.h"
 #include "planner/DumpDateDetector.h"
 #include "planner/PlannerStore.h"
 #include "planner/VdirCalendarStore.h"
@@ -149,7 +150,8 @@ struct PlannerRig : PlannerServices {
     HubRecorder posts{hub, {notify::plannerChanged, notify::customizationChanged}};
     std::unique_ptr<VdirCalendarStore> calendar;  // with Backend::Folders
     std::unique_ptr<FakeCalendar> fake;           // with Backend::Fake
-    std::unique_ptr<CustomizationStore> notes;
+    std::unique_ptr<CustomizationWriter> notesWriter;  // the notes store's one writer
+    std::unique_ptr<NoteStore> notes;
     std::unique_ptr<DumpDateDetector> detector;
     std::unique_ptr<PlannerStore> planner;
 
@@ -167,7 +169,8 @@ struct PlannerRig : PlannerServices {
         } else {
             fake = std::make_unique<FakeCalendar>();
         }
-        notes = std::make_unique<CustomizationStore>(*defaults, clock, hub);
+        notesWriter = std::make_unique<CustomizationWriter>(*defaults, hub);
+        notes = std::make_unique<NoteStore>(*notesWriter, clock);
         detector = std::make_unique<DumpDateDetector>(clock, dates);
         planner = reopen();
         notes->setTodayPin(planner.get());

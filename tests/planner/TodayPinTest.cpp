@@ -10,7 +10,7 @@ namespace {
 using test::Backend;
 using test::PlannerRig;
 
-const WallNote* todayNote(const CustomizationStore& notes) {
+const WallNote* todayNote(const NoteStore& notes) {
     for (const WallNote& n : notes.notes())
         if (n.isSystemKind(noteKind::todaySchedule)) return &n;
     return nullptr;

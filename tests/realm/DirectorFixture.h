@@ -5,7 +5,8 @@
 
 #include "RealmFakes.h"
 #include "support/Printers.h"
-#include "notes/CustomizationStore.h"
+#include "notes/NoteStore.h"
+#include "notes/SceneSettingsStore.h"
 #include "platform/MainQueue.h"
 #include "realm/CampaignStore.h"
 #include "realm/MannaStore.h"
@@ -70,7 +71,9 @@ public:
     explicit DirectorRig(DateContext context = utcDates())
         : ServiceRig(std::move(context), DateParts{2024, 3, 4, 9}) {}  // a Monday
 
-    CustomizationStore notes{*defaults, clock, hub};
+    CustomizationWriter customization{*defaults, hub};  // the notes' and the scene settings' one writer
+    NoteStore notes{customization, clock};
+    SceneSettingsStore sceneSettings{customization};
     StoreNotes source{notes};
     MannaStore manna{*defaults, dates, hub};
     CampaignStore campaigns{*defaults, clock, hub, manna};

@@ -21,7 +21,7 @@ TEST(QuestDirectorHooks, BeforeWiringTheDirectorIsHarmless) {
     director.start();
     const QUuid list = rig.addList(QStringLiteral("list"), {QStringLiteral("a"), QStringLiteral("b")});
     rig.quests.bind(list);
-    rig.notes.save();
+    rig.notes.setNotes(rig.notes.notes());
     rig.tick(list, 0);
     rig.run(10);
     EXPECT_EQ(rig.manna.ledger().lifetime, 12) << "ticks are still paid";

@@ -56,6 +56,25 @@ TEST_F(DirectorTest, ATickPaysSpeaksAndMovesTheTravellerAlong) {
     EXPECT_EQ(texts(), QStringList{specOf(last).prompts.final});
 }
 
+// A tick that pays and moves the wallpaper to the quest's map builds the quest buffers once; a save
+// of the scene settings (a slider of the scene studio) does not reach the director at all.
+TEST_F(DirectorTest, ATickBuildsTheBuffersOnceAndASceneSettingsSaveNotAtAll) {
+    const QUuid list = addList(QStringLiteral("Errands"), {QStringLiteral("one"), QStringLiteral("two")});
+    bind(list);
+    scene = realmScenes::valley;  // the user's own realm scene
+    start();
+    const int before = screenA.bufferSets;
+
+    SceneParams slider;
+    slider.motion = 0.6;
+    sceneSettings.setParams(slider, scene);
+    EXPECT_EQ(screenA.bufferSets, before) << "a slider's save";
+
+    tick(list, 0);
+    ASSERT_EQ(shownScenes.size(), 1u) << "the celebration moves the wallpaper";
+    EXPECT_EQ(screenA.bufferSets, before + 1) << "a tick";
+}
+
 TEST_F(DirectorTest, AQuestSeenForTheFirstTimeIsRecordedNotCelebrated) {
     const QUuid before = addList(QStringLiteral("a"), {QStringLiteral("x one"), QStringLiteral("two")});
     const Quest early = bind(before);
@@ -63,7 +82,7 @@ TEST_F(DirectorTest, AQuestSeenForTheFirstTimeIsRecordedNotCelebrated) {
 
     const QUuid after = addList(QStringLiteral("b"), {QStringLiteral("x one"), QStringLiteral("two")});
     const Quest late = bind(after);
-    notes.save();
+    notes.setNotes(notes.notes());
     EXPECT_EQ(manna.ledger().lifetime, 0);
     EXPECT_TRUE(spoken.empty());
     EXPECT_TRUE(shownScenes.empty());
@@ -198,7 +217,7 @@ TEST_F(DirectorTest, AQuestFinishedWhileAwayIsCompletedWithoutAnOutcome) {
     make();
     start();
     spoken.clear();
-    notes.save();  // any later save
+    notes.setNotes(notes.notes());  // any later save
 
     ASSERT_TRUE(quest(q.id).completedAt);
     EXPECT_FALSE(quest(q.id).outcomeRecorded);
@@ -443,7 +462,7 @@ TEST_F(CampaignDirectorTest, TheGateInLaterCampaigns) {
 
     campaign(3, 11, 1000);
     q = stageQuest(11, 1);
-    notes.save();
+    notes.setNotes(notes.notes());
     finish(q);
     EXPECT_EQ(last().speaker, QStringLiteral("Tolliver"));
     EXPECT_TRUE(last().viaShowBannerAs);
@@ -467,17 +486,17 @@ TEST_F(CampaignDirectorTest, AHeldGateOpensOnALaterSaveOnceItPasses) {
     last().press(QStringLiteral("Set your pace"));
     EXPECT_EQ(gateOpened.back(), QVariant(QStringLiteral("settings")));
 
-    notes.save();
+    notes.setNotes(notes.notes());
     EXPECT_FALSE(campaigns.current()->completedAt) << "still short";
     SavedCampaign c = *campaigns.current();
     c.mannaEarned = 500;
     campaigns.replaceState(c, campaigns.archived());
-    notes.save();
+    notes.setNotes(notes.notes());
     ASSERT_TRUE(campaigns.current()->completedAt);
     EXPECT_EQ(last().text,
               QStringLiteral("You reached it. The doors open, and “a boat” is yours — you walked this back yourself."));
     const std::size_t said = spoken.size();
-    notes.save();
+    notes.setNotes(notes.notes());
     EXPECT_EQ(spoken.size(), said) << "completed once";
 }
 
@@ -489,7 +508,7 @@ TEST_F(CampaignDirectorTest, AHeldGateInAFirstCampaignEndsItsNumbersWithAFullSto
     EXPECT_TRUE(spoken.empty());
 
     const Quest q = stageQuest(11, 2);
-    notes.save();
+    notes.setNotes(notes.notes());
     finish(q);
     EXPECT_TRUE(last().text.startsWith(QStringLiteral("The doors hold. You brought 34 of 469.  Nothing is lost")))
         << last().text.toStdString() << " (10 earned and two tasks at 12)";
@@ -549,11 +568,11 @@ TEST_F(CampaignDirectorTest, TheCurrentTaskFollowsTimersThenTheStageList) {
     const Quest q = stageQuest(2, 2);
     const QUuid other = addList(QStringLiteral("other"), {QStringLiteral("elsewhere")});
     start();
-    notes.save();
+    notes.setNotes(notes.notes());
     EXPECT_EQ(campaigns.current()->checkpoint.taskText, QStringLiteral("task 0"));
 
     quests.startTimer(other, item(other, 0));
-    notes.save();
+    notes.setNotes(notes.notes());
     EXPECT_EQ(campaigns.current()->checkpoint.taskText, QStringLiteral("elsewhere")) << "a running time-box first";
 
     quests.stopTimer(item(other, 0));

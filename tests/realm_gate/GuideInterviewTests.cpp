@@ -361,7 +361,7 @@ TEST_F(GuideInterviewTest, APressThatArrivesWhileTheStoresAreBeingWrittenIsIgnor
     walkTo(GuidePhase::Review);
     QObject context;
     bool sawDisabled = false;
-    QObject::connect(notes.get(), &CustomizationStore::notesChanged, &context, [&] {
+    QObject::connect(notes.get(), &NoteStore::notesChanged, &context, [&] {
         sawDisabled = !model->state().current().canWrite;
         model->writeItDown();
     });

@@ -187,7 +187,8 @@ TEST_F(QuestCardTest, HidingSetsTheNoteAsideAndSaves) {
     card.setHiddenOnDesktop(true);
     EXPECT_TRUE(note(id).hiddenOnDesktop);
     EXPECT_TRUE(card.state().current().showsSetAside());
-    CustomizationStore reloaded(*defaults, clock, hub);
+    CustomizationWriter reloadedWriter(*defaults, hub);
+    NoteStore reloaded(reloadedWriter, clock);
     EXPECT_TRUE(reloaded.notes().front().hiddenOnDesktop);
     card.setHiddenOnDesktop(false);
     EXPECT_FALSE(card.state().current().showsSetAside());

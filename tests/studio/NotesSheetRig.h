@@ -3,7 +3,7 @@
 // planner with its suggestion engine (an empty calendar folder), and the quest store reading the
 // notes. The realm hooks record what they were asked.
 
-#include "notes/CustomizationStore.h"
+#include "notes/CustomizationStores.h"
 #include "planner/DumpDateDetector.h"
 #include "planner/JournalStore.h"
 #include "planner/PlannerStore.h"
@@ -27,7 +27,8 @@ struct NoRestDay : RestDayCheck {
 struct NotesSheetRig {
     ServiceRig services;
     QTemporaryDir calendars;
-    CustomizationStore notes{*services.defaults, services.clock, services.hub};
+    CustomizationStores customization{*services.defaults, services.clock, services.hub};
+    NoteStore& notes = customization.notes;
     VdirCalendarStore calendar{calendars.path(), services.clock, services.dates};
     DumpDateDetector detector{services.clock, services.dates};
     PlannerStore planner{PlannerStore::Services{*services.defaults, services.clock, services.dates, services.hub,
@@ -43,7 +44,7 @@ struct NotesSheetRig {
     NoteQuestLinks realm{{}, [this](const QString& line) { spoken << line; }, [this] { ++ledgerShown; }};
 
     NotesSheetServices sheet() {
-        return {notes, quests, suggest, services.hub, services.clock, services.dates, realm};
+        return {notes, customization.sceneSettings, quests, suggest, services.hub, services.clock, services.dates, realm};
     }
 
     // Adds the note and returns its id.

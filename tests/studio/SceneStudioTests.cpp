@@ -1,6 +1,6 @@
 // The Scene Studio tab's model: the scope as a table, the write rule (the selected scene's whole
 // controls over the scope), the check boxes and the resets.
-#include "notes/CustomizationStore.h"
+#include "notes/SceneSettingsStore.h"
 #include "studio/SceneStudio.h"
 #include "support/Printers.h"
 #include "support/ServiceRig.h"
@@ -15,7 +15,8 @@ using nb::SceneStudio;
 class SceneStudioTest : public ::testing::Test {
 protected:
     nb::test::ServiceRig services;
-    nb::CustomizationStore store{*services.defaults, services.clock, services.hub};
+    nb::CustomizationWriter writer{*services.defaults, services.hub};
+    nb::SceneSettingsStore store{writer};
     nb::test::HubRecorder posts{services.hub, {nb::notify::customizationChanged}};
     SceneStudio studio{store};
 

@@ -18,8 +18,8 @@ protected:
     std::unique_ptr<SettingsModel> model = make();
 
     std::unique_ptr<SettingsModel> make() {
-        return std::make_unique<SettingsModel>(rig.store, rig.trust, rig.services.hub, rig.services.queue,
-                                               rig.openQuickKeys);
+        return std::make_unique<SettingsModel>(rig.store.sceneSettings, rig.store.modes, rig.router, rig.trust, rig.services.hub,
+                                                rig.services.queue, rig.openQuickKeys);
     }
     const nb::SettingsState& state() const { return model->state().current(); }
     // Shows the screen with a first trust answer.
@@ -33,10 +33,10 @@ protected:
 TEST_F(SettingsScreenTest, StateFollowsTheStore) {
     EXPECT_FALSE(state().lightNetworkEnabled);
     EXPECT_FALSE(state().showsResetRouting);
-    rig.store.setLightNetworkEnabled(true);
-    rig.store.setManualNetworkEdges({nb::ManualEdge{QStringLiteral("a"), QStringLiteral("b")}});
-    rig.store.setAudioReactEnabled(false);
-    rig.store.setNoteEditModeOn(true);
+    rig.store.sceneSettings.setLightNetworkEnabled(true);
+    rig.store.sceneSettings.setManualNetworkEdges({nb::ManualEdge{QStringLiteral("a"), QStringLiteral("b")}});
+    rig.store.sceneSettings.setAudioReactEnabled(false);
+    rig.store.modes.setNoteEditModeOn(true);
     EXPECT_TRUE(state().lightNetworkEnabled);
     EXPECT_TRUE(state().showsResetRouting);
     EXPECT_FALSE(state().showsDepthRow);
@@ -62,7 +62,7 @@ TEST_F(SettingsScreenTest, DesignBlurbByDesign) {
         {-3, original},
     };
     for (const auto& c : cases) {
-        rig.store.setLightNetworkDesign(c.design);
+        rig.store.sceneSettings.setLightNetworkDesign(c.design);
         EXPECT_TRUE(state().designBlurb.startsWith(c.begins)) << "design " << c.design;
         EXPECT_EQ(state().lightNetworkDesign, c.design) << "kept as stored";
     }
@@ -75,7 +75,7 @@ TEST_F(SettingsScreenTest, TheCardShowsOnlyWithTheNetworkOnAndTrustRefused) {
         bool network, trusted, card;
     } cases[] = {{true, false, true}, {true, true, false}, {false, false, false}, {false, true, false}};
     for (const auto& c : cases) {
-        rig.store.setLightNetworkEnabled(c.network);
+        rig.store.sceneSettings.setLightNetworkEnabled(c.network);
         model = make();
         display(c.trusted);
         EXPECT_EQ(state().showsAccessibilityCard, c.card) << "network " << c.network << " trusted " << c.trusted;
@@ -87,7 +87,7 @@ TEST_F(SettingsScreenTest, TurningTheNetworkOnWhileUntrustedSavesOnceAndAsksOnce
     model->setLightNetworkEnabled(true);
     EXPECT_EQ(rig.saves(), 1);
     EXPECT_EQ(rig.trust.requests, 1);
-    EXPECT_EQ(rig.services.defaults->value(nb::CustomizationStore::lightNetworkKey), nb::DefaultsValue(true));
+    EXPECT_EQ(rig.services.defaults->value(nb::CustomizationWriter::lightNetworkKey), nb::DefaultsValue(true));
     EXPECT_TRUE(state().showsAccessibilityCard);
 
     model->setLightNetworkEnabled(false);
@@ -112,7 +112,7 @@ TEST_F(SettingsScreenTest, EditModesToggleWithoutSaving) {
     EXPECT_EQ(rig.saves(), 0);
     EXPECT_EQ(rig.posts.names().count(nb::notify::noteEditModeChanged), 2);
 
-    rig.store.setLightNetworkEnabled(true);
+    rig.store.sceneSettings.setLightNetworkEnabled(true);
     rig.posts.clear();
     model->toggleLightNodeEditMode();
     EXPECT_TRUE(state().editModeOn);
@@ -123,11 +123,11 @@ TEST_F(SettingsScreenTest, EditModesToggleWithoutSaving) {
 }
 
 TEST_F(SettingsScreenTest, ResetToAutomaticRoutingEmptiesTheLinksAndSaves) {
-    rig.store.setManualNetworkEdges({nb::ManualEdge{QStringLiteral("a"), QStringLiteral("b")}});
+    rig.store.sceneSettings.setManualNetworkEdges({nb::ManualEdge{QStringLiteral("a"), QStringLiteral("b")}});
     rig.posts.clear();
     ASSERT_TRUE(state().showsResetRouting);
     model->resetToAutomaticRouting();
-    EXPECT_TRUE(rig.store.manualNetworkEdges().empty());
+    EXPECT_TRUE(rig.store.sceneSettings.manualNetworkEdges().empty());
     EXPECT_EQ(rig.saves(), 1);
     EXPECT_FALSE(state().showsResetRouting);
 }
@@ -140,7 +140,7 @@ TEST_F(SettingsScreenTest, TheDepthStaysWhileTheSwitchIsOff) {
     EXPECT_TRUE(state().showsDepthRow);
     EXPECT_DOUBLE_EQ(state().audioReactDepth, 1.7);
     EXPECT_EQ(rig.saves(), 3);
-    EXPECT_DOUBLE_EQ(*rig.services.defaults->value(nb::CustomizationStore::audioReactDepthKey)->asDouble(), 1.7);
+    EXPECT_DOUBLE_EQ(*rig.services.defaults->value(nb::CustomizationWriter::audioReactDepthKey)->asDouble(), 1.7);
 }
 
 TEST_F(SettingsScreenTest, QuickKeysGoesThroughTheCallback) {
@@ -172,7 +172,7 @@ TEST_F(SettingsScreenTest, TrustIsPolledEverySecondOnlyWhileDisplayed) {
 }
 
 TEST_F(SettingsScreenTest, GainingTrustPostsTheChangeOnceAndLosingItPostsNothing) {
-    rig.store.setLightNetworkEnabled(true);
+    rig.store.sceneSettings.setLightNetworkEnabled(true);
     display(false);
     ASSERT_TRUE(state().showsAccessibilityCard);
 
@@ -219,20 +219,26 @@ TEST_F(SettingsScreenTest, AnswersThatArriveAfterHidingAreDropped) {
     EXPECT_FALSE(state().trusted.has_value());
 }
 
-TEST_F(SettingsScreenTest, NotesSheetRequestsCountOnlyWhileDisplayed) {
-    rig.store.setOpenNotesStudioRequest(1);
+TEST_F(SettingsScreenTest, TheRoutersNotesSheetRequestsOpenTheSheetOnceEachWhileDisplayed) {
+    rig.router.openNotesStudio();
+    EXPECT_FALSE(state().showNotesStudio) << "not before the screen is displayed";
     display(true);
-    EXPECT_FALSE(state().showNotesStudio) << "a request made before the screen appeared is lost";
-
-    rig.store.setOpenNotesStudioRequest(2);
-    EXPECT_TRUE(state().showNotesStudio);
+    EXPECT_TRUE(state().showNotesStudio) << "the request that brought the screen";
     model->notesStudioDismissed();
     EXPECT_FALSE(state().showNotesStudio);
+    model->setDisplayed(false);
+    model->setDisplayed(true);
+    EXPECT_FALSE(state().showNotesStudio) << "a request is taken once";
+
+    rig.router.openNotesStudio();
+    EXPECT_TRUE(state().showNotesStudio) << "a request while displayed";
+    model->notesStudioDismissed();
 
     model->setDisplayed(false);
-    rig.store.setOpenNotesStudioRequest(3);
+    rig.router.openNotesStudio();
+    rig.router.show(nb::StudioScreen::binaural);
     model->setDisplayed(true);
-    EXPECT_FALSE(state().showNotesStudio) << "a request made while hidden opens nothing later";
+    EXPECT_FALSE(state().showNotesStudio) << "leaving the settings screen first drops the request";
 
     model->openNotesStudio();
     EXPECT_TRUE(state().showNotesStudio) << "the button opens it";

@@ -1,8 +1,9 @@
 #pragma once
-// The settings screen's services in test form: a customization store on in-memory defaults, a
-// virtual main queue, and a trust answer the test sets and may hold back.
+// The settings screen's services in test form: the notes and settings stores on in-memory defaults, the
+// studio's router, a virtual main queue, and a trust answer the test sets and may hold back.
 
-#include "notes/CustomizationStore.h"
+#include "notes/CustomizationStores.h"
+#include "studio/StudioRouter.h"
 #include "studio/SettingsTrust.h"
 #include "support/Printers.h"
 #include "support/ServiceRig.h"
@@ -46,7 +47,8 @@ private:
 
 struct SettingsRig {
     ServiceRig services;
-    CustomizationStore store{*services.defaults, services.clock, services.hub};
+    CustomizationStores store{*services.defaults, services.clock, services.hub};
+    StudioRouter router;
     ScriptedTrust trust;
     HubRecorder posts{services.hub, {notify::customizationChanged, notify::editModeChanged,
                                      notify::noteEditModeChanged}};

@@ -110,25 +110,17 @@ TEST(StudioShellModel, FrequenciesAsShown) {
     for (auto [hz, shown] : cases) EXPECT_EQ(BinauralModel::fmtHz(hz), QString::fromLatin1(shown)) << hz;
 }
 
-TEST(StudioShellModel, PinToWallpaperAsksForTheNotesSheetAMomentAfterTheSettings) {
+TEST(StudioShellModel, PinToWallpaperOpensTheSettingsWithTheNotesSheetRequested) {
     StudioRig rig;
     StudioShellModel shell(rig.router, rig.router.binaural(), rig.services());
     rig.stackUp({S::planner});
+    int requests = 0;
+    QObject::connect(&rig.router, &nb::StudioRouter::notesStudioRequested, [&] { ++requests; });
     shell.pinToWallpaper();
     EXPECT_EQ(rig.router.stack(), (Stack{S::binaural, S::planner, S::settings}));
-    rig.queue.advance(0.3);
-    EXPECT_EQ(rig.customization.openNotesStudioRequest(), 0);
-    rig.queue.advance(0.05);
-    EXPECT_EQ(rig.customization.openNotesStudioRequest(), 1);
-}
-
-TEST(StudioShellModel, PinRequestIsDroppedWhenTheShellGoesFirst) {
-    StudioRig rig;
-    auto shell = std::make_unique<StudioShellModel>(rig.router, rig.router.binaural(), rig.services());
-    shell->pinToWallpaper();
-    shell.reset();
-    rig.queue.advance(1);
-    EXPECT_EQ(rig.customization.openNotesStudioRequest(), 0);
+    EXPECT_EQ(requests, 1);
+    EXPECT_TRUE(rig.router.takeNotesStudioRequest());
+    EXPECT_FALSE(rig.router.takeNotesStudioRequest()) << "once";
 }
 
 TEST(StudioShellModel, NarrationLoadsIntoTheGeneratorAndCutsBackToIt) {

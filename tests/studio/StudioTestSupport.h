@@ -2,7 +2,6 @@
 // A router with a shell model over the test services: in-memory settings, a fixed clock, a private hub
 // and a virtual main queue.
 
-#include "notes/CustomizationStore.h"
 #include "studio/StudioShellModel.h"
 #include "support/Printers.h"
 #include "support/ServiceRig.h"
@@ -32,10 +31,9 @@ namespace nb::test {
 using Stack = std::vector<StudioScreen>;
 
 struct StudioRig : ServiceRig {
-    CustomizationStore customization{*defaults, clock, hub};
     StudioRouter router;
 
-    StudioShellModel::Services services() { return {customization, hub, queue}; }
+    StudioShellModel::Services services() { return {hub}; }
     // Puts the screens on the router's stack, one push each, above the generator.
     void stackUp(std::initializer_list<StudioScreen> screens) {
         for (StudioScreen s : screens) router.push(s);

@@ -1,6 +1,7 @@
 // Keyed rows fed from a store's row announcements alone: a structural change applies the list,
 // a changed note refreshes only its own row, so typing into one note never touches the others.
-#include "notes/CustomizationStore.h"
+#include "notes/CustomizationWriter.h"
+#include "notes/NoteStore.h"
 #include "support/Printers.h"
 #include "support/ScreenRig.h"
 #include "support/ServiceRig.h"
@@ -22,13 +23,13 @@ class NotesColumn : public QWidget {
 public:
     std::map<QUuid, int> refreshes;  // row updates per note
 
-    explicit NotesColumn(CustomizationStore& store)
+    explicit NotesColumn(NoteStore& store)
         : store_(store),
           rows_(new QVBoxLayout(this), {[](const WallNote& n) { return n.id; },
                                         [this](const WallNote& n) { return makeRow(n.id); },
                                         [this](QLineEdit& row, const WallNote& n) { refresh(row, n); }}) {
         rows_.apply(store.notes());
-        connect(&store, &CustomizationStore::noteRowsChanged, this, [this](const RowChanges<QUuid>& changes) {
+        connect(&store, &NoteStore::noteRowsChanged, this, [this](const RowChanges<QUuid>& changes) {
             if (!changes.added.empty() || !changes.removed.empty() || changes.reordered) {
                 rows_.apply(store_.notes());
                 return;
@@ -52,13 +53,14 @@ private:
         ui::show(&row, n.text);
     }
 
-    CustomizationStore& store_;
+    NoteStore& store_;
     ui::KeyedRows<WallNote, QLineEdit, QUuid> rows_;
 };
 
 TEST(StoreRowsTest, TypingInOneNoteRefreshesOnlyItsRowAndKeepsTheField) {
     test::ServiceRig services;
-    CustomizationStore store(*services.defaults, services.clock, services.hub);
+    CustomizationWriter storeWriter(*services.defaults, services.hub);
+    NoteStore store(storeWriter, services.clock);
     store.addNote();
     store.addNote();
     const QUuid a = store.notes()[0].id, b = store.notes()[1].id;

@@ -6,7 +6,7 @@
 // stored notes are too many for the store to load (it keeps more than a wall can show aside).
 // Usage: agent-bench-notes [--layer FILE.png] [count…]; --layer writes the last count's layer, to
 // compare two builds' pictures.
-#include "notes/CustomizationStore.h"
+#include "notes/CustomizationStores.h"
 #include "notes/views/DesktopFiles.h"
 #include "notes/views/NoteOverlayView.h"
 #include "platform/Clock.h"
@@ -77,7 +77,8 @@ int main(int argc, char** argv) {
         auto defaults = nb::Defaults::inMemory();
         nb::FixedClock clock{nb::Date{800000000}};
         nb::NotificationHub hub;
-        nb::CustomizationStore store(*defaults, clock, hub);
+        nb::CustomizationStores stores(*defaults, clock, hub);
+        nb::NoteStore& store = stores.notes;
         store.setNotes(seededNotes(count));
         nb::DesktopFiles files{{QString(), QString()}};
         nb::NoteOverlayView view(store, files);

@@ -8,7 +8,8 @@
 // changes. Then the same over a folder with K (default 5) copies of a rule that never occurs
 // (the 31st of April, June, September and November) beside one plain event.
 
-#include "notes/CustomizationStore.h"
+#include "notes/CustomizationWriter.h"
+#include "notes/NoteStore.h"
 #include "planner/DumpDateDetector.h"
 #include "planner/HabitStore.h"
 #include "planner/PlannerStore.h"
@@ -90,7 +91,8 @@ struct World {
     nb::NotificationHub hub;
     nb::VirtualMainQueue queue;
     std::unique_ptr<nb::VdirCalendarStore> calendar;
-    std::unique_ptr<nb::CustomizationStore> notes;
+    std::unique_ptr<nb::CustomizationWriter> notesWriter;  // the notes store's one writer
+    std::unique_ptr<nb::NoteStore> notes;
     std::unique_ptr<nb::DumpDateDetector> detector;
     std::unique_ptr<nb::PlannerStore> planner;
     std::unique_ptr<nb::HabitStore> habits;
@@ -105,7 +107,8 @@ struct World {
         clock.set(context.date(now));
         defaults->set(nb::PlannerStore::calendarAccessKey, true);
         calendar = std::make_unique<nb::VdirCalendarStore>(root, clock, context);
-        notes = std::make_unique<nb::CustomizationStore>(*defaults, clock, hub);
+        notesWriter = std::make_unique<nb::CustomizationWriter>(*defaults, hub);
+        notes = std::make_unique<nb::NoteStore>(*notesWriter, clock);
         detector = std::make_unique<nb::DumpDateDetector>(clock, context);
         planner = std::make_unique<nb::PlannerStore>(
             nb::PlannerStore::Services{*defaults, clock, context, hub, queue, *calendar, *notes, *detector});

@@ -9,7 +9,8 @@
 // automatic web and with 63 manual links, an icon vanishing and coming back every other poll.
 
 #include "app/LightNetworkUpkeep.h"
-#include "notes/CustomizationStore.h"
+#include "notes/DesktopModes.h"
+#include "notes/SceneSettingsStore.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/MainQueue.h"
@@ -48,12 +49,14 @@ double upkeepMilliseconds(const std::vector<nb::DesktopIcon>& icons, bool manual
     auto defaults = nb::Defaults::inMemory();
     nb::FixedClock clock;
     nb::NotificationHub hub;
-    nb::CustomizationStore store(*defaults, clock, hub);
-    store.setLightNetworkEnabled(true);
+    nb::CustomizationWriter writer(*defaults, hub);
+    nb::SceneSettingsStore settings(writer);
+    nb::DesktopModes modes(settings, hub);
+    settings.setLightNetworkEnabled(true);
     if (manualLinks) {
         std::vector<nb::ManualEdge> links;
         for (size_t i = 1; i < icons.size(); ++i) links.push_back({icons[i - 1].title, icons[i].title});
-        store.setManualNetworkEdges(links);
+        settings.setManualNetworkEdges(links);
     }
     nb::VirtualMainQueue queue;
     nb::SceneRenderer renderer;
@@ -65,7 +68,7 @@ double upkeepMilliseconds(const std::vector<nb::DesktopIcon>& icons, bool manual
     nb::LightNetworkDesktop desktop;
     desktop.icons = source;
     desktop.runOffMain = [](std::function<void()> job) { job(); };
-    nb::LightNetworkUpkeep upkeep({store, queue, [&] { return std::vector<nb::ScreenInfo>{screen}; },
+    nb::LightNetworkUpkeep upkeep({settings, modes, queue, [&] { return std::vector<nb::ScreenInfo>{screen}; },
                                    [&] { return std::vector<nb::SceneRenderer*>{&renderer}; }, [] {}},
                                   desktop);
     std::vector<double> times;

@@ -7,7 +7,8 @@
 // resulting multiple of real time. With --out the last narration is saved (WAV for a
 // ".wav" path, else AAC) so it can be heard.
 
-#include "notes/CustomizationStore.h"
+#include "notes/CustomizationWriter.h"
+#include "notes/NoteStore.h"
 #include "planner/DumpDateDetector.h"
 #include "planner/JournalStore.h"
 #include "planner/PlannerStore.h"
@@ -49,7 +50,8 @@ nb::WindDownScript longestScript(const QString& calendarRoot) {
     nb::NotificationHub hub;
     nb::VirtualMainQueue queue;
     nb::VdirCalendarStore calendar(calendarRoot, clock, context);
-    nb::CustomizationStore notes(*defaults, clock, hub);
+    nb::CustomizationWriter notesWriter(*defaults, hub);
+    nb::NoteStore notes(notesWriter, clock);
     nb::DumpDateDetector detector(clock, context);
     nb::PlannerStore planner({*defaults, clock, context, hub, queue, calendar, notes, detector});
     nb::JournalStore journal(*defaults, clock, context, planner);

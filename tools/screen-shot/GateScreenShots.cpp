@@ -53,7 +53,7 @@ WallNote list(const QString& title, std::vector<ChecklistItem> items) {
     return n;
 }
 
-void seedLists(nb::CustomizationStore& notes) {
+void seedLists(nb::NoteStore& notes) {
     notes.setNotes({list(u"Garden weekend"_s, {ChecklistItem(u"Buy seeds"_s, true), ChecklistItem(u"Fix the gate hinge"_s, false),
                                               ChecklistItem(u"Water the herbs"_s, false)}),
                     list({}, {ChecklistItem(u"Call the plumber"_s, false)}),

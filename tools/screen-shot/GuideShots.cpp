@@ -2,7 +2,8 @@
 // the run's seeded settings and a calendar folder of its own (never asked for access).
 
 #include "realm/StoreNotes.h"
-#include "notes/CustomizationStore.h"
+#include "notes/CustomizationWriter.h"
+#include "notes/NoteStore.h"
 #include "planner/DumpDateDetector.h"
 #include "planner/HabitStore.h"
 #include "planner/PlannerStore.h"
@@ -31,7 +32,8 @@ struct GuideWorld {
     QTemporaryDir calendars;
     nb::FixedClock clock;
     std::unique_ptr<nb::VdirCalendarStore> calendar;
-    std::unique_ptr<nb::CustomizationStore> notes;
+    std::unique_ptr<nb::CustomizationWriter> notesWriter;  // the notes store's one writer
+    std::unique_ptr<nb::NoteStore> notes;
     std::unique_ptr<nb::StoreNotes> source;
     std::unique_ptr<nb::MannaStore> manna;
     std::unique_ptr<nb::CampaignStore> campaigns;
@@ -52,7 +54,8 @@ std::shared_ptr<GuideWorld> world(nb::ui::ShotContext& c) {
     w->clock.set(c.clock.now());
     c.defaults.remove(nb::PlannerStore::calendarAccessKey);
     w->calendar = std::make_unique<nb::VdirCalendarStore>(w->calendars.path(), w->clock, c.dates);
-    w->notes = std::make_unique<nb::CustomizationStore>(c.defaults, w->clock, c.hub);
+    w->notesWriter = std::make_unique<nb::CustomizationWriter>(c.defaults, c.hub);
+    w->notes = std::make_unique<nb::NoteStore>(*w->notesWriter, w->clock);
     w->source = std::make_unique<nb::StoreNotes>(*w->notes);
     w->manna = std::make_unique<nb::MannaStore>(c.defaults, c.dates, c.hub);
     w->campaigns = std::make_unique<nb::CampaignStore>(c.defaults, w->clock, c.hub, *w->manna);

@@ -3,7 +3,8 @@
 // row), the empty list, the progress view with a habit tracked longer than its squares and a
 // hidden one, and the progress view with nothing to show.
 
-#include "notes/CustomizationStore.h"
+#include "notes/CustomizationWriter.h"
+#include "notes/NoteStore.h"
 #include "planner/DumpDateDetector.h"
 #include "planner/HabitStore.h"
 #include "planner/PlannerStore.h"
@@ -21,7 +22,8 @@ struct HabitsShot {
     nb::FixedClock clock;
     QTemporaryDir calendars;  // empty: the tab reads no events
     std::unique_ptr<nb::VdirCalendarStore> calendar;
-    std::unique_ptr<nb::CustomizationStore> notes;
+    std::unique_ptr<nb::CustomizationWriter> notesWriter;  // the notes store's one writer
+    std::unique_ptr<nb::NoteStore> notes;
     std::unique_ptr<nb::DumpDateDetector> detector;
     std::unique_ptr<nb::PlannerStore> planner;
     std::unique_ptr<nb::HabitStore> habits;
@@ -67,7 +69,8 @@ nb::ui::Shot build(const QString& state, nb::ui::ShotContext& context) {
     shot->clock.set(context.clock.now());
     const nb::DateContext& dates = context.dates;
     shot->calendar = std::make_unique<nb::VdirCalendarStore>(shot->calendars.path(), shot->clock, dates);
-    shot->notes = std::make_unique<nb::CustomizationStore>(context.defaults, shot->clock, context.hub);
+    shot->notesWriter = std::make_unique<nb::CustomizationWriter>(context.defaults, context.hub);
+    shot->notes = std::make_unique<nb::NoteStore>(*shot->notesWriter, shot->clock);
     shot->detector = std::make_unique<nb::DumpDateDetector>(shot->clock, dates);
     shot->planner = std::make_unique<nb::PlannerStore>(nb::PlannerStore::Services{
         context.defaults, shot->clock, dates, context.hub, context.queue, *shot->calendar, *shot->notes,

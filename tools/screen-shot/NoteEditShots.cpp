@@ -2,7 +2,7 @@
 // menus of a right-click on empty space and on a note, the in-place editor open, and a Desktop
 // file dragged over the checklist note.
 
-#include "notes/CustomizationStore.h"
+#include "notes/CustomizationStores.h"
 #include "notes/views/DesktopFiles.h"
 #include "notes/views/NoteEditOverlayView.h"
 #include "notes/views/NoteTextEditor.h"
@@ -49,7 +49,7 @@ std::vector<nb::WallNote> notes() {
 struct NoteEditShot {
     nb::FixedClock clock;
     QTemporaryDir desktop;  // the Desktop folder the dragged file lies in
-    std::unique_ptr<nb::CustomizationStore> store;
+    std::unique_ptr<nb::CustomizationStores> stores;
     std::unique_ptr<nb::DesktopFiles> files;
     std::unique_ptr<SceneBackdrop> backdrop;
     nb::NoteEditOverlayView* overlay = nullptr;
@@ -89,13 +89,14 @@ void carryIconTo(nb::NoteEditOverlayView& overlay, const QString& file, QPointF 
 nb::ui::Shot build(const QString& state, nb::ui::ShotContext& context) {
     auto shot = std::make_shared<NoteEditShot>();
     shot->clock.set(context.clock.now());
-    shot->store = std::make_unique<nb::CustomizationStore>(context.defaults, shot->clock, context.hub);
+    shot->stores = std::make_unique<nb::CustomizationStores>(context.defaults, shot->clock, context.hub);
     shot->files = std::make_unique<nb::DesktopFiles>(nb::DesktopFiles::Locations{shot->desktop.path(), QString()});
-    shot->store->setNotes(notes());
-    shot->store->setNoteEditModeOn(true);
+    shot->stores->notes.setNotes(notes());
+    shot->stores->modes.setNoteEditModeOn(true);
     shot->backdrop = std::make_unique<SceneBackdrop>(context.size);
     shot->backdrop->resize(context.size);
-    shot->overlay = new nb::NoteEditOverlayView(*shot->store, *shot->files, context.hub, shot->backdrop.get());
+    shot->overlay = new nb::NoteEditOverlayView(shot->stores->notes, shot->stores->modes, *shot->files, context.hub,
+                                                shot->backdrop.get());
     shot->overlay->resize(context.size);
     shot->overlay->reload();  // laid out for its size: a hidden widget hears of its resize only when shown
 
@@ -112,7 +113,7 @@ nb::ui::Shot build(const QString& state, nb::ui::ShotContext& context) {
             out.naturalSize = true;
         }
     } else if (state == QLatin1String("editing")) {
-        overlay.beginEditing(shot->store->notes().front().id);
+        overlay.beginEditing(shot->stores->notes.notes().front().id);
     } else if (state == QLatin1String("fileDrop")) {
         dragFileOver(overlay, QDir(shot->desktop.path()).filePath(QStringLiteral("Packing list.pdf")),
                      overlay.labelFrames().at(1).center());

@@ -2,7 +2,7 @@
 // notes with a long text and suggestions, a checklist, a checklist walking as a quest, a note's
 // look with a free spot and a due reminder, the Scene Studio tab, and no notes at all.
 
-#include "notes/CustomizationStore.h"
+#include "notes/CustomizationStores.h"
 #include "planner/DumpDateDetector.h"
 #include "planner/JournalStore.h"
 #include "planner/PlannerStore.h"
@@ -13,6 +13,7 @@
 #include "studio/views/NotesSheetView.h"
 #include "studio/SettingsTrust.h"
 #include "studio/views/SettingsView.h"
+#include "studio/StudioRouter.h"
 #include "ui/ScreenRegistry.h"
 
 #include <QTemporaryDir>
@@ -29,7 +30,9 @@ struct NoRestDays : nb::RestDayCheck {
 struct SheetShot {
     QTemporaryDir calendars;
     nb::FixedClock clock;
-    std::unique_ptr<nb::CustomizationStore> notes;
+    std::unique_ptr<nb::CustomizationStores> customization;
+    nb::NoteStore* notes = nullptr;
+    nb::StudioRouter router;
     std::unique_ptr<nb::VdirCalendarStore> calendar;
     std::unique_ptr<nb::DumpDateDetector> detector;
     std::unique_ptr<nb::PlannerStore> planner;
@@ -95,7 +98,8 @@ nb::ui::Shot build(const QString& state, nb::ui::ShotContext& context) {
     auto shot = std::make_shared<SheetShot>();
     shot->clock.set(context.clock.now());
     nb::Defaults& defaults = context.defaults;
-    shot->notes = std::make_unique<nb::CustomizationStore>(defaults, shot->clock, context.hub);
+    shot->customization = std::make_unique<nb::CustomizationStores>(defaults, shot->clock, context.hub);
+    shot->notes = &shot->customization->notes;
     shot->calendar = std::make_unique<nb::VdirCalendarStore>(shot->calendars.path(), shot->clock, context.dates);
     shot->detector = std::make_unique<nb::DumpDateDetector>(shot->clock, context.dates);
     shot->planner = std::make_unique<nb::PlannerStore>(nb::PlannerStore::Services{
@@ -120,12 +124,13 @@ nb::ui::Shot build(const QString& state, nb::ui::ShotContext& context) {
         nb::SceneParams graded;
         graded.motion = 0.4;
         graded.tod = 1.6;
-        shot->notes->setParams(graded, 0);
+        shot->customization->sceneSettings.setParams(graded, 0);
     }
 
-    const nb::NotesSheetServices services{*shot->notes, *shot->quests, *shot->suggest, context.hub,
-                                          shot->clock,  context.dates,  {}};
-    shot->view = std::make_unique<nb::SettingsView>(*shot->notes, *shot->trust, context.hub, context.queue, [] {},
+    const nb::NotesSheetServices services{*shot->notes, shot->customization->sceneSettings,
+                                          *shot->quests, *shot->suggest, context.hub, shot->clock, context.dates, {}};
+    shot->view = std::make_unique<nb::SettingsView>(shot->customization->sceneSettings, shot->customization->modes,
+                                                    shot->router, *shot->trust, context.hub, context.queue, [] {},
                                                     nb::notesSheetMaker(services));
     shot->view->model().openNotesStudio();
     if (state == QLatin1String("sceneStudio")) {

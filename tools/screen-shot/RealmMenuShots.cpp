@@ -2,7 +2,9 @@
 // section with and without rows, a long road, and the drawer and the edge handle over a still of a
 // realm scene.
 
-#include "notes/CustomizationStore.h"
+#include "notes/CustomizationWriter.h"
+#include "notes/NoteStore.h"
+#include "scenes/catalogue/SceneNumbers.h"
 #include "realm/CampaignStore.h"
 #include "realm/MannaStore.h"
 #include "realm/QuestStore.h"
@@ -19,17 +21,18 @@ using nb::BallMenuView;
 
 class NoteList : public nb::QuestNoteSource {
 public:
-    explicit NoteList(const nb::CustomizationStore& store) : store_(store) {}
+    explicit NoteList(const nb::NoteStore& store) : store_(store) {}
     const std::vector<nb::WallNote>& notes() const override { return store_.notes(); }
 
 private:
-    const nb::CustomizationStore& store_;
+    const nb::NoteStore& store_;
 };
 
 struct RealmMenuShot {
     explicit RealmMenuShot(nb::ui::ShotContext& c)
         : clock(c.clock.now()),
-          notes(c.defaults, clock, c.hub),
+          writer(c.defaults, c.hub),
+          notes(writer, clock),
           list(notes),
           manna(c.defaults, c.dates, c.hub),
           campaigns(c.defaults, clock, c.hub, manna),
@@ -43,7 +46,8 @@ struct RealmMenuShot {
     }
 
     nb::FixedClock clock;
-    nb::CustomizationStore notes;
+    nb::CustomizationWriter writer;
+    nb::NoteStore notes;
     NoteList list;
     nb::MannaStore manna;
     nb::CampaignStore campaigns;

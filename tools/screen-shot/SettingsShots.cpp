@@ -2,16 +2,18 @@
 // seeded settings as they stand, the light network on with and without trust, both edit modes on,
 // and the notes-sheet request.
 
-#include "notes/CustomizationStore.h"
+#include "notes/CustomizationStores.h"
 #include "studio/SettingsTrust.h"
 #include "studio/views/SettingsView.h"
+#include "studio/StudioRouter.h"
 #include "ui/ScreenRegistry.h"
 
 namespace {
 
 struct SettingsShot {
     nb::FixedClock clock;
-    std::unique_ptr<nb::CustomizationStore> store;
+    std::unique_ptr<nb::CustomizationStores> stores;
+    nb::StudioRouter router;
     std::unique_ptr<nb::DesktopIconTrust> trust;
     std::unique_ptr<nb::SettingsView> view;
 };
@@ -19,23 +21,24 @@ struct SettingsShot {
 nb::ui::Shot build(const QString& state, nb::ui::ShotContext& context) {
     auto shot = std::make_shared<SettingsShot>();
     shot->clock.set(context.clock.now());
-    shot->store = std::make_unique<nb::CustomizationStore>(context.defaults, shot->clock, context.hub);
+    shot->stores = std::make_unique<nb::CustomizationStores>(context.defaults, shot->clock, context.hub);
     auto desktop = std::make_unique<nb::FakeDesktopIconSource>();
     desktop->reading.trusted = state != QLatin1String("untrusted");
     desktop->reading.fileManager = QStringLiteral("caja");
     shot->trust = std::make_unique<nb::DesktopIconTrust>(std::move(desktop), context.queue);
 
-    nb::CustomizationStore& store = *shot->store;
+    nb::SceneSettingsStore& store = shot->stores->sceneSettings;
+    nb::DesktopModes& modes = shot->stores->modes;
     if (state == QLatin1String("trusted") || state == QLatin1String("untrusted")) {
         store.setLightNetworkEnabled(true);
         store.setLightNetworkDesign(state == QLatin1String("trusted") ? 4 : 2);
         store.setManualNetworkEdges({nb::ManualEdge{QStringLiteral("Projects"), QStringLiteral("Notes.txt")}});
         store.setAudioReactEnabled(state == QLatin1String("trusted"));
     } else if (state == QLatin1String("editing")) {
-        store.setNoteEditModeOn(true);
-        store.setEditModeOn(true);
+        modes.setNoteEditModeOn(true);
+        modes.setEditModeOn(true);
     }
-    shot->view = std::make_unique<nb::SettingsView>(store, *shot->trust, context.hub, context.queue, [] {});
+    shot->view = std::make_unique<nb::SettingsView>(store, modes, shot->router, *shot->trust, context.hub, context.queue, [] {});
     if (state == QLatin1String("notesStudio")) shot->view->model().openNotesStudio();
 
     nb::ui::Shot out;

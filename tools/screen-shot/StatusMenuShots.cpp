@@ -1,11 +1,11 @@
 // The status menu's popup as Qt draws it, built as the agent builds it: the state read from the
-// run's settings (seeded for each state on top of --config) through the customization store and
+// run's settings (seeded for each state on top of --config) through the scene settings store and
 // the stored wallpaper choice, then the menu model.
 
 #include "app/SceneChoice.h"
 #include "app/StatusMenu.h"
 #include "app/StatusMenuModel.h"
-#include "notes/CustomizationStore.h"
+#include "notes/SceneSettingsStore.h"
 #include "ui/ScreenRegistry.h"
 
 #include <QAction>
@@ -27,10 +27,10 @@ bool isPackState(const QString& state) { return state == packState || state == p
 void seed(const QString& state, nb::Defaults& defaults) {
     if (state != QLatin1String("wallpaperPaused") && !isPackState(state)) return;
     nb::SceneChoice{isPackState(state) ? 4 : 12, false, std::nullopt}.write(defaults);
-    defaults.set(nb::CustomizationStore::excludedScenesKey,
+    defaults.set(nb::CustomizationWriter::excludedScenesKey,
                  DefaultsValue::Array{DefaultsValue(1), DefaultsValue(2), DefaultsValue(hoveredScene)});
     if (!isPackState(state))
-        defaults.set(nb::CustomizationStore::hiddenPacksKey, DefaultsValue::Array{DefaultsValue(1)});
+        defaults.set(nb::CustomizationWriter::hiddenPacksKey, DefaultsValue::Array{DefaultsValue(1)});
 }
 
 // The submenu the state shows, as it opens beside the popup; the top menu for the others.
@@ -48,8 +48,8 @@ QMenu* shownMenu(const QString& state, const nb::StatusMenu& menu) {
 
 nb::StatusMenuState stateFor(const QString& state, nb::ui::ShotContext& context) {
     seed(state, context.defaults);
-    nb::FixedClock clock(context.clock.now());
-    const nb::CustomizationStore store(context.defaults, clock, context.hub);
+    nb::CustomizationWriter writer(context.defaults, context.hub);
+    const nb::SceneSettingsStore store(writer);
     nb::StatusMenuState s = statusMenuState(nb::SceneChoice::read(context.defaults), store);
 
     // What only the controller knows: per state the edge controls and the user's pause.

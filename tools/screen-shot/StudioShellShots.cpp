@@ -1,7 +1,6 @@
 // The studio window's shell: its top bar over each screen, the screens' bodies left blank (each screen
 // has shots of its own).
 
-#include "notes/CustomizationStore.h"
 #include "studio/views/StudioView.h"
 #include "ui/ScreenRegistry.h"
 
@@ -12,19 +11,15 @@ using nb::StudioScreen;
 
 // The router, its store and the view of one shot, torn down together.
 struct ShellShot {
-    explicit ShellShot(nb::ui::ShotContext& context)
-        : clock(context.clock.now()), customization(context.defaults, clock, context.hub) {}
-    nb::FixedClock clock;
-    nb::CustomizationStore customization;
     nb::StudioRouter router;
     std::unique_ptr<nb::StudioView> view;
 };
 
 nb::ui::Shot build(const QString& state, nb::ui::ShotContext& context) {
-    auto shot = std::make_shared<ShellShot>(context);
+    auto shot = std::make_shared<ShellShot>();
     nb::StudioRouter& router = shot->router;
     shot->view = std::make_unique<nb::StudioView>(
-        router, router.binaural(), nb::StudioShellModel::Services{shot->customization, context.hub, context.queue},
+        router, router.binaural(), nb::StudioShellModel::Services{context.hub},
         [](StudioScreen, nb::StudioShellModel&) { return new QWidget; });
     nb::StudioShellModel& shell = shot->view->shell();
     if (state == QLatin1String("producer")) router.binaural().setGenMode(GeneratorMode::producer);

@@ -1,6 +1,7 @@
 #include "notes/views/NoteEditOverlayView.h"
 
-#include "notes/CustomizationStore.h"
+#include "notes/DesktopModes.h"
+#include "notes/NoteStore.h"
 #include "notes/NoteLayout.h"
 #include "notes/views/DesktopFiles.h"
 #include "notes/views/NoteTextEditor.h"
@@ -42,7 +43,7 @@ QFont bannerFont() {
     return font;
 }
 
-const WallNote* findNote(const CustomizationStore& store, QUuid id) {
+const WallNote* findNote(const NoteStore& store, QUuid id) {
     for (const WallNote& note : store.notes())
         if (note.id == id) return &note;
     return nullptr;
@@ -85,10 +86,11 @@ std::optional<Qt::DropAction> fileDropAction(Qt::DropActions offered) {
 
 }  // namespace
 
-NoteEditOverlayView::NoteEditOverlayView(CustomizationStore& store, DesktopFiles& files, NotificationHub& hub,
-                                         QWidget* parent)
+NoteEditOverlayView::NoteEditOverlayView(NoteStore& store, DesktopModes& modes, DesktopFiles& files,
+                                         NotificationHub& hub, QWidget* parent)
     : QWidget(parent),
       store_(store),
+      modes_(modes),
       files_(files),
       hub_(hub),
       editor_(new NoteTextEditor(this)),
@@ -318,7 +320,7 @@ void NoteEditOverlayView::keyPressEvent(QKeyEvent* event) {
     if (editing_)
         commitEditing();
     else
-        store_.setNoteEditModeOn(false);
+        modes_.setNoteEditModeOn(false);
 }
 
 void NoteEditOverlayView::resizeEvent(QResizeEvent* event) {
@@ -540,7 +542,7 @@ void NoteEditOverlayView::act(NoteEditRules::MenuAction action) {
         break;
     case MenuAction::doneEditing:
         commitEditing();
-        store_.setNoteEditModeOn(false);
+        modes_.setNoteEditModeOn(false);
         break;
     case MenuAction::separator:
         break;
@@ -653,9 +655,10 @@ void NoteEditOverlayView::coverWholeWindow() {
     });
 }
 
-std::unique_ptr<NoteEditOverlayView> openNoteEditOverlay(const QRect& screenGeometry, CustomizationStore& store,
-                                                         DesktopFiles& files, NotificationHub& hub) {
-    auto view = std::make_unique<NoteEditOverlayView>(store, files, hub);
+std::unique_ptr<NoteEditOverlayView> openNoteEditOverlay(const QRect& screenGeometry, NoteStore& store,
+                                                         DesktopModes& modes, DesktopFiles& files,
+                                                         NotificationHub& hub) {
+    auto view = std::make_unique<NoteEditOverlayView>(store, modes, files, hub);
     view->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
     view->setAttribute(Qt::WA_ShowWithoutActivating);
     view->setWindowTitle(QStringLiteral("Nimbrelune note editor"));

@@ -41,7 +41,8 @@ class QMenu;
 
 namespace nb {
 
-class CustomizationStore;
+class DesktopModes;
+class NoteStore;
 class DesktopFiles;
 class NotificationHub;
 class NoteTextEditor;
@@ -54,8 +55,10 @@ class NoteEditOverlayView : public QWidget {
 public:
     static QColor accent() { return QColor::fromRgbF(1.0f, 0.15f, 0.8f, 1.0f); }
 
-    // "Notes & Fonts in Settings…" and its like post nimbreluneOpenNotesStudio on `hub`.
-    NoteEditOverlayView(CustomizationStore& store, DesktopFiles& files, NotificationHub& hub, QWidget* parent = nullptr);
+    // "Notes & Fonts in Settings…" and its like post nimbreluneOpenNotesStudio on `hub`; leaving
+    // switches `modes`' note edit mode off.
+    NoteEditOverlayView(NoteStore& store, DesktopModes& modes, DesktopFiles& files, NotificationHub& hub,
+                        QWidget* parent = nullptr);
     ~NoteEditOverlayView() override;
 
     // The screen the overlay stands for, in Qt's global space. The notes are placed by it wherever
@@ -145,7 +148,8 @@ private:
     void dropDesktopFile(QPointF widgetPoint);
     QRectF iconDragRect() const;  // where the picked-up file's picture is drawn; empty before it moves
 
-    CustomizationStore& store_;
+    NoteStore& store_;
+    DesktopModes& modes_;
     DesktopFiles& files_;
     NotificationHub& hub_;
     std::vector<Entry> entries_;
@@ -184,7 +188,8 @@ private:
 
 // Opens the overlay window over a screen (its geometry in Qt's space): above the desktop icons,
 // below every other window, on every desktop. It closes when destroyed.
-std::unique_ptr<NoteEditOverlayView> openNoteEditOverlay(const QRect& screenGeometry, CustomizationStore& store,
-                                                         DesktopFiles& files, NotificationHub& hub);
+std::unique_ptr<NoteEditOverlayView> openNoteEditOverlay(const QRect& screenGeometry, NoteStore& store,
+                                                         DesktopModes& modes, DesktopFiles& files,
+                                                         NotificationHub& hub);
 
 }  // namespace nb

@@ -1,6 +1,6 @@
 #include "notes/views/NoteOverlayView.h"
 
-#include "notes/CustomizationStore.h"
+#include "notes/NoteStore.h"
 #include "notes/NoteLayout.h"
 #include "notes/views/DesktopFiles.h"
 
@@ -12,7 +12,7 @@
 
 namespace nb {
 
-NoteOverlayView::NoteOverlayView(CustomizationStore& store, DesktopFiles& files, qreal devicePixelRatio)
+NoteOverlayView::NoteOverlayView(NoteStore& store, DesktopFiles& files, qreal devicePixelRatio)
     : store_(store), files_(files), dpr_(devicePixelRatio > 0 && std::isfinite(devicePixelRatio) ? devicePixelRatio : 1) {
     thumbnails_ = QObject::connect(&files_, &DesktopFiles::thumbnailArrived,
                                    [this](const QString& path) { redrawFile(path); });

@@ -36,14 +36,14 @@ class QPainter;
 
 namespace nb {
 
-class CustomizationStore;
+class NoteStore;
 class DesktopFiles;
 
 class NoteOverlayView {
 public:
     // Shows the notes of `store` with the file icons of `files`, labels rendered at the given
     // device pixel ratio. Shows nothing until reload().
-    NoteOverlayView(CustomizationStore& store, DesktopFiles& files, qreal devicePixelRatio = 1);
+    NoteOverlayView(NoteStore& store, DesktopFiles& files, qreal devicePixelRatio = 1);
     ~NoteOverlayView();
     NoteOverlayView(const NoteOverlayView&) = delete;
     NoteOverlayView& operator=(const NoteOverlayView&) = delete;
@@ -108,7 +108,7 @@ private:
     // Measures again the labels of the shown notes that show the file.
     void redrawFile(const QString& path);
 
-    CustomizationStore& store_;
+    NoteStore& store_;
     DesktopFiles& files_;
     qreal dpr_;
     QSize size_;

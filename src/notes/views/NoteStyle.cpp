@@ -1,6 +1,6 @@
 #include "notes/views/NoteStyle.h"
 
-#include "notes/CustomizationStore.h"
+#include "notes/NoteStore.h"
 #include "notes/views/DesktopFiles.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -51,7 +51,7 @@ const std::array<FontChoice, 10>& fontChoices() {
         {{"Chalkboard SE", "Chalkboard", "Comic Neue", "Comic Sans MS"}, QFont::Normal},
         {{"Snell Roundhand", "Z003", "URW Chancery L", "TeX Gyre Chorus"}, QFont::Bold},
     }};
-    static_assert(std::tuple_size_v<std::decay_t<decltype(CustomizationStore::noteFonts)>> == 10);
+    static_assert(std::tuple_size_v<std::decay_t<decltype(NoteStore::noteFonts)>> == 10);
     return choices;
 }
 
@@ -62,14 +62,14 @@ QUrl iconResource(int index) { return QUrl(QStringLiteral("nb-note-icon:%1").arg
 
 namespace NoteStyle {
 
-int sizeRow(const WallNote& note) { return clampedRow<CustomizationStore::noteFontSizes.size()>(note.size); }
-int fontRow(const WallNote& note) { return clampedRow<CustomizationStore::noteFonts.size()>(note.fontIndex); }
-int colorRow(const WallNote& note) { return clampedRow<CustomizationStore::noteColors.size()>(note.colorIndex); }
+int sizeRow(const WallNote& note) { return clampedRow<NoteStore::noteFontSizes.size()>(note.size); }
+int fontRow(const WallNote& note) { return clampedRow<NoteStore::noteFonts.size()>(note.fontIndex); }
+int colorRow(const WallNote& note) { return clampedRow<NoteStore::noteColors.size()>(note.colorIndex); }
 int textColorRow(const WallNote& note) {
-    return clampedRow<CustomizationStore::noteTextColors.size()>(note.textColorIndex);
+    return clampedRow<NoteStore::noteTextColors.size()>(note.textColorIndex);
 }
 
-int pixelSize(const WallNote& note) { return CustomizationStore::noteFontSizes[std::size_t(sizeRow(note))]; }
+int pixelSize(const WallNote& note) { return NoteStore::noteFontSizes[std::size_t(sizeRow(note))]; }
 
 std::optional<QString> familyForRow(int row) {
     // Looked up once per row: the installed families do not change while the program runs.
@@ -106,11 +106,11 @@ QFont font(const WallNote& note) {
 }
 
 QColor textColor(const WallNote& note) {
-    return fromPalette(CustomizationStore::noteTextColors[std::size_t(textColorRow(note))]);
+    return fromPalette(NoteStore::noteTextColors[std::size_t(textColorRow(note))]);
 }
 
 QColor backgroundColor(const WallNote& note) {
-    return fromPalette(CustomizationStore::noteColors[std::size_t(colorRow(note))], backgroundAlpha);
+    return fromPalette(NoteStore::noteColors[std::size_t(colorRow(note))], backgroundAlpha);
 }
 
 double luminance(const QColor& color) {

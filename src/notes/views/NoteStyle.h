@@ -55,10 +55,10 @@ inline const QString tickedBox = QStringLiteral("\u2611\uFE0E ");
 inline const QString iconSpacer = QStringLiteral("  ");
 
 // Rows of the style tables, each index clamped to the nearest valid row.
-int sizeRow(const WallNote& note);       // into CustomizationStore::noteFontSizes
-int fontRow(const WallNote& note);       // into CustomizationStore::noteFonts
-int colorRow(const WallNote& note);      // into CustomizationStore::noteColors
-int textColorRow(const WallNote& note);  // into CustomizationStore::noteTextColors
+int sizeRow(const WallNote& note);       // into NoteStore::noteFontSizes
+int fontRow(const WallNote& note);       // into NoteStore::noteFonts
+int colorRow(const WallNote& note);      // into NoteStore::noteColors
+int textColorRow(const WallNote& note);  // into NoteStore::noteTextColors
 
 // The note's font size in pixels: 13, 17 or 24.
 int pixelSize(const WallNote& note);

@@ -270,7 +270,7 @@ QWidget* NoteRowView::buildPlacementRow() {
     ui::onUserEdit(size_, [this](int size) { actions_.setSize(note_, size); });
     layout->addWidget(size_);
 
-    layout->addLayout(swatchRow(CustomizationStore::noteColors, QStringLiteral("capsule"), 16,
+    layout->addLayout(swatchRow(NoteStore::noteColors, QStringLiteral("capsule"), 16,
                                 QColor(Qt::transparent), 0, capsuleSwatches_,
                                 [this](int i) { actions_.setColor(note_, i); }));
     layout->addWidget(accentCaption(QStringLiteral("capsule")));
@@ -284,7 +284,7 @@ QWidget* NoteRowView::buildLetteringRow() {
     font_ = new QComboBox;
     font_->setObjectName(QStringLiteral("font"));
     font_->setFixedWidth(150);
-    for (const NoteFont& f : CustomizationStore::noteFonts) {
+    for (const NoteFont& f : NoteStore::noteFonts) {
         font_->addItem(QString::fromUtf8(f.label));
         QFont face = ui::TextStyle{12}.font();
         if (f.fontName) face.setFamily(QString::fromUtf8(f.fontName));
@@ -294,7 +294,7 @@ QWidget* NoteRowView::buildLetteringRow() {
     layout->addWidget(font_);
     layout->addWidget(accentCaption(QStringLiteral("font")));
 
-    layout->addLayout(swatchRow(CustomizationStore::noteTextColors, QStringLiteral("letters"), 14,
+    layout->addLayout(swatchRow(NoteStore::noteTextColors, QStringLiteral("letters"), 14,
                                 ui::withAlpha(ui::palette::primary, 0.3), 0.5, letterSwatches_,
                                 [this](int i) { actions_.setTextColor(note_, i); }));
     layout->addWidget(accentCaption(QStringLiteral("letters")));

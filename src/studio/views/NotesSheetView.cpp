@@ -76,7 +76,7 @@ NotesSheetView::NotesSheetView(QWidget* host, const NotesSheetServices& services
       services_(services),
       icons_(std::move(icons)),
       model_(services),
-      scenes_(services.notes),
+      scenes_(services.sceneSettings),
       actions_(services.notes, services.quests, services.hub, services.clock, services.realm) {
     setObjectName(QStringLiteral("notesStudioSheet"));
     if (services.sceneOnScreen) scenes_.showScene(services.sceneOnScreen());
@@ -92,7 +92,7 @@ NotesSheetView::NotesSheetView(QWidget* host, const NotesSheetServices& services
     column()->addWidget(tabs, 1);
     model_.state().bind(tabs, [tabs](const State& s) { tabs->setCurrentIndex(s.showsSceneStudio() ? 1 : 0); });
 
-    connect(&services.notes, &CustomizationStore::noteRowsChanged, this,
+    connect(&services.notes, &NoteStore::noteRowsChanged, this,
             [this](const RowChanges<QUuid>& changes) { notesChanged(changes); });
     connect(&services.quests, &QuestStore::questRowsChanged, this, [this] { redrawRows(); });
     rows_->apply(services.notes.notes());

@@ -81,11 +81,12 @@ ui::Chip* place(QVBoxLayout* column, ui::Chip* button, const char* name, Action 
 
 }  // namespace
 
-SettingsView::SettingsView(CustomizationStore& customization, AccessibilityTrust& trust, NotificationHub& hub,
+SettingsView::SettingsView(SceneSettingsStore& settings, DesktopModes& modes, StudioRouter& router,
+                           AccessibilityTrust& trust, NotificationHub& hub,
                            MainQueue& queue, std::function<void()> openQuickKeys, NotesSheetMaker notesSheet,
                            QWidget* parent)
     : QWidget(parent),
-      model_(customization, trust, hub, queue, std::move(openQuickKeys)),
+      model_(settings, modes, router, trust, hub, queue, std::move(openQuickKeys)),
       makeNotesSheet_(std::move(notesSheet)) {
     setPalette(ui::darkPalette());
     setAutoFillBackground(true);

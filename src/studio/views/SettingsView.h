@@ -23,8 +23,8 @@ class Chip;
 class SettingsView : public QWidget {
     Q_OBJECT
 public:
-    SettingsView(CustomizationStore& customization, AccessibilityTrust& trust, NotificationHub& hub,
-                 MainQueue& queue, std::function<void()> openQuickKeys, NotesSheetMaker notesSheet = {},
+    SettingsView(SceneSettingsStore& settings, DesktopModes& modes, StudioRouter& router, AccessibilityTrust& trust,
+                 NotificationHub& hub, MainQueue& queue, std::function<void()> openQuickKeys, NotesSheetMaker notesSheet = {},
                  QWidget* parent = nullptr);
     ~SettingsView() override;
 

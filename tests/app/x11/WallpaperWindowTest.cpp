@@ -4,7 +4,7 @@
 #include "app/DesktopServices.h"
 #include "app/StatusMenu.h"
 #include "app/WallpaperWindow.h"
-#include "notes/CustomizationStore.h"
+#include "notes/CustomizationStores.h"
 #include "notes/views/DesktopFiles.h"
 #include "notes/views/NoteOverlayView.h"
 #include "platform/Clock.h"
@@ -128,25 +128,25 @@ protected:
         // Scene 0 (Lofi Dusk), held, with a note seeded on the wallpaper.
         defaults->set(SceneChoice::sceneIndexKey, 0);
         defaults->set(SceneChoice::autoCycleKey, false);
-        store = std::make_unique<CustomizationStore>(*defaults, clock, hub);
-        store->addNote(0.5, 0.5);
-        store->setNoteText(store->notes().front().id, QStringLiteral("Water the plants"));
+        store = std::make_unique<CustomizationStores>(*defaults, clock, hub);
+        store->notes.addNote(0.5, 0.5);
+        store->notes.setNoteText(store->notes.notes().front().id, QStringLiteral("Water the plants"));
         controller = std::make_unique<AppController>(
-            AppController::Services{*defaults, clock, DateContext::system(), hub, MainQueue::shared(), *store, timers,
-                                    host, events, status, notifier, [this] {
+            AppController::Services{*defaults, clock, DateContext::system(), hub, MainQueue::shared(), store->notes,
+                                    store->sceneSettings, store->modes, timers, host, events, status, notifier, [this] {
                                         ++terminations;
                                         QCoreApplication::exit(0);  // quit() needs exec() running
                                     }},
             AppController::Neighbours{}, QStringList{QStringLiteral("nimbrelune")}, false);
         AppController* c = controller.get();
-        host.setOverlayFactory(noteOverlayViews(*store, files, [c] { return c->firstRendererScene(); }));
+        host.setOverlayFactory(noteOverlayViews(store->notes, files, [c] { return c->firstRendererScene(); }));
         controller->launch();
     }
 
     std::unique_ptr<Defaults> defaults = Defaults::inMemory();
     FixedClock clock{Date{800000000}};
     NotificationHub hub;
-    std::unique_ptr<CustomizationStore> store;
+    std::unique_ptr<CustomizationStores> store;
     DesktopFiles files{DesktopFiles::Locations{}};
     QtRepeatingTimers timers;
     X11WallpaperHost host;
@@ -249,7 +249,7 @@ TEST_F(WallpaperOnX11, DrawsAStillSceneOnlyUntilItIsSeenToStandStill) {
     SceneParams resting;
     resting.motion = 0;
     resting.grain = 0;
-    store->setParams(resting, std::vector<int>{0, 1});
+    store->sceneSettings.setParams(resting, std::vector<int>{0, 1});
     ASSERT_TRUE(spinUntil([&] { return window->framesDrawn() >= 2; }, 60000));
     spin(2500);  // past the probe's comparison of two frames
     const int breathing = window->framesDrawn();
@@ -270,13 +270,13 @@ TEST_F(WallpaperOnX11, DrawsAStillSceneOnlyUntilItIsSeenToStandStill) {
     EXPECT_GT(measure(shown).mean, 5) << "the still picture is not shown";
 
     // A note change redraws the notes over the kept picture, without a scene frame.
-    store->addNote(0.2, 0.2);
+    store->notes.addNote(0.2, 0.2);
     spin(500);
     EXPECT_EQ(window->framesDrawn(), still);
     EXPECT_EQ(window->notes()->shownNotes().size(), 2u);
 
     resting.motion = 1;
-    store->setParams(resting, 1);
+    store->sceneSettings.setParams(resting, 1);
     EXPECT_TRUE(spinUntil([&] { return window->framesDrawn() > still + 3; }, 5000)) << "a moving scene stayed still";
 }
 

@@ -36,7 +36,8 @@ WallNote checklist(const QString& title, std::vector<QString> items, double x, d
 
 struct OverlayRig {
     test::StoreRig rig;
-    CustomizationStore& store = rig.make();
+    CustomizationStores& stores = rig.make();
+    NoteStore& store = stores.notes;
     DesktopFiles files{{QString(), QString()}};
     std::unique_ptr<NoteEditOverlayView> view;
     QObject context;
@@ -44,8 +45,8 @@ struct OverlayRig {
 
     explicit OverlayRig(std::vector<WallNote> notes) {
         store.setNotes(std::move(notes));
-        store.setNoteEditModeOn(true);
-        view = std::make_unique<NoteEditOverlayView>(store, files, rig.hub);
+        stores.modes.setNoteEditModeOn(true);
+        view = std::make_unique<NoteEditOverlayView>(store, stores.modes, files, rig.hub);
         // As the application does: every save reloads the overlay inside the store call.
         rig.hub.observe(notify::customizationChanged, &context, [this](const QVariant&) { view->reload(); });
         rig.hub.observe(notify::openNotesStudio, &context, [this](const QVariant&) { ++studioRoutes; });
@@ -194,7 +195,7 @@ TEST(NoteEditOverlayView, EveryWayOutOfTheEditorSavesTheTrimmedText) {
         EXPECT_EQ(o.note(0).text, "New line\nand more") << name;
         EXPECT_EQ(o.rig.storedNotes().at(0).text, "New line\nand more") << name;
         EXPECT_EQ(o.rig.saves(), 1) << name << ": one save, the second end finds no edit";
-        EXPECT_TRUE(o.store.noteEditModeOn()) << name;
+        EXPECT_TRUE(o.stores.modes.noteEditModeOn()) << name;
         EXPECT_EQ(o.view->shownNotes().size(), 2u) << name << ": the commit reloads";
     }
 }
@@ -233,10 +234,11 @@ TEST(NoteEditOverlayView, ChangesMadeElsewhereShowOnlyAfterTheEditEnds) {
 
 TEST(NoteEditOverlayView, NotesKeepTheirScreenPlacesInAWindowKeptBelowAPanel) {
     test::StoreRig rig;
-    CustomizationStore& store = rig.make();
-    store.setNotes({textNote("Middle", 0.5, 0.5)});
+    CustomizationStores& stores = rig.make();
+    stores.notes.setNotes({textNote("Middle", 0.5, 0.5)});
     DesktopFiles files{{QString(), QString()}};
-    std::unique_ptr<NoteEditOverlayView> view = openNoteEditOverlay(QRect(0, 0, 1000, 800), store, files, rig.hub);
+    std::unique_ptr<NoteEditOverlayView> view =
+        openNoteEditOverlay(QRect(0, 0, 1000, 800), stores.notes, stores.modes, files, rig.hub);
     test::settle();
     // The window manager keeps the window out of a 29-pixel panel along the top of the screen.
     view->setGeometry(0, 29, 1000, 771);
@@ -254,13 +256,13 @@ TEST(NoteEditOverlayView, NotesKeepTheirScreenPlacesInAWindowKeptBelowAPanel) {
     send(QEvent::MouseButtonPress, centre);
     send(QEvent::MouseMove, centre + QPointF(0, 100));
     send(QEvent::MouseButtonRelease, centre + QPointF(0, 100));
-    EXPECT_NEAR(*store.notes().at(0).posY, 0.375, 1e-3);
+    EXPECT_NEAR(*stores.notes.notes().at(0).posY, 0.375, 1e-3);
 }
 
 TEST(NoteEditOverlayView, EscapeWithoutAnEditLeavesTheMode) {
     OverlayRig o({textNote("Note", 0.5, 0.5)});
     test::pressKey(o.view.get(), Qt::Key_Escape);
-    EXPECT_FALSE(o.store.noteEditModeOn());
+    EXPECT_FALSE(o.stores.modes.noteEditModeOn());
 }
 
 TEST(NoteEditOverlayView, TheEmptySpaceMenuAddsANoteWhereItWasOpened) {
@@ -279,7 +281,7 @@ TEST(NoteEditOverlayView, TheEmptySpaceMenuAddsANoteWhereItWasOpened) {
     EXPECT_EQ(o.studioRoutes, 1);
     o.press({900, 100}, Qt::RightButton);
     o.choose("Done Editing Notes");
-    EXPECT_FALSE(o.store.noteEditModeOn());
+    EXPECT_FALSE(o.stores.modes.noteEditModeOn());
 }
 
 TEST(NoteEditOverlayView, TheNoteMenuEditsDismissesAndDeletesItsNote) {

@@ -35,7 +35,7 @@ struct DropRig {
     QTemporaryDir root;
     QString desktop = root.filePath(QStringLiteral("Desktop"));
     test::StoreRig rig;
-    CustomizationStore& store = rig.make();
+    NoteStore& store = rig.make().notes;
     DesktopFiles files{{desktop, QString()}};
     std::unique_ptr<NoteEditOverlayView> view;
     QObject context;
@@ -44,8 +44,8 @@ struct DropRig {
         QDir(root.path()).mkpath(QStringLiteral("Desktop/folder"));
         QFile(at("report.pdf")).open(QIODevice::WriteOnly);
         store.setNotes(std::move(notes));
-        store.setNoteEditModeOn(true);
-        view = std::make_unique<NoteEditOverlayView>(store, files, rig.hub);
+        rig.store->modes.setNoteEditModeOn(true);
+        view = std::make_unique<NoteEditOverlayView>(store, rig.store->modes, files, rig.hub);
         // As the application does: every save reloads the overlay inside the store call.
         rig.hub.observe(notify::customizationChanged, &context, [this](const QVariant&) { view->reload(); });
         test::showAt(*view, {1000, 800});

@@ -95,12 +95,12 @@ protected:
     FakeQuests quests;
     DesktopFiles files{{QString(), QString()}};
 
-    CustomizationStore& store() {
+    NoteStore& store() {
         if (!rig.store) {
             rig.make();
-            rig.store->setQuestNotes(&quests);
+            rig.store->notes.setQuestNotes(&quests);
         }
-        return *rig.store;
+        return rig.store->notes;
     }
     std::unique_ptr<NoteOverlayView> view(QSize size = {1440, 900}) {
         auto v = std::make_unique<NoteOverlayView>(store(), files);
@@ -380,7 +380,7 @@ TEST_F(NoteOverlayViewTest, AnArrivingThumbnailRedrawsOnlyTheNotesShowingTheFile
     int redraws = 0;
     v->setLabelsRedrawn([&] { ++redraws; });
     int storeChanges = 0;
-    QObject::connect(&store(), &CustomizationStore::notesChanged, [&] { ++storeChanges; });
+    QObject::connect(&store(), &NoteStore::notesChanged, [&] { ++storeChanges; });
     v->reload();
     v->resize({1280, 720});
     const QImage before = renderTransparent(*v);  // building asks for the thumbnails

@@ -205,8 +205,13 @@ TEST(NotesSheetPresenting, TheSettingsScreenPresentsANewSheetEachTimeAndHearsItC
     nb::test::ScriptedTrust trust;
     int made = 0;
     nb::NotesSheetMaker maker = nb::notesSheetMaker(rig.sheet());
-    nb::SettingsView view(rig.notes, trust, rig.services.hub, rig.services.queue, [] {},
-                          [&](QWidget* host) { ++made; return maker(host); });
+    nb::StudioRouter router;
+    nb::SettingsView view(
+        rig.customization.sceneSettings, rig.customization.modes, router, trust, rig.services.hub, rig.services.queue, [] {},
+        [&](QWidget* host) {
+            ++made;
+            return maker(host);
+        });
     nb::test::showAt(view, {720, 700});
 
     view.model().openNotesStudio();
@@ -219,7 +224,7 @@ TEST(NotesSheetPresenting, TheSettingsScreenPresentsANewSheetEachTimeAndHearsItC
     nb::test::settle();
     EXPECT_EQ(view.findChild<NotesSheetView*>(), nullptr) << "the closed sheet is gone";
 
-    rig.notes.setOpenNotesStudioRequest(rig.notes.openNotesStudioRequest() + 1);
+    router.openNotesStudio();
     auto* second = view.findChild<NotesSheetView*>();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(made, 2);

@@ -23,8 +23,8 @@ protected:
 
     nb::SettingsView& show(bool trusted = true) {
         rig.trust.answer = trusted;
-        view = std::make_unique<nb::SettingsView>(rig.store, rig.trust, rig.services.hub, rig.services.queue,
-                                                  rig.openQuickKeys);
+        view = std::make_unique<nb::SettingsView>(rig.store.sceneSettings, rig.store.modes, rig.router, rig.trust, rig.services.hub,
+                                                  rig.services.queue, rig.openQuickKeys);
         nb::test::showAt(*view, {720, 1100});
         rig.posts.clear();
         return *view;
@@ -42,52 +42,52 @@ TEST_F(SettingsViewTest, TheNetworkSwitchWritesOnceOnAClickAndNeverEchoes) {
     show();
     auto* network = find<QCheckBox>("lightNetwork");
     click(network);
-    EXPECT_TRUE(rig.store.lightNetworkEnabled());
+    EXPECT_TRUE(rig.store.sceneSettings.lightNetworkEnabled());
     EXPECT_EQ(rig.saves(), 1);
 
     rig.posts.clear();
-    rig.store.setLightNetworkEnabled(false);  // from elsewhere: the box follows without writing
+    rig.store.sceneSettings.setLightNetworkEnabled(false);  // from elsewhere: the box follows without writing
     EXPECT_FALSE(network->isChecked());
     EXPECT_EQ(rig.saves(), 1) << "only the store's own save";
 }
 
 TEST_F(SettingsViewTest, AnOutOfRangeDepthIsShownClampedAndNeverWrittenBack) {
-    rig.store.setAudioReactEnabled(true);
-    rig.store.setAudioReactDepth(3.5);
+    rig.store.sceneSettings.setAudioReactEnabled(true);
+    rig.store.sceneSettings.setAudioReactDepth(3.5);
     show();
     auto* depth = find<nb::ui::Slider>("depth");
     EXPECT_DOUBLE_EQ(depth->value(), 2.0);
-    rig.store.setAudioReactEnabled(true);  // any change redraws the screen
-    EXPECT_DOUBLE_EQ(rig.store.audioReactDepth(), 3.5);
-    EXPECT_EQ(rig.services.defaults->value(nb::CustomizationStore::audioReactDepthKey), nb::DefaultsValue(3.5));
+    rig.store.sceneSettings.setAudioReactEnabled(true);  // any change redraws the screen
+    EXPECT_DOUBLE_EQ(rig.store.sceneSettings.audioReactDepth(), 3.5);
+    EXPECT_EQ(rig.services.defaults->value(nb::CustomizationWriter::audioReactDepthKey), nb::DefaultsValue(3.5));
 
     rig.posts.clear();
     click(depth, QPoint(0, depth->height() / 2));
     EXPECT_EQ(rig.saves(), 1);
-    EXPECT_DOUBLE_EQ(rig.store.audioReactDepth(), 0.2);
+    EXPECT_DOUBLE_EQ(rig.store.sceneSettings.audioReactDepth(), 0.2);
 }
 
 TEST_F(SettingsViewTest, TheDepthRowGoesWithTheSwitch) {
-    rig.store.setAudioReactEnabled(true);
+    rig.store.sceneSettings.setAudioReactEnabled(true);
     show();
     EXPECT_TRUE(shown("depthRow"));
     click(find<QCheckBox>("audioReact"));
-    EXPECT_FALSE(rig.store.audioReactEnabled());
+    EXPECT_FALSE(rig.store.sceneSettings.audioReactEnabled());
     EXPECT_FALSE(shown("depthRow"));
     EXPECT_EQ(rig.saves(), 1);
 }
 
 TEST_F(SettingsViewTest, TheDesignPickerWritesTheDesignNumber) {
-    rig.store.setLightNetworkDesign(9);
+    rig.store.sceneSettings.setLightNetworkDesign(9);
     show();
     auto* design = find<nb::ui::SegmentedPicker>("design");
     EXPECT_EQ(design->value(), 8) << "no segment for design 9";
-    EXPECT_EQ(rig.store.lightNetworkDesign(), 9) << "shown, not written";
+    EXPECT_EQ(rig.store.sceneSettings.lightNetworkDesign(), 9) << "shown, not written";
     EXPECT_EQ(rig.saves(), 0);
 
     const int segment = design->width() / design->count();
     click(design, QPoint(segment * 2 + segment / 2, design->height() / 2));
-    EXPECT_EQ(rig.store.lightNetworkDesign(), 3);
+    EXPECT_EQ(rig.store.sceneSettings.lightNetworkDesign(), 3);
     EXPECT_EQ(rig.saves(), 1);
     EXPECT_TRUE(find<QLabel>("designBlurb")->text().startsWith(QStringLiteral("Mercury-like")));
 }
@@ -107,11 +107,11 @@ TEST_F(SettingsViewTest, TheNoteEditButtonFlipsItsLabelAndSavesNothing) {
     auto* nodes = find<nb::ui::Chip>("lightNodeEditMode");
     click(nodes);
     EXPECT_EQ(nodes->title(), QStringLiteral("Editing Light Nodes…  (click again to stop)"));
-    EXPECT_TRUE(rig.store.lightNetworkEnabled()) << "the store turns the network on with the editor";
+    EXPECT_TRUE(rig.store.sceneSettings.lightNetworkEnabled()) << "the store turns the network on with the editor";
 }
 
 TEST_F(SettingsViewTest, TheAccessibilityCardAsksAndLeavesWhenTrustIsGained) {
-    rig.store.setLightNetworkEnabled(true);
+    rig.store.sceneSettings.setLightNetworkEnabled(true);
     show(false);
     ASSERT_TRUE(shown("accessibilityCard"));
     click(find<nb::ui::Chip>("grantAccess"));
@@ -141,19 +141,19 @@ TEST_F(SettingsViewTest, ThePollStopsWhenTheViewIsHiddenOrDestroyed) {
 TEST_F(SettingsViewTest, ResetRoutingIsShownOnlyWithHandDrawnLinks) {
     show();
     EXPECT_FALSE(shown("resetRouting"));
-    rig.store.setManualNetworkEdges({nb::ManualEdge{QStringLiteral("a"), QStringLiteral("b")}});
+    rig.store.sceneSettings.setManualNetworkEdges({nb::ManualEdge{QStringLiteral("a"), QStringLiteral("b")}});
     ASSERT_TRUE(shown("resetRouting"));
     rig.posts.clear();
     click(find<nb::ui::Chip>("resetRouting"));
-    EXPECT_TRUE(rig.store.manualNetworkEdges().empty());
+    EXPECT_TRUE(rig.store.sceneSettings.manualNetworkEdges().empty());
     EXPECT_EQ(rig.saves(), 1);
     EXPECT_FALSE(shown("resetRouting"));
 }
 
 TEST_F(SettingsViewTest, ANotesRequestShowsTheSheetUntilItCloses) {
     int made = 0;
-    view = std::make_unique<nb::SettingsView>(rig.store, rig.trust, rig.services.hub, rig.services.queue,
-                                              rig.openQuickKeys, [&made](QWidget* host) {
+    view = std::make_unique<nb::SettingsView>(rig.store.sceneSettings, rig.store.modes, rig.router, rig.trust, rig.services.hub,
+                                              rig.services.queue, rig.openQuickKeys, [&made](QWidget* host) {
                                                   ++made;
                                                   auto* sheet = new nb::ui::Sheet(host, 300);
                                                   sheet->setObjectName(QStringLiteral("notesStudioSheet"));
@@ -161,7 +161,7 @@ TEST_F(SettingsViewTest, ANotesRequestShowsTheSheetUntilItCloses) {
                                               });
     nb::test::showAt(*view, {720, 1100});
     EXPECT_EQ(view->findChild<QWidget*>(QStringLiteral("notesStudioSheet")), nullptr);
-    rig.store.setOpenNotesStudioRequest(rig.store.openNotesStudioRequest() + 1);
+    rig.router.openNotesStudio();
     EXPECT_TRUE(shown("notesStudioSheet"));
     nb::test::pressKey(find<QWidget>("notesStudioSheet"), Qt::Key_Escape);
     EXPECT_FALSE(view->model().state().current().showNotesStudio);

@@ -1,0 +1,32 @@
+#pragma once
+// The notes' reminders as the desktop shows them: every sweep fires the reminders that are due in
+// the notes store and hands each fired note to the desktop's notification service. Permission is
+// asked once, with the first reminder; that reminder follows when it is granted. Main thread only.
+
+#include "app/ShellServices.h"
+#include "platform/Clock.h"
+
+#include <QObject>
+
+namespace nb {
+
+class NoteStore;
+struct WallNote;
+
+// A QObject only so that the permission answer can hold it weakly.
+class ReminderDelivery : public QObject {
+public:
+    ReminderDelivery(NoteStore& notes, ReminderNotifier& notifier, QObject* parent = nullptr);
+
+    // Fires what is due at `now` and delivers it.
+    void sweep(Date now);
+
+private:
+    void deliver(const WallNote& note);
+
+    NoteStore& notes_;
+    ReminderNotifier& notifier_;
+    bool permissionAsked_ = false;
+};
+
+}  // namespace nb

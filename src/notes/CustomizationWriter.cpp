@@ -1,0 +1,104 @@
+#include "notes/CustomizationWriter.h"
+
+#include "platform/StoredRecord.h"
+
+#include <limits>
+#include <optional>
+#include <utility>
+
+namespace nb {
+
+namespace {
+
+// The stored list of notes, remembering whether any note or line was stored without an id
+// (it gets a new one, which must be written back so that whatever refers to it keeps it).
+struct StoredNotes {
+    std::vector<WallNote> notes;
+    bool assignedIds = false;
+
+    static StoredNotes fromJson(const json::Json& j) {
+        if (!j.is_array()) throw json::DecodeError("expected an array of notes");
+        StoredNotes stored;
+        stored.notes.reserve(j.size());
+        for (const auto& e : j) stored.notes.push_back(WallNote::fromJson(e, &stored.assignedIds));
+        return stored;
+    }
+    json::Json toJson() const { return json::encode(notes); }
+};
+
+// An array of integers (each within int range) as a set; anything else is nothing.
+std::optional<std::set<int>> intSet(const DefaultsValue& value) {
+    const DefaultsValue::Array* array = value.asArray();
+    if (!array) return std::nullopt;
+    std::set<int> out;
+    for (const DefaultsValue& e : *array) {
+        const std::int64_t* v = e.asInt();
+        if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max()) return std::nullopt;
+        out.insert(int(*v));
+    }
+    return out;
+}
+
+std::optional<int> designInRange(const DefaultsValue& value) {
+    const std::int64_t* design = value.asInt();
+    if (!design || *design < 1 || *design > 6) return std::nullopt;
+    return int(*design);
+}
+
+DefaultsValue intArray(const std::set<int>& values) {
+    DefaultsValue::Array array;
+    for (int v : values) array.emplace_back(v);
+    return array;
+}
+
+}  // namespace
+
+CustomizationWriter::CustomizationWriter(Defaults& defaults, NotificationHub& hub) : defaults_(defaults), hub_(hub) {
+    load();
+}
+
+void CustomizationWriter::load() {
+    // A value that cannot be taken as it stands is set aside before the first save replaces it.
+    bool assignedIds = false;
+    SavedCustomization& s = saved_;
+    if (auto stored = stored::record<StoredNotes>(defaults_, notesKey, stored::Bound{maxNotes, "notes"})) {
+        s.notes = std::move(stored->notes);
+        assignedIds = stored->assignedIds;
+    }
+    s.sceneParams =
+        stored::record<std::map<int, SceneParams>>(defaults_, sceneParamsKey).value_or(std::map<int, SceneParams>{});
+    s.lightNetworkEnabled = stored::lenientBoolean(defaults_, lightNetworkKey).value_or(false);
+    s.lightNetworkDesign =
+        stored::read(defaults_, lightNetworkDesignKey, {DefaultsValue::Kind::Int}, designInRange).value_or(1);
+    s.cornerLightningEnabled = stored::lenientBoolean(defaults_, cornerLightningKey).value_or(false);
+    s.audioReactEnabled = stored::boolean(defaults_, audioReactKey).value_or(true);
+    s.audioReactDepth = stored::number(defaults_, audioReactDepthKey).value_or(1.0);
+    s.manualNetworkEdges =
+        stored::record<std::vector<ManualEdge>>(defaults_, manualEdgesKey).value_or(std::vector<ManualEdge>{});
+    s.excludedScenes =
+        stored::read(defaults_, excludedScenesKey, {DefaultsValue::Kind::Array}, intSet).value_or(std::set<int>{});
+    s.hiddenPacks =
+        stored::read(defaults_, hiddenPacksKey, {DefaultsValue::Kind::Array}, intSet).value_or(std::set<int>{});
+
+    // New ids must reach storage before anything binds to them; nothing else is written and
+    // nothing is announced, since nothing changed for the user.
+    if (assignedIds)
+        if (auto bytes = encodeNotes(s.notes)) defaults_.set(notesKey, *bytes);
+}
+
+void CustomizationWriter::save() {
+    const SavedCustomization& s = saved_;
+    if (auto bytes = encodeNotes(s.notes)) defaults_.set(notesKey, *bytes);
+    if (auto bytes = encodeSceneParams(s.sceneParams)) defaults_.set(sceneParamsKey, *bytes);
+    defaults_.set(lightNetworkKey, s.lightNetworkEnabled);
+    defaults_.set(lightNetworkDesignKey, s.lightNetworkDesign);
+    defaults_.set(cornerLightningKey, s.cornerLightningEnabled);
+    defaults_.set(audioReactKey, s.audioReactEnabled);
+    defaults_.set(audioReactDepthKey, s.audioReactDepth);
+    defaults_.set(manualEdgesKey, encodeManualEdges(s.manualNetworkEdges));
+    defaults_.set(excludedScenesKey, intArray(s.excludedScenes));
+    defaults_.set(hiddenPacksKey, intArray(s.hiddenPacks));
+    hub_.post(notify::customizationChanged);
+}
+
+}  // namespace nb
