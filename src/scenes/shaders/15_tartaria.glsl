@@ -364,6 +364,59 @@ void f_tt_gardens_frame() {
 }
 #endif
 
+// On a software rasteriser every branch of a pixel's program runs (masked) whatever the pixel; only a loop
+// stops early, once none of the pixels drawn together needs another pass. So the terraces and trees are drawn
+// in loops over just the ones that can reach the pixel, each pass as it was before.
+
+// Terrace i (far to near: lip L = 0.62 - 0.20 i, wall foot F = L - 0.06) painted completely: floor, wall, lip
+// light and leaf curtain.
+vec3 tgTerrace(int i, float x, float y, float tm, float aa, vec3 col) {
+    float fi = float(i);
+    float L = 0.62 - 0.20 * fi;
+    float k = fi / 2.0;
+    float F = L - 0.06;
+    float underL = ttFill(L, y, aa);
+    if (underL > 0.0) {
+        vec3 floorCol = mix(vec3(0.52, 0.60, 0.40), vec3(0.28, 0.42, 0.25), k)
+                      * (0.86 + 0.14 * fbm6(vec2(10.0 * x, 14.0 * y + 23.0 * fi)))
+                      * (0.94 + 0.06 * sin(160.0 * y + 3.0 * fi));
+        col = mix(col, floorCol, underL);
+        float wallK = underL - ttFill(F, y, aa);
+        if (wallK > 0.0) {
+            vec3 wallCol = mix(vec3(0.76, 0.70, 0.58), vec3(0.52, 0.47, 0.40), k)
+                         * (0.88 + 0.12 * fbm6(vec2(26.0 * x, 60.0 * y + 9.0 * fi)));
+            col = mix(col, wallCol, wallK);
+        }
+    }
+    col += vec3(1.0, 0.95, 0.8) * 0.18 * nbSmooth(0.005, 0.0, abs(y - L));
+
+    // Leaf curtain below the wall (the hem never reaches 0.15 below the wall foot).
+    if (F - y > 0.0 && F - y < 0.15) {
+        float hem = 0.10 + 0.05 * fbm(vec2(7.0 * x + 13.0 * fi, 2.0));
+        float b = (F - y) / hem;
+        if (b > 0.0 && b < 1.0) {
+            float shift = 1.5 * ttSway(1.0 - b, tm, 2.9 * fi);
+            float n = fbm6(vec2(22.0 * (x + shift), 22.0 * y + 31.0 * fi));
+            float curtain = nbSmooth(0.34, 0.52, n * (1.0 - b * b));
+            vec3 leaf = mix(vec3(0.33, 0.50, 0.25), vec3(0.13, 0.28, 0.14), k) * (0.72 + 0.35 * n)
+                      * (0.55 + 0.45 * nbSmooth(0.0, 0.35, b));
+            col = mix(col, leaf, 0.95 * curtain);
+        }
+    }
+    return col;
+}
+
+// The first lip tree after j on terrace i whose reach (0.05 about its stem, its height up the lip) holds the
+// pixel; 3 when there is none.
+int tgNextTree(int i, int j, float x, float y) {
+    float L = 0.62 - 0.20 * float(i);
+    for (++j; j < 3; ++j) {
+        float r = (y - L) / tgTree[3 * i + j].y;
+        if (r > 0.0 && r < 1.0 && abs(x - tgTree[3 * i + j].x) <= 0.05) break;
+    }
+    return j;
+}
+
 vec4 f_tt_gardens(vec2 pos) {
     vec2 uv = baseUV(pos, u);
     float x = uv.x, y = uv.y;
@@ -382,51 +435,25 @@ vec4 f_tt_gardens(vec2 pos) {
         col = mix(col, col * 0.45, clamp(birds, 0.0, 1.0));
     }
 
-    // Terraces, far to near, each painted completely before the next.
-    for (int i = 0; i < 3; ++i) {
-        float fi = float(i);
+    // Terraces, far to near, each painted completely before the next. The next terrace's floor replaces all
+    // of one (lip, wall, curtain) well below its lip, and none paints above its lip's light or anti-aliasing.
+    int first = 0;
+    while (first < 2 && y < 0.62 - 0.20 * (float(first) + 1.0) - aa) ++first;
+    for (int i = first; i < 3 && y < 0.62 - 0.20 * float(i) + max(aa, 0.005); ++i)
+        col = tgTerrace(i, x, y, tm, aa, col);
+
+    // Slim trees standing on a lip (at most 0.125 tall), over everything the terraces paint: above its own
+    // terrace, below the one before's curtain.
+    int lip = 0;
+    while (lip < 3 && y <= 0.62 - 0.20 * float(lip)) ++lip;
+    if (lip < 3) {
+        float fi = float(lip);
         float L = 0.62 - 0.20 * fi;
         float k = fi / 2.0;
-        float F = L - 0.06;
-        // The next terrace's floor replaces all of this one (lip, wall, curtain, trees) well below its lip.
-        if (i < 2 && y < 0.62 - 0.20 * (fi + 1.0) - aa) continue;
-
-        float underL = ttFill(L, y, aa);
-        if (underL > 0.0) {
-            vec3 floorCol = mix(vec3(0.52, 0.60, 0.40), vec3(0.28, 0.42, 0.25), k)
-                          * (0.86 + 0.14 * fbm6(vec2(10.0 * x, 14.0 * y + 23.0 * fi)))
-                          * (0.94 + 0.06 * sin(160.0 * y + 3.0 * fi));
-            col = mix(col, floorCol, underL);
-            float wallK = underL - ttFill(F, y, aa);
-            if (wallK > 0.0) {
-                vec3 wallCol = mix(vec3(0.76, 0.70, 0.58), vec3(0.52, 0.47, 0.40), k)
-                             * (0.88 + 0.12 * fbm6(vec2(26.0 * x, 60.0 * y + 9.0 * fi)));
-                col = mix(col, wallCol, wallK);
-            }
-        }
-        col += vec3(1.0, 0.95, 0.8) * 0.18 * nbSmooth(0.005, 0.0, abs(y - L));
-
-        // Leaf curtain below the wall (the hem never reaches 0.15 below the wall foot).
-        if (F - y > 0.0 && F - y < 0.15) {
-            float hem = 0.10 + 0.05 * fbm(vec2(7.0 * x + 13.0 * fi, 2.0));
-            float b = (F - y) / hem;
-            if (b > 0.0 && b < 1.0) {
-                float shift = 1.5 * ttSway(1.0 - b, tm, 2.9 * fi);
-                float n = fbm6(vec2(22.0 * (x + shift), 22.0 * y + 31.0 * fi));
-                float curtain = nbSmooth(0.34, 0.52, n * (1.0 - b * b));
-                vec3 leaf = mix(vec3(0.33, 0.50, 0.25), vec3(0.13, 0.28, 0.14), k) * (0.72 + 0.35 * n)
-                          * (0.55 + 0.45 * nbSmooth(0.0, 0.35, b));
-                col = mix(col, leaf, 0.95 * curtain);
-            }
-        }
-
-        // Slim trees standing on the lip (at most 0.125 tall).
-        for (int j = 0; j < 3 && y > L && y < L + 0.125; ++j) {
+        for (int j = tgNextTree(lip, -1, x, y); j < 3; j = tgNextTree(lip, j, x, y)) {
             float fj = float(j);
-            float tx = tgTree[3 * i + j].x;
-            float th = tgTree[3 * i + j].y;
-            float r = (y - L) / th;
-            if (r <= 0.0 || r >= 1.0 || abs(x - tx) > 0.05) continue;
+            float tx = tgTree[3 * lip + j].x;
+            float r = (y - L) / tgTree[3 * lip + j].y;
             float shift = 1.3 * ttSway(r, tm, 5.0 * fj + 1.3 * fi) * r;
             float w = 0.017 * ttTeardrop(r, 0.5) * (0.85 + 0.15 * fbm(vec2(8.0 * r, 50.0 * tx)));
             col = mix(col, mix(vec3(0.19, 0.33, 0.17), vec3(0.09, 0.20, 0.11), k),
