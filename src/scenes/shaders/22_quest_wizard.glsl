@@ -603,12 +603,19 @@ void f_wz_valley_frame() {
 }
 #endif
 
-// The three hedged field bands, nearest first.
+// The first field band after k whose rows can hold the pixel: its hedge line lies within 0.012 of the base,
+// the field reaches 0.086 above it and the hedgerow 0.011 below; 3 when there is none.
+int wzvNextBand(float y, int k) {
+    for (++k; k < 3; ++k)
+        if (y > wzvBand[k].x - 0.023 && y < wzvBand[k].x + 0.098) break;
+    return k;
+}
+
+// The three hedged field bands, nearest first; only those that can reach the pixel are drawn.
 vec3 wzvFields(vec2 uv, vec2 cuv, vec3 col) {
-    for (int k = 0; k < 3; ++k) {
+    for (int k = wzvNextBand(uv.y, -1); k < 3; k = wzvNextBand(uv.y, k)) {
         float i = float(k);
         float base = wzvBand[k].x;
-        if (uv.y < base - 0.055 || uv.y > base + 0.120) continue;
         float hy = wzvHedgeLine(cuv.x, i, base);
         float haze = 0.22 + 0.16 * i;
         // The field beyond the hedge.
@@ -628,17 +635,25 @@ vec3 wzvFields(vec2 uv, vec2 cuv, vec3 col) {
     return col;
 }
 
+// The size of tree k.
+float wzvTreeScale(int k) { return mix(0.027, 0.0125, 0.5 * wzvTreeRow[k]) * (0.68 + 0.70 * wzvTree[k].z); }
+
+// Whether the pixel lies in tree k's box; beyond it the silhouette stays below its threshold.
+bool wzvInTreeBox(vec2 uv, vec2 cuv, int k) {
+    float sc = wzvTreeScale(k);
+    float base = wzvBand[int(wzvTreeRow[k])].x;
+    return abs(cuv.x - wzvTree[k].x) <= 3.0 * sc && uv.y >= base - 1.5 * sc && uv.y <= base + 4.2 * sc;
+}
+
 // Tree k of the eight standing in the hedgerows.
 vec3 wzvTreeAt(vec2 uv, vec2 cuv, int k, vec3 col) {
+    if (!wzvInTreeBox(uv, cuv, k)) return col;
     float i = float(k);
     float tx = wzvTree[k].x;
     float row = wzvTreeRow[k];
     float h1 = wzvTree[k].z;
     float h2 = wzvTree[k].w;
-    float sc = mix(0.027, 0.0125, 0.5 * row) * (0.68 + 0.70 * h1);
-    float base = wzvBand[int(row)].x;
-    // The tree's box; beyond it the silhouette stays below its threshold.
-    if (abs(cuv.x - tx) > 3.0 * sc || uv.y < base - 1.5 * sc || uv.y > base + 4.2 * sc) return col;
+    float sc = wzvTreeScale(k);
     float ty = wzvTree[k].y;  // the tree stands on its own hedge line
     float squash = 0.80 + 0.55 * h2;
     vec2 q = cuv - vec2(tx, ty);
@@ -660,16 +675,24 @@ vec3 wzvTreeAt(vec2 uv, vec2 cuv, int k, vec3 col) {
     return col;
 }
 
-// The trees over a column: tree k stands within wzvTreeJit / 2 of wzvTreeX0 + k wzvTreeStep and its box reaches
+// The first tree after k, up to tree `last`, whose box holds the pixel; last + 1 when there is none.
+int wzvNextTree(vec2 uv, vec2 cuv, int k, int last) {
+    for (++k; k <= last; ++k)
+        if (wzvInTreeBox(uv, cuv, k)) break;
+    return k;
+}
+
+// The trees over a pixel: tree k stands within wzvTreeJit / 2 of wzvTreeX0 + k wzvTreeStep and its box reaches
 // at most 3 sc (sc at most 0.027 x 1.38) to either side, so no more than three consecutive trees can cover
-// cuv.x. Only those are drawn, in index order, so the column is what all eight would paint.
+// cuv.x. Of those, only the ones whose box holds the pixel are drawn, in index order, so the pixel is what all
+// eight would paint. (A software rasteriser runs every branch of a pixel's program, whatever the pixel; only a
+// loop ends early, once none of the pixels drawn together needs another pass.)
 vec3 wzvTrees(vec2 uv, vec2 cuv, vec3 col) {
     const float reach = 0.5 * wzvTreeJit + 3.0 * 0.027 * 1.38;
     int first = int(ceil((cuv.x - wzvTreeX0 - reach) / wzvTreeStep));
-    for (int n = 0; n < 3; ++n) {
-        int k = first + n;
-        if (k >= 0 && k < 8) col = wzvTreeAt(uv, cuv, k, col);
-    }
+    int last = min(first + 2, 7);
+    for (int k = wzvNextTree(uv, cuv, max(first, 0) - 1, last); k <= last; k = wzvNextTree(uv, cuv, k, last))
+        col = wzvTreeAt(uv, cuv, k, col);
     return col;
 }
 
@@ -800,14 +823,27 @@ vec3 wzvRails(vec2 uv, vec2 cuv, float aa, vec3 col) {
     return col;
 }
 
-// Three cows grazing head down, sun on the near side.
+// Whether the pixel lies in cow j's boxes: its shadow's (broader than the cow, but thin: 0.0075 above or below
+// its foot line the shadow is below 1e-10) or its own.
+bool wzvInCowBox(vec2 uv, vec2 cuv, int j) {
+    vec2 d = cuv - wzvCow[j].xy;
+    if (d.y < -0.014 || d.y > 0.046) return false;
+    return (abs(38.0 * d.x) < 4.6 && abs(d.y) <= 0.0075) || abs(d.x) <= 0.058;
+}
+
+// The first cow after j whose boxes hold the pixel; 3 when there is none.
+int wzvNextCow(vec2 uv, vec2 cuv, int j) {
+    for (++j; j < 3; ++j)
+        if (wzvInCowBox(uv, cuv, j)) break;
+    return j;
+}
+
+// Three cows grazing head down, sun on the near side; only those whose boxes hold the pixel are drawn.
 vec3 wzvCattle(vec2 uv, vec2 cuv, vec3 col) {
-    for (int j = 0; j < 3; ++j) {
+    for (int j = wzvNextCow(uv, cuv, -1); j < 3; j = wzvNextCow(uv, cuv, j)) {
         float fj = float(j);
         vec2 anchor = wzvCow[j].xy;
         vec2 d = cuv - anchor;
-        if (uv.y < anchor.y - 0.014 || uv.y > anchor.y + 0.046) continue;
-        // The shadow is broader than the cow, so it has a wider box.
         vec2 sd = d * vec2(38.0, 640.0);
         if (abs(sd.x) < 4.6) col -= vec3(0.075, 0.078, 0.050) * exp(-dot(sd, sd)) * 0.85;
         if (abs(d.x) > 0.058) continue;
