@@ -776,15 +776,33 @@ const float wzvFenceY0 = 0.1935, wzvFenceY1 = 0.2210;  // the fence's foot, near
 
 vec3 wzvRails(vec2 uv, vec2 cuv, float aa, vec3 col);
 
-// Post j of the fence and its shadow.
-vec3 wzvPostAt(vec2 uv, vec2 cuv, float aa, int j, vec3 col) {
-    float px = wzvPost[j].x;
+// Where post j stands (its foot), how tall it is, and its shadow's place s for the pixel (the shadow is
+// exp(-s.s)).
+vec3 wzvPostShape(int j, vec2 cuv, out vec2 s) {
     float sp = wzvPost[j].y;
     float py = mix(wzvFenceY0, wzvFenceY1, sp);
     float ph = mix(0.0215, 0.0110, sp);
+    s = (cuv - vec2(wzvPost[j].x - 0.42 * ph, py - 0.0018)) * vec2(1.0 / (0.62 * ph), 1.0 / 0.0035);
+    return vec3(wzvPost[j].x, py, ph);
+}
+
+// Whether the pixel lies in post j's boxes: its shadow's (beyond 4.2 of s the shadow is below 1e-9) or its
+// own.
+bool wzvInPostBox(vec2 uv, vec2 cuv, int j) {
+    vec2 s;
+    vec3 post = wzvPostShape(j, cuv, s);
+    return (abs(s.x) <= 4.2 && abs(s.y) <= 4.2) ||
+           (abs(cuv.x - post.x) <= 0.038 && uv.y >= post.y - 0.0045 && uv.y <= post.y + post.z);
+}
+
+// Post j of the fence and its shadow.
+vec3 wzvPostAt(vec2 uv, vec2 cuv, float aa, int j, vec3 col) {
+    vec2 s;
+    vec3 shape = wzvPostShape(j, cuv, s);
+    float px = shape.x, py = shape.y, ph = shape.z;
+    float sp = wzvPost[j].y;
     float pw = mix(0.0032, 0.0016, sp);
     // The post's shadow reaches farther than the post, so it is drawn across the whole fence strip.
-    vec2 s = (cuv - vec2(px - 0.42 * ph, py - 0.0018)) * vec2(1.0 / (0.62 * ph), 1.0 / 0.0035);
     col -= vec3(0.060, 0.062, 0.038) * exp(-dot(s, s)) * 0.75;
     if (abs(cuv.x - px) > 0.038) return col;
     float post = nbSmooth(pw + aa, pw - aa, abs(cuv.x - px)) * nbSmooth(py - 0.0045, py - 0.0015, uv.y) *
@@ -792,20 +810,27 @@ vec3 wzvPostAt(vec2 uv, vec2 cuv, float aa, int j, vec3 col) {
     return mix(col, mix(vec3(0.36, 0.29, 0.20), vec3(0.22, 0.19, 0.15), sp), 0.88 * post);
 }
 
+// The first post after j, up to post `last`, whose boxes hold the pixel; last + 1 when there is none.
+int wzvNextPost(vec2 uv, vec2 cuv, int j, int last) {
+    for (++j; j <= last; ++j)
+        if (wzvInPostBox(uv, cuv, j)) break;
+    return j;
+}
+
 // The fence, running away from the viewer: ten posts closing up as they recede, and two rails. Post j stands
 // within 0.00175 of x0 + (x1 - x0) (j / 9)^1.45 and reaches at most 0.0587 to its left (its shadow, to 1e-6)
 // and 0.0406 to its right (its box), and posts four apart stand more than 0.14 apart: so the five posts from
-// the first whose reach may touch cuv.x are all that can, and only they are drawn, in index order.
+// the first whose reach may touch cuv.x are all that can; of those, the ones whose boxes hold the pixel are
+// drawn, in index order.
 vec3 wzvFence(vec2 uv, vec2 cuv, float aa, vec3 col) {
     const float fx0 = wzvFenceX0, fx1 = wzvFenceX1, fy0 = wzvFenceY0, fy1 = wzvFenceY1;
     if (uv.y <= fy0 - 0.014 || uv.y >= fy1 + 0.030 || cuv.x <= fx0 - 0.06 || cuv.x >= fx1 + 0.06) return col;
     const float reachRight = 0.0406 + 0.00175 + 0.003;  // box and jitter, with a margin for rounding
     float along = clamp((cuv.x - reachRight - fx0) / (fx1 - fx0), 0.0, 1.0);
     int first = int(floor(9.0 * pow(along, 1.0 / 1.45)));
-    for (int n = 0; n < 5; ++n) {
-        int j = first + n;
-        if (j <= 9) col = wzvPostAt(uv, cuv, aa, j, col);
-    }
+    int last = min(first + 4, 9);
+    for (int j = wzvNextPost(uv, cuv, first - 1, last); j <= last; j = wzvNextPost(uv, cuv, j, last))
+        col = wzvPostAt(uv, cuv, aa, j, col);
     return wzvRails(uv, cuv, aa, col);
 }
 
@@ -865,10 +890,18 @@ vec3 wzvCattle(vec2 uv, vec2 cuv, vec3 col) {
     return col;
 }
 
+// The first chicken after j near enough to the pixel to show (beyond 0.03 its body and shadow are below
+// 1e-9); 4 when there is none.
+int wzvNextChicken(vec2 cuv, int j) {
+    for (++j; j < 4; ++j)
+        if (abs(cuv.x - wzvChick[j].x) <= 0.03 && abs(cuv.y - wzvChick[j].y) <= 0.03) break;
+    return j;
+}
+
 // Four chickens pecking in the yard.
 vec3 wzvChickens(vec2 uv, vec2 cuv, vec3 col) {
     if (uv.y <= 0.16 || uv.y >= 0.23 || cuv.x <= 0.26 || cuv.x >= 0.45) return col;
-    for (int j = 0; j < 4; ++j) {
+    for (int j = wzvNextChicken(cuv, -1); j < 4; j = wzvNextChicken(cuv, j)) {
         vec2 k = cuv - wzvChick[j];
         vec2 kb = 165.0 * k;
         col = mix(col, vec3(0.88, 0.80, 0.62), 0.55 * exp(-dot(kb, kb)));
