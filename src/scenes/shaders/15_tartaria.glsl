@@ -377,14 +377,21 @@ vec3 tgTerrace(int i, float x, float y, float tm, float aa, vec3 col) {
     float F = L - 0.06;
     float underL = ttFill(L, y, aa);
     if (underL > 0.0) {
-        vec3 floorCol = mix(vec3(0.52, 0.60, 0.40), vec3(0.28, 0.42, 0.25), k)
-                      * (0.86 + 0.14 * fbm6(vec2(10.0 * x, 14.0 * y + 23.0 * fi)))
-                      * (0.94 + 0.06 * sin(160.0 * y + 3.0 * fi));
-        col = mix(col, floorCol, underL);
+        // The wall covers the floor entirely between the two edges; the stone of each that shows takes one
+        // fbm6 (0 the floor's, 1 the wall's).
         float wallK = underL - ttFill(F, y, aa);
+        float stone0 = 0.0, stone1 = 0.0;
+        for (int s = wallK < 1.0 ? 0 : 1; s <= (wallK > 0.0 ? 1 : 0); ++s) {
+            float n = fbm6(s == 0 ? vec2(10.0 * x, 14.0 * y + 23.0 * fi) : vec2(26.0 * x, 60.0 * y + 9.0 * fi));
+            if (s == 0) stone0 = n; else stone1 = n;
+        }
+        if (wallK < 1.0) {
+            vec3 floorCol = mix(vec3(0.52, 0.60, 0.40), vec3(0.28, 0.42, 0.25), k) * (0.86 + 0.14 * stone0)
+                          * (0.94 + 0.06 * sin(160.0 * y + 3.0 * fi));
+            col = mix(col, floorCol, underL);
+        }
         if (wallK > 0.0) {
-            vec3 wallCol = mix(vec3(0.76, 0.70, 0.58), vec3(0.52, 0.47, 0.40), k)
-                         * (0.88 + 0.12 * fbm6(vec2(26.0 * x, 60.0 * y + 9.0 * fi)));
+            vec3 wallCol = mix(vec3(0.76, 0.70, 0.58), vec3(0.52, 0.47, 0.40), k) * (0.88 + 0.12 * stone1);
             col = mix(col, wallCol, wallK);
         }
     }
@@ -406,15 +413,17 @@ vec3 tgTerrace(int i, float x, float y, float tm, float aa, vec3 col) {
     return col;
 }
 
-// The first lip tree after j on terrace i whose reach (0.05 about its stem, its height up the lip) holds the
-// pixel; 3 when there is none.
-int tgNextTree(int i, int j, float x, float y) {
-    float L = 0.62 - 0.20 * float(i);
-    for (++j; j < 3; ++j) {
-        float r = (y - L) / tgTree[3 * i + j].y;
-        if (r > 0.0 && r < 1.0 && abs(x - tgTree[3 * i + j].x) <= 0.05) break;
+// The layers shaded with fbm over the terraces, in painting order: the three slim trees (0..2) on the lip
+// below which the pixel lies (lip 3: none), then the waterfall thread (3). The next one after j that reaches
+// the pixel; 4 when there is none. A tree reaches 0.05 about its stem and its height up the lip; the thread is
+// negligible beyond 0.03 of its axis.
+int tgNextLayer(int lip, int j, float x, float y) {
+    float L = 0.62 - 0.20 * float(lip);
+    for (++j; j < 3 && lip < 3; ++j) {
+        float r = (y - L) / tgTree[3 * lip + j].y;
+        if (r > 0.0 && r < 1.0 && abs(x - tgTree[3 * lip + j].x) <= 0.05) return j;
     }
-    return j;
+    return j <= 3 && y >= 0.03 && y <= 0.415 && abs(x - 0.36) < 0.03 ? 3 : 4;
 }
 
 vec4 f_tt_gardens(vec2 pos) {
@@ -443,30 +452,25 @@ vec4 f_tt_gardens(vec2 pos) {
         col = tgTerrace(i, x, y, tm, aa, col);
 
     // Slim trees standing on a lip (at most 0.125 tall), over everything the terraces paint: above its own
-    // terrace, below the one before's curtain.
+    // terrace, below the one before's curtain. Then the silver waterfall thread from the middle terrace.
     int lip = 0;
     while (lip < 3 && y <= 0.62 - 0.20 * float(lip)) ++lip;
-    if (lip < 3) {
-        float fi = float(lip);
+    for (int j = tgNextLayer(lip, -1, x, y); j < 4; j = tgNextLayer(lip, j, x, y)) {
+        float fi = float(lip), fj = float(j);
         float L = 0.62 - 0.20 * fi;
-        float k = fi / 2.0;
-        for (int j = tgNextTree(lip, -1, x, y); j < 3; j = tgNextTree(lip, j, x, y)) {
-            float fj = float(j);
-            float tx = tgTree[3 * lip + j].x;
-            float r = (y - L) / tgTree[3 * lip + j].y;
+        vec2 tree = tgTree[min(3 * lip + j, 8)];
+        float r = (y - L) / tree.y;
+        float n = fbm(j < 3 ? vec2(8.0 * r, 50.0 * tree.x) : vec2(90.0 * x, 26.0 * y - 1.6 * tm));
+        if (j < 3) {
             float shift = 1.3 * ttSway(r, tm, 5.0 * fj + 1.3 * fi) * r;
-            float w = 0.017 * ttTeardrop(r, 0.5) * (0.85 + 0.15 * fbm(vec2(8.0 * r, 50.0 * tx)));
-            col = mix(col, mix(vec3(0.19, 0.33, 0.17), vec3(0.09, 0.20, 0.11), k),
-                      nbSmooth(w + aa, w - aa, abs(x - tx - shift)));
+            float w = 0.017 * ttTeardrop(r, 0.5) * (0.85 + 0.15 * n);
+            col = mix(col, mix(vec3(0.19, 0.33, 0.17), vec3(0.09, 0.20, 0.11), fi / 2.0),
+                      nbSmooth(w + aa, w - aa, abs(x - tree.x - shift)));
+        } else {
+            float wx = 160.0 * (x - 0.36 - 0.002 * sin(40.0 * y + 2.0 * tm));
+            float wf = exp(-wx * wx);
+            col = mix(col, vec3(0.88, 0.94, 0.97) * (0.75 + 0.25 * n), 0.85 * wf);
         }
-    }
-
-    // Silver waterfall thread from the middle terrace (negligible beyond 0.03 of its axis).
-    if (y >= 0.03 && y <= 0.415 && abs(x - 0.36) < 0.03) {
-        float wx = 160.0 * (x - 0.36 - 0.002 * sin(40.0 * y + 2.0 * tm));
-        float wf = exp(-wx * wx);
-        float shimmer = 0.75 + 0.25 * fbm(vec2(90.0 * x, 26.0 * y - 1.6 * tm));
-        col = mix(col, vec3(0.88, 0.94, 0.97) * shimmer, 0.85 * wf);
     }
 
     float by = 30.0 * (y - 0.035), bx = 8.0 * (x - 0.36);
