@@ -426,6 +426,31 @@ int tgNextLayer(int lip, int j, float x, float y) {
     return j <= 3 && y >= 0.03 && y <= 0.415 && abs(x - 0.36) < 0.03 ? 3 : 4;
 }
 
+// The gardens' drifting cumulus: ttClouds(uv, tm, 2.3, (0.009, 0)), its eleven octaves (fbm6's six, then
+// fbm's five) summed in one loop in the same order. The loop stops as soon as fbm6's octaves so far, with the
+// most the rest can add, leave the density at or below the threshold where the cover is exactly 0; `show`
+// false draws nothing.
+float tgClouds(vec2 uv, float tm, bool show) {
+    vec2 p = uv * 2.3 + vec2(0.009, 0.0) * tm;
+    vec2 q = p, q5 = 2.7 * p + 7.0;
+    float sum6 = 0.0, sum5 = 0.0, amp = 0.5;
+    for (int s = 0; s < 11 && show; ++s) {
+        if (s == 6) amp = 0.5;
+        float n = vnoise(s < 6 ? q : q5);
+        if (s < 6) {
+            sum6 += amp * n;
+            q *= 2.03;
+        } else {
+            sum5 += amp * n;
+            q5 *= 2.02;
+        }
+        amp *= 0.5;
+        // At most 2 amp more from fbm6, and fbm at most 0.96875: the density stays below 0.03 - 0.001.
+        if (s < 6 && sum6 + 2.0 * amp - 0.48 + 0.22 * (0.96875 - 0.5) < 0.029) return 0.0;
+    }
+    return show ? nbSmooth(0.03, 0.42, sum6 - 0.48 + 0.22 * (sum5 - 0.5)) : 0.0;
+}
+
 vec4 f_tt_gardens(vec2 pos) {
     vec2 uv = baseUV(pos, u);
     float x = uv.x, y = uv.y;
@@ -437,7 +462,7 @@ vec4 f_tt_gardens(vec2 pos) {
 
     // Below the top lip the terrace floors replace the sky entirely.
     if (y >= 0.62 - aa) {
-        float cl = ttClouds(uv, tm, 2.3, vec2(0.009, 0.0)) * nbSmooth(0.95, 0.5, y);
+        float cl = tgClouds(uv, tm, y < 0.95) * nbSmooth(0.95, 0.5, y);
         col = mix(col, vec3(1.0, 0.99, 0.96), 0.7 * cl);
         float birds = 0.0;
         for (int b = 0; b < 4; ++b) birds += ttBirdCover(uv, tgBird[b]);
