@@ -365,8 +365,8 @@ void f_tt_gardens_frame() {
 #endif
 
 // On a software rasteriser every branch of a pixel's program runs (masked) whatever the pixel; only a loop
-// stops early, once none of the pixels drawn together needs another pass. So the terraces and trees are drawn
-// in loops over just the ones that can reach the pixel, each pass as it was before.
+// stops early, once none of the pixels drawn together needs another pass. So the terraces, trees and clouds
+// are drawn in loops over just the ones (or the octaves) that can still change the pixel.
 
 // Terrace i (far to near: lip L = 0.62 - 0.20 i, wall foot F = L - 0.06) painted completely: floor, wall, lip
 // light and leaf curtain.
