@@ -606,9 +606,10 @@ void f_wz_valley_frame() {
 // The first field band after k whose rows can hold the pixel: its hedge line lies within 0.012 of the base,
 // the field reaches 0.086 above it and the hedgerow 0.011 below; 3 when there is none.
 int wzvNextBand(float y, int k) {
-    for (++k; k < 3; ++k)
-        if (y > wzvBand[k].x - 0.023 && y < wzvBand[k].x + 0.098) break;
-    return k;
+    int next = 3;
+    for (int b = 2; b >= 0; --b)
+        if (b > k && y > wzvBand[b].x - 0.023 && y < wzvBand[b].x + 0.098) next = b;
+    return next;
 }
 
 // The three hedged field bands, nearest first; only those that can reach the pixel are drawn.
@@ -675,24 +676,20 @@ vec3 wzvTreeAt(vec2 uv, vec2 cuv, int k, vec3 col) {
     return col;
 }
 
-// The first tree after k, up to tree `last`, whose box holds the pixel; last + 1 when there is none.
-int wzvNextTree(vec2 uv, vec2 cuv, int k, int last) {
-    for (++k; k <= last; ++k)
-        if (wzvInTreeBox(uv, cuv, k)) break;
-    return k;
+// The first tree after k whose box holds the pixel; 8 when there is none. (Every tree is tested, each by its
+// own index: reading the frame stage's values at an index that varies from pixel to pixel costs more.)
+int wzvNextTree(vec2 uv, vec2 cuv, int k) {
+    int next = 8;
+    for (int t = 7; t >= 0; --t)
+        if (t > k && wzvInTreeBox(uv, cuv, t)) next = t;
+    return next;
 }
 
-// The trees over a pixel: tree k stands within wzvTreeJit / 2 of wzvTreeX0 + k wzvTreeStep and its box reaches
-// at most 3 sc (sc at most 0.027 x 1.38) to either side, so no more than three consecutive trees can cover
-// cuv.x. Of those, only the ones whose box holds the pixel are drawn, in index order, so the pixel is what all
-// eight would paint. (A software rasteriser runs every branch of a pixel's program, whatever the pixel; only a
-// loop ends early, once none of the pixels drawn together needs another pass.)
+// The trees over a pixel: only the ones whose box holds the pixel are drawn, in index order, so the pixel is
+// what all eight would paint. (A software rasteriser runs every branch of a pixel's program, whatever the
+// pixel; only a loop ends early, once none of the pixels drawn together needs another pass.)
 vec3 wzvTrees(vec2 uv, vec2 cuv, vec3 col) {
-    const float reach = 0.5 * wzvTreeJit + 3.0 * 0.027 * 1.38;
-    int first = int(ceil((cuv.x - wzvTreeX0 - reach) / wzvTreeStep));
-    int last = min(first + 2, 7);
-    for (int k = wzvNextTree(uv, cuv, max(first, 0) - 1, last); k <= last; k = wzvNextTree(uv, cuv, k, last))
-        col = wzvTreeAt(uv, cuv, k, col);
+    for (int k = wzvNextTree(uv, cuv, -1); k < 8; k = wzvNextTree(uv, cuv, k)) col = wzvTreeAt(uv, cuv, k, col);
     return col;
 }
 
@@ -858,9 +855,10 @@ bool wzvInCowBox(vec2 uv, vec2 cuv, int j) {
 
 // The first cow after j whose boxes hold the pixel; 3 when there is none.
 int wzvNextCow(vec2 uv, vec2 cuv, int j) {
-    for (++j; j < 3; ++j)
-        if (wzvInCowBox(uv, cuv, j)) break;
-    return j;
+    int next = 3;
+    for (int c = 2; c >= 0; --c)
+        if (c > j && wzvInCowBox(uv, cuv, c)) next = c;
+    return next;
 }
 
 // Three cows grazing head down, sun on the near side; only those whose boxes hold the pixel are drawn.
@@ -893,9 +891,10 @@ vec3 wzvCattle(vec2 uv, vec2 cuv, vec3 col) {
 // The first chicken after j near enough to the pixel to show (beyond 0.03 its body and shadow are below
 // 1e-9); 4 when there is none.
 int wzvNextChicken(vec2 cuv, int j) {
-    for (++j; j < 4; ++j)
-        if (abs(cuv.x - wzvChick[j].x) <= 0.03 && abs(cuv.y - wzvChick[j].y) <= 0.03) break;
-    return j;
+    int next = 4;
+    for (int c = 3; c >= 0; --c)
+        if (c > j && abs(cuv.x - wzvChick[c].x) <= 0.03 && abs(cuv.y - wzvChick[c].y) <= 0.03) next = c;
+    return next;
 }
 
 // Four chickens pecking in the yard.
