@@ -417,13 +417,16 @@ vec3 tgTerrace(int i, float x, float y, float tm, float aa, vec3 col) {
 // below which the pixel lies (lip 3: none), then the waterfall thread (3). The next one after j that reaches
 // the pixel; 4 when there is none. A tree reaches 0.05 about its stem and its height up the lip; the thread is
 // negligible beyond 0.03 of its axis.
+// (Every tree is tested, each by its own index: reading the frame stage's values at an index that varies from
+// pixel to pixel costs more.)
 int tgNextLayer(int lip, int j, float x, float y) {
     float L = 0.62 - 0.20 * float(lip);
-    for (++j; j < 3 && lip < 3; ++j) {
-        float r = (y - L) / tgTree[3 * lip + j].y;
-        if (r > 0.0 && r < 1.0 && abs(x - tgTree[3 * lip + j].x) <= 0.05) return j;
+    int next = j < 3 && y >= 0.03 && y <= 0.415 && abs(x - 0.36) < 0.03 ? 3 : 4;
+    for (int t = 8; t >= 0; --t) {
+        float r = (y - L) / tgTree[t].y;
+        if (t / 3 == lip && t - 3 * lip > j && r > 0.0 && r < 1.0 && abs(x - tgTree[t].x) <= 0.05) next = t - 3 * lip;
     }
-    return j <= 3 && y >= 0.03 && y <= 0.415 && abs(x - 0.36) < 0.03 ? 3 : 4;
+    return next;
 }
 
 // The gardens' drifting cumulus: ttClouds(uv, tm, 2.3, (0.009, 0)), its eleven octaves (fbm6's six, then
