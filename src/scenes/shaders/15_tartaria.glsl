@@ -364,6 +364,96 @@ void f_tt_gardens_frame() {
 }
 #endif
 
+// On a software rasteriser every branch of a pixel's program runs (masked) whatever the pixel; only a loop
+// stops early, once none of the pixels drawn together needs another pass. So the terraces, trees and clouds
+// are drawn in loops over just the ones (or the octaves) that can still change the pixel.
+
+// Terrace i (far to near: lip L = 0.62 - 0.20 i, wall foot F = L - 0.06) painted completely: floor, wall, lip
+// light and leaf curtain.
+vec3 tgTerrace(int i, float x, float y, float tm, float aa, vec3 col) {
+    float fi = float(i);
+    float L = 0.62 - 0.20 * fi;
+    float k = fi / 2.0;
+    float F = L - 0.06;
+    float underL = ttFill(L, y, aa);
+    if (underL > 0.0) {
+        // The wall covers the floor entirely between the two edges; the stone of each that shows takes one
+        // fbm6 (0 the floor's, 1 the wall's).
+        float wallK = underL - ttFill(F, y, aa);
+        float stone0 = 0.0, stone1 = 0.0;
+        for (int s = wallK < 1.0 ? 0 : 1; s <= (wallK > 0.0 ? 1 : 0); ++s) {
+            float n = fbm6(s == 0 ? vec2(10.0 * x, 14.0 * y + 23.0 * fi) : vec2(26.0 * x, 60.0 * y + 9.0 * fi));
+            if (s == 0) stone0 = n; else stone1 = n;
+        }
+        if (wallK < 1.0) {
+            vec3 floorCol = mix(vec3(0.52, 0.60, 0.40), vec3(0.28, 0.42, 0.25), k) * (0.86 + 0.14 * stone0)
+                          * (0.94 + 0.06 * sin(160.0 * y + 3.0 * fi));
+            col = mix(col, floorCol, underL);
+        }
+        if (wallK > 0.0) {
+            vec3 wallCol = mix(vec3(0.76, 0.70, 0.58), vec3(0.52, 0.47, 0.40), k) * (0.88 + 0.12 * stone1);
+            col = mix(col, wallCol, wallK);
+        }
+    }
+    col += vec3(1.0, 0.95, 0.8) * 0.18 * nbSmooth(0.005, 0.0, abs(y - L));
+
+    // Leaf curtain below the wall (the hem never reaches 0.15 below the wall foot).
+    if (F - y > 0.0 && F - y < 0.15) {
+        float hem = 0.10 + 0.05 * fbm(vec2(7.0 * x + 13.0 * fi, 2.0));
+        float b = (F - y) / hem;
+        if (b > 0.0 && b < 1.0) {
+            float shift = 1.5 * ttSway(1.0 - b, tm, 2.9 * fi);
+            float n = fbm6(vec2(22.0 * (x + shift), 22.0 * y + 31.0 * fi));
+            float curtain = nbSmooth(0.34, 0.52, n * (1.0 - b * b));
+            vec3 leaf = mix(vec3(0.33, 0.50, 0.25), vec3(0.13, 0.28, 0.14), k) * (0.72 + 0.35 * n)
+                      * (0.55 + 0.45 * nbSmooth(0.0, 0.35, b));
+            col = mix(col, leaf, 0.95 * curtain);
+        }
+    }
+    return col;
+}
+
+// The layers shaded with fbm over the terraces, in painting order: the three slim trees (0..2) on the lip
+// below which the pixel lies (lip 3: none), then the waterfall thread (3). The next one after j that reaches
+// the pixel; 4 when there is none. A tree reaches 0.05 about its stem and its height up the lip; the thread is
+// negligible beyond 0.03 of its axis.
+// (Every tree is tested, each by its own index: reading the frame stage's values at an index that varies from
+// pixel to pixel costs more.)
+int tgNextLayer(int lip, int j, float x, float y) {
+    float L = 0.62 - 0.20 * float(lip);
+    int next = j < 3 && y >= 0.03 && y <= 0.415 && abs(x - 0.36) < 0.03 ? 3 : 4;
+    for (int t = 8; t >= 0; --t) {
+        float r = (y - L) / tgTree[t].y;
+        if (t / 3 == lip && t - 3 * lip > j && r > 0.0 && r < 1.0 && abs(x - tgTree[t].x) <= 0.05) next = t - 3 * lip;
+    }
+    return next;
+}
+
+// The gardens' drifting cumulus: ttClouds(uv, tm, 2.3, (0.009, 0)), its eleven octaves (fbm6's six, then
+// fbm's five) summed in one loop in the same order. The loop stops as soon as fbm6's octaves so far, with the
+// most the rest can add, leave the density at or below the threshold where the cover is exactly 0; `show`
+// false draws nothing.
+float tgClouds(vec2 uv, float tm, bool show) {
+    vec2 p = uv * 2.3 + vec2(0.009, 0.0) * tm;
+    vec2 q = p, q5 = 2.7 * p + 7.0;
+    float sum6 = 0.0, sum5 = 0.0, amp = 0.5;
+    for (int s = 0; s < 11 && show; ++s) {
+        if (s == 6) amp = 0.5;
+        float n = vnoise(s < 6 ? q : q5);
+        if (s < 6) {
+            sum6 += amp * n;
+            q *= 2.03;
+        } else {
+            sum5 += amp * n;
+            q5 *= 2.02;
+        }
+        amp *= 0.5;
+        // At most 2 amp more from fbm6, and fbm at most 0.96875: the density stays below 0.03 - 0.001.
+        if (s < 6 && sum6 + 2.0 * amp - 0.48 + 0.22 * (0.96875 - 0.5) < 0.029) return 0.0;
+    }
+    return show ? nbSmooth(0.03, 0.42, sum6 - 0.48 + 0.22 * (sum5 - 0.5)) : 0.0;
+}
+
 vec4 f_tt_gardens(vec2 pos) {
     vec2 uv = baseUV(pos, u);
     float x = uv.x, y = uv.y;
@@ -375,71 +465,40 @@ vec4 f_tt_gardens(vec2 pos) {
 
     // Below the top lip the terrace floors replace the sky entirely.
     if (y >= 0.62 - aa) {
-        float cl = ttClouds(uv, tm, 2.3, vec2(0.009, 0.0)) * nbSmooth(0.95, 0.5, y);
+        float cl = tgClouds(uv, tm, y < 0.95) * nbSmooth(0.95, 0.5, y);
         col = mix(col, vec3(1.0, 0.99, 0.96), 0.7 * cl);
         float birds = 0.0;
         for (int b = 0; b < 4; ++b) birds += ttBirdCover(uv, tgBird[b]);
         col = mix(col, col * 0.45, clamp(birds, 0.0, 1.0));
     }
 
-    // Terraces, far to near, each painted completely before the next.
-    for (int i = 0; i < 3; ++i) {
-        float fi = float(i);
+    // Terraces, far to near, each painted completely before the next. The next terrace's floor replaces all
+    // of one (lip, wall, curtain) well below its lip, and none paints above its lip's light or anti-aliasing.
+    int first = 0;
+    while (first < 2 && y < 0.62 - 0.20 * (float(first) + 1.0) - aa) ++first;
+    for (int i = first; i < 3 && y < 0.62 - 0.20 * float(i) + max(aa, 0.005); ++i)
+        col = tgTerrace(i, x, y, tm, aa, col);
+
+    // Slim trees standing on a lip (at most 0.125 tall), over everything the terraces paint: above its own
+    // terrace, below the one before's curtain. Then the silver waterfall thread from the middle terrace.
+    int lip = 0;
+    while (lip < 3 && y <= 0.62 - 0.20 * float(lip)) ++lip;
+    for (int j = tgNextLayer(lip, -1, x, y); j < 4; j = tgNextLayer(lip, j, x, y)) {
+        float fi = float(lip), fj = float(j);
         float L = 0.62 - 0.20 * fi;
-        float k = fi / 2.0;
-        float F = L - 0.06;
-        // The next terrace's floor replaces all of this one (lip, wall, curtain, trees) well below its lip.
-        if (i < 2 && y < 0.62 - 0.20 * (fi + 1.0) - aa) continue;
-
-        float underL = ttFill(L, y, aa);
-        if (underL > 0.0) {
-            vec3 floorCol = mix(vec3(0.52, 0.60, 0.40), vec3(0.28, 0.42, 0.25), k)
-                          * (0.86 + 0.14 * fbm6(vec2(10.0 * x, 14.0 * y + 23.0 * fi)))
-                          * (0.94 + 0.06 * sin(160.0 * y + 3.0 * fi));
-            col = mix(col, floorCol, underL);
-            float wallK = underL - ttFill(F, y, aa);
-            if (wallK > 0.0) {
-                vec3 wallCol = mix(vec3(0.76, 0.70, 0.58), vec3(0.52, 0.47, 0.40), k)
-                             * (0.88 + 0.12 * fbm6(vec2(26.0 * x, 60.0 * y + 9.0 * fi)));
-                col = mix(col, wallCol, wallK);
-            }
-        }
-        col += vec3(1.0, 0.95, 0.8) * 0.18 * nbSmooth(0.005, 0.0, abs(y - L));
-
-        // Leaf curtain below the wall (the hem never reaches 0.15 below the wall foot).
-        if (F - y > 0.0 && F - y < 0.15) {
-            float hem = 0.10 + 0.05 * fbm(vec2(7.0 * x + 13.0 * fi, 2.0));
-            float b = (F - y) / hem;
-            if (b > 0.0 && b < 1.0) {
-                float shift = 1.5 * ttSway(1.0 - b, tm, 2.9 * fi);
-                float n = fbm6(vec2(22.0 * (x + shift), 22.0 * y + 31.0 * fi));
-                float curtain = nbSmooth(0.34, 0.52, n * (1.0 - b * b));
-                vec3 leaf = mix(vec3(0.33, 0.50, 0.25), vec3(0.13, 0.28, 0.14), k) * (0.72 + 0.35 * n)
-                          * (0.55 + 0.45 * nbSmooth(0.0, 0.35, b));
-                col = mix(col, leaf, 0.95 * curtain);
-            }
-        }
-
-        // Slim trees standing on the lip (at most 0.125 tall).
-        for (int j = 0; j < 3 && y > L && y < L + 0.125; ++j) {
-            float fj = float(j);
-            float tx = tgTree[3 * i + j].x;
-            float th = tgTree[3 * i + j].y;
-            float r = (y - L) / th;
-            if (r <= 0.0 || r >= 1.0 || abs(x - tx) > 0.05) continue;
+        vec2 tree = tgTree[min(3 * lip + j, 8)];
+        float r = (y - L) / tree.y;
+        float n = fbm(j < 3 ? vec2(8.0 * r, 50.0 * tree.x) : vec2(90.0 * x, 26.0 * y - 1.6 * tm));
+        if (j < 3) {
             float shift = 1.3 * ttSway(r, tm, 5.0 * fj + 1.3 * fi) * r;
-            float w = 0.017 * ttTeardrop(r, 0.5) * (0.85 + 0.15 * fbm(vec2(8.0 * r, 50.0 * tx)));
-            col = mix(col, mix(vec3(0.19, 0.33, 0.17), vec3(0.09, 0.20, 0.11), k),
-                      nbSmooth(w + aa, w - aa, abs(x - tx - shift)));
+            float w = 0.017 * ttTeardrop(r, 0.5) * (0.85 + 0.15 * n);
+            col = mix(col, mix(vec3(0.19, 0.33, 0.17), vec3(0.09, 0.20, 0.11), fi / 2.0),
+                      nbSmooth(w + aa, w - aa, abs(x - tree.x - shift)));
+        } else {
+            float wx = 160.0 * (x - 0.36 - 0.002 * sin(40.0 * y + 2.0 * tm));
+            float wf = exp(-wx * wx);
+            col = mix(col, vec3(0.88, 0.94, 0.97) * (0.75 + 0.25 * n), 0.85 * wf);
         }
-    }
-
-    // Silver waterfall thread from the middle terrace (negligible beyond 0.03 of its axis).
-    if (y >= 0.03 && y <= 0.415 && abs(x - 0.36) < 0.03) {
-        float wx = 160.0 * (x - 0.36 - 0.002 * sin(40.0 * y + 2.0 * tm));
-        float wf = exp(-wx * wx);
-        float shimmer = 0.75 + 0.25 * fbm(vec2(90.0 * x, 26.0 * y - 1.6 * tm));
-        col = mix(col, vec3(0.88, 0.94, 0.97) * shimmer, 0.85 * wf);
     }
 
     float by = 30.0 * (y - 0.035), bx = 8.0 * (x - 0.36);

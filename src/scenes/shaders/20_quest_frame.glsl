@@ -71,11 +71,15 @@ vec3 wkTerrain(vec2 uv, float time, vec3 skyTop, vec3 skyBot, vec3 ridgeNear, ve
                float ridgeFreq, float drift) {
     vec3 col = mix(skyBot, skyTop, pow(clamp(1.3 * uv.y, 0.0, 1.0), 1.2));
     float reveal = wkReveal(uv);
-    for (int k = 3; k >= 0; --k) {
+    // Above the highest crest fbm can reach a ridge's mask is exactly zero, so only the ridges from the
+    // nearest one whose crests can reach the pixel are drawn. (A software rasteriser runs every branch of a
+    // pixel's program whatever the pixel; only a loop ends early, once none of the pixels drawn together
+    // needs another pass.)
+    int nearest = 0;
+    while (nearest < 4 && uv.y >= 0.16 + 0.13 * float(nearest) + 0.96875 * max(ridgeAmp, 0.0) + 0.004) ++nearest;
+    for (int k = 3; k >= nearest; --k) {
         float i = float(k);
         float base = 0.16 + 0.13 * i;
-        // Above the highest crest fbm can reach the ridge's mask is exactly zero.
-        if (uv.y >= base + 0.96875 * max(ridgeAmp, 0.0) + 0.004) continue;
         float ph = uv.x * ridgeFreq + 7.3 * i + time * drift * (0.004 + 0.002 * i);
         float y = base + fbm(vec2(ph, 3.1 * i)) * ridgeAmp;
         float m = nbSmooth(y + 0.0035, y - 0.0035, uv.y);

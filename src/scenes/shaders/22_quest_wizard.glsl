@@ -603,12 +603,20 @@ void f_wz_valley_frame() {
 }
 #endif
 
-// The three hedged field bands, nearest first.
+// The first field band after k whose rows can hold the pixel: its hedge line lies within 0.012 of the base,
+// the field reaches 0.086 above it and the hedgerow 0.011 below; 3 when there is none.
+int wzvNextBand(float y, int k) {
+    int next = 3;
+    for (int b = 2; b >= 0; --b)
+        if (b > k && y > wzvBand[b].x - 0.023 && y < wzvBand[b].x + 0.098) next = b;
+    return next;
+}
+
+// The three hedged field bands, nearest first; only those that can reach the pixel are drawn.
 vec3 wzvFields(vec2 uv, vec2 cuv, vec3 col) {
-    for (int k = 0; k < 3; ++k) {
+    for (int k = wzvNextBand(uv.y, -1); k < 3; k = wzvNextBand(uv.y, k)) {
         float i = float(k);
         float base = wzvBand[k].x;
-        if (uv.y < base - 0.055 || uv.y > base + 0.120) continue;
         float hy = wzvHedgeLine(cuv.x, i, base);
         float haze = 0.22 + 0.16 * i;
         // The field beyond the hedge.
@@ -628,17 +636,25 @@ vec3 wzvFields(vec2 uv, vec2 cuv, vec3 col) {
     return col;
 }
 
+// The size of tree k.
+float wzvTreeScale(int k) { return mix(0.027, 0.0125, 0.5 * wzvTreeRow[k]) * (0.68 + 0.70 * wzvTree[k].z); }
+
+// Whether the pixel lies in tree k's box; beyond it the silhouette stays below its threshold.
+bool wzvInTreeBox(vec2 uv, vec2 cuv, int k) {
+    float sc = wzvTreeScale(k);
+    float base = wzvBand[int(wzvTreeRow[k])].x;
+    return abs(cuv.x - wzvTree[k].x) <= 3.0 * sc && uv.y >= base - 1.5 * sc && uv.y <= base + 4.2 * sc;
+}
+
 // Tree k of the eight standing in the hedgerows.
 vec3 wzvTreeAt(vec2 uv, vec2 cuv, int k, vec3 col) {
+    if (!wzvInTreeBox(uv, cuv, k)) return col;
     float i = float(k);
     float tx = wzvTree[k].x;
     float row = wzvTreeRow[k];
     float h1 = wzvTree[k].z;
     float h2 = wzvTree[k].w;
-    float sc = mix(0.027, 0.0125, 0.5 * row) * (0.68 + 0.70 * h1);
-    float base = wzvBand[int(row)].x;
-    // The tree's box; beyond it the silhouette stays below its threshold.
-    if (abs(cuv.x - tx) > 3.0 * sc || uv.y < base - 1.5 * sc || uv.y > base + 4.2 * sc) return col;
+    float sc = wzvTreeScale(k);
     float ty = wzvTree[k].y;  // the tree stands on its own hedge line
     float squash = 0.80 + 0.55 * h2;
     vec2 q = cuv - vec2(tx, ty);
@@ -660,16 +676,20 @@ vec3 wzvTreeAt(vec2 uv, vec2 cuv, int k, vec3 col) {
     return col;
 }
 
-// The trees over a column: tree k stands within wzvTreeJit / 2 of wzvTreeX0 + k wzvTreeStep and its box reaches
-// at most 3 sc (sc at most 0.027 x 1.38) to either side, so no more than three consecutive trees can cover
-// cuv.x. Only those are drawn, in index order, so the column is what all eight would paint.
+// The first tree after k whose box holds the pixel; 8 when there is none. (Every tree is tested, each by its
+// own index: reading the frame stage's values at an index that varies from pixel to pixel costs more.)
+int wzvNextTree(vec2 uv, vec2 cuv, int k) {
+    int next = 8;
+    for (int t = 7; t >= 0; --t)
+        if (t > k && wzvInTreeBox(uv, cuv, t)) next = t;
+    return next;
+}
+
+// The trees over a pixel: only the ones whose box holds the pixel are drawn, in index order, so the pixel is
+// what all eight would paint. (A software rasteriser runs every branch of a pixel's program, whatever the
+// pixel; only a loop ends early, once none of the pixels drawn together needs another pass.)
 vec3 wzvTrees(vec2 uv, vec2 cuv, vec3 col) {
-    const float reach = 0.5 * wzvTreeJit + 3.0 * 0.027 * 1.38;
-    int first = int(ceil((cuv.x - wzvTreeX0 - reach) / wzvTreeStep));
-    for (int n = 0; n < 3; ++n) {
-        int k = first + n;
-        if (k >= 0 && k < 8) col = wzvTreeAt(uv, cuv, k, col);
-    }
+    for (int k = wzvNextTree(uv, cuv, -1); k < 8; k = wzvNextTree(uv, cuv, k)) col = wzvTreeAt(uv, cuv, k, col);
     return col;
 }
 
@@ -753,15 +773,33 @@ const float wzvFenceY0 = 0.1935, wzvFenceY1 = 0.2210;  // the fence's foot, near
 
 vec3 wzvRails(vec2 uv, vec2 cuv, float aa, vec3 col);
 
-// Post j of the fence and its shadow.
-vec3 wzvPostAt(vec2 uv, vec2 cuv, float aa, int j, vec3 col) {
-    float px = wzvPost[j].x;
+// Where post j stands (its foot), how tall it is, and its shadow's place s for the pixel (the shadow is
+// exp(-s.s)).
+vec3 wzvPostShape(int j, vec2 cuv, out vec2 s) {
     float sp = wzvPost[j].y;
     float py = mix(wzvFenceY0, wzvFenceY1, sp);
     float ph = mix(0.0215, 0.0110, sp);
+    s = (cuv - vec2(wzvPost[j].x - 0.42 * ph, py - 0.0018)) * vec2(1.0 / (0.62 * ph), 1.0 / 0.0035);
+    return vec3(wzvPost[j].x, py, ph);
+}
+
+// Whether the pixel lies in post j's boxes: its shadow's (beyond 4.2 of s the shadow is below 1e-9) or its
+// own.
+bool wzvInPostBox(vec2 uv, vec2 cuv, int j) {
+    vec2 s;
+    vec3 post = wzvPostShape(j, cuv, s);
+    return (abs(s.x) <= 4.2 && abs(s.y) <= 4.2) ||
+           (abs(cuv.x - post.x) <= 0.038 && uv.y >= post.y - 0.0045 && uv.y <= post.y + post.z);
+}
+
+// Post j of the fence and its shadow.
+vec3 wzvPostAt(vec2 uv, vec2 cuv, float aa, int j, vec3 col) {
+    vec2 s;
+    vec3 shape = wzvPostShape(j, cuv, s);
+    float px = shape.x, py = shape.y, ph = shape.z;
+    float sp = wzvPost[j].y;
     float pw = mix(0.0032, 0.0016, sp);
     // The post's shadow reaches farther than the post, so it is drawn across the whole fence strip.
-    vec2 s = (cuv - vec2(px - 0.42 * ph, py - 0.0018)) * vec2(1.0 / (0.62 * ph), 1.0 / 0.0035);
     col -= vec3(0.060, 0.062, 0.038) * exp(-dot(s, s)) * 0.75;
     if (abs(cuv.x - px) > 0.038) return col;
     float post = nbSmooth(pw + aa, pw - aa, abs(cuv.x - px)) * nbSmooth(py - 0.0045, py - 0.0015, uv.y) *
@@ -769,20 +807,27 @@ vec3 wzvPostAt(vec2 uv, vec2 cuv, float aa, int j, vec3 col) {
     return mix(col, mix(vec3(0.36, 0.29, 0.20), vec3(0.22, 0.19, 0.15), sp), 0.88 * post);
 }
 
+// The first post after j, up to post `last`, whose boxes hold the pixel; last + 1 when there is none.
+int wzvNextPost(vec2 uv, vec2 cuv, int j, int last) {
+    for (++j; j <= last; ++j)
+        if (wzvInPostBox(uv, cuv, j)) break;
+    return j;
+}
+
 // The fence, running away from the viewer: ten posts closing up as they recede, and two rails. Post j stands
 // within 0.00175 of x0 + (x1 - x0) (j / 9)^1.45 and reaches at most 0.0587 to its left (its shadow, to 1e-6)
 // and 0.0406 to its right (its box), and posts four apart stand more than 0.14 apart: so the five posts from
-// the first whose reach may touch cuv.x are all that can, and only they are drawn, in index order.
+// the first whose reach may touch cuv.x are all that can; of those, the ones whose boxes hold the pixel are
+// drawn, in index order.
 vec3 wzvFence(vec2 uv, vec2 cuv, float aa, vec3 col) {
     const float fx0 = wzvFenceX0, fx1 = wzvFenceX1, fy0 = wzvFenceY0, fy1 = wzvFenceY1;
     if (uv.y <= fy0 - 0.014 || uv.y >= fy1 + 0.030 || cuv.x <= fx0 - 0.06 || cuv.x >= fx1 + 0.06) return col;
     const float reachRight = 0.0406 + 0.00175 + 0.003;  // box and jitter, with a margin for rounding
     float along = clamp((cuv.x - reachRight - fx0) / (fx1 - fx0), 0.0, 1.0);
     int first = int(floor(9.0 * pow(along, 1.0 / 1.45)));
-    for (int n = 0; n < 5; ++n) {
-        int j = first + n;
-        if (j <= 9) col = wzvPostAt(uv, cuv, aa, j, col);
-    }
+    int last = min(first + 4, 9);
+    for (int j = wzvNextPost(uv, cuv, first - 1, last); j <= last; j = wzvNextPost(uv, cuv, j, last))
+        col = wzvPostAt(uv, cuv, aa, j, col);
     return wzvRails(uv, cuv, aa, col);
 }
 
@@ -800,14 +845,28 @@ vec3 wzvRails(vec2 uv, vec2 cuv, float aa, vec3 col) {
     return col;
 }
 
-// Three cows grazing head down, sun on the near side.
+// Whether the pixel lies in cow j's boxes: its shadow's (broader than the cow, but thin: 0.0075 above or below
+// its foot line the shadow is below 1e-10) or its own.
+bool wzvInCowBox(vec2 uv, vec2 cuv, int j) {
+    vec2 d = cuv - wzvCow[j].xy;
+    if (d.y < -0.014 || d.y > 0.046) return false;
+    return (abs(38.0 * d.x) < 4.6 && abs(d.y) <= 0.0075) || abs(d.x) <= 0.058;
+}
+
+// The first cow after j whose boxes hold the pixel; 3 when there is none.
+int wzvNextCow(vec2 uv, vec2 cuv, int j) {
+    int next = 3;
+    for (int c = 2; c >= 0; --c)
+        if (c > j && wzvInCowBox(uv, cuv, c)) next = c;
+    return next;
+}
+
+// Three cows grazing head down, sun on the near side; only those whose boxes hold the pixel are drawn.
 vec3 wzvCattle(vec2 uv, vec2 cuv, vec3 col) {
-    for (int j = 0; j < 3; ++j) {
+    for (int j = wzvNextCow(uv, cuv, -1); j < 3; j = wzvNextCow(uv, cuv, j)) {
         float fj = float(j);
         vec2 anchor = wzvCow[j].xy;
         vec2 d = cuv - anchor;
-        if (uv.y < anchor.y - 0.014 || uv.y > anchor.y + 0.046) continue;
-        // The shadow is broader than the cow, so it has a wider box.
         vec2 sd = d * vec2(38.0, 640.0);
         if (abs(sd.x) < 4.6) col -= vec3(0.075, 0.078, 0.050) * exp(-dot(sd, sd)) * 0.85;
         if (abs(d.x) > 0.058) continue;
@@ -829,10 +888,19 @@ vec3 wzvCattle(vec2 uv, vec2 cuv, vec3 col) {
     return col;
 }
 
+// The first chicken after j near enough to the pixel to show (beyond 0.03 its body and shadow are below
+// 1e-9); 4 when there is none.
+int wzvNextChicken(vec2 cuv, int j) {
+    int next = 4;
+    for (int c = 3; c >= 0; --c)
+        if (c > j && abs(cuv.x - wzvChick[c].x) <= 0.03 && abs(cuv.y - wzvChick[c].y) <= 0.03) next = c;
+    return next;
+}
+
 // Four chickens pecking in the yard.
 vec3 wzvChickens(vec2 uv, vec2 cuv, vec3 col) {
     if (uv.y <= 0.16 || uv.y >= 0.23 || cuv.x <= 0.26 || cuv.x >= 0.45) return col;
-    for (int j = 0; j < 4; ++j) {
+    for (int j = wzvNextChicken(cuv, -1); j < 4; j = wzvNextChicken(cuv, j)) {
         vec2 k = cuv - wzvChick[j];
         vec2 kb = 165.0 * k;
         col = mix(col, vec3(0.88, 0.80, 0.62), 0.55 * exp(-dot(kb, kb)));
