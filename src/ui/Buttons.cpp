@@ -8,6 +8,8 @@ ChipLook looks::tinted(const QColor& colour, double fillAlpha) {
     return ChipLook{Frame{withAlpha(colour, fillAlpha), QColor(), capsule}, colour, QFont::DemiBold};
 }
 
+ChipLook looks::raised(double radius) { return ChipLook{Frame{white(0.14), white(0.08), radius}, palette::primary}; }
+
 Chip* makeButton(const QString& title, const QString& symbol, const TextStyle& style, const ChipLook& look,
                  const QMargins& padding) {
     auto* button = new Chip(title, symbol, style);

@@ -15,6 +15,8 @@ namespace looks {
 ChipLook plain(const QColor& ink = palette::primary);
 // A capsule filled with the colour at `fillAlpha`, lettered in the colour, demibold.
 ChipLook tinted(const QColor& colour, double fillAlpha);
+// The default button: a quiet raised fill with a faint outline, lettered in the primary colour.
+ChipLook raised(double radius = 6);
 }  // namespace looks
 
 // A button of one look in either state, padded.

@@ -5,6 +5,7 @@
 #include "scenes/SceneLibrary.h"
 #include "scenes/catalogue/SceneNumbers.h"
 #include "ui/Binder.h"
+#include "ui/Buttons.h"
 #include "ui/Controls.h"
 #include "ui/Surfaces.h"
 #include "ui/Symbols.h"
@@ -58,13 +59,16 @@ protected:
     }
 };
 
-ui::Chip* button(const QString& title, const ui::TextStyle& style, bool bordered, const char* name) {
-    auto* chip = new ui::Chip(title, {}, style);
-    const ui::ChipLook look = bordered ? ui::ChipLook{ui::Frame{ui::white(0.14), ui::white(0.08), 5},
-                                                      ui::palette::primary}
-                                       : ui::ChipLook{ui::Frame{}, ui::palette::primary};
-    chip->setLooks(look, look);
-    chip->setPadding(bordered ? QMargins(8, 2, 8, 2) : QMargins(0, 1, 0, 1));
+// The screen's small buttons in caption type, named for the tests and the screen shots: a quiet
+// raised one, and a title alone.
+ui::Chip* raisedButton(const QString& title, const char* name) {
+    ui::Chip* chip = ui::makeButton(title, {}, ui::text::caption, ui::looks::raised(5), QMargins(8, 2, 8, 2));
+    chip->setObjectName(QString::fromLatin1(name));
+    return chip;
+}
+
+ui::Chip* titleButton(const QString& title, const char* name) {
+    ui::Chip* chip = ui::plainButton(title, {}, ui::text::caption, ui::palette::primary, QMargins(0, 1, 0, 1));
     chip->setObjectName(QString::fromLatin1(name));
     return chip;
 }
@@ -200,7 +204,7 @@ public:
         count_ = ui::makeLabel({}, ui::text::caption2, ui::palette::secondary);
         header->addWidget(count_);
         header->addStretch(1);
-        ui::Chip* only = button(QStringLiteral("Only"), ui::text::caption, false, "only");
+        ui::Chip* only = titleButton(QStringLiteral("Only"), "only");
         header->addWidget(only);
         column->addLayout(header);
         QObject::connect(icon_, &ui::Chip::clicked, this, [&model, pack] { model.togglePack(pack); });
@@ -318,8 +322,8 @@ QWidget* ExportView::buildBrowser() {
     selectedCount_->setObjectName(QStringLiteral("selectedCount"));
     header->addWidget(selectedCount_);
     header->addStretch(1);
-    ui::Chip* all = button(QStringLiteral("All"), ui::text::caption, true, "all");
-    ui::Chip* none = button(QStringLiteral("None"), ui::text::caption, true, "none");
+    ui::Chip* all = raisedButton(QStringLiteral("All"), "all");
+    ui::Chip* none = raisedButton(QStringLiteral("None"), "none");
     connect(all, &ui::Chip::clicked, this, [&m] { m.selectAll(true); });
     connect(none, &ui::Chip::clicked, this, [&m] { m.selectAll(false); });
     header->addWidget(all);
@@ -464,7 +468,7 @@ QWidget* ExportView::buildAudioSection() {
         new ui::SymbolView(QStringLiteral("waveform"), ui::text::subheadline.points, ui::palette::primary));
     title->addWidget(ui::makeLabel(QStringLiteral("Audio"), ui::text::subheadline.weighted(QFont::Bold)));
     title->addStretch(1);
-    ui::Chip* remove = button(QStringLiteral("Remove"), ui::text::caption, false, "removeAudio");
+    ui::Chip* remove = titleButton(QStringLiteral("Remove"), "removeAudio");
     connect(remove, &ui::Chip::clicked, this, [&m] { m.setPendingAudio(std::nullopt); });
     title->addWidget(remove);
     card->column()->addLayout(title);
@@ -523,7 +527,7 @@ QWidget* ExportView::buildFooter() {
     status_ = new MiddleElidedLabel(ui::text::caption);
     status_->setObjectName(QStringLiteral("status"));
     line->addWidget(status_, 1);
-    showInFolder_ = button(QStringLiteral("Show in Folder"), ui::text::caption, true, "showInFolder");
+    showInFolder_ = raisedButton(QStringLiteral("Show in Folder"), "showInFolder");
     connect(showInFolder_, &ui::Chip::clicked, this, [this] {
         if (const auto& file = screenModel_.state().current().savedFile) showInFolder(*file);
     });

@@ -5,6 +5,7 @@
 #include "sound/views/GeneratorViewParts.h"
 #include "sound/views/GeneratorWidgets.h"
 #include "ui/Binder.h"
+#include "ui/Buttons.h"
 #include "ui/Controls.h"
 #include "ui/Surfaces.h"
 #include "ui/Symbols.h"
@@ -104,10 +105,8 @@ void GeneratorView::addNarrationBanner(QVBoxLayout* column) {
     narrationLine_ = ui::makeLabel({}, ui::text::caption2, secondary);
     bannerText->addWidget(narrationLine_);
     bannerRow->addLayout(bannerText, 1);
-    auto* remove = new ui::Chip({}, QStringLiteral("xmark.circle.fill"), ui::text::body);
+    ui::Chip* remove = ui::plainButton({}, QStringLiteral("xmark.circle.fill"), ui::text::body, secondary);
     remove->setObjectName(QStringLiteral("removeNarration"));
-    remove->setLooks(ui::ChipLook{ui::Frame{}, secondary}, ui::ChipLook{ui::Frame{}, secondary});
-    remove->setPadding(QMargins(2, 2, 2, 2));
     ui::setPlainToolTip(remove, QStringLiteral("Remove narration"));
     connect(remove, &QAbstractButton::clicked, this, [&g] { g.setPendingNarration(nullptr); });
     bannerRow->addWidget(remove);
