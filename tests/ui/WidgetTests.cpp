@@ -144,6 +144,19 @@ TEST(Buttons, APlainButtonDrawsItsTitleAloneAndClicksOnce) {
     EXPECT_EQ(*clicks, 1);
 }
 
+TEST(Buttons, TheDefaultButtonFramesItsPaddedTitleLitOrNot) {
+    std::unique_ptr<Chip> button(defaultButton(QStringLiteral("Reset Scene")));
+    std::unique_ptr<Chip> bare(
+        plainButton(QStringLiteral("Reset Scene"), {}, text::body, palette::primary, QMargins(10, 4, 10, 4)));
+    EXPECT_EQ(button->sizeHint(), bare->sizeHint()) << "padded 10 by 4 around the body font";
+    button->resize(button->sizeHint());
+    bare->resize(bare->sizeHint());
+    const QImage unlit = nb::test::snapshot(*button);
+    EXPECT_NE(unlit, nb::test::snapshot(*bare)) << "the raised frame is drawn";
+    button->setSelected(true);
+    EXPECT_EQ(nb::test::snapshot(*button), unlit) << "one look in either state";
+}
+
 TEST(Theme, TextStylesAreWholePixelSizesAndLabelsArePlainText) {
     EXPECT_EQ(text::headline.font().pixelSize(), 13);
     EXPECT_EQ(text::speech.font().pixelSize(), 14);  // 13.5 points rounds to 14 pixels

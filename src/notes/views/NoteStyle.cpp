@@ -153,23 +153,29 @@ bool showsFile(const WallNote& note, const QString& path) {
                                            [&](const ChecklistItem& item) { return item.iconPath == path; });
 }
 
-std::unique_ptr<QTextDocument> document(const WallNote& note, DesktopFiles& files) {
+namespace {
+
+// No undo, no margin, the note's font; long words break anywhere rather than run out of the label.
+std::unique_ptr<QTextDocument> emptyDocument(const QFont& noteFont, Qt::Alignment alignment) {
     auto doc = std::make_unique<QTextDocument>();
     doc->setUndoRedoEnabled(false);
     doc->setDocumentMargin(0);
-    const QFont noteFont = font(note);
     doc->setDefaultFont(noteFont);
-
-    const Qt::Alignment alignment = note.isChecklist ? Qt::AlignLeft : Qt::AlignHCenter;
     QTextOption option(alignment);
-    // Long words break anywhere rather than run out of the label.
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     doc->setDefaultTextOption(option);
+    return doc;
+}
 
+QTextBlockFormat blockFormat(const WallNote& note, Qt::Alignment alignment) {
     QTextBlockFormat block;
     block.setAlignment(alignment);
     if (auto height = fixedLineHeight(note)) block.setLineHeight(*height, QTextBlockFormat::FixedHeight);
+    return block;
+}
 
+// The note's text in its font and colour, outlined when the note asks for it.
+QTextCharFormat textFormat(const WallNote& note, const QFont& noteFont) {
     const QColor text = textColor(note);
     QTextCharFormat base;
     base.setFont(noteFont);
@@ -179,65 +185,96 @@ std::unique_ptr<QTextDocument> document(const WallNote& note, DesktopFiles& file
         const double width = std::max(1.0, pixelSize(note) * outlinePercent / 100.0);
         base.setTextOutline(QPen(outlineColor(text), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     }
-    QTextCharFormat mark;  // system font, no colour of its own, never outlined
-    mark.setFont(systemFont(pixelSize(note)));
+    return base;
+}
 
-    QTextCursor cursor(doc.get());
-    cursor.setBlockFormat(block);
-    // Plain text only: insertText never reads markup. CR LF counts as one line break. A huge
-    // piece is cut where no shown line can reach (never inside a surrogate pair).
-    const int limit = shownCharacterLimit(note);
-    auto append = [&](QString piece, const QTextCharFormat& format) {
+// The marks (bell, boxes): the system font, no colour of their own, never outlined.
+QTextCharFormat markFormat(const WallNote& note) {
+    QTextCharFormat mark;
+    mark.setFont(systemFont(pixelSize(note)));
+    return mark;
+}
+
+// A ticked item: struck through, its colour faded.
+QTextCharFormat doneFormat(QTextCharFormat format) {
+    format.setFontStrikeOut(true);
+    QColor faded = format.foreground().color();
+    faded.setAlphaF(float(doneTextAlpha));
+    format.setForeground(faded);
+    return format;
+}
+
+// Writes into the document at its cursor. Plain text only: insertText never reads markup. CR LF
+// counts as one line break. A huge piece is cut where no shown line can reach (never inside a
+// surrogate pair).
+struct NoteWriter {
+    QTextDocument& doc;
+    QTextCursor cursor;
+    int limit;
+
+    void append(QString piece, const QTextCharFormat& format) {
         if (piece.size() > limit) piece.truncate(piece.at(limit - 1).isHighSurrogate() ? limit - 1 : limit);
         piece.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         cursor.insertText(piece, format);
-    };
-
-    if (note.reminderDue) append(reminderMark, mark);
-    if (!note.isChecklist) {
-        append(note.text, base);
-    } else {
-        if (!note.text.isEmpty()) {
-            QTextCharFormat title = base;
-            QFont bold = noteFont;
-            bold.setBold(true);
-            title.setFont(bold);
-            append(note.text, title);
-            append(QStringLiteral("\n"), base);
-        }
-        QTextCharFormat box = mark;
-        box.setForeground(text);
-        const double iconHeight = pixelSize(note) * fileIconFactor;
-        for (std::size_t i = 0; i < note.items.size(); ++i) {
-            const ChecklistItem& item = note.items[i];
-            append(item.done ? tickedBox : openBox, box);
-            if (item.iconPath) {
-                if (auto image = files.icon(*item.iconPath); image && !image->isNull()) {
-                    const QUrl name = iconResource(int(i));
-                    doc->addResource(QTextDocument::ImageResource, name, *image);
-                    QTextImageFormat picture;
-                    picture.setName(name.toString());
-                    picture.setHeight(iconHeight);
-                    picture.setWidth(iconHeight * iconAspect(image->deviceIndependentSize()));
-                    picture.setVerticalAlignment(QTextCharFormat::AlignMiddle);
-                    cursor.insertImage(picture);
-                    append(iconSpacer, base);
-                }
-            }
-            QTextCharFormat itemFormat = base;
-            if (item.done) {
-                itemFormat.setFontStrikeOut(true);
-                QColor faded = text;
-                faded.setAlphaF(float(doneTextAlpha));
-                itemFormat.setForeground(faded);
-            }
-            append(item.text, itemFormat);
-            if (i + 1 < note.items.size()) append(QStringLiteral("\n"), base);
-        }
     }
+
+    // The item's file icon, `height` high and as wide as its aspect allows, then a spacer.
+    void appendIcon(int item, const QImage& image, double height, const QTextCharFormat& base) {
+        const QUrl name = iconResource(item);
+        doc.addResource(QTextDocument::ImageResource, name, image);
+        QTextImageFormat picture;
+        picture.setName(name.toString());
+        picture.setHeight(height);
+        picture.setWidth(height * iconAspect(image.deviceIndependentSize()));
+        picture.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+        cursor.insertImage(picture);
+        append(iconSpacer, base);
+    }
+};
+
+// The title in bold on a line of its own, then a line per item: its box, file icon and text.
+void appendChecklist(NoteWriter& out, const WallNote& note, DesktopFiles& files, const QTextCharFormat& base) {
+    if (!note.text.isEmpty()) {
+        QTextCharFormat title = base;
+        QFont bold = font(note);
+        bold.setBold(true);
+        title.setFont(bold);
+        out.append(note.text, title);
+        out.append(QStringLiteral("\n"), base);
+    }
+    QTextCharFormat box = markFormat(note);
+    box.setForeground(textColor(note));
+    const double iconHeight = pixelSize(note) * fileIconFactor;
+    for (std::size_t i = 0; i < note.items.size(); ++i) {
+        const ChecklistItem& item = note.items[i];
+        out.append(item.done ? tickedBox : openBox, box);
+        if (item.iconPath)
+            if (auto image = files.icon(*item.iconPath); image && !image->isNull())
+                out.appendIcon(int(i), *image, iconHeight, base);
+        out.append(item.text, item.done ? doneFormat(base) : base);
+        if (i + 1 < note.items.size()) out.append(QStringLiteral("\n"), base);
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<QTextDocument> document(const WallNote& note, DesktopFiles& files) {
+    const QFont noteFont = font(note);
+    const Qt::Alignment alignment = note.isChecklist ? Qt::AlignLeft : Qt::AlignHCenter;
+    auto doc = emptyDocument(noteFont, alignment);
+    const QTextBlockFormat block = blockFormat(note, alignment);
+    const QTextCharFormat base = textFormat(note, noteFont);
+
+    NoteWriter out{*doc, QTextCursor(doc.get()), shownCharacterLimit(note)};
+    out.cursor.setBlockFormat(block);
+    if (note.reminderDue) out.append(reminderMark, markFormat(note));
+    if (note.isChecklist)
+        appendChecklist(out, note, files, base);
+    else
+        out.append(note.text, base);
     // Lines made from the text's own line breaks take the same alignment and line height.
-    cursor.select(QTextCursor::Document);
-    cursor.mergeBlockFormat(block);
+    out.cursor.select(QTextCursor::Document);
+    out.cursor.mergeBlockFormat(block);
     doc->setTextWidth(maxLayoutWidth);
     return doc;
 }

@@ -1,6 +1,7 @@
 #include "studio/views/NoteRowView.h"
 
 #include "ui/Binder.h"
+#include "ui/Buttons.h"
 #include "ui/Controls.h"
 #include "ui/DatePickers.h"
 #include "ui/Symbols.h"
@@ -24,15 +25,8 @@ const QColor green = ui::rgb(0.2, 0.78, 0.35);
 
 QColor colourOf(const NoteColor& c) { return ui::rgb(c.red, c.green, c.blue); }
 
-// A borderless button: a symbol and an optional title in one colour.
-ui::Chip* plainButton(const QString& title, const QString& symbol, const QColor& colour,
-                      const ui::TextStyle& style = ui::text::body) {
-    auto* button = new ui::Chip(title, symbol, style);
-    auto [on, off] = ui::Chip::plainLooks(colour);
-    button->setLooks(on, off);
-    button->setPadding(QMargins(2, 1, 2, 1));
-    return button;
-}
+// The row's plain buttons sit a pixel tighter above and below than the kit's, to keep the rows low.
+const QMargins rowButtonPadding(2, 1, 2, 1);
 
 // A circle of the colour, ringed in the accent while it is the note's choice.
 ui::Chip* swatch(const QColor& colour, int side, const QColor& edge, double edgeWidth) {
@@ -89,7 +83,7 @@ public:
     ChecklistItemView(QUuid note, QUuid item, NoteRowActions& actions, const FileIconSource& icons)
         : item_(item), icons_(icons) {
         QHBoxLayout* layout = row(this, 6);
-        tick_ = plainButton({}, QStringLiteral("square"), ui::palette::secondary);
+        tick_ = ui::plainButton({}, QStringLiteral("square"), ui::text::body, ui::palette::secondary, rowButtonPadding);
         tick_->setObjectName(QStringLiteral("itemTick"));
         connect(tick_, &ui::Chip::clicked, this, [&actions, note, item] { actions.toggleItem(note, item); });
         icon_ = new QLabel;
@@ -99,7 +93,7 @@ public:
         text_->setObjectName(QStringLiteral("itemText"));
         text_->setPlaceholderText(QStringLiteral("item"));
         ui::onUserEdit(text_, [&actions, note, item](const QString& t) { actions.setItemText(note, item, t); });
-        auto* remove = plainButton({}, QStringLiteral("minus.circle"), red);
+        auto* remove = ui::plainButton({}, QStringLiteral("minus.circle"), ui::text::body, red, rowButtonPadding);
         remove->setObjectName(QStringLiteral("itemRemove"));
         connect(remove, &ui::Chip::clicked, this, [&actions, note, item] { actions.removeItem(note, item); });
         layout->addWidget(tick_);
@@ -164,7 +158,7 @@ QWidget* NoteRowView::buildTextRow() {
     ui::setPlainToolTip(checklistSwitch_, QStringLiteral("Turn this note into a tickable checklist"));
     connect(checklistSwitch_, &ui::Chip::clicked, this,
             [this] { actions_.setChecklist(note_, !state_.isChecklist); });
-    auto* trash = plainButton({}, QStringLiteral("trash"), red);
+    auto* trash = ui::plainButton({}, QStringLiteral("trash"), ui::text::body, red, rowButtonPadding);
     trash->setObjectName(QStringLiteral("deleteNote"));
     connect(trash, &ui::Chip::clicked, this, [this] { actions_.deleteNote(note_); });
     layout->addWidget(text_, 1);
@@ -187,7 +181,8 @@ QWidget* NoteRowView::buildChecklist() {
 
     auto* footer = new QWidget;
     QHBoxLayout* line = row(footer, 10);
-    auto* add = plainButton(QStringLiteral("Add item"), QStringLiteral("plus"), accent, ui::text::caption);
+    auto* add = ui::plainButton(QStringLiteral("Add item"), QStringLiteral("plus"), ui::text::caption, accent,
+                                rowButtonPadding);
     add->setObjectName(QStringLiteral("addItem"));
     connect(add, &ui::Chip::clicked, this, [this] {
         actions_.addItem(note_);  // the store's announcement adds the line's row at once
@@ -200,8 +195,8 @@ QWidget* NoteRowView::buildChecklist() {
     line->addWidget(progress_);
     line->addStretch(1);
 
-    shelf_ = plainButton(QStringLiteral("On the shelf"), QStringLiteral("archivebox"), ui::palette::secondary,
-                         ui::text::caption2);
+    shelf_ = ui::plainButton(QStringLiteral("On the shelf"), QStringLiteral("archivebox"), ui::text::caption2,
+                             ui::palette::secondary, rowButtonPadding);
     shelf_->setObjectName(QStringLiteral("onTheShelf"));
     shelf_->setEnabled(false);
     ui::setPlainToolTip(shelf_, QStringLiteral(
@@ -216,15 +211,16 @@ QWidget* NoteRowView::buildChecklist() {
     place_->setObjectName(QStringLiteral("questPlace"));
     ui::setPlainToolTip(place_, QStringLiteral("This list is a quest — ticks move your character along its map"));
     boundRow->addWidget(place_);
-    auto* next = plainButton(QStringLiteral("Next"), QStringLiteral("arrow.forward.circle"), questGold,
-                             ui::text::caption);
+    auto* next = ui::plainButton(QStringLiteral("Next"), QStringLiteral("arrow.forward.circle"), ui::text::caption,
+                                 questGold, rowButtonPadding);
     next->setObjectName(QStringLiteral("questNext"));
     ui::setPlainToolTip(next, QStringLiteral("Jump the wallpaper to where you stand on the journey"));
     connect(next, &ui::Chip::clicked, this, [this] { actions_.next(note_); });
     boundRow->addWidget(next);
     line->addWidget(bound_);
 
-    makeQuest_ = plainButton(QStringLiteral("Make this a quest"), QStringLiteral("map"), questGold, ui::text::caption);
+    makeQuest_ = ui::plainButton(QStringLiteral("Make this a quest"), QStringLiteral("map"), ui::text::caption,
+                                 questGold, rowButtonPadding);
     makeQuest_->setObjectName(QStringLiteral("makeQuest"));
     ui::setPlainToolTip(makeQuest_, QStringLiteral(
         "Bind this list to a Wakelands map — each tick lights a waypoint on your wallpaper"));
@@ -322,7 +318,8 @@ QWidget* NoteRowView::buildReminderRow(const DateContext& dates) {
     dueBox_->setObjectName(QStringLiteral("reminderDue"));
     QHBoxLayout* due = row(dueBox_, 10);
     due->addWidget(ui::makeLabel(QStringLiteral("🔔 due"), ui::text::caption, accent));
-    auto* dismiss = plainButton(QStringLiteral("Dismiss"), {}, ui::palette::primary, ui::text::caption);
+    auto* dismiss =
+        ui::plainButton(QStringLiteral("Dismiss"), {}, ui::text::caption, ui::palette::primary, rowButtonPadding);
     dismiss->setObjectName(QStringLiteral("dismissReminder"));
     connect(dismiss, &ui::Chip::clicked, this, [this] { actions_.dismissReminder(note_); });
     due->addWidget(dismiss);

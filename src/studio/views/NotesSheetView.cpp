@@ -2,6 +2,7 @@
 
 #include "studio/views/SceneStudioView.h"
 #include "ui/Binder.h"
+#include "ui/Buttons.h"
 #include "ui/Controls.h"
 #include "ui/Surfaces.h"
 #include "ui/Symbols.h"
@@ -28,15 +29,6 @@ QHBoxLayout* paddedRow(QWidget* owner, int padding, int spacing = -1) {
     return row;
 }
 
-ui::Chip* symbolButton(const QString& symbol, const QColor& colour, double points, const QString& help) {
-    auto* b = new ui::Chip({}, symbol, ui::TextStyle{points});
-    auto [on, off] = ui::Chip::plainLooks(colour);
-    b->setLooks(on, off);
-    b->setPadding(QMargins(0, 0, 0, 0));
-    ui::setPlainToolTip(b, help);
-    return b;
-}
-
 // One suggested note: pin, its text and source, dismiss.
 class SuggestionCard : public ui::Card {
 public:
@@ -47,8 +39,8 @@ public:
         row->setContentsMargins(10, 7, 10, 7);
         row->setSpacing(8);
         const QUuid id = s.id;
-        ui::Chip* pin = symbolButton(QStringLiteral("plus.circle.fill"), accent, 16,
-                                     QStringLiteral("Pin this note to your wallpaper"));
+        ui::Chip* pin = ui::plainButton({}, QStringLiteral("plus.circle.fill"), ui::TextStyle{16}, accent, QMargins());
+        ui::setPlainToolTip(pin, QStringLiteral("Pin this note to your wallpaper"));
         pin->setObjectName(QStringLiteral("pinSuggestion"));
         connect(pin, &ui::Chip::clicked, this, [&model, id] { model.pin(id); });
         auto* texts = new QVBoxLayout;
@@ -58,8 +50,9 @@ public:
         text->setMaximumHeight(2 * QFontMetrics(text->font()).lineSpacing() + 2);
         texts->addWidget(text);
         texts->addWidget(ui::makeLabel(s.source, ui::TextStyle{10}, ui::palette::secondary));
-        ui::Chip* dismiss = symbolButton(QStringLiteral("xmark.circle"), ui::palette::secondary, 13,
-                                         QStringLiteral("Not this one — it won't be suggested again"));
+        ui::Chip* dismiss =
+            ui::plainButton({}, QStringLiteral("xmark.circle"), ui::TextStyle{13}, ui::palette::secondary, QMargins());
+        ui::setPlainToolTip(dismiss, QStringLiteral("Not this one — it won't be suggested again"));
         dismiss->setObjectName(QStringLiteral("dismissSuggestion"));
         connect(dismiss, &ui::Chip::clicked, this, [&model, id] { model.dismiss(id); });
         row->addWidget(pin);

@@ -1,6 +1,7 @@
 #include "studio/views/QuickKeysView.h"
 
 #include "platform/MainQueue.h"
+#include "ui/Buttons.h"
 #include "ui/Surfaces.h"
 #include "ui/Theme.h"
 
@@ -44,12 +45,9 @@ bool modifierOnly(int key) {
     }
 }
 
-// A borderless button that is only its symbol.
+// A borderless button that is only its symbol, named and helped by its action.
 ui::Chip* symbolButton(const QString& symbol, const QColor& colour, const QString& help) {
-    auto* button = new ui::Chip({}, symbol, ui::TextStyle{15});
-    const ui::ChipLook look{ui::Frame{}, colour};
-    button->setLooks(look, look);
-    button->setPadding(QMargins(2, 2, 2, 2));
+    ui::Chip* button = ui::plainButton({}, symbol, ui::TextStyle{15}, colour);
     ui::setPlainToolTip(button, help);
     button->setAccessibleName(help);
     return button;

@@ -1,6 +1,7 @@
 #include "studio/views/SceneStudioView.h"
 
 #include "ui/Binder.h"
+#include "ui/Buttons.h"
 #include "ui/Controls.h"
 #include "ui/Surfaces.h"
 #include "ui/Symbols.h"
@@ -40,15 +41,6 @@ QCheckBox* accentCheckBox(const QString& label, const ui::TextStyle& style) {
     p.setColor(QPalette::Highlight, accent);
     box->setPalette(p);
     return box;
-}
-
-ui::Chip* button(const QString& title, const char* name) {
-    auto* b = new ui::Chip(title, {}, ui::text::body);
-    const ui::ChipLook look{ui::Frame{ui::white(0.14), ui::white(0.08), 6}, ui::palette::primary};
-    b->setLooks(look, look);
-    b->setPadding(QMargins(10, 4, 10, 4));
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
 }
 
 }  // namespace
@@ -106,9 +98,11 @@ SceneStudioView::SceneStudioView(SceneStudio& model, QWidget* parent) : QWidget(
     column->addLayout(scopes);
 
     auto* buttons = new QHBoxLayout;
-    ui::Chip* resetScene = button(QStringLiteral("Reset Scene"), "resetScene");
+    ui::Chip* resetScene = ui::defaultButton(QStringLiteral("Reset Scene"));
+    resetScene->setObjectName(QStringLiteral("resetScene"));
     connect(resetScene, &ui::Chip::clicked, this, [this] { model_.resetScene(); });
-    ui::Chip* resetAll = button(QStringLiteral("Reset All Scenes"), "resetAllScenes");
+    ui::Chip* resetAll = ui::defaultButton(QStringLiteral("Reset All Scenes"));
+    resetAll->setObjectName(QStringLiteral("resetAllScenes"));
     connect(resetAll, &ui::Chip::clicked, this, [this] { model_.resetAllScenes(); });
     buttons->addWidget(resetScene);
     buttons->addWidget(resetAll);

@@ -1,6 +1,7 @@
 #include "studio/views/SettingsView.h"
 
 #include "ui/Binder.h"
+#include "ui/Buttons.h"
 #include "ui/Controls.h"
 #include "ui/Surfaces.h"
 #include "ui/Symbols.h"
@@ -41,15 +42,6 @@ QCheckBox* symbolCheckBox(const QString& label, const QString& symbol) {
     return box;
 }
 
-// A button in the default style: a quiet raised capsule of rounded corners.
-ui::Chip* defaultButton(const QString& title, const QString& symbol) {
-    auto* button = new ui::Chip(title, symbol, ui::text::body);
-    const ui::ChipLook look{ui::Frame{ui::white(0.14), ui::white(0.08), 6}, ui::palette::primary};
-    button->setLooks(look, look);
-    button->setPadding(QMargins(10, 4, 10, 4));
-    return button;
-}
-
 // An edit mode's button (bordered prominent): the accent while the mode is on, else the secondary colour.
 ui::Chip* modeButton(const QString& symbol) {
     auto* button = new ui::Chip({}, symbol, ui::text::body);
@@ -59,13 +51,9 @@ ui::Chip* modeButton(const QString& symbol) {
     return button;
 }
 
-// A plain button in the caption font: its text alone.
-ui::Chip* plainButton(const QString& title) {
-    auto* button = new ui::Chip(title, {}, ui::text::caption);
-    const ui::ChipLook look{ui::Frame{}, ui::palette::primary};
-    button->setLooks(look, look);
-    button->setPadding(QMargins(0, 1, 0, 1));
-    return button;
+// A plain caption button: its text alone, flush with the column's leading edge.
+ui::Chip* captionButton(const QString& title) {
+    return ui::plainButton(title, {}, ui::text::caption, ui::palette::primary, QMargins(0, 1, 0, 1));
 }
 
 void addLeft(QVBoxLayout* column, QWidget* widget) { column->addWidget(widget, 0, Qt::AlignLeft); }
@@ -127,8 +115,8 @@ void SettingsView::addProductivity(QVBoxLayout* column) {
                QStringLiteral("Pin notes onto your wallpaper and tune each scene's motion, grain, and warmth — build a "
                               "background that directs your attention."));
 
-    place(column, defaultButton(QStringLiteral("Notes & Scene Studio…"), QStringLiteral("note.text")), "notesStudio",
-          [m] { m->openNotesStudio(); });
+    place(column, ui::defaultButton(QStringLiteral("Notes & Scene Studio…"), QStringLiteral("note.text")),
+          "notesStudio", [m] { m->openNotesStudio(); });
     ui::Chip* noteEdit = place(column, modeButton(QStringLiteral("square.and.pencil")), "noteEditMode",
                                [m] { m->toggleNoteEditMode(); });
     column->addWidget(explanation(QStringLiteral(
@@ -171,7 +159,7 @@ void SettingsView::addProductivity(QVBoxLayout* column) {
     cardText->setSpacing(2);
     cardText->addWidget(ui::makeLabel(QStringLiteral("Needs the accessibility bus to see your desktop icons."),
                                       ui::text::caption));
-    ui::Chip* grant = plainButton(QStringLiteral("Grant Accessibility Access…"));
+    ui::Chip* grant = captionButton(QStringLiteral("Grant Accessibility Access…"));
     grant->setObjectName(QStringLiteral("grantAccess"));
     connect(grant, &ui::Chip::clicked, this, [m] { m->requestAccess(); });
     cardText->addWidget(grant, 0, Qt::AlignLeft);
@@ -185,7 +173,7 @@ void SettingsView::addProductivity(QVBoxLayout* column) {
         "Click and drag between items on your desktop to draw your own connections — and drag between the same two "
         "connected dots again to toggle that connection off. Replaces the automatic routing.")));
 
-    ui::Chip* reset = place(column, plainButton(QStringLiteral("Reset to Automatic Routing")), "resetRouting",
+    ui::Chip* reset = place(column, captionButton(QStringLiteral("Reset to Automatic Routing")), "resetRouting",
                             [m] { m->resetToAutomaticRouting(); });
 
     model_.state().bind(this, [=](const State& s) {
@@ -236,7 +224,7 @@ void SettingsView::addQuickKeysAndAbout(QVBoxLayout* column) {
     addSection(column, QStringLiteral("Quick Keys"),
                QStringLiteral("Set your own global key combos to trigger Nimbrelune functions from anywhere — start a "
                               "session, swap scenes, drop a note — without opening the app."));
-    place(column, defaultButton(QStringLiteral("Quick Keys…"), QStringLiteral("keyboard")), "quickKeys",
+    place(column, ui::defaultButton(QStringLiteral("Quick Keys…"), QStringLiteral("keyboard")), "quickKeys",
           [m] { m->openQuickKeys(); });
 
     addSection(column, QStringLiteral("About"),

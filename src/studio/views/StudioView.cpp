@@ -1,5 +1,6 @@
 #include "studio/views/StudioView.h"
 
+#include "ui/Buttons.h"
 #include "ui/Surfaces.h"
 #include "ui/Theme.h"
 
@@ -13,11 +14,9 @@ namespace {
 
 constexpr QSize minimumBody{560, 400};
 
+// A plain button of the top bar, named for the screen it opens.
 ui::Chip* barButton(const QString& name, const QString& title, const QString& symbol, const ui::TextStyle& style) {
-    auto* button = new ui::Chip(title, symbol, style);
-    auto [on, off] = ui::Chip::plainLooks();
-    button->setLooks(on, off);
-    button->setPadding(QMargins(2, 2, 2, 2));
+    ui::Chip* button = ui::plainButton(title, symbol, style);
     button->setObjectName(name);
     return button;
 }
