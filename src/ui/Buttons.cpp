@@ -47,10 +47,6 @@ Chip* goldPill(const QString& title, bool selected, QWidget* parent) {
     return pill;
 }
 
-// --- The default button ---
-
-ChipLook looks::raised() { return ChipLook{Frame{white(0.14), white(0.08), 6}, palette::primary}; }
-
 Chip* defaultButton(const QString& title, const QString& symbol) {
     return makeButton(title, symbol, text::body, looks::raised(), QMargins(10, 4, 10, 4));
 }

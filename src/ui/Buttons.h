@@ -34,13 +34,6 @@ Chip* keepingWidth(Chip* button);
 // padded 10 by 5. Its owner sets selected() from the state it shows.
 Chip* goldPill(const QString& title, bool selected = false, QWidget* parent = nullptr);
 
-// --- The default button ---
-
-namespace looks {
-// A quiet raised rectangle of rounded corners, lettered in the primary colour.
-ChipLook raised();
-}  // namespace looks
-
 // The default button: its title (after a symbol, when given) in the body font on the raised look,
 // padded 10 by 4.
 Chip* defaultButton(const QString& title, const QString& symbol = {});
