@@ -78,7 +78,9 @@ TEST(SlowLayer, LofiDuskFromItsLayerIsThePictureItShadesItself) {
         SlowLayer still = *pass.layer;
         still.uniforms.motion = 0;
         const Image stale = renderWithLayer("f_dusk_layered", "f_dusk_layer", {}, *pass.uniforms, still);
-        if (c.time > 100) EXPECT_GT(maxAbsDiff(own, stale), 4.0f / 255) << "t = " << c.time;
+        if (c.time > 100) {
+            EXPECT_GT(maxAbsDiff(own, stale), 4.0f / 255) << "t = " << c.time;
+        }
     }
 }
 
