@@ -130,13 +130,13 @@ void EdgeTabPanel::paintEvent(QPaintEvent*) {
 
 void EdgeTabPanel::paintNarrow(QPainter& p) {
     // A faint vertical pill; a solid grey one where nothing blends it with what lies below.
-    if (seeThrough_) ui::paintFrame(p, narrowPill(size(), false), {ui::rgb(1, 1, 1, 0.3), QColor(), 1.5, 0});
+    if (seeThrough_) ui::paintFrame(p, narrowPill(size(), false), {ui::white(0.3), QColor(), 1.5, 0});
     else p.fillRect(narrowPill(size(), true), ui::rgb(0.45, 0.45, 0.45));
 }
 
 void EdgeTabPanel::paintWide(QPainter& p) {
     const double w = width(), midX = w / 2;
-    ui::paintFrame(p, wideBody(size()), {ui::rgb(0.1, 0.1, 0.1, 0.93), ui::rgb(1, 1, 1, 0.12), wideRadius, 1});
+    ui::paintFrame(p, wideBody(size()), {ui::rgb(0.1, 0.1, 0.1, 0.93), ui::white(0.12), wideRadius, 1});
 
     // The menu button: three bars, on an accent disc while hovered.
     const QRectF menu = edgeTab::buttonRect(edgeTab::Button::menu, w);
@@ -146,11 +146,11 @@ void EdgeTabPanel::paintWide(QPainter& p) {
         p.setBrush(ui::withAlpha(ui::palette::accent, 0.22));
         p.drawEllipse(menu.adjusted(-3, -3, 3, 3));
     }
-    const QColor bars = ui::rgb(1, 1, 1, menuHovered ? 1.0 : 0.88);
+    const QColor bars = ui::white(menuHovered ? 1.0 : 0.88);
     for (double dy : {-5.0, -1.0, 3.0})
         ui::paintFrame(p, QRectF(menu.center().x() - 8, menu.center().y() + dy, 16, 2), {bars, QColor(), 1, 0});
 
-    p.setPen(QPen(ui::rgb(1, 1, 1, 0.12), 1));
+    p.setPen(QPen(ui::white(0.12), 1));
     p.drawLine(QPointF(midX - 11, 50), QPointF(midX + 11, 50));
 
     QFont glyphFont = ui::TextStyle{10, QFont::Bold}.font();

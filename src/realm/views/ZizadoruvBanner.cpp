@@ -97,7 +97,7 @@ public:
         words->addWidget(speaker);
 
         // Measured with the whole line, so the card is tall enough before the typing starts.
-        text_ = ui::makeWrappingLabel(line.text, ui::text::speech, rgb(1, 1, 1, 0.95), plate);
+        text_ = ui::makeWrappingLabel(line.text, ui::text::speech, ui::white(0.95), plate);
         text_->setObjectName(QStringLiteral("line"));
         text_->setProperty("fullText", line.text);
         words->addWidget(text_);
