@@ -18,6 +18,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include <unistd.h>
 
@@ -59,15 +60,27 @@ xcb_atom_t atom(const char* name) {
 
 namespace {
 
-std::vector<std::uint32_t> cardinals(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
+// The 32-bit values of one property on each window. Every request goes out before the first
+// answer is read: one round trip for the whole list, where one a window woke the program and the
+// X server hundreds of times a second while it looked through a window manager's windows.
+std::vector<std::vector<std::uint32_t>> cardinalsOf(const std::vector<xcb_window_t>& windows, xcb_atom_t property,
+                                                    xcb_atom_t type) {
     xcb_connection_t* c = connection();
-    auto cookie = xcb_get_property(c, 0, window, property, type, 0, 4096);
-    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, nullptr), &std::free);
-    std::vector<std::uint32_t> out;
-    if (!reply || reply->format != 32) return out;
-    auto* values = static_cast<std::uint32_t*>(xcb_get_property_value(reply.get()));
-    out.assign(values, values + xcb_get_property_value_length(reply.get()) / 4);
+    std::vector<xcb_get_property_cookie_t> cookies;
+    cookies.reserve(windows.size());
+    for (xcb_window_t w : windows) cookies.push_back(xcb_get_property(c, 0, w, property, type, 0, 4096));
+    std::vector<std::vector<std::uint32_t>> out(windows.size());
+    for (std::size_t i = 0; i < cookies.size(); ++i) {
+        Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookies[i], nullptr), &std::free);
+        if (!reply || reply->format != 32) continue;
+        auto* values = static_cast<std::uint32_t*>(xcb_get_property_value(reply.get()));
+        out[i].assign(values, values + xcb_get_property_value_length(reply.get()) / 4);
+    }
     return out;
+}
+
+std::vector<std::uint32_t> cardinals(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
+    return cardinalsOf({window}, property, type).front();
 }
 
 void setAtoms(xcb_window_t window, const char* property, std::initializer_list<const char*> names) {
@@ -151,32 +164,46 @@ bool hasAlphaVisual(xcb_window_t window) {
     return false;
 }
 
-bool isDesktopType(xcb_window_t window) {
-    const xcb_atom_t desktop = atom("_NET_WM_WINDOW_TYPE_DESKTOP");
-    for (auto t : cardinals(window, atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM))
-        if (t == desktop) return true;
-    return false;
+bool namesDesktopType(const std::vector<std::uint32_t>& types) {
+    return std::find(types.begin(), types.end(), atom("_NET_WM_WINDOW_TYPE_DESKTOP")) != types.end();
 }
 
-std::vector<xcb_window_t> childrenOf(xcb_window_t window) {
+// The children of each window, all asked for before the first answer is read.
+std::vector<xcb_window_t> childrenOfAll(const std::vector<xcb_window_t>& windows) {
     xcb_connection_t* c = connection();
-    Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr), &std::free);
-    if (!tree) return {};
-    const xcb_window_t* children = xcb_query_tree_children(tree.get());
-    return {children, children + xcb_query_tree_children_length(tree.get())};
+    std::vector<xcb_query_tree_cookie_t> cookies;
+    cookies.reserve(windows.size());
+    for (xcb_window_t w : windows) cookies.push_back(xcb_query_tree(c, w));
+    std::vector<xcb_window_t> out;
+    for (xcb_query_tree_cookie_t cookie : cookies) {
+        Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, cookie, nullptr), &std::free);
+        if (!tree) continue;
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        out.insert(out.end(), children, children + xcb_query_tree_children_length(tree.get()));
+    }
+    return out;
 }
 
-// The desktop-type window at or inside a child of the root: window managers that frame desktop
-// windows (xfwm4) put the client one or two levels down.
-xcb_window_t desktopWindowWithin(xcb_window_t window, int depth) {
-    if (isDesktopType(window)) return window;
-    if (depth == 0) return XCB_WINDOW_NONE;
-    for (xcb_window_t child : childrenOf(window))
-        if (xcb_window_t found = desktopWindowWithin(child, depth - 1); found != XCB_WINDOW_NONE) return found;
-    return XCB_WINDOW_NONE;
-}
+std::vector<xcb_window_t> childrenOf(xcb_window_t window) { return childrenOfAll({window}); }
 
+// Window managers that frame desktop windows (xfwm4) put the client one or two levels below the
+// root's child.
 constexpr int frameDepth = 2;
+
+// The desktop-type windows among the root's children and up to frameDepth levels inside them (not
+// inside a desktop window), looked through a level at a time.
+std::vector<xcb_window_t> desktopTypedWindows() {
+    std::vector<xcb_window_t> found;
+    std::vector<xcb_window_t> level = childrenOf(rootWindow());
+    for (int depth = 0; !level.empty(); ++depth) {
+        const auto types = cardinalsOf(level, atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM);
+        std::vector<xcb_window_t> framing;
+        for (std::size_t i = 0; i < level.size(); ++i)
+            (namesDesktopType(types[i]) ? found : framing).push_back(level[i]);
+        level = depth < frameDepth ? childrenOfAll(framing) : std::vector<xcb_window_t>{};
+    }
+    return found;
+}
 
 std::vector<ClientWindow> desktopWindowsExcept(xcb_window_t ours) {
     std::vector<ClientWindow> out;
@@ -187,9 +214,8 @@ std::vector<ClientWindow> desktopWindowsExcept(xcb_window_t ours) {
         if (w.desktopType && w.id != ours) out.push_back(w);
     // Desktop windows are often unmanaged, or framed without being listed: also look at the root's
     // children and inside them.
-    for (xcb_window_t child : childrenOf(rootWindow())) {
-        const xcb_window_t w = desktopWindowWithin(child, frameDepth);
-        if (w == XCB_WINDOW_NONE || w == ours || known(w)) continue;
+    for (xcb_window_t w : desktopTypedWindows()) {
+        if (w == ours || known(w)) continue;
         out.push_back({w, rootGeometry(w), false, false, false, true});
     }
     return out;
@@ -302,16 +328,28 @@ std::uint32_t opaqueDesktopWindow() {
     return 0;
 }
 
-QRect rootGeometry(std::uint32_t window) {
+namespace {
+
+// Each window's rectangle in root coordinates (empty for one that is gone), in one round trip.
+std::vector<QRect> rootGeometries(const std::vector<xcb_window_t>& windows) {
     xcb_connection_t* c = connection();
-    Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr), &std::free);
-    if (!g) return {};
-    Reply<xcb_translate_coordinates_reply_t> t(
-        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, rootWindow(), 0, 0), nullptr),
-        &std::free);
-    if (!t) return {};
-    return QRect(t->dst_x, t->dst_y, g->width, g->height);
+    std::vector<std::pair<xcb_get_geometry_cookie_t, xcb_translate_coordinates_cookie_t>> cookies;
+    cookies.reserve(windows.size());
+    for (xcb_window_t w : windows)
+        cookies.emplace_back(xcb_get_geometry(c, w), xcb_translate_coordinates(c, w, rootWindow(), 0, 0));
+    std::vector<QRect> out(windows.size());
+    for (std::size_t i = 0; i < cookies.size(); ++i) {
+        Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, cookies[i].first, nullptr), &std::free);
+        Reply<xcb_translate_coordinates_reply_t> t(xcb_translate_coordinates_reply(c, cookies[i].second, nullptr),
+                                                   &std::free);
+        if (g && t) out[i] = QRect(t->dst_x, t->dst_y, g->width, g->height);
+    }
+    return out;
 }
+
+}  // namespace
+
+QRect rootGeometry(std::uint32_t window) { return rootGeometries({window}).front(); }
 
 std::vector<std::uint32_t> framesOf(std::uint32_t window) {
     if (!available()) return {};
@@ -393,22 +431,26 @@ std::vector<ClientWindow> clientWindows() {
     // list, in mapping order, still names every managed window.
     std::vector<std::uint32_t> ids = cardinals(rootWindow(), atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW);
     if (ids.empty()) ids = cardinals(rootWindow(), atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
-    for (std::uint32_t id : ids) {
+    const std::vector<QRect> geometries = rootGeometries(ids);
+    const auto states = cardinalsOf(ids, stateAtom, XCB_ATOM_ATOM);
+    const auto desktops = cardinalsOf(ids, desktopAtom, XCB_ATOM_CARDINAL);
+    const auto types = cardinalsOf(ids, atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
         ClientWindow w;
-        w.id = id;
-        w.geometry = rootGeometry(id);
+        w.id = ids[i];
+        w.geometry = geometries[i];
         bool v = false, h = false;
-        for (auto s : cardinals(id, stateAtom, XCB_ATOM_ATOM)) {
+        for (auto s : states[i]) {
             w.fullscreen = w.fullscreen || s == fullscreen;
             w.hidden = w.hidden || s == hidden;
             v = v || s == maxV;
             h = h || s == maxH;
         }
         w.maximized = v && h;
-        auto desktop = cardinals(id, desktopAtom, XCB_ATOM_CARDINAL);
+        const auto& desktop = desktops[i];
         if (!current.empty() && !desktop.empty() && desktop[0] != 0xFFFFFFFF && desktop[0] != current[0])
             w.hidden = true;
-        w.desktopType = isDesktopType(id);
+        w.desktopType = namesDesktopType(types[i]);
         out.push_back(w);
     }
     return out;
