@@ -41,7 +41,7 @@ private:
 };
 
 // The live trace of the session's left channel, or two slow travelling curves while nothing plays.
-// Redrawn by a main-thread timer at most 30 times a second (20 while idle); the engine's visual buffer
+// Redrawn by a main-thread timer at most 30 times a second (15 while idle); the engine's visual buffer
 // is copied under its lock, never touched by the audio thread's schedule. The idle curves are periodic,
 // so each is stroked once per size into a strip one period wider than the view and every tick shows the
 // strip shifted: an idle tick costs two small copies, not two antialiased strokes (whose many spans
@@ -50,9 +50,10 @@ class WaveformView : public QWidget {
     Q_OBJECT
 public:
     static constexpr int intervalMs = 34;  // under 30 redraws a second
-    // The slow idle curves move a few points a redraw at 20 a second: every redraw of a window wakes the
-    // X connection's threads a few times, so the idle view redraws no more often than that.
-    static constexpr int idleIntervalMs = 50;
+    // The slow idle curves move about three points a redraw at 15 a second (the wallpaper's own rate):
+    // every redraw of a window wakes the X connection's threads four or five times, so the idle view
+    // redraws no more often than that.
+    static constexpr int idleIntervalMs = 67;
     explicit WaveformView(BinauralModel& model, QWidget* parent = nullptr);
 
     static QPainterPath livePath(std::span<const float> samples, QSizeF size);
