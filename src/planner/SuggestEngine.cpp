@@ -219,14 +219,14 @@ void SuggestEngine::recordDenied(const QStringList& titles) { remember(deniedKey
 
 void SuggestEngine::recordWallDismissed(const QStringList& texts) { remember(dismissedKey, texts); }
 
-void SuggestEngine::pinToWallpaper(const WallNoteSuggestion& suggestion) {
+bool SuggestEngine::pinToWallpaper(const WallNoteSuggestion& suggestion) {
     WallNote note;
     note.text = suggestion.text;
     note.slot = WallNote::centreSlot;
     note.size = 1;
     std::vector<WallNote> notes = notes_.notes();
     notes.push_back(std::move(note));
-    notes_.setNotes(std::move(notes));
+    return notes_.setNotes(std::move(notes));
 }
 
 // --- ScheduleSuggest
