@@ -495,8 +495,12 @@ void AppController::performQuickAction(QuickAction action) {
         refreshMenuStates();
         applyPauseState();
         break;
-    case QuickAction::addNote: s_.notes.addNote(); break;
-    case QuickAction::clipboardToNote: s_.notes.addNoteFromClipboard(); break;
+    case QuickAction::addNote:
+    case QuickAction::clipboardToNote:
+        if (s_.notes.isFull()) reminders_.tell(NoteStore::fullNotice);
+        else if (action == QuickAction::addNote) s_.notes.addNote();
+        else s_.notes.addNoteFromClipboard();
+        break;
     case QuickAction::toggleNoteEdit: s_.modes.setNoteEditModeOn(!s_.modes.noteEditModeOn()); break;
     case QuickAction::toggleOverlay:
         settings.setLightNetworkEnabled(!settings.lightNetworkEnabled());

@@ -26,8 +26,12 @@ void ReminderDelivery::sweep(Date now) {
 }
 
 void ReminderDelivery::deliver(const WallNote& note) {
-    ReminderNotice notice{note.id.toString(QUuid::WithoutBraces).toUpper(), QStringLiteral("Nimbrelune reminder"),
-                          reminderBody(note)};
+    post({note.id.toString(QUuid::WithoutBraces).toUpper(), QStringLiteral("Nimbrelune reminder"), reminderBody(note)});
+}
+
+void ReminderDelivery::tell(const QString& text) { post({QString(), QStringLiteral("Nimbrelune"), text}); }
+
+void ReminderDelivery::post(const ReminderNotice& notice) {
     if (permissionAsked_) {
         notifier_.post(notice);
         return;

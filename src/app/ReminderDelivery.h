@@ -1,7 +1,8 @@
 #pragma once
 // The notes' reminders as the desktop shows them: every sweep fires the reminders that are due in
 // the notes store and hands each fired note to the desktop's notification service. Permission is
-// asked once, with the first reminder; that reminder follows when it is granted. Main thread only.
+// asked once, with the first reminder; that reminder follows when it is granted. The same way tells
+// the user why a note a quick key asked for was not added. Main thread only.
 
 #include "app/ShellServices.h"
 #include "platform/Clock.h"
@@ -20,9 +21,12 @@ public:
 
     // Fires what is due at `now` and delivers it.
     void sweep(Date now);
+    // A notice of the program's own ("Nimbrelune") with the text.
+    void tell(const QString& text);
 
 private:
     void deliver(const WallNote& note);
+    void post(const ReminderNotice& notice);
 
     NoteStore& notes_;
     ReminderNotifier& notifier_;

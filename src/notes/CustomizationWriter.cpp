@@ -61,7 +61,7 @@ void CustomizationWriter::load() {
     // A value that cannot be taken as it stands is set aside before the first save replaces it.
     bool assignedIds = false;
     SavedCustomization& s = saved_;
-    if (auto stored = stored::record<StoredNotes>(defaults_, notesKey, stored::Bound{maxNotes, "notes"})) {
+    if (auto stored = stored::record<StoredNotes>(defaults_, notesKey, notesBound)) {
         s.notes = std::move(stored->notes);
         assignedIds = stored->assignedIds;
     }

@@ -7,6 +7,7 @@
 #include "notes/NoteRecords.h"
 #include "platform/Defaults.h"
 #include "platform/Notifications.h"
+#include "platform/StoredRecord.h"
 
 #include <QString>
 
@@ -35,8 +36,9 @@ class CustomizationWriter {
 public:
     // Stored keys, in the order every save writes them.
     static inline const QString notesKey = QStringLiteral("nimbrelune_notes");
-    // More notes than a wall can show: a stored list past this is damage, kept aside.
-    static constexpr std::size_t maxNotes = 1000;
+    // More notes than anyone pins up: a stored list past this is damage, kept aside, and the
+    // notes store refuses to grow past it.
+    static constexpr stored::Bound notesBound{10000, "notes"};
     static inline const QString sceneParamsKey = QStringLiteral("nimbrelune_scene_params");
     static inline const QString lightNetworkKey = QStringLiteral("nimbrelune_light_network");
     static inline const QString lightNetworkDesignKey = QStringLiteral("nimbrelune_light_network_design");

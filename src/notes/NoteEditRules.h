@@ -20,6 +20,7 @@ inline constexpr double hitSlop = 6;        // a click this far outside a label 
 inline constexpr double screenInset = 4;    // a dragged label keeps this far from every edge
 inline constexpr double outlineGrowth = 5;  // the dashed outline stands this far outside a label
 inline constexpr double bannerTop = 64;     // the banner's lower edge below the top of the screen
+inline constexpr int noticeMilliseconds = 5000;  // a refusal stands in the banner this long
 
 inline const QString banner = QStringLiteral(
     "Editing Notes \u2014 drag to move \u00b7 drag files in & out of notes \u00b7 double-click to rewrite \u00b7 "

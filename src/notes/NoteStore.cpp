@@ -61,13 +61,15 @@ std::vector<ActiveQuestNote> NoteStore::activeQuests() const {
     return questNotes_ ? questNotes_->activeQuests() : std::vector<ActiveQuestNote>{};
 }
 
-void NoteStore::setNotes(std::vector<WallNote> notes) {
+bool NoteStore::setNotes(std::vector<WallNote> notes) {
+    if (stored::growsPast(CustomizationWriter::notesBound, this->notes().size(), notes.size())) return false;
     for (WallNote& note : notes) dropNonFinite(note);
     const std::vector<WallNote> before = std::exchange(writer_.fields().notes, std::move(notes));
     emit notesChanged();
     announceRows(before);
     writer_.save();
     emit notesSaved();
+    return true;
 }
 
 void NoteStore::announceRows(const std::vector<WallNote>& before) {
@@ -104,13 +106,13 @@ void NoteStore::removeNotes(QUuid id) {
 
 // --- Adding notes ---
 
-void NoteStore::addNote(std::optional<double> x, std::optional<double> y) {
+bool NoteStore::addNote(std::optional<double> x, std::optional<double> y) {
     WallNote note;
     note.posX = finiteOrNothing(x);
     note.posY = finiteOrNothing(y);
     std::vector<WallNote> notes = this->notes();
     notes.push_back(std::move(note));
-    setNotes(std::move(notes));
+    return setNotes(std::move(notes));
 }
 
 bool NoteStore::addNoteFromClipboard() {
@@ -122,8 +124,7 @@ bool NoteStore::addNoteFromClipboard() {
     note.text = firstCharacters(trimmed, maxPastedCharacters);
     std::vector<WallNote> notes = this->notes();
     notes.push_back(std::move(note));
-    setNotes(std::move(notes));
-    return true;
+    return setNotes(std::move(notes));
 }
 
 // --- Changing a note ---

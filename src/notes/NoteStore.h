@@ -74,6 +74,9 @@ public:
     static constexpr std::array<int, 3> noteFontSizes{{13, 17, 24}};
 
     static constexpr int maxPastedCharacters = 400;
+    // What a user is told when a note would take the wall past the notes it keeps.
+    static inline const QString fullNotice =
+        QStringLiteral("The wall keeps at most 10,000 notes. Delete a note to add another.");
 
     NoteStore(CustomizationWriter& writer, Clock& clock, QObject* parent = nullptr);
     ~NoteStore() override;
@@ -87,18 +90,22 @@ public:
 
     const std::vector<WallNote>& notes() const { return writer_.saved().notes; }
     // Saves and announces, also with unchanged notes. Non-finite positions and reminders in the
-    // given notes are dropped (read as nothing).
-    void setNotes(std::vector<WallNote> notes);
+    // given notes are dropped (read as nothing). A list that grows past the notes the wall keeps
+    // (CustomizationWriter::notesBound) is refused: false, and nothing changes, is saved or announced
+    // (saved, it would be set aside whole at the next start).
+    bool setNotes(std::vector<WallNote> notes);
+    // The wall holds all the notes it keeps: every add is refused.
+    bool isFull() const { return notes().size() >= CustomizationWriter::notesBound.items; }
 
     // --- Note operations. A note (line) is the first with the id, in list order; an id that
     // matches nothing changes nothing unless stated. Every change is one assignment of
     // `notes` (one save); operations that make two changes save twice. ---
 
     // A new note at the given centre (fractions of the screen, not clamped); a missing or
-    // non-finite coordinate is left out. Appended at the end.
-    void addNote(std::optional<double> x = std::nullopt, std::optional<double> y = std::nullopt);
+    // non-finite coordinate is left out. Appended at the end. False (nothing added) when full.
+    bool addNote(std::optional<double> x = std::nullopt, std::optional<double> y = std::nullopt);
     // A new note from the clipboard's plain text, trimmed, cut to its first 400 characters
-    // (grapheme clusters). False (and nothing added) for no text or only white space.
+    // (grapheme clusters). False (and nothing added) for no text, only white space, or when full.
     bool addNoteFromClipboard();
     // Sets posX (save), then posY (save), each clamped to 0 … 1; a non-finite coordinate is
     // ignored (no change and no save for it).

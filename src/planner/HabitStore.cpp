@@ -88,7 +88,7 @@ void HabitStore::load() {
     loading_ = true;
     Date now = clock_.now();
     habits_.clear();
-    if (auto list = stored::record<std::vector<StoredHabit>>(defaults_, habitsKey, stored::Bound{maxHabits, "habits"})) {
+    if (auto list = stored::record<std::vector<StoredHabit>>(defaults_, habitsKey, habitsBound)) {
         for (StoredHabit& s : *list) {
             s.habit.createdAt = s.createdAt.value_or(now);
             habits_.push_back(std::move(s.habit));
@@ -108,11 +108,13 @@ void HabitStore::save() {
 }
 
 // Every change of the habits comes through here.
-void HabitStore::setHabits(std::vector<Habit> habits) {
+bool HabitStore::setHabits(std::vector<Habit> habits) {
+    if (stored::growsPast(habitsBound, habits_.size(), habits.size())) return false;
     const std::vector<Habit> before = std::exchange(habits_, std::move(habits));
     emit habitsChanged();
     if (RowChanges<QUuid> rows = rowChanges(before, habits_, &Habit::id); !rows.empty()) emit habitRowsChanged(rows);
     save();
+    return true;
 }
 
 template <class Change>
@@ -132,8 +134,7 @@ QUuid HabitStore::addHabit(HabitKind kind, const QString& name) {
     QUuid id = h.id;
     std::vector<Habit> habits = habits_;
     habits.push_back(std::move(h));
-    setHabits(std::move(habits));
-    return id;
+    return setHabits(std::move(habits)) ? id : QUuid();
 }
 
 void HabitStore::setName(QUuid id, const QString& name) {

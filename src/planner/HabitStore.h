@@ -14,6 +14,7 @@
 #include "platform/Defaults.h"
 #include "platform/Json.h"
 #include "platform/RowChanges.h"
+#include "platform/StoredRecord.h"
 
 #include <cstddef>
 #include <map>
@@ -46,8 +47,12 @@ class HabitStore : public QObject {
     Q_OBJECT
 public:
     static inline const QString habitsKey = QStringLiteral("nimbrelune_habits");
-    // More habits than anyone keeps: a stored list past this is damage, kept aside.
-    static constexpr std::size_t maxHabits = 1000;
+    // More habits than anyone keeps: a stored list past this is damage, kept aside, and the store
+    // refuses to grow past it.
+    static constexpr stored::Bound habitsBound{1000, "habits"};
+    // What a user is told when a habit would take the list past the bound.
+    static inline const QString fullNotice =
+        QStringLiteral("Nimbrelune keeps at most 1,000 habits. Remove a habit to add another.");
     static inline const QString checksKey = QStringLiteral("nimbrelune_habit_checks");
 
     struct Completion {
@@ -58,10 +63,14 @@ public:
     HabitStore(Defaults& defaults, const Clock& clock, const DateContext& context, QObject* parent = nullptr);
 
     const std::vector<Habit>& habits() const { return habits_; }
-    void setHabits(std::vector<Habit> habits);
+    // False, and nothing changes, for a list that grows past the bound.
+    bool setHabits(std::vector<Habit> habits);
+    // Every add is refused.
+    bool isFull() const { return habits_.size() >= habitsBound.items; }
     // Day key → ids (upper-case text) of the habits checked that day, in the order checked.
     const std::map<QString, std::vector<QString>>& checks() const { return checks_; }
 
+    // The new habit's id; a null id (nothing added) when full.
     QUuid addHabit(HabitKind kind, const QString& name);
     void setName(QUuid id, const QString& name);
     // Clamped to 1…7; also clears the pinned days.

@@ -242,9 +242,11 @@ void NightSchedulizer::confirm() {
         status_ = QString::number(created) + QStringLiteral(" task") + (created == 1 ? QString() : QStringLiteral("s")) +
                   QStringLiteral(" on your calendar \u2713 \u2014 sleep on it.");
     } else {
-        for (const TaskProposal& p : ticked) planner_.addItem(DumpHorizon::Week, p.title);
-        status_ = QStringLiteral("Saved ") + QString::number(ticked.size()) +
-                  QStringLiteral(" to This Week \u2014 allow Calendar access to schedule directly.");
+        std::size_t saved = 0;
+        for (const TaskProposal& p : ticked) saved += !planner_.addItem(DumpHorizon::Week, p.title).isNull();
+        status_ = saved < ticked.size() ? PlannerStore::dumpFullNotice
+                                        : QStringLiteral("Saved ") + QString::number(saved) +
+                                              QStringLiteral(" to This Week \u2014 allow Calendar access to schedule directly.");
     }
     proposals_.clear();
     emit changed();

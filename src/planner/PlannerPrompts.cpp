@@ -239,7 +239,7 @@ void CoachCard::submit() {
     if (!prompt || text.isEmpty()) return;
     switch (prompt->target.kind) {
     case CoachTarget::Capture:
-        planner_.addItem(prompt->target.horizon, text);
+        if (planner_.addItem(prompt->target.horizon, text).isNull()) return flash(PlannerStore::dumpFullNotice, false);
         flash(QStringLiteral("Saved to ") + label(prompt->target.horizon) + QStringLiteral(" \u2713"));
         break;
     case CoachTarget::Schedule:
@@ -252,7 +252,7 @@ void CoachCard::submit() {
             }
             flash(QStringLiteral("On your calendar \u2713"));
         } else {
-            planner_.addItem(DumpHorizon::Week, text);
+            if (planner_.addItem(DumpHorizon::Week, text).isNull()) return flash(PlannerStore::dumpFullNotice, false);
             flash(QStringLiteral("Saved to This Week \u2713 (allow Calendar access to schedule)"));
         }
         break;

@@ -67,7 +67,7 @@ void PlannerStore::load() {
     Date now = s_.clock.now();
     items_.clear();
     if (auto list = stored::record<std::vector<StoredDumpItem>>(s_.defaults, brainDumpKey,
-                                                                  stored::Bound{maxDumpItems, "brain-dump items"})) {
+                                                                  dumpBound)) {
         for (StoredDumpItem& s : *list) {
             s.item.createdAt = s.createdAt.value_or(now);
             items_.push_back(std::move(s.item));
@@ -162,11 +162,13 @@ bool PlannerStore::changeItem(QUuid id, Change change) {
 }
 
 // Every change of the brain dump comes through here.
-void PlannerStore::setItems(std::vector<DumpItem> items) {
+bool PlannerStore::setItems(std::vector<DumpItem> items) {
+    if (stored::growsPast(dumpBound, items_.size(), items.size())) return false;
     const std::vector<DumpItem> before = std::exchange(items_, std::move(items));
     emit itemsChanged();
     if (RowChanges<QUuid> rows = rowChanges(before, items_, &DumpItem::id); !rows.empty()) emit itemRowsChanged(rows);
     save();
+    return true;
 }
 
 std::vector<DumpItem> PlannerStore::items(DumpHorizon horizon) const {
@@ -184,8 +186,7 @@ QUuid PlannerStore::addItem(DumpHorizon horizon, const QString& text) {
     QUuid id = item.id;
     std::vector<DumpItem> items = items_;
     items.push_back(std::move(item));
-    setItems(std::move(items));
-    return id;
+    return setItems(std::move(items)) ? id : QUuid();
 }
 
 void PlannerStore::setText(QUuid id, const QString& text) {
@@ -246,9 +247,9 @@ void PlannerStore::unschedule(QUuid id) {
     changeItem(id, [](DumpItem& i) { i.scheduledAt.reset(); });
 }
 
-void PlannerStore::pinToWallpaper(QUuid id) {
+bool PlannerStore::pinToWallpaper(QUuid id) {
     DumpItem* item = find(id);
-    if (!item || isBlank(item->text)) return;
+    if (!item || isBlank(item->text)) return true;
     WallNote note;
     note.text = item->text;
     note.slot = WallNote::centreSlot;
@@ -256,7 +257,7 @@ void PlannerStore::pinToWallpaper(QUuid id) {
     note.reminder = item->scheduledAt;
     std::vector<WallNote> notes = s_.notes.notes();
     notes.push_back(std::move(note));
-    s_.notes.setNotes(std::move(notes));
+    return s_.notes.setNotes(std::move(notes));
 }
 
 void PlannerStore::setAutoPinToday(bool on) {

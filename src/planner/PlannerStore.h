@@ -16,6 +16,7 @@
 #include "platform/MainQueue.h"
 #include "platform/Notifications.h"
 #include "platform/RowChanges.h"
+#include "platform/StoredRecord.h"
 
 #include <QObject>
 #include <QUuid>
@@ -56,8 +57,12 @@ class PlannerStore : public QObject, public TodayPin {
     Q_OBJECT
 public:
     static inline const QString brainDumpKey = QStringLiteral("nimbrelune_brain_dump");
-    // More entries than anyone jots down: a stored list past this is damage, kept aside.
-    static constexpr std::size_t maxDumpItems = 10000;
+    // More entries than anyone jots down: a stored list past this is damage, kept aside, and the
+    // store refuses to grow past it.
+    static constexpr stored::Bound dumpBound{10000, "brain-dump items"};
+    // What a user is told when an entry would take the brain dump past the bound.
+    static inline const QString dumpFullNotice =
+        QStringLiteral("The brain dump keeps at most 10,000 items. Remove one to add another.");
     static inline const QString autoPinTodayKey = QStringLiteral("nimbrelune_autopin_today");
     // The user's answer to the calendar access question (absent: not asked yet).
     static inline const QString calendarAccessKey = QStringLiteral("nimbrelune_calendar_access");
@@ -105,8 +110,12 @@ public:
 
     // --- Brain dump ---
     const std::vector<DumpItem>& items() const { return items_; }
-    void setItems(std::vector<DumpItem> items);
+    // False, and nothing changes, for a list that grows past the bound.
+    bool setItems(std::vector<DumpItem> items);
     std::vector<DumpItem> items(DumpHorizon horizon) const;
+    // Every add is refused.
+    bool isDumpFull() const { return items_.size() >= dumpBound.items; }
+    // The new entry's id; a null id (nothing added) when full.
     QUuid addItem(DumpHorizon horizon, const QString& text);
     void setText(QUuid id, const QString& text);
     void toggleDone(QUuid id);
@@ -117,7 +126,8 @@ public:
     // An event made elsewhere for the item (a confirmed suggestion): the item is scheduled with it.
     void markScheduled(QUuid id, const QString& eventId, Date at);
     void unschedule(QUuid id);
-    void pinToWallpaper(QUuid id);
+    // False when the wall is full (NoteStore::addNote); true also when there is nothing to pin.
+    bool pinToWallpaper(QUuid id);
 
     // --- Today-schedule note ---
     bool autoPinToday() const { return autoPinToday_; }

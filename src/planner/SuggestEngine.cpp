@@ -219,14 +219,14 @@ void SuggestEngine::recordDenied(const QStringList& titles) { remember(deniedKey
 
 void SuggestEngine::recordWallDismissed(const QStringList& texts) { remember(dismissedKey, texts); }
 
-void SuggestEngine::pinToWallpaper(const WallNoteSuggestion& suggestion) {
+bool SuggestEngine::pinToWallpaper(const WallNoteSuggestion& suggestion) {
     WallNote note;
     note.text = suggestion.text;
     note.slot = WallNote::centreSlot;
     note.size = 1;
     std::vector<WallNote> notes = notes_.notes();
     notes.push_back(std::move(note));
-    notes_.setNotes(std::move(notes));
+    return notes_.setNotes(std::move(notes));
 }
 
 // --- ScheduleSuggest
@@ -313,9 +313,11 @@ void ScheduleSuggest::confirm() {
         status_ = QString::number(created) + QStringLiteral(" event") + (created == 1 ? QString() : QStringLiteral("s")) +
                   QStringLiteral(" added to your calendar \u2713");
     } else {
-        for (const SuggestProposal& p : accepted) planner.addItem(DumpHorizon::Week, p.title);
-        status_ = QStringLiteral("Saved ") + QString::number(accepted.size()) +
-                  QStringLiteral(" to This Week \u2014 allow Calendar access to schedule directly.");
+        std::size_t saved = 0;
+        for (const SuggestProposal& p : accepted) saved += !planner.addItem(DumpHorizon::Week, p.title).isNull();
+        status_ = saved < accepted.size() ? PlannerStore::dumpFullNotice
+                                        : QStringLiteral("Saved ") + QString::number(saved) +
+                                              QStringLiteral(" to This Week \u2014 allow Calendar access to schedule directly.");
     }
     std::erase_if(proposals_, [](const SuggestProposal& p) { return p.accepted; });
     if (proposals_.empty()) hasRun_ = false;

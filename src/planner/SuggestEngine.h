@@ -75,7 +75,8 @@ public:
     Digest digest(Date now) const;
     void recordDenied(const QStringList& titles);
     void recordWallDismissed(const QStringList& texts);
-    void pinToWallpaper(const WallNoteSuggestion& suggestion);
+    // False (nothing pinned) when the wall is full.
+    bool pinToWallpaper(const WallNoteSuggestion& suggestion);
 
     PlannerStore& planner() const { return planner_; }
 

@@ -40,6 +40,7 @@ BrainDumpState BrainDumpModel::compute() const {
     s.calendarAuthorized = planner.calendarAuthorized();
     s.schedulingItem = schedulingItem_;
     s.scheduleDate = scheduleDate_;
+    s.notice = notice_;
     return s;
 }
 
@@ -50,7 +51,18 @@ std::optional<DumpLine> BrainDumpModel::line(QUuid id) const {
     return std::nullopt;
 }
 
-QUuid BrainDumpModel::addLine(DumpHorizon horizon) { return stores_.planner.addItem(horizon, QString()); }
+QUuid BrainDumpModel::addLine(DumpHorizon horizon) {
+    const QUuid id = stores_.planner.addItem(horizon, QString());
+    setNotice(id.isNull(), PlannerStore::dumpFullNotice);
+    return id;
+}
+
+void BrainDumpModel::pin(QUuid id) { setNotice(!stores_.planner.pinToWallpaper(id), NoteStore::fullNotice); }
+
+void BrainDumpModel::setNotice(bool refused, const QString& text) {
+    notice_ = refused ? text : QString();
+    refresh();
+}
 
 void BrainDumpModel::scheduleDetected(QUuid id) {
     std::optional<DumpLine> l = line(id);

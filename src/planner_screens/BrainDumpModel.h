@@ -37,6 +37,7 @@ struct BrainDumpState {
     bool calendarAuthorized = false;
     std::optional<QUuid> schedulingItem;  // the line whose schedule popover is open
     Date scheduleDate;
+    QString notice;  // why the last new line or pin was refused (a full list); empty otherwise
     bool operator==(const BrainDumpState&) const = default;
 };
 
@@ -50,14 +51,16 @@ public:
     PlannerStore& planner() const { return stores_.planner; }
 
     // The header's plus, the empty placeholder and Return in a line: a new empty line at the end
-    // of the horizon; its id, for the view to move the keyboard into it.
+    // of the horizon; its id, for the view to move the keyboard into it. A null id when the brain
+    // dump is full (the notice says so).
     QUuid addLine(DumpHorizon horizon);
     void toggleDone(QUuid id) { stores_.planner.toggleDone(id); }
     void setText(QUuid id, const QString& text) { stores_.planner.setText(id, text); }
     // The date chip: the detected date, all-day when it is exactly midnight.
     void scheduleDetected(QUuid id);
     void unschedule(QUuid id) { stores_.planner.unschedule(id); }
-    void pin(QUuid id) { stores_.planner.pinToWallpaper(id); }
+    // A full wall refuses the note: the notice says so.
+    void pin(QUuid id);
     void move(QUuid id, DumpHorizon horizon) { stores_.planner.move(id, horizon); }
     void remove(QUuid id) { stores_.planner.remove(id); }
 
@@ -82,7 +85,10 @@ private:
     // The date of a line's text: the first date phrase, its start of day when it names no time.
     std::optional<Date> detectedDate(const QString& text) const;
 
+    void setNotice(bool refused, const QString& text);
+
     PlannerStores stores_;
+    QString notice_;
     std::optional<QUuid> schedulingItem_;
     Date scheduleDate_;
 };

@@ -67,7 +67,15 @@ HabitsTabState HabitsTabModel::compute() const {
         s.sections.push_back(std::move(section));
     }
     s.showIntro = habits_.habits().empty();
+    s.notice = notice_;
     return s;
+}
+
+QUuid HabitsTabModel::addHabit(HabitKind kind, const QString& name) {
+    const QUuid id = habits_.addHabit(kind, name);
+    notice_ = id.isNull() ? HabitStore::fullNotice : QString();
+    refresh();
+    return id;
 }
 
 HabitRow HabitsTabModel::row(const Habit& h, Date now) const {

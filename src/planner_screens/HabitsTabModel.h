@@ -69,6 +69,7 @@ struct HabitsTabState {
     bool showingProgress = false;
     std::vector<HabitSection> sections;  // Keep Doing, Stop Doing
     bool showIntro = false;              // there is no habit at all
+    QString notice;                      // why the last add was refused (a full list); empty otherwise
     bool operator==(const HabitsTabState&) const = default;
 };
 
@@ -82,8 +83,8 @@ public:
     // The header button: the list or the progress view.
     void toggleView() { planner_.setUiShowHabitProgress(!planner_.uiShowHabitProgress()); }
     // A section's "+" (unnamed) or a name typed into its example line: a habit of that kind at the
-    // end of the section; its id.
-    QUuid addHabit(HabitKind kind, const QString& name = {}) { return habits_.addHabit(kind, name); }
+    // end of the section; its id. A null id when the list is full (the notice says so).
+    QUuid addHabit(HabitKind kind, const QString& name = {});
     void toggleToday(QUuid id) { habits_.toggleCheck(id, planner_.clock().now()); }
     // Every edit of a name field, the text as typed.
     void setName(QUuid id, const QString& name) { habits_.setName(id, name); }
@@ -103,6 +104,7 @@ private:
 
     HabitStore& habits_;
     PlannerStore& planner_;
+    QString notice_;
 };
 
 }  // namespace nb

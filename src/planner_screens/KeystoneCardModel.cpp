@@ -31,11 +31,14 @@ void KeystoneCardModel::commit() {
     if (confirmation_) return;
     const QString name = trimSpacesAndTabs(stores_.planner.uiCoachAnswer(question_.location));
     if (name.isEmpty()) return;
-    confirmation_ = QStringLiteral("Added to Habits \u00b7 ") +
-                    (question_.kind == HabitKind::Build ? QStringLiteral("Keep Doing") : QStringLiteral("Stop Doing")) +
-                    QStringLiteral(" \u2014 check it off daily");
-    stores_.habits.addHabit(question_.kind, name);
-    setAnswer(QString());
+    if (stores_.habits.addHabit(question_.kind, name).isNull()) {
+        confirmation_ = HabitStore::fullNotice;  // the answer stays, to add once there is room
+    } else {
+        confirmation_ = QStringLiteral("Added to Habits \u00b7 ") +
+                        (question_.kind == HabitKind::Build ? QStringLiteral("Keep Doing") : QStringLiteral("Stop Doing")) +
+                        QStringLiteral(" \u2014 check it off daily");
+        setAnswer(QString());
+    }
     refresh();
     stores_.queue.after(confirmationSeconds, this, [this] {
         confirmation_.reset();

@@ -1,7 +1,8 @@
 #pragma once
 // One keystone habit card: a question whose answer becomes a habit to build or to stop. The
 // half-typed answer lives in PlannerStore::uiCoachAnswers under the card's key; after a habit is
-// added the card shows a confirmation for 2.2 s in place of its entry row.
+// added the card shows a confirmation for 2.2 s in place of its entry row (or, when the habits are
+// full, why none was added).
 
 #include "planner_screens/PlannerStores.h"
 #include "ui/ScreenModel.h"

@@ -32,6 +32,11 @@ struct Bound {
     std::size_t items;
     const char* what;  // the items as the log names them: "notes"
 };
+// Whether a list changed from `before` to `after` items grows past the bound: a store refuses such a
+// change, since the list saved would be set aside whole at the next start.
+constexpr bool growsPast(const Bound& bound, std::size_t before, std::size_t after) {
+    return after > bound.items && after > before;
+}
 // Throws DecodeError, saying so in the log, when the record holds more items than the bound.
 void checkBound(const QString& key, const json::Json& record, const std::optional<Bound>& bound);
 

@@ -95,25 +95,26 @@ QStringList GuideSession::plan() const {
 QStringList GuideSession::commit() {
     QStringList markers;
     const QString title = trimSpacesAndTabs(goal);
-    // Borrowed items leave their old notes only when a new note takes them in.
-    if (!title.isEmpty()) {
+    // Borrowed items leave their old notes only when a new note takes them in (a full wall takes none).
+    if (!title.isEmpty() && !stores_.notes.isFull()) {
         for (const Borrowable& b : borrowedInSteps()) stores_.oracle.take(b.ref);
         markers << writeNoteAndQuest(title);
     }
 
     const QString habit = trimSpacesAndTabs(practice);
     if (!habit.isEmpty()) {
-        const QUuid id = stores_.habits.addHabit(HabitKind::Build, habit);
-        // The quota first: setting it empties the pinned days.
-        stores_.habits.setDaysPerWeek(id, weeklyDays());
-        for (int day : pinnedDays) stores_.habits.togglePinnedDay(id, day);
-        markers << guideMarker::habit;
+        // A full list of habits takes none: nothing is marked as added.
+        if (const QUuid id = stores_.habits.addHabit(HabitKind::Build, habit); !id.isNull()) {
+            // The quota first: setting it empties the pinned days.
+            stores_.habits.setDaysPerWeek(id, weeklyDays());
+            for (int day : pinnedDays) stores_.habits.togglePinnedDay(id, day);
+            markers << guideMarker::habit;
+        }
     }
-    for (const QString& stop : liveStops()) {
-        stores_.habits.addHabit(HabitKind::Quit, stop);
-        markers << guideMarker::stop;
-    }
-    if (addToCalendar && !habit.isEmpty() && stores_.planner.calendarAuthorized()) writeEvents(habit, markers);
+    for (const QString& stop : liveStops())
+        if (!stores_.habits.addHabit(HabitKind::Quit, stop).isNull()) markers << guideMarker::stop;
+    if (addToCalendar && markers.contains(guideMarker::habit) && stores_.planner.calendarAuthorized())
+        writeEvents(habit, markers);
     return markers;
 }
 

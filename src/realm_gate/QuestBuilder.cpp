@@ -109,7 +109,7 @@ void QuestBuilder::commit() {
     note.items = itemsFromTasks();
     std::vector<WallNote> notes = gate_.notes.notes();
     notes.push_back(note);
-    gate_.notes.setNotes(std::move(notes));
+    if (!gate_.notes.setNotes(std::move(notes))) return gate_.speak(NoteStore::fullNotice);
 
     const std::optional<Quest> quest = stage_ ? gate_.quests.bindStage(note.id, *stage_) : gate_.quests.bind(note.id);
     if (quest) succeeded(*quest);

@@ -15,6 +15,7 @@ NotesSheet::State NotesSheet::compute() const {
     s.tab = tab_;
     s.suggestions = suggestions_;
     s.showsEmptyText = notes_.notes().empty() && suggestions_.empty();
+    s.notice = notice_;
     return s;
 }
 
@@ -40,8 +41,7 @@ void NotesSheet::pin(QUuid suggestion) {
     const WallNoteSuggestion* s = find(suggestion);
     if (!s) return;
     const WallNoteSuggestion pinned = *s;  // the engine's save redraws while we hold it
-    engine_.pinToWallpaper(pinned);
-    drop(pinned.id);
+    if (noteAdded(engine_.pinToWallpaper(pinned))) drop(pinned.id);
 }
 
 void NotesSheet::dismiss(QUuid suggestion) {
@@ -52,10 +52,16 @@ void NotesSheet::dismiss(QUuid suggestion) {
     drop(dismissed.id);
 }
 
-void NotesSheet::addNote() {
+bool NotesSheet::addNote() {
     std::vector<WallNote> notes = notes_.notes();
     notes.push_back(WallNote{});
-    notes_.setNotes(std::move(notes));
+    return noteAdded(notes_.setNotes(std::move(notes)));
+}
+
+bool NotesSheet::noteAdded(bool added) {
+    notice_ = added ? QString() : NoteStore::fullNotice;
+    refresh();
+    return added;
 }
 
 }  // namespace nb

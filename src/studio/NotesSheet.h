@@ -38,6 +38,8 @@ struct NotesSheetState {
     std::vector<WallNoteSuggestion> suggestions;
     // Neither a note nor a suggestion: the empty-state text shows.
     bool showsEmptyText = false;
+    // Why the last add or pin put no note on the wall; empty otherwise.
+    QString notice;
 
     bool showsSceneStudio() const { return tab != Notes; }
     bool operator==(const NotesSheetState&) const = default;
@@ -51,15 +53,19 @@ public:
 
     // Switching back to the Notes tab reloads the suggestions.
     void setTab(int tab);
+    // A suggestion pinned leaves the list; one the full wall refuses stays, and the notice says so.
     void pin(QUuid suggestion);
     void dismiss(QUuid suggestion);
-    void addNote();
+    // False (nothing added, the notice says why) when the wall is full.
+    bool addNote();
 
 protected:
     State compute() const override;
 
 private:
     void drop(QUuid suggestion);
+    // Whether a note went on the wall sets the notice; returns it.
+    bool noteAdded(bool added);
     const WallNoteSuggestion* find(QUuid suggestion) const;
 
     NoteStore& notes_;
@@ -67,6 +73,7 @@ private:
     const Clock& clock_;
     int tab_ = State::Notes;
     std::vector<WallNoteSuggestion> suggestions_;
+    QString notice_;
 };
 
 }  // namespace nb

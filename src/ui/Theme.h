@@ -37,6 +37,8 @@ inline const QColor primary = white(0.86);
 inline const QColor secondary = white(0.55);
 inline const QColor tertiary = white(0.25);
 inline const QColor separator = white(0.10);
+// A line that says why something the user asked for was not done.
+inline const QColor notice = rgb(1.0, 0.62, 0.2);
 }  // namespace palette
 
 // The dark colour scheme as a QPalette, for a window and the standard widgets inside it.

@@ -51,6 +51,42 @@ TEST(BrainDumpTest, UndecodableDataStartsEmptyAndIsKeptAside) {
     }
 }
 
+TEST(BrainDumpTest, AFullBrainDumpRefusesANewEntryAndKeepsEveryOneForTheNextStart) {
+    PlannerRig rig;
+    PlannerStore& planner = rig.make(true, Backend::Fake);
+    std::vector<DumpItem> full(PlannerStore::dumpBound.items);
+    for (DumpItem& item : full) item.text = QStringLiteral("item");
+    ASSERT_TRUE(planner.setItems(full));
+    ASSERT_TRUE(planner.isDumpFull());
+    const QByteArray stored = *rig.defaults->data(PlannerStore::brainDumpKey);
+    rig.posts.clear();
+
+    EXPECT_TRUE(planner.addItem(DumpHorizon::Month, QStringLiteral("one too many")).isNull());
+    std::vector<DumpItem> longer = full;
+    longer.emplace_back();
+    EXPECT_FALSE(planner.setItems(longer));
+    EXPECT_EQ(planner.items().size(), full.size());
+    EXPECT_TRUE(rig.posts.names().empty());
+    EXPECT_EQ(rig.defaults->data(PlannerStore::brainDumpKey), stored);
+
+    const std::unique_ptr<PlannerStore> next = rig.reopen();
+    EXPECT_EQ(next->items().size(), full.size());
+    EXPECT_FALSE(rig.defaults->data(PlannerStore::brainDumpKey + QStringLiteral("_corrupt")));
+}
+
+TEST(BrainDumpTest, PinningToAFullWallIsRefused) {
+    PlannerRig rig;
+    PlannerStore& planner = rig.make(true, Backend::Fake);
+    planner.setAutoPinToday(false);
+    const QUuid id = planner.addItem(DumpHorizon::Week, QStringLiteral("water the plants"));
+    ASSERT_TRUE(rig.notes->setNotes(std::vector<WallNote>(CustomizationWriter::notesBound.items)));
+    EXPECT_FALSE(planner.pinToWallpaper(id));
+    EXPECT_EQ(rig.notes->notes().size(), CustomizationWriter::notesBound.items);
+    rig.notes->deleteNote(rig.notes->notes().front().id);
+    EXPECT_TRUE(planner.pinToWallpaper(id));
+    EXPECT_EQ(rig.notes->notes().back().text, QStringLiteral("water the plants"));
+}
+
 TEST(BrainDumpTest, TheAutoPinSwitchIsOnUnlessStoredOff) {
     struct Case {
         std::optional<DefaultsValue> stored;

@@ -207,5 +207,31 @@ TEST(HabitStoreTest, RecordsRoundTripAndLoadIndependently) {
     EXPECT_EQ(h.createdAt, r.clock.now());
 }
 
+TEST(HabitStoreTest, AFullListRefusesANewHabitAndKeepsEveryOneForTheNextStart) {
+    HabitRig r;
+    std::vector<Habit> full(HabitStore::habitsBound.items);
+    for (Habit& h : full) h.name = QStringLiteral("habit");
+    ASSERT_TRUE(r.store->setHabits(full));
+    r.reload();
+    ASSERT_EQ(r.store->habits().size(), full.size());
+    ASSERT_TRUE(r.store->isFull());
+    const QByteArray stored = *r.defaults->data(HabitStore::habitsKey);
+    test::SignalCount changes(r.store.get(), &HabitStore::habitsChanged);
+
+    EXPECT_TRUE(r.store->addHabit(HabitKind::Quit, QStringLiteral("one too many")).isNull());
+    std::vector<Habit> longer = full;
+    longer.emplace_back();
+    EXPECT_FALSE(r.store->setHabits(longer));
+    EXPECT_EQ(changes.count, 0);
+    EXPECT_EQ(r.defaults->data(HabitStore::habitsKey), stored);
+
+    r.reload();
+    EXPECT_EQ(r.store->habits().size(), full.size());
+    EXPECT_FALSE(r.defaults->data(HabitStore::habitsKey + QStringLiteral("_corrupt")));
+    // One gone, there is room for one again.
+    r.store->removeHabit(r.store->habits().front().id);
+    EXPECT_FALSE(r.store->addHabit(HabitKind::Build, QStringLiteral("walk")).isNull());
+}
+
 }  // namespace
 }  // namespace nb

@@ -1,5 +1,6 @@
 // The sheet's model: suggestions loaded when the Notes tab comes on screen, pinned or dismissed one
-// card at a time; "Add Note" appends; the empty-state text only without notes and suggestions.
+// card at a time; "Add Note" appends; the empty-state text only without notes and suggestions; a
+// full wall's refusal in the notice.
 #include "NotesSheetRig.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,26 @@ TEST_F(NotesSheetTest, AddNoteTwiceAppendsTwoNewNotesWithTheirOwnIds) {
         EXPECT_FALSE(notes[i].isChecklist);
     }
     EXPECT_NE(notes[1].id, notes[2].id);
+}
+
+TEST_F(NotesSheetTest, AFullWallRefusesAddAndPinAndTheNoticeSaysSo) {
+    suggest(QStringLiteral("Renew the passport"));
+    rig.notes.setNotes(std::vector<nb::WallNote>(nb::CustomizationWriter::notesBound.items, NotesSheetRig::text(QStringLiteral("x"))));
+    NotesSheet sheet(rig.sheet());
+    EXPECT_TRUE(sheet.state().current().notice.isEmpty());
+
+    EXPECT_FALSE(sheet.addNote());
+    EXPECT_EQ(sheet.state().current().notice, nb::NoteStore::fullNotice);
+    const QUuid card = sheet.state().current().suggestions.front().id;
+    sheet.pin(card);
+    EXPECT_EQ(cards(sheet), QStringList{QStringLiteral("Renew the passport")}) << "the card stays to pin later";
+    EXPECT_EQ(rig.notes.notes().size(), nb::CustomizationWriter::notesBound.items);
+
+    // With room again, the notice goes with the next add.
+    rig.notes.deleteNote(rig.notes.notes().front().id);
+    sheet.pin(card);
+    EXPECT_TRUE(sheet.state().current().notice.isEmpty());
+    EXPECT_EQ(rig.notes.notes().back().text, QStringLiteral("Renew the passport"));
 }
 
 TEST_F(NotesSheetTest, AnyTabOtherThanNotesShowsSceneStudio) {

@@ -102,6 +102,8 @@ NoteEditOverlayView::NoteEditOverlayView(NoteStore& store, DesktopModes& modes, 
     connect(editor_, &NoteTextEditor::finished, this, &NoteEditOverlayView::commitEditing);
     tickTimer_.setSingleShot(true);
     connect(&tickTimer_, &QTimer::timeout, this, &NoteEditOverlayView::tickNow);
+    noticeTimer_.setSingleShot(true);
+    connect(&noticeTimer_, &QTimer::timeout, this, [this] { showNotice({}); });
     reload();
 }
 
@@ -436,9 +438,16 @@ void NoteEditOverlayView::endDragOver() {
 }
 
 QString NoteEditOverlayView::bannerText() const {
+    if (!notice_.isEmpty()) return notice_;
     if (itemDragOut_) return NoteDropRules::lineBanner;
     if (filesOver_ || iconDrag_) return NoteDropRules::fileBanner;
     return NoteEditRules::banner;
+}
+
+void NoteEditOverlayView::showNotice(const QString& text) {
+    notice_ = text;
+    if (!text.isEmpty()) noticeTimer_.start(NoteEditRules::noticeMilliseconds);
+    changed();
 }
 
 // ---- Desktop files picked up from their icons --------------------------------------------------------
@@ -525,8 +534,9 @@ void NoteEditOverlayView::act(NoteEditRules::MenuAction action) {
     using NoteEditRules::MenuAction;
     switch (action) {
     case MenuAction::addNoteHere:
-        if (lastRightClick_)
-            store_.addNote(lastRightClick_->x() / viewSize().width(), lastRightClick_->y() / viewSize().height());
+        if (lastRightClick_ &&
+            !store_.addNote(lastRightClick_->x() / viewSize().width(), lastRightClick_->y() / viewSize().height()))
+            showNotice(NoteStore::fullNotice);
         break;
     case MenuAction::routeToNotesStudio:
         hub_.post(notify::openNotesStudio);

@@ -140,6 +140,7 @@ private:
     bool acceptDrag(QDropEvent* event);
     void endDragOver();
     QString bannerText() const;
+    void showNotice(const QString& text);
     // Desktop files picked up from their icons.
     void refreshDesktopIcons();
     std::optional<NoteDropRules::PickableIcon> iconHit(QPointF yUpPoint) const;
@@ -163,6 +164,8 @@ private:
     std::optional<NoteDropRules::ItemRef> itemDragOut_;  // a file line of this overlay being dragged
     std::optional<NoteDropRules::ItemRef> pendingTick_;  // a line clicked once, ticked when no second click comes
     QTimer tickTimer_;
+    QString notice_;  // a refused action's message, shown in the banner for a while
+    QTimer noticeTimer_;
     std::optional<QUuid> dropTargetId_;                  // the note a drag over this overlay would drop on
     bool filesOver_ = false;                             // Desktop files are being dragged over
     struct IconDrag {

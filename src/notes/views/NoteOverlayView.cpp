@@ -5,20 +5,62 @@
 #include "notes/views/DesktopFiles.h"
 
 #include <QPainter>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 
 namespace nb {
 
+namespace {
+
+// Labels measured or rendered together: enough to keep the threads busy, few enough for a slice.
+constexpr std::size_t labelBatch = 32;
+constexpr int maxBuildThreads = 4;
+
+// A label that shows file icons reads them from DesktopFiles, which lives on the main thread.
+bool showsFileIcons(const WallNote& note) {
+    return std::any_of(note.items.begin(), note.items.end(), [](const ChecklistItem& i) { return i.iconPath.has_value(); });
+}
+
+}  // namespace
+
 NoteOverlayView::NoteOverlayView(NoteStore& store, DesktopFiles& files, qreal devicePixelRatio)
-    : store_(store), files_(files), dpr_(devicePixelRatio > 0 && std::isfinite(devicePixelRatio) ? devicePixelRatio : 1) {
+    : store_(store), files_(files), dpr_(devicePixelRatio > 0 && std::isfinite(devicePixelRatio) ? devicePixelRatio : 1),
+      pool_(std::make_unique<QThreadPool>()) {
+    // This thread builds too; the pool's threads help it.
+    pool_->setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, maxBuildThreads - 1));
+    // Every row's family is looked up here, where the lookups are kept, before any thread asks.
+    for (int row = 0; row < int(NoteStore::noteFonts.size()); ++row) NoteStyle::familyForRow(row);
     thumbnails_ = QObject::connect(&files_, &DesktopFiles::thumbnailArrived,
                                    [this](const QString& path) { redrawFile(path); });
 }
 
 NoteOverlayView::~NoteOverlayView() { QObject::disconnect(thumbnails_); }
+
+void NoteOverlayView::forLabels(std::size_t count, const std::function<std::size_t(std::size_t)>& shown,
+                                const std::function<void(std::size_t)>& work) const {
+    std::vector<std::size_t> anywhere, here;
+    for (std::size_t k = 0; k < count; ++k) (showsFileIcons(shownNotes_[shown(k)]) ? here : anywhere).push_back(k);
+    std::atomic<std::size_t> next{0};
+    const auto drain = [&] {
+        for (std::size_t i = next++; i < anywhere.size(); i = next++) work(anywhere[i]);
+    };
+    const int helpers = int(std::min<std::size_t>(anywhere.size() / 2, std::size_t(pool_->maxThreadCount())));
+    QSemaphore finished;
+    for (int h = 0; h < helpers; ++h)
+        pool_->start([&] {
+            drain();
+            finished.release();
+        });
+    drain();
+    for (std::size_t k : here) work(k);
+    finished.acquire(helpers);
+}
 
 void NoteOverlayView::setDisplayedScene(std::function<int()> displayedScene) {
     displayedScene_ = std::move(displayedScene);
@@ -64,8 +106,12 @@ NoteLabel NoteOverlayView::label(std::size_t shown) const {
     return label;
 }
 
-void NoteOverlayView::measureLabel() const {
-    labels_.push_back({label(labels_.size()).size(), QPointF()});
+void NoteOverlayView::measureLabels() const {
+    const std::size_t first = labels_.size();
+    const std::size_t count = std::min(labelBatch, shownNotes_.size() - first);
+    labels_.resize(first + count);
+    forLabels(count, [first](std::size_t k) { return first + k; },
+              [&](std::size_t k) { labels_[first + k].size = label(first + k).size(); });
     placedFor_.reset();
 }
 
@@ -98,7 +144,7 @@ void NoteOverlayView::resize(QSize size) {
 }
 
 void NoteOverlayView::place() const {
-    while (labels_.size() < shownNotes_.size()) measureLabel();
+    while (labels_.size() < shownNotes_.size()) measureLabels();
     if (placedFor_ == size_) return;
     std::vector<NoteLayout::Label> sized;
     sized.reserve(labels_.size());
@@ -201,15 +247,22 @@ NoteOverlayView::Composition NoteOverlayView::startComposing() const {
 }
 
 void NoteOverlayView::drawNext(QPainter& painter) const {
-    const std::size_t i = composing_->labels[composing_->drawn++];
-    QImage image = label(i).render(dpr_);
-    image.setDevicePixelRatio(1);  // placed in device pixels
-    painter.drawImage(imageRect(i).topLeft() - composing_->layer.corner, image);
+    const std::vector<std::size_t>& labels = composing_->labels;
+    const std::size_t first = composing_->drawn;
+    const std::size_t count = std::min(labelBatch, labels.size() - first);
+    std::vector<QImage> images(count);
+    forLabels(count, [&](std::size_t k) { return labels[first + k]; },
+              [&](std::size_t k) { images[k] = label(labels[first + k]).render(dpr_); });
+    for (std::size_t k = 0; k < count; ++k) {
+        images[k].setDevicePixelRatio(1);  // placed in device pixels
+        painter.drawImage(imageRect(labels[first + k]).topLeft() - composing_->layer.corner, images[k]);
+    }
+    composing_->drawn += count;
 }
 
 bool NoteOverlayView::compose(std::optional<std::chrono::steady_clock::time_point> end) const {
     const auto timeLeft = [&end] { return !end || std::chrono::steady_clock::now() < *end; };
-    while (labels_.size() < shownNotes_.size() && timeLeft()) measureLabel();
+    while (labels_.size() < shownNotes_.size() && timeLeft()) measureLabels();
     if (labels_.size() < shownNotes_.size()) return false;
     if (composedFor_ == size_) return true;
     place();

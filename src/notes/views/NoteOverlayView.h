@@ -10,7 +10,9 @@
 // are rendered: one off the screen or buried under enough later labels (whose translucent
 // backgrounds leave less than one 8-bit level of it) is not. Building takes a moment per label,
 // so the wallpaper builds in slices (build()) between events: with thousands of notes the program
-// stays responsive. A resize places and composes again. The application controller reloads on
+// stays responsive. Within a slice the labels of a batch are measured and rendered on threads of
+// the view's own (each label's text document and image are its own), but for those that show file
+// icons, which come from the main thread's DesktopFiles. A resize places and composes again. The application controller reloads on
 // every nimbreluneCustomizationChanged (a change that leaves the shown notes as they were keeps
 // the layer) and hides the notes while note edit mode is on. A
 // thumbnail that arrives is no reload: the labels are measured again and composed anew. The
@@ -29,10 +31,12 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class QPainter;
+class QThreadPool;
 
 namespace nb {
 
@@ -94,7 +98,12 @@ private:
         std::size_t drawn = 0;
     };
     NoteLabel label(std::size_t shown) const;
-    void measureLabel() const;
+    // Runs work(k) for k below `count`, the label of shownNotes_[shown(k)] built in each: on the
+    // pool's threads and this one, labels that show file icons on this one.
+    void forLabels(std::size_t count, const std::function<std::size_t(std::size_t)>& shown,
+                   const std::function<void(std::size_t)>& work) const;
+    // Measures the next labels, at most a batch.
+    void measureLabels() const;
     // Where label i's rendered image stands, in device pixels.
     QRect imageRect(std::size_t i) const;
     // Measures what is missing, then places the labels for the current size when they were
@@ -102,6 +111,7 @@ private:
     void place() const;
     // The labels that can show, bottom first, and the area they cover.
     Composition startComposing() const;
+    // Renders the next labels to draw, at most a batch, and draws them in order.
     void drawNext(QPainter& painter) const;
     // Measures, places and composes for about `budget` (none: to the end).
     bool compose(std::optional<std::chrono::steady_clock::time_point> end) const;
@@ -111,6 +121,7 @@ private:
     NoteStore& store_;
     DesktopFiles& files_;
     qreal dpr_;
+    std::unique_ptr<QThreadPool> pool_;
     QSize size_;
     std::function<int()> displayedScene_;
     std::function<void()> labelsRedrawn_;

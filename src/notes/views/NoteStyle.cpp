@@ -419,9 +419,12 @@ NoteLabel::NoteLabel(const WallNote& note, DesktopFiles& files)
     : document_(NoteStyle::document(note, files)), background_(NoteStyle::backgroundColor(note)) {
     const int limit = NoteStyle::maxLines(note);
     LineMeasure m = measureLines(*document_, limit);
-    // Fit the text area to the widest shown line; the shown lines keep their breaks.
+    // Fit the text area to the widest shown line; the shown lines keep their breaks. Lines past
+    // them may break anew, which changes the measure; with every line shown nothing can, and the
+    // document is laid out at its width only when it is drawn (a label often is only measured).
     const double width = std::min(NoteStyle::maxLayoutWidth, std::ceil(m.shownWidth + 0.01));
-    if (width < NoteStyle::maxLayoutWidth) {
+    fittedWidth_ = width;
+    if (width < NoteStyle::maxLayoutWidth && m.total > limit) {
         document_->setTextWidth(width);
         m = measureLines(*document_, limit);
     }
@@ -444,7 +447,7 @@ void NoteLabel::paint(QPainter& p, QPointF topLeft) const {
     p.save();
     p.translate(topLeft + QPointF(NoteStyle::marginWidth / 2, NoteStyle::marginHeight / 2));
     // Lines past the shown ones are cut off.
-    document_->drawContents(&p, QRectF(0, 0, document_->textWidth(), textHeight_));
+    document_->drawContents(&p, QRectF(0, 0, document().textWidth(), textHeight_));
     p.restore();
 
     if (reminderBorder_) {
@@ -455,6 +458,11 @@ void NoteLabel::paint(QPainter& p, QPointF topLeft) const {
                           NoteStyle::cornerRadius - inset);
     }
     p.restore();
+}
+
+QTextDocument& NoteLabel::document() const {
+    if (document_->textWidth() != fittedWidth_) document_->setTextWidth(fittedWidth_);
+    return *document_;
 }
 
 QSize NoteLabel::renderSize(QSizeF size, qreal dpr) {

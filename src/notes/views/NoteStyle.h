@@ -113,7 +113,8 @@ public:
     QSizeF size() const { return size_; }
     int lineCount() const { return lineCount_; }    // lines of the laid-out content
     int shownLines() const { return shownLines_; }  // at most NoteStyle::maxLines
-    QTextDocument& document() const { return *document_; }
+    // Laid out at the label's fitted width.
+    QTextDocument& document() const;
 
     // The due-reminder border (the note overlay and edit overlay set it after styling).
     void setReminderBorder(bool on) { reminderBorder_ = on; }
@@ -133,6 +134,7 @@ private:
     std::shared_ptr<QTextDocument> document_;
     QColor background_;
     QSizeF size_;
+    double fittedWidth_ = 0;
     double textHeight_ = 0;
     int lineCount_ = 0;
     int shownLines_ = 0;

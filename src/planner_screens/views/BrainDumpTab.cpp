@@ -140,6 +140,10 @@ BrainDumpTab::BrainDumpTab(PlannerStores stores, QWidget* parent) : QWidget(pare
     column->addWidget(makeBlock(DumpHorizon::Beyond));
     column->addWidget(makeKeystoneSection(stores_));
     column->addStretch();
+    // Above the scrolling page, so that it shows wherever the line was added.
+    notice_ = ui::makeWrappingLabel({}, ui::text::caption, plannerOrange);
+    notice_->setObjectName(QStringLiteral("notice"));
+    outer->addLayout(padded(notice_, 16, 8, 16, 0));
     outer->addWidget(plannerScrollArea(page));
 
     makePopover();
@@ -231,12 +235,15 @@ DumpLineView* BrainDumpTab::lineView(QUuid id) const {
 
 void BrainDumpTab::addLine(DumpHorizon horizon) {
     const QUuid id = model_.addLine(horizon);
+    if (id.isNull()) return;
     stores_.queue.post(this, [this, id] {
         if (DumpLineView* row = lineView(id)) row->field()->setFocus(Qt::OtherFocusReason);
     });
 }
 
 void BrainDumpTab::showState(const BrainDumpState& s) {
+    notice_->setText(s.notice);
+    showWhen(notice_, !s.notice.isEmpty());
     for (const DumpHorizonBlock& h : s.horizons) {
         Block& b = blocks_[h.horizon];
         b.count->setText(QString::number(h.openCount) + QStringLiteral(" open"));

@@ -58,6 +58,7 @@ private:
     BrainDumpModel model_;
     std::map<DumpHorizon, Block> blocks_;
     PlannerDatePopover* popover_ = nullptr;
+    QLabel* notice_ = nullptr;
     QWidget* popoverAnchor_ = nullptr;
 };
 

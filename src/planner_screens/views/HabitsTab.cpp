@@ -161,6 +161,11 @@ HabitsTab::HabitsTab(HabitStore& habits, PlannerStore& planner, MainQueue& queue
     column->addWidget(new PlannerDateHeader(planner.clock(), planner.dateContext()));
     column->addWidget(makeHeader());
     column->addWidget(new ui::Divider);
+    // Above the scrolling page, so that it shows wherever the habit was added.
+    notice_ = ui::makeWrappingLabel({}, ui::text::caption, plannerOrange);
+    notice_->setObjectName(QStringLiteral("notice"));
+    notice_->setContentsMargins(16, 8, 16, 0);
+    column->addWidget(notice_);
 
     auto* page = new QWidget;
     auto* content = new QVBoxLayout(page);
@@ -237,7 +242,7 @@ QWidget* HabitsTab::makeSection(HabitKind kind) {
         const QString name = field->text();
         if (name.trimmed().isEmpty()) return;
         field->clear();
-        addHabit(kind, name);
+        if (!addHabit(kind, name)) field->setText(name);  // refused: the name stays to add later
     });
 
     connect(plus, &QAbstractButton::clicked, this, [this, kind] { addHabit(kind); });
@@ -250,17 +255,21 @@ HabitRowView* HabitsTab::rowView(QUuid id) const {
     return nullptr;
 }
 
-void HabitsTab::addHabit(HabitKind kind, const QString& name) {
+bool HabitsTab::addHabit(HabitKind kind, const QString& name) {
     const QUuid id = model_.addHabit(kind, name);
+    if (id.isNull()) return false;
     queue_.post(this, [this, id] {
         HabitRowView* row = rowView(id);
         if (!row) return;
         row->field()->setFocus(Qt::OtherFocusReason);
         row->field()->end(false);  // a name typed into the example line goes on where it stopped
     });
+    return true;
 }
 
 void HabitsTab::showState(const HabitsTabState& s) {
+    notice_->setText(s.notice);
+    showWhen(notice_, !s.notice.isEmpty());
     const HabitsHeader& header = habitsHeader(s.showingProgress);
     headerText_->setText(header.text);
     viewSwitch_->setTitle(header.button);

@@ -55,7 +55,8 @@ private:
     QWidget* makeHeader();
     QWidget* makeSection(HabitKind kind);
     void showState(const HabitsTabState& state);
-    void addHabit(HabitKind kind, const QString& name = {});
+    // False when the list refused it.
+    bool addHabit(HabitKind kind, const QString& name = {});
 
     MainQueue& queue_;
     HabitsTabModel model_;
@@ -64,6 +65,7 @@ private:
     ui::Chip* viewSwitch_ = nullptr;
     QWidget* list_ = nullptr;
     QLabel* intro_ = nullptr;
+    QLabel* notice_ = nullptr;
     HabitProgressView* progress_ = nullptr;
     std::map<HabitKind, Section> sections_;
 };

@@ -21,7 +21,7 @@ class GraphicalDatePicker;
 
 // The planner's one accent, a magenta.
 inline const QColor plannerAccent = ui::palette::accent;
-inline const QColor plannerOrange = ui::rgb(1.0, 0.62, 0.2);
+inline const QColor plannerOrange = ui::palette::notice;
 inline const QColor plannerGreen = ui::rgb(0.2, 0.78, 0.35);
 inline const QColor plannerYellow = ui::rgb(1.0, 0.8, 0.0);
 inline const QColor plannerRed = ui::rgb(1.0, 0.23, 0.19);

@@ -195,6 +195,13 @@ QWidget* NotesSheetView::buildBottomBar() {
     add->setPadding(QMargins(10, 4, 10, 4));
     connect(add, &ui::Chip::clicked, this, [this] { addNote(); });
     row->addWidget(add);
+    auto* notice = ui::makeWrappingLabel({}, ui::text::caption, ui::palette::notice);
+    notice->setObjectName(QStringLiteral("notice"));
+    row->addWidget(notice, 1);
+    model_.state().bind(notice, [notice](const State& s) {
+        notice->setText(s.notice);
+        notice->setVisible(!s.notice.isEmpty());
+    });
     row->addStretch(1);
     row->addWidget(ui::makeLabel(QStringLiteral("Notes show on every scene"), ui::text::caption,
                                  ui::palette::secondary));
@@ -226,8 +233,8 @@ void NotesSheetView::redrawRows() { rows_->apply(services_.notes.notes()); }
 
 // The new note comes last: it is scrolled into view and takes the keyboard.
 void NotesSheetView::addNote() {
-    model_.addNote();  // the store's announcement adds its row at once
-    if (rows_->empty()) return;
+    // The store's announcement adds its row at once; a full wall adds none (the notice says so).
+    if (!model_.addNote() || rows_->empty()) return;
     NoteRowView* added = rows_->row(rows_->ids().back());
     if (!added) return;
     // Shown, and the scroll area's contents sized for it, now rather than on the next turn, so that
