@@ -336,9 +336,11 @@ ScenePipelines::~ScenePipelines() = default;
 ScenePipelines::Entry ScenePipelines::entryOf(const PipelineRef& ref) {
     const std::vector<QString>& overlays = SceneLibrary::overlayFragments();
     switch (ref.kind) {
-    case PipelineRef::Kind::Scene:
-        if (ref.layered) return {SceneLibrary::scenes().at(ref.index).slowLayer.value().layered, EntryForm::Full};
-        return {SceneLibrary::scenes().at(ref.index).fragment, ref.poster ? EntryForm::Poster : EntryForm::Full};
+    case PipelineRef::Kind::Scene: {
+        const SceneInfo& scene = SceneLibrary::scenes().at(ref.index);
+        return {ref.layered ? scene.slowLayer.value().layered : scene.fragment,
+                ref.poster ? EntryForm::Poster : EntryForm::Full};
+    }
     case PipelineRef::Kind::SceneLayer:
         return {SceneLibrary::scenes().at(ref.index).slowLayer.value().entry, EntryForm::Full};
     case PipelineRef::Kind::LightNetworkLook: return {overlays.at(ref.index - 1), EntryForm::Full};

@@ -293,7 +293,8 @@ TEST(RendererPlan, QuestScenesDrawTheirPosterFormWhileTheBufferShowsNoQuest) {
         QuestBuffer words = SceneLibrary::posterQuestBuffer();
         words[3] = c.word3;
         rig.renderer.setQuestBuffer(words);
-        EXPECT_EQ(rig.at(1).passes[0].pipeline, (PipelineRef{Kind::Scene, c.scene, c.poster}))
+        const bool layered = SceneLibrary::scenes()[size_t(c.scene)].slowLayer.has_value();
+        EXPECT_EQ(rig.at(1).passes[0].pipeline, (PipelineRef{Kind::Scene, c.scene, c.poster, layered}))
             << "scene " << c.scene << ", word 3 = " << c.word3;
     }
     // A renderer that no quest has reached yet draws the poster form, on the crossfade's pass as well.
