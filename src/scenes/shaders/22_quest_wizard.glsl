@@ -709,6 +709,8 @@ vec3 wzvTrees(vec2 uv, vec2 cuv, vec3 col) {
 vec3 wzvFarmstead(vec2 uv, vec2 cuv, vec3 col) {
     vec2 h = cuv - vec2(0.235, 0.213);
     bool yard = abs(h.x) < 0.205 && h.y > -0.030 && h.y < 0.180;
+    // The grain of the walls (x below 0.280) and of the barn (x above 0.2835) from one noise: they never meet.
+    float daub = vnoise((cuv.x < 0.282 ? 110.0 : 150.0) * cuv);
     // Contact shadow first (its own strip: the broad shadow reaches past the yard).
     vec2 hs = (h - vec2(0.020, 0.0)) * vec2(11.0, 130.0);
     if (abs(hs.x) < 3.8 && abs(hs.y) < 3.8) col -= vec3(0.11, 0.11, 0.075) * exp(-dot(hs, hs)) * 0.80;
@@ -717,7 +719,7 @@ vec3 wzvFarmstead(vec2 uv, vec2 cuv, vec3 col) {
         float wall = nbSmooth(0.0450, 0.0424, abs(h.x)) * nbSmooth(-0.0015, 0.0015, h.y) * nbSmooth(0.0438, 0.0410, h.y);
         if (wall > 0.0) {
             vec3 wc = mix(vec3(0.78, 0.70, 0.56), vec3(0.42, 0.36, 0.30), nbSmooth(-0.028, 0.044, h.x)) *
-                      (0.93 + 0.14 * vnoise(110.0 * cuv));
+                      (0.93 + 0.14 * daub);
             col = mix(col, wc, 0.95 * wall);
             col = mix(col, 0.52 * col, wall * nbSmooth(0.029, 0.041, h.y));
         }
@@ -768,7 +770,7 @@ vec3 wzvFarmstead(vec2 uv, vec2 cuv, vec3 col) {
         float broof = nbSmooth(0.0012, -0.0012, brf) * nbSmooth(0.0272, 0.0298, bq.y);
         if (barn > 0.0) {
             vec3 bc = mix(vec3(0.40, 0.24, 0.18), vec3(0.21, 0.14, 0.12), nbSmooth(-0.02, 0.036, bq.x)) *
-                      (0.92 + 0.16 * vnoise(150.0 * cuv));
+                      (0.92 + 0.16 * daub);
             col = mix(col, bc, 0.94 * barn);
         }
         col = mix(col, vec3(0.135, 0.118, 0.108), 0.95 * broof);
@@ -1012,7 +1014,7 @@ vec4 wzvValley(vec2 uv, vec2 cuv, float time, vec3 col) {
     col = wzvChickens(uv, cuv, col);
     col = wzvHomeField(uv, cuv, col);
     float rs = questWord(75);
-    if (rs > 0.001) col = wzvRainCloud(uv, time, rs, col);
+    if (!nbDryForm() && rs > 0.001) col = wzvRainCloud(uv, time, rs, col);
     return wzFinish(uv, col);
 }
 
