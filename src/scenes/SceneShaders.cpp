@@ -28,8 +28,8 @@ std::string stubSource(const QString& entry, EntryForm form) {
     const std::string name = entry.toStdString();
     const bool poster = form == EntryForm::Poster || form == EntryForm::PosterDry;
     const bool dry = form == EntryForm::Dry || form == EntryForm::PosterDry;
-    auto constant = [](const char* name, bool value) {
-        return std::string("bool ") + name + "() { return " + (value ? "true" : "false") + "; }\n";
+    auto constant = [](const char* function, bool value) {
+        return std::string("bool ") + function + "() { return " + (value ? "true" : "false") + "; }\n";
     };
     return std::string(kVersion) + "vec2 nbPixelPos();\nvec4 " + name + "(vec2 pos);\nout vec4 nbFragColor;\n" +
            constant("nbPosterForm", poster) + constant("nbDryForm", dry) + "void main() { nbFragColor = " + name +
