@@ -15,6 +15,7 @@ struct PipelineRef {
     int index = 0;  // the scene index (Scene, SceneLayer) or the look 1..6 (LightNetworkLook)
     bool poster = false;  // Scene: the quest scene's poster form, for a quest buffer that shows no quest
     bool layered = false;  // Scene: the scene's form that reads its slow layer
+    bool dry = false;  // Scene: Palisade Valley's dry form, for a quest buffer that holds no rain cloud
     bool operator==(const PipelineRef&) const = default;
 };
 

@@ -129,7 +129,8 @@ const std::vector<SceneInfo>& SceneLibrary::scenes() {
         {QStringLiteral("The Temple Steps"), QStringLiteral("f_wz_stage11")},
         {QStringLiteral("The Stormcourt Castle"), QStringLiteral("f_wz_castle")},
         {QStringLiteral("Tolliver's Mines"), QStringLiteral("f_wz_mines")},
-        {QStringLiteral("Palisade Valley"), QStringLiteral("f_wz_valley")},
+        {QStringLiteral("Palisade Valley"), QStringLiteral("f_wz_valley"),
+         SlowLayerInfo{QStringLiteral("f_wz_valley_layer"), QStringLiteral("f_wz_valley_layered"), 0.0039}},
     };
     return table;
 }

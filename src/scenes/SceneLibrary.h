@@ -40,6 +40,10 @@ struct SceneLibrary {
     static bool isPosterView(int sceneIndex, const QuestBuffer& words) {
         return isQuestScene(sceneIndex) && words[3] < 0.5f;
     }
+    // Palisade Valley drawn with a buffer whose rain-cloud clock (word 75) is at most 0.001 shows no cloud.
+    static bool isDryView(int sceneIndex, const QuestBuffer& words) {
+        return sceneIndex == realmScenes::valley && words[75] <= 0.001f;
+    }
 
     // The pack holding a scene, or nothing outside the catalogue.
     static std::optional<int> packOf(int sceneIndex);

@@ -127,7 +127,8 @@ std::vector<float> SceneRenderer::questWordsFor(int scene) const {
 }
 
 PipelineRef SceneRenderer::sceneRef(int scene) const {
-    return {PipelineRef::Kind::Scene, scene, SceneLibrary::isPosterView(scene, questBuffer_)};
+    return {PipelineRef::Kind::Scene, scene, SceneLibrary::isPosterView(scene, questBuffer_), false,
+            SceneLibrary::isDryView(scene, questBuffer_)};
 }
 
 int SceneRenderer::displayedSceneIndex() const {

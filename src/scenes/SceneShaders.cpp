@@ -26,9 +26,13 @@ constexpr const char* kVersion = "#version 330 core\n";
 
 std::string stubSource(const QString& entry, EntryForm form) {
     const std::string name = entry.toStdString();
-    const char* poster = form == EntryForm::Poster ? "true" : "false";
+    const bool poster = form == EntryForm::Poster || form == EntryForm::PosterDry;
+    const bool dry = form == EntryForm::Dry || form == EntryForm::PosterDry;
+    auto constant = [](const char* function, bool value) {
+        return std::string("bool ") + function + "() { return " + (value ? "true" : "false") + "; }\n";
+    };
     return std::string(kVersion) + "vec2 nbPixelPos();\nvec4 " + name + "(vec2 pos);\nout vec4 nbFragColor;\n" +
-           "bool nbPosterForm() { return " + poster + "; }\n" + "void main() { nbFragColor = " + name +
+           constant("nbPosterForm", poster) + constant("nbDryForm", dry) + "void main() { nbFragColor = " + name +
            "(nbPixelPos()); }\n";
 }
 
@@ -336,9 +340,12 @@ ScenePipelines::~ScenePipelines() = default;
 ScenePipelines::Entry ScenePipelines::entryOf(const PipelineRef& ref) {
     const std::vector<QString>& overlays = SceneLibrary::overlayFragments();
     switch (ref.kind) {
-    case PipelineRef::Kind::Scene:
-        if (ref.layered) return {SceneLibrary::scenes().at(ref.index).slowLayer.value().layered, EntryForm::Full};
-        return {SceneLibrary::scenes().at(ref.index).fragment, ref.poster ? EntryForm::Poster : EntryForm::Full};
+    case PipelineRef::Kind::Scene: {
+        const SceneInfo& scene = SceneLibrary::scenes().at(ref.index);
+        const EntryForm form = ref.poster ? (ref.dry ? EntryForm::PosterDry : EntryForm::Poster)
+                                          : (ref.dry ? EntryForm::Dry : EntryForm::Full);
+        return {ref.layered ? scene.slowLayer.value().layered : scene.fragment, form};
+    }
     case PipelineRef::Kind::SceneLayer:
         return {SceneLibrary::scenes().at(ref.index).slowLayer.value().entry, EntryForm::Full};
     case PipelineRef::Kind::LightNetworkLook: return {overlays.at(ref.index - 1), EntryForm::Full};
@@ -354,8 +361,8 @@ EntryProgram ScenePipelines::linkNow(const Entry& entry) const {
     const std::vector<EntryProgram> linked = library_.link(names, &error, entry.form);
     library_.release();
     if (!linked.empty()) return linked.front();
-    logLine(entry.form == EntryForm::Poster
-                ? QStringLiteral("Nimbrelune: a poster form did not link, the full program draws it: ") + error
+    logLine(entry.form != EntryForm::Full
+                ? QStringLiteral("Nimbrelune: a poster or dry form did not link, the full program draws it: ") + error
                 : QStringLiteral("Nimbrelune: a scene program did not link and is not drawn: ") + error);
     return {};
 }
@@ -388,7 +395,7 @@ const EntryProgram& ScenePipelines::program(const PipelineRef& ref) const {
     std::unique_lock lock(mutex_);
     const EntryProgram& program = linked(entry, lock);
     if (program.program || entry.form == EntryForm::Full) return program;
-    return linked({entry.name, EntryForm::Full}, lock);  // a poster form that failed: the full program
+    return linked({entry.name, EntryForm::Full}, lock);  // a poster or dry form that failed: the full program
 }
 
 void ScenePipelines::dropUnused() const {

@@ -45,10 +45,11 @@ struct EntryProgram {
     int layerFrame = -1;  // the slow layer's clock and margin (its texture is read from unit 0)
 };
 
-// The two forms of an entry's program. A quest scene's poster form is linked with its poster view fixed, so
+// The forms of an entry's program. A quest scene's poster form is linked with its poster view fixed, so
 // the compiler drops the quest layer (a software rasteriser would otherwise run it on every pixel of a view
-// that never shows it); for the poster view it draws what the full form draws.
-enum class EntryForm { Full, Poster };
+// that never shows it); for the poster view it draws what the full form draws. The dry forms (full and poster)
+// fix Palisade Valley's dry view (SceneLibrary::isDryView) the same way, dropping its rain cloud.
+enum class EntryForm { Full, Poster, Dry, PosterDry };
 
 class SceneShaderLibrary {
 public:

@@ -87,6 +87,33 @@ TEST(PosterFormWords, KeepsTheWordsAPosterViewReads) {
     }
 }
 
+// Palisade Valley's dry forms draw what the full program draws while no rain cloud shows (word 75 at most
+// 0.001), shown quest or poster view, and leave out the cloud they are never drawn for.
+TEST(DryForm, PalisadeValleyDrawsTheFullPictureWithoutARainCloud) {
+    struct Case {
+        float word3, word75, time;
+        EntryForm form;
+    };
+    const Case cases[] = {{0, 0, 12, EntryForm::PosterDry}, {0, 0.001f, 300, EntryForm::PosterDry},
+                          {1, 0, 40, EntryForm::Dry},       {1, -1, 7, EntryForm::Dry},
+                          {0, 0, 12, EntryForm::Dry}};
+    for (const Case& c : cases) {
+        QuestBuffer words = SceneLibrary::posterQuestBuffer();
+        words[3] = c.word3;
+        words[75] = c.word75;
+        ASSERT_TRUE(SceneLibrary::isDryView(realmScenes::valley, words));
+        const Image full = renderScene(realmScenes::valley, kW, kH, c.time, {}, &words);
+        const Image dry = renderScene(realmScenes::valley, kW, kH, c.time, {}, &words, c.form);
+        EXPECT_LE(maxAbsDiff(full, dry), kOneLevel) << "word 3 = " << c.word3 << ", word 75 = " << c.word75;
+    }
+    QuestBuffer rain = SceneLibrary::posterQuestBuffer();
+    rain[75] = 3.5f;
+    EXPECT_GT(maxAbsDiff(renderScene(realmScenes::valley, kW, kH, 12, {}, &rain),
+                         renderScene(realmScenes::valley, kW, kH, 12, {}, &rain, EntryForm::PosterDry)),
+              0.05f)
+        << "the dry form draws no cloud";
+}
+
 // A shown quest with the traveller on the path: what the full program draws and the poster form must not.
 QuestBuffer travellerOnThePath() {
     QuestBuffer w = SceneLibrary::posterQuestBuffer();

@@ -293,7 +293,9 @@ TEST(RendererPlan, QuestScenesDrawTheirPosterFormWhileTheBufferShowsNoQuest) {
         QuestBuffer words = SceneLibrary::posterQuestBuffer();
         words[3] = c.word3;
         rig.renderer.setQuestBuffer(words);
-        EXPECT_EQ(rig.at(1).passes[0].pipeline, (PipelineRef{Kind::Scene, c.scene, c.poster}))
+        const bool layered = SceneLibrary::scenes()[size_t(c.scene)].slowLayer.has_value();
+        const bool dry = SceneLibrary::isDryView(c.scene, words);
+        EXPECT_EQ(rig.at(1).passes[0].pipeline, (PipelineRef{Kind::Scene, c.scene, c.poster, layered, dry}))
             << "scene " << c.scene << ", word 3 = " << c.word3;
     }
     // A renderer that no quest has reached yet draws the poster form, on the crossfade's pass as well.
@@ -303,6 +305,29 @@ TEST(RendererPlan, QuestScenesDrawTheirPosterFormWhileTheBufferShowsNoQuest) {
     ASSERT_EQ(plan.passes.size(), 2u);
     EXPECT_EQ(plan.passes[0].pipeline, (PipelineRef{Kind::Scene, 90, false}));
     EXPECT_EQ(plan.passes[1].pipeline, (PipelineRef{Kind::Scene, 100, true}));
+}
+
+// Palisade Valley draws its dry form while its rain-cloud clock (word 75) shows no cloud, poster view or not;
+// no other scene has one.
+TEST(RendererPlan, PalisadeValleyDrawsItsDryFormWhileNoCloudShows) {
+    struct Case {
+        int scene;
+        float word3, word75;
+        bool dry;
+    };
+    const Case cases[] = {{124, 0, 0, true},     {124, 0, 0.001f, true}, {124, 0, 0.002f, false},
+                          {124, 1, 0, true},     {124, 1, 3.5f, false},  {124, 0, -1, true},
+                          {123, 0, 0, false},    {110, 1, 0, false},     {1, 0, 0, false}};
+    for (const Case& c : cases) {
+        PlanRig rig;
+        rig.renderer.setAutoCycle(false);
+        rig.renderer.setSceneIndex(c.scene);
+        QuestBuffer words = SceneLibrary::posterQuestBuffer();
+        words[3] = c.word3;
+        words[75] = c.word75;
+        rig.renderer.setQuestBuffer(words);
+        EXPECT_EQ(rig.at(1).passes[0].pipeline.dry, c.dry) << "scene " << c.scene << ", word 75 = " << c.word75;
+    }
 }
 
 TEST(RendererPlan, QuestClockAdvancesByTheChosenScenesMotionAndStallsSafely) {

@@ -108,7 +108,8 @@ Uniforms uniformsFor(int width, int height, float time, const Controls& c) {
 }
 
 // A quest scene reads its buffer: without one bound it would draw from whatever memory is there.
-static std::vector<float> questWords(int sceneIndex, const std::array<float, 96>* quest, int width, int height, float time) {
+std::vector<float> questBufferFor(int sceneIndex, const std::array<float, 96>* quest, int width, int height,
+                                  float time) {
     if (sceneIndex < 0 || !SceneLibrary::isQuestScene(sceneIndex)) return {};
     const auto& words = quest ? *quest : SceneLibrary::posterQuestBuffer();
     std::vector<float> buffer(words.begin(), words.end());
@@ -128,7 +129,7 @@ Image renderScene(int sceneIndex, int width, int height, float time, const Contr
     const EntryProgram* program = entryProgram(SceneLibrary::scenes()[sceneIndex].fragment, {}, form);
     if (!program) return {};
     return draw(*program, width, height, uniformsFor(width, height, time, c),
-                questWords(sceneIndex, quest, width, height, time));
+                questBufferFor(sceneIndex, quest, width, height, time));
 }
 
 Image renderEntry(const QString& entry, const SceneLibraryOptions& options, int width, int height, float time,
@@ -140,16 +141,17 @@ Image renderEntry(const QString& entry, const SceneLibraryOptions& options, int 
     const auto scene = std::find_if(scenes.begin(), scenes.end(), [&](const auto& s) { return s.fragment == entry; });
     const int sceneIndex = scene == scenes.end() ? -1 : int(scene - scenes.begin());
     return draw(*program, width, height, uniformsFor(width, height, time, c),
-                questWords(sceneIndex, nullptr, width, height, time));
+                questBufferFor(sceneIndex, nullptr, width, height, time));
 }
 
 Image renderWithLayer(const QString& entry, const QString& layerEntry, const SceneLibraryOptions& options,
-                      const Uniforms& u, const SlowLayer& layer) {
+                      const Uniforms& u, const SlowLayer& layer, std::vector<float> buffer) {
     if (!gpuReady()) return {};
     const EntryProgram* program = entryProgram(entry, options);
     const EntryProgram* layerProgram = entryProgram(layerEntry, options);
     if (!program || !layerProgram) return {};
-    return draw(*program, int(u.res[0]), int(u.res[1]), u, {}, PipelineRef::Kind::Scene, layer, layerProgram);
+    return draw(*program, int(u.res[0]), int(u.res[1]), u, std::move(buffer), PipelineRef::Kind::Scene, layer,
+                layerProgram);
 }
 
 Image renderOverlay(const QString& entry, PipelineRef::Kind kind, int width, int height, std::vector<float> buffer,

@@ -54,8 +54,14 @@ Image renderEntry(const QString& entry, const SceneLibraryOptions& options, int 
 
 // An entry drawn as the renderer draws a scene with a slow layer: the layer entry into the layer's texture
 // (its constants and margin), then the entry with these constants reading it, over transparent black.
+// A quest scene's entry gets its quest buffer (questBufferFor).
 Image renderWithLayer(const QString& entry, const QString& layerEntry, const SceneLibraryOptions& options,
-                      const Uniforms& u, const SlowLayer& layer);
+                      const Uniforms& u, const SlowLayer& layer, std::vector<float> buffer = {});
+
+// The buffer a quest scene is drawn with (posterQuestBuffer unless given; words 0-1 the size, word 2 the time);
+// nothing for any other scene.
+std::vector<float> questBufferFor(int sceneIndex, const std::array<float, 96>* quest, int width, int height,
+                                  float time);
 
 // An overlay entry (light-network look, portal blip, corner lightning) drawn as the renderer draws it: its
 // buffer at its own binding, the uniforms only when given, over transparent black.

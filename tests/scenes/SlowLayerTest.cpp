@@ -84,5 +84,51 @@ TEST(SlowLayer, LofiDuskFromItsLayerIsThePictureItShadesItself) {
     }
 }
 
+// Palisade Valley drawn as the renderer plans it (its layered form reading the ridges' crests from the table
+// in its slow layer) against the scene's own program, which shades the ridges at every pixel: at the layer's
+// span's ends, panned, in the rain, with a quest shown, and at sizes from a test's to a wide screen's.
+TEST(SlowLayer, PalisadeValleyFromItsLayerIsThePictureItShadesItself) {
+    struct Case {
+        float time;
+        float motion;
+        int width, height;
+        std::vector<std::pair<int, float>> words;
+    };
+    const Case cases[] = {
+        {0, 1, 480, 270, {}},
+        {4.99f, 1, 480, 270, {{73, 1}, {74, 0.25f}}},
+        {17.7f, 1, 480, 270, {{75, 3.5f}}},
+        {250, 2.5f, 480, 270, {{3, 1}, {69, 0.5f}, {75, 1.5f}}},
+        {3004.9f, 1, 1440, 810, {}},
+        {21000.4f, 1, 64, 40, {{73, 1}, {74, 0.75f}}},
+        {62.3f, -2, 1280, 400, {{75, 0.06f}}},
+    };
+    constexpr int valley = realmScenes::valley;
+    for (const Case& c : cases) {
+        Controls controls;
+        controls.motion = c.motion;
+        QuestBuffer words = SceneLibrary::posterQuestBuffer();
+        for (const auto& [word, value] : c.words) words[size_t(word)] = value;
+        PlannedPass pass{{PipelineRef::Kind::Scene, valley}, uniformsFor(c.width, c.height, c.time, controls)};
+        SceneRenderer::planSlowLayer(pass);
+        ASSERT_TRUE(pass.layer && pass.pipeline.layered);
+        const Image own = renderScene(valley, c.width, c.height, c.time, controls, &words);
+        const std::vector<float> buffer = questBufferFor(valley, &words, c.width, c.height, c.time);
+        const Image layered =
+            renderWithLayer("f_wz_valley_layered", "f_wz_valley_layer", {}, *pass.uniforms, *pass.layer, buffer);
+        ASSERT_FALSE(own.empty() || layered.empty());
+        EXPECT_LT(maxAbsDiff(own, layered), 0.5f / 255) << "t = " << c.time << ", motion " << c.motion;
+
+        // The ridges do come from the layer: one drawn without motion shows others.
+        SlowLayer still = *pass.layer;
+        still.uniforms.motion = 0;
+        const Image stale =
+            renderWithLayer("f_wz_valley_layered", "f_wz_valley_layer", {}, *pass.uniforms, still, buffer);
+        if (c.time > 100) {
+            EXPECT_GT(maxAbsDiff(own, stale), 4.0f / 255) << "t = " << c.time;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace nb::test

@@ -51,6 +51,9 @@ float portalWord(int i) { return portalBuf[clamp(i, 0, 27)]; }
 // Defined by each entry's stub: true in the poster form of a quest scene's program, which the renderer draws
 // while its quest buffer shows no quest (word 3 below 0.5); false in every full program.
 bool nbPosterForm();
+// Likewise true in the dry forms of Palisade Valley's program, which the renderer draws while its quest buffer
+// holds no rain cloud (word 75 at most 0.001), so the cloud folds away at link time.
+bool nbDryForm();
 
 // The fragment's pixel position (pixel centres, origin top-left); the entry stubs pass it as pos.
 #ifndef NB_VERTEX_STAGE

@@ -66,33 +66,51 @@ float wkReveal(vec2 uv) {
     return 1.0 - clamp(2.6 * ahead, 0.0, 0.55);
 }
 
-// Sky with four layered ridges (farthest first), hazed ahead of travel.
+// The sky behind the ridges.
+vec3 wkSky(vec2 uv, vec3 skyTop, vec3 skyBot) { return mix(skyBot, skyTop, pow(clamp(1.3 * uv.y, 0.0, 1.0), 1.2)); }
+
+// The nearest ridge whose crests can reach height y (4 when none can): above the highest crest fbm can reach
+// a ridge's mask is exactly zero.
+int wkNearestRidge(float y, float ridgeAmp) {
+    int nearest = 0;
+    while (nearest < 4 && y >= 0.16 + 0.13 * float(nearest) + 0.96875 * max(ridgeAmp, 0.0) + 0.004) ++nearest;
+    return nearest;
+}
+
+// Ridge k's crest height at x, and its crest a little further along (for its slope).
+vec2 wkRidgeCrests(float x, float time, int k, float ridgeAmp, float ridgeFreq, float drift) {
+    float i = float(k);
+    float base = 0.16 + 0.13 * i;
+    float ph = x * ridgeFreq + 7.3 * i + time * drift * (0.004 + 0.002 * i);
+    return vec2(base + fbm(vec2(ph, 3.1 * i)) * ridgeAmp, base + fbm(vec2(ph + 0.006 * ridgeFreq, 3.1 * i)) * ridgeAmp);
+}
+
+// Ridge k with the crests c (wkRidgeCrests) over col. Ridge 0 covers all below its base whole.
+vec3 wkRidge(vec3 col, vec2 uv, int k, vec2 c, vec3 ridgeNear, vec3 ridgeFar, vec3 skyBot) {
+    float i = float(k);
+    float y = c.x;
+    float m = nbSmooth(y + 0.0035, y - 0.0035, uv.y);
+    vec3 rc = mix(ridgeNear, ridgeFar, i / 3.0);
+    rc = mix(rc, skyBot, pow(i / 3.0, 0.7) * 0.55);
+    float slope = clamp(30.0 * (y - c.y), -1.0, 1.0);
+    rc *= 1.0 + 0.12 * slope;
+    float depth = exp(-4.0 * (y - uv.y));
+    return m <= 0.0 ? col : mix(col, mix(rc * (0.78 + 0.22 * depth), col, 0.30 * i / 3.0), m);
+}
+
+// The land hazed ahead of travel.
+vec3 wkRevealed(vec3 col, vec2 uv, vec3 skyTop) { return mix(mix(skyTop, col, 0.35), col, wkReveal(uv)); }
+
+// Sky with four layered ridges (farthest first), hazed ahead of travel. Only the ridges from the nearest one
+// whose crests can reach the pixel are drawn. (A software rasteriser runs every branch of a pixel's program
+// whatever the pixel; only a loop ends early, once none of the pixels drawn together needs another pass.)
 vec3 wkTerrain(vec2 uv, float time, vec3 skyTop, vec3 skyBot, vec3 ridgeNear, vec3 ridgeFar, float ridgeAmp,
                float ridgeFreq, float drift) {
-    vec3 col = mix(skyBot, skyTop, pow(clamp(1.3 * uv.y, 0.0, 1.0), 1.2));
-    float reveal = wkReveal(uv);
-    // Above the highest crest fbm can reach a ridge's mask is exactly zero, so only the ridges from the
-    // nearest one whose crests can reach the pixel are drawn. (A software rasteriser runs every branch of a
-    // pixel's program whatever the pixel; only a loop ends early, once none of the pixels drawn together
-    // needs another pass.)
-    int nearest = 0;
-    while (nearest < 4 && uv.y >= 0.16 + 0.13 * float(nearest) + 0.96875 * max(ridgeAmp, 0.0) + 0.004) ++nearest;
-    for (int k = 3; k >= nearest; --k) {
-        float i = float(k);
-        float base = 0.16 + 0.13 * i;
-        float ph = uv.x * ridgeFreq + 7.3 * i + time * drift * (0.004 + 0.002 * i);
-        float y = base + fbm(vec2(ph, 3.1 * i)) * ridgeAmp;
-        float m = nbSmooth(y + 0.0035, y - 0.0035, uv.y);
-        if (m <= 0.0) continue;
-        vec3 rc = mix(ridgeNear, ridgeFar, i / 3.0);
-        rc = mix(rc, skyBot, pow(i / 3.0, 0.7) * 0.55);
-        float yr = base + fbm(vec2(ph + 0.006 * ridgeFreq, 3.1 * i)) * ridgeAmp;
-        float slope = clamp(30.0 * (y - yr), -1.0, 1.0);
-        rc *= 1.0 + 0.12 * slope;
-        float depth = exp(-4.0 * (y - uv.y));
-        col = mix(col, mix(rc * (0.78 + 0.22 * depth), col, 0.30 * i / 3.0), m);
-    }
-    return mix(mix(skyTop, col, 0.35), col, reveal);
+    vec3 col = wkSky(uv, skyTop, skyBot);
+    int nearest = wkNearestRidge(uv.y, ridgeAmp);
+    for (int k = 3; k >= nearest; --k)
+        col = wkRidge(col, uv, k, wkRidgeCrests(uv.x, time, k, ridgeAmp, ridgeFreq, drift), ridgeNear, ridgeFar, skyBot);
+    return wkRevealed(col, uv, skyTop);
 }
 
 // ---- Figures ------------------------------------------------------------------------------------------------

@@ -517,6 +517,10 @@ const vec3 wzvSun = vec3(1.00, 0.92, 0.72);  // low afternoon light from the lef
 const float wzvFenceX0 = 0.400, wzvFenceX1 = 0.870;  // where the fence starts (near) and ends (far)
 const float wzvSmokeY0 = 0.313;  // where the chimney smoke starts to rise
 const float wzvTreeX0 = 0.015, wzvTreeStep = 0.124, wzvTreeJit = 0.070;  // the trees' places: x0 + k step, jittered
+// The land behind: wkTerrain's sky and ridges.
+const vec3 wzvSkyTop = vec3(0.72, 0.82, 0.86), wzvSkyBot = vec3(0.93, 0.86, 0.66);
+const vec3 wzvRidgeNear = vec3(0.30, 0.48, 0.26), wzvRidgeFar = vec3(0.50, 0.62, 0.40);
+const float wzvRidgeAmp = 0.07, wzvRidgeFreq = 1.3, wzvRidgeDrift = 0.5;
 
 // Base height of field band i (0 nearest).
 float wzvBandBase(float i) { return 0.296 + 0.050 * i + 0.013 * wzJit(i, 3.3); }
@@ -549,6 +553,7 @@ NB_FRAME vec4 wzvView;       // camera shift, the cloud's centre (yz) and growth
 NB_FRAME vec2 wzvSmoke[5];   // centre of each chimney-smoke puff
 NB_FRAME vec3 wzvCow[3];     // where each cow grazes (xy) and its sway
 NB_FRAME vec2 wzvChick[4];   // where each chicken pecks
+NB_FRAME vec4 wzvRidgeShift; // the layered form: how far along x each ridge drifted since its slow layer
 #ifdef NB_VERTEX_STAGE
 void f_wz_valley_frame() {
     float time = u.time * u.motion;
@@ -600,6 +605,12 @@ void f_wz_valley_frame() {
         float peck = 0.003 * nbSmooth(0.70, 0.86, ph) * nbSmooth(1.0, 0.86, ph);
         wzvChick[j] = vec2(0.300 + 0.030 * fj + 0.004 * sin(0.6 * time + 5.0 * fj), 0.1965 - peck);
     }
+}
+void f_wz_valley_layered_frame() {
+    f_wz_valley_frame();
+    // A ridge's phase runs at wzvRidgeDrift (0.004 + 0.002 k) a second of landscape time.
+    float since = (u.time - nbLayerFrame.x) * u.motion;
+    wzvRidgeShift = since * wzvRidgeDrift * (vec4(0.004) + 0.002 * vec4(0.0, 1.0, 2.0, 3.0)) / wzvRidgeFreq;
 }
 #endif
 
@@ -698,6 +709,8 @@ vec3 wzvTrees(vec2 uv, vec2 cuv, vec3 col) {
 vec3 wzvFarmstead(vec2 uv, vec2 cuv, vec3 col) {
     vec2 h = cuv - vec2(0.235, 0.213);
     bool yard = abs(h.x) < 0.205 && h.y > -0.030 && h.y < 0.180;
+    // The grain of the walls (x below 0.280) and of the barn (x above 0.2835) from one noise: they never meet.
+    float daub = vnoise((cuv.x < 0.282 ? 110.0 : 150.0) * cuv);
     // Contact shadow first (its own strip: the broad shadow reaches past the yard).
     vec2 hs = (h - vec2(0.020, 0.0)) * vec2(11.0, 130.0);
     if (abs(hs.x) < 3.8 && abs(hs.y) < 3.8) col -= vec3(0.11, 0.11, 0.075) * exp(-dot(hs, hs)) * 0.80;
@@ -706,7 +719,7 @@ vec3 wzvFarmstead(vec2 uv, vec2 cuv, vec3 col) {
         float wall = nbSmooth(0.0450, 0.0424, abs(h.x)) * nbSmooth(-0.0015, 0.0015, h.y) * nbSmooth(0.0438, 0.0410, h.y);
         if (wall > 0.0) {
             vec3 wc = mix(vec3(0.78, 0.70, 0.56), vec3(0.42, 0.36, 0.30), nbSmooth(-0.028, 0.044, h.x)) *
-                      (0.93 + 0.14 * vnoise(110.0 * cuv));
+                      (0.93 + 0.14 * daub);
             col = mix(col, wc, 0.95 * wall);
             col = mix(col, 0.52 * col, wall * nbSmooth(0.029, 0.041, h.y));
         }
@@ -757,7 +770,7 @@ vec3 wzvFarmstead(vec2 uv, vec2 cuv, vec3 col) {
         float broof = nbSmooth(0.0012, -0.0012, brf) * nbSmooth(0.0272, 0.0298, bq.y);
         if (barn > 0.0) {
             vec3 bc = mix(vec3(0.40, 0.24, 0.18), vec3(0.21, 0.14, 0.12), nbSmooth(-0.02, 0.036, bq.x)) *
-                      (0.92 + 0.16 * vnoise(150.0 * cuv));
+                      (0.92 + 0.16 * daub);
             col = mix(col, bc, 0.94 * barn);
         }
         col = mix(col, vec3(0.135, 0.118, 0.108), 0.95 * broof);
@@ -983,13 +996,9 @@ vec3 wzvRainCloud(vec2 uv, float time, float rs, vec3 col) {
     return col;
 }
 
-vec4 f_wz_valley(vec2 pos) {
-    vec2 uv = baseUV(pos, u);
-    float time = u.time * u.motion;
+// The valley over the land behind it (col) at the camera's place cuv.
+vec4 wzvValley(vec2 uv, vec2 cuv, float time, vec3 col) {
     float aa = 1.6 / u.res.y;
-    vec2 cuv = vec2(uv.x + wzvView.x, uv.y);  // the camera's pan (the frame stage)
-    vec3 col = wkTerrain(cuv, time, vec3(0.72, 0.82, 0.86), vec3(0.93, 0.86, 0.66), vec3(0.30, 0.48, 0.26),
-                         vec3(0.50, 0.62, 0.40), 0.07, 1.3, 0.5);
     // High cirrus, wispy and pale so it is never taken for the deadline's cumulus.
     if (uv.y > 0.56) {
         vec2 c = vec2(2.2 * cuv.x - 0.002 * time, 11.0 * uv.y + 4.0);
@@ -1005,6 +1014,64 @@ vec4 f_wz_valley(vec2 pos) {
     col = wzvChickens(uv, cuv, col);
     col = wzvHomeField(uv, cuv, col);
     float rs = questWord(75);
-    if (rs > 0.001) col = wzvRainCloud(uv, time, rs, col);
+    if (!nbDryForm() && rs > 0.001) col = wzvRainCloud(uv, time, rs, col);
     return wzFinish(uv, col);
+}
+
+vec4 f_wz_valley(vec2 pos) {
+    vec2 uv = baseUV(pos, u);
+    float time = u.time * u.motion;
+    vec2 cuv = vec2(uv.x + wzvView.x, uv.y);  // the camera's pan (the frame stage)
+    vec3 col = wkTerrain(cuv, time, wzvSkyTop, wzvSkyBot, wzvRidgeNear, wzvRidgeFar, wzvRidgeAmp, wzvRidgeFreq,
+                         wzvRidgeDrift);
+    return wzvValley(uv, cuv, time, col);
+}
+
+// The slow layer holds a table of the ridges' crests (wkRidgeCrests) at the layer's clock: for each ridge,
+// wzvTableSamples() places along the camera's x from wzvTableX0 to wzvTableX1 (wider than any pan, and the
+// drift of half a layer's span), laid out row after row of the layer's texture. The layered form reads a
+// ridge's crests there, interpolated between the two nearest places, at its x moved by the ridge's drift
+// since (the crests only drift, at most 0.0039 of the width a second at motion 1).
+const float wzvTableX0 = -0.10, wzvTableX1 = 1.20;
+int wzvLayerWidth() { return int(u.res.x) + 2 * int(nbLayerFrame.y); }
+int wzvTableSamples() { return min(4096, wzvLayerWidth() * (int(u.res.y) + 2 * int(nbLayerFrame.y)) / 4); }
+
+vec4 f_wz_valley_layer(vec2 pos) {
+    int n = int(pos.x) + wzvLayerWidth() * int(u.res.y - pos.y);  // the texel, row by row from the first
+    int samples = wzvTableSamples();
+    int k = min(n / samples, 3);
+    float x = mix(wzvTableX0, wzvTableX1, float(n - k * samples) / float(samples - 1));
+    return vec4(wkRidgeCrests(x, u.time * u.motion, k, wzvRidgeAmp, wzvRidgeFreq, wzvRidgeDrift), 0.0, 1.0);
+}
+
+// Ridge k's crests at the camera's x, from the table (samples places a ridge, layer texels wide). The texels
+// are found in float arithmetic, exact for these integers and cheaper than integer division on every lane.
+vec2 wzvCrests(float x, int k, float samples, float width) {
+    float at = clamp((x + wzvRidgeShift[k] - wzvTableX0) / (wzvTableX1 - wzvTableX0), 0.0, 1.0) * (samples - 1.0);
+    float s = min(floor(at), samples - 2.0);
+    float n = float(k) * samples + s;
+    float row = floor((n + 0.5) / width);
+    vec2 a = vec2(n - row * width, row);
+    vec2 b = a.x + 1.0 < width ? vec2(a.x + 1.0, row) : vec2(0.0, row + 1.0);
+    return mix(texelFetch(nbLayerTexture, ivec2(a), 0).xy, texelFetch(nbLayerTexture, ivec2(b), 0).xy, at - s);
+}
+
+// wkTerrain at cuv with the crests from the table. Below ridge 0's base only ridge 0 shows (it covers all
+// behind it whole); each pass of the loop draws a ridge, so no pass is left over once none of the pixels
+// drawn together needs another (a pixel above every crest draws ridge 3, which leaves it as it is).
+vec3 wzvTerrain(vec2 cuv) {
+    vec3 col = wkSky(cuv, wzvSkyTop, wzvSkyBot);
+    int nearest = wkNearestRidge(cuv.y, wzvRidgeAmp);
+    int k = cuv.y < 0.16 - 0.0035 ? 0 : 3;
+    float samples = float(wzvTableSamples()), width = float(wzvLayerWidth());
+    do {
+        col = wkRidge(col, cuv, k, wzvCrests(cuv.x, k, samples, width), wzvRidgeNear, wzvRidgeFar, wzvSkyBot);
+    } while (--k >= nearest);
+    return wkRevealed(col, cuv, wzvSkyTop);
+}
+
+vec4 f_wz_valley_layered(vec2 pos) {
+    vec2 uv = baseUV(pos, u);
+    vec2 cuv = vec2(uv.x + wzvView.x, uv.y);
+    return wzvValley(uv, cuv, u.time * u.motion, wzvTerrain(cuv));
 }
