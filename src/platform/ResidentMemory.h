@@ -1,6 +1,9 @@
 #pragma once
 // What the process keeps resident and hands back to the system.
 
+#include <cstddef>
+#include <string_view>
+
 namespace nb::resident {
 
 // Fixes the allocator's thresholds, so that a freed large block, and the freed top of any thread's heap,
@@ -8,5 +11,15 @@ namespace nb::resident {
 // freed so far: after that, blocks that size come from the heap, and a thread's heap keeps a free top of up
 // to twice that size for good. Call once, early.
 void returnFreedMemory();
+
+// The resident pages of the process that files back (code and data of libraries, mapped files), in bytes:
+// cheap to read, so a caller can tell when code ran that was not resident before.
+std::size_t fileBackedBytes();
+
+// Lets go of the code pages of the loaded libraries whose file name contains `library`: their resident
+// pages are dropped from the process, to be read back from the page cache when the code runs again.
+// Only code mappings that hold no page of their own (none written) are touched. Returns the bytes
+// dropped.
+std::size_t releaseCode(std::string_view library);
 
 }  // namespace nb::resident
