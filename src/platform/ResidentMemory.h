@@ -16,7 +16,7 @@ void returnFreedMemory();
 // cheap to read, so a caller can tell when code ran that was not resident before.
 std::size_t fileBackedBytes();
 
-// Lets go of the code pages of the loaded libraries whose file name contains `library`: their resident
+// Lets go of the code pages of the loaded libraries whose path contains `library`: their resident
 // pages are dropped from the process, to be read back from the page cache when the code runs again.
 // Only code mappings that hold no page of their own (none written) are touched. Returns the bytes
 // dropped.
