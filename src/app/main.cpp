@@ -7,7 +7,6 @@
 #include "platform/InstanceLock.h"
 #include "platform/Log.h"
 #include "platform/OutputFile.h"
-#include "platform/ResidentMemory.h"
 #include "platform/X11Desktop.h"
 
 #include <QFileInfo>
@@ -70,8 +69,5 @@ int main(int argc, char** argv) {
                      display.isEmpty() ? "DISPLAY is not set" : ("DISPLAY=" + display).constData());
         return 1;
     }
-    // The agent runs for days, and every scene it shows builds and drops large blocks (render targets, the
-    // shader compiler's work on the thread that links ahead): a thread's heap kept 20-30 MiB it had freed.
-    nb::resident::returnFreedMemory();
     return nb::runAgent(argc, argv);
 }

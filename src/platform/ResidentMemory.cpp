@@ -1,6 +1,5 @@
 #include "platform/ResidentMemory.h"
 
-#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -11,12 +10,6 @@
 #include <vector>
 
 namespace nb::resident {
-
-void returnFreedMemory() {
-    constexpr int threshold = 128 * 1024;  // the allocator's own starting values
-    mallopt(M_MMAP_THRESHOLD, threshold);
-    mallopt(M_TRIM_THRESHOLD, threshold);
-}
 
 std::size_t fileBackedBytes() {
     // statm: size, resident, shared (file-backed and shared memory), all in pages.
