@@ -12,6 +12,7 @@
 #include "platform/Defaults.h"
 #include "platform/GpuContext.h"
 #include "platform/PointerPosition.h"
+#include "platform/ResidentMemory.h"
 #include "platform/Termination.h"
 #include "platform/X11HotKeys.h"
 
@@ -20,11 +21,27 @@
 #include <QSurfaceFormat>
 #include <QTimer>
 
+#include <chrono>
 #include <memory>
 
 namespace nb {
 
 namespace {
+
+// Mesa's shader compiler: the software rasteriser builds every shader variant with it, touching 45-50 MiB
+// of its code, which then stays resident while the scene only draws. Let go of it once a scene's compiles
+// are over: looked at every ten seconds, released when the file-backed pages grew since the last release
+// (pages a later compile needs come back from the page cache).
+void releaseShaderCompilerCode(QObject* context) {
+    constexpr std::size_t compiled = 4 << 20;
+    auto* timer = new QTimer(context);
+    QObject::connect(timer, &QTimer::timeout, [released = std::size_t(0)]() mutable {
+        if (resident::fileBackedBytes() < released + compiled) return;
+        resident::releaseCode("/libLLVM");
+        released = resident::fileBackedBytes();
+    });
+    timer->start(std::chrono::seconds(10));
+}
 
 // The agent's run on the process's stores, which live until the loop ends.
 int runWithStores(const QStringList& arguments) {
@@ -53,6 +70,7 @@ int runWithStores(const QStringList& arguments) {
     }));
     // Launching finishes once the event loop runs.
     QTimer::singleShot(0, &controller, &AppController::launch);
+    releaseShaderCompilerCode(&controller);
     return QCoreApplication::exec();
 }
 
