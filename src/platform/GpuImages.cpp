@@ -11,6 +11,12 @@
 namespace nb::gpu {
 namespace {
 
+// On Mesa's llvmpipe (22.3) this pass costs about as much as the scene's own shading at 0.75 × the
+// size, since a software rasteriser pays for every pixel it writes. Measured without gain: a
+// textured rectangle with interpolated coordinates, glBlitFramebuffer, BGRA storage, nearest
+// reads instead of texel fetches. Its 8-bit path for filtered blits takes no GLSL shader there,
+// so the one pass with the least per-pixel work stays.
+//
 // The picture is sampled where each pixel's centre falls in it, as a linear blit samples it.
 // A layer's pixel takes exactly its own texel (no filtering, no half-pixel shift). The program
 // with LAYER_n defined draws only where layer n's image lies (the pass is cut into rectangles,
