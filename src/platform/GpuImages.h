@@ -2,8 +2,8 @@
 // A picture scaled into a framebuffer with images laid over it pixel for pixel, as a painter
 // draws them (premultiplied source over), all in one pass that writes each pixel once: the
 // wallpaper's scene, its note labels and the desktop icons, without a full-screen blend per
-// layer. Needs a current context of the share group; an instance belongs to the context it was
-// made in.
+// layer. Where a layer is clear it is not read, and where it is opaque nothing below it is.
+// Needs a current context of the share group; an instance belongs to the context it was made in.
 
 #include "platform/GpuTarget.h"
 
@@ -12,7 +12,9 @@
 #include <QRect>
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace nb::gpu {
 
@@ -36,20 +38,35 @@ public:
     void draw(const RenderTarget& picture, const FramebufferRef& target, const std::array<bool, layerCount>& shown) const;
 
 private:
-    // One program for each set of non-empty shown layers (a bit per layer).
-    static constexpr unsigned variantCount = 1u << layerCount;
+    // One program for each set of layers read (a bit per layer) with or without the picture (the
+    // bit above them).
+    static constexpr unsigned pictureBit = 1u << layerCount;
+    static constexpr unsigned variantCount = pictureBit << 1;
+    // A layer's image in squares of this many pixels from its corner, each known to be all clear,
+    // all opaque or mixed.
+    static constexpr int tileSize = 64;
+    enum class Tile : std::uint8_t { Clear, Opaque, Mixed };
     struct Layer {
         unsigned texture = 0;
         QSize size;
         QPoint corner;
+        std::vector<Tile> tiles;  // rows of tilesAcross, top first
+        int tilesAcross = 0;
     };
-    explicit LayeredPicture(const std::array<unsigned, variantCount>& programs);
+    LayeredPicture(const std::array<unsigned, variantCount>& programs, unsigned vertexArray, unsigned vertexBuffer);
     // Where layer i's image lies in the target (empty without one).
     QRect area(int i) const;
+    // The tile of layer i that holds the target's pixel `at` (inside the layer's area).
+    Tile tileAt(int i, QPoint at) const;
+    // The program for a rectangle lying within one tile of each layer: the layers read and whether
+    // the picture is.
+    unsigned variantFor(const QRect& cell, const std::array<QRect, layerCount>& areas) const;
     // Makes the program current with the uniforms of the target and the layers.
     void use(unsigned program, const FramebufferRef& target) const;
 
     std::array<unsigned, variantCount> programs_;
+    unsigned vertexArray_;
+    unsigned vertexBuffer_;
     std::array<Layer, layerCount> layers_;
 };
 
