@@ -278,6 +278,15 @@ TEST(RendererPlan, CrossfadeToAQuestSceneBindsItsBufferOnlyOnThatPass) {
     EXPECT_EQ(plan.passes[1].buffer.size(), 96u);
 }
 
+// The pipeline of the first frame drawn, one second in, by a renderer held on `scene` with the quest words.
+PipelineRef pipelineShowing(int scene, const QuestBuffer& words) {
+    PlanRig rig;
+    rig.renderer.setAutoCycle(false);
+    rig.renderer.setSceneIndex(scene);
+    rig.renderer.setQuestBuffer(words);
+    return rig.at(1).passes[0].pipeline;
+}
+
 TEST(RendererPlan, QuestScenesDrawTheirPosterFormWhileTheBufferShowsNoQuest) {
     struct Case {
         int scene;
@@ -287,15 +296,11 @@ TEST(RendererPlan, QuestScenesDrawTheirPosterFormWhileTheBufferShowsNoQuest) {
     const Case cases[] = {{95, 0, true},    {124, 0, true},   {110, 0.49f, true}, {110, 0.5f, false},
                           {110, 1, false},  {124, 1, false},  {94, 0, false},     {1, 1, false}};
     for (const Case& c : cases) {
-        PlanRig rig;
-        rig.renderer.setAutoCycle(false);
-        rig.renderer.setSceneIndex(c.scene);
         QuestBuffer words = SceneLibrary::posterQuestBuffer();
         words[3] = c.word3;
-        rig.renderer.setQuestBuffer(words);
         const bool layered = SceneLibrary::scenes()[size_t(c.scene)].slowLayer.has_value();
         const bool dry = SceneLibrary::isDryView(c.scene, words);
-        EXPECT_EQ(rig.at(1).passes[0].pipeline, (PipelineRef{Kind::Scene, c.scene, c.poster, layered, dry}))
+        EXPECT_EQ(pipelineShowing(c.scene, words), (PipelineRef{Kind::Scene, c.scene, c.poster, layered, dry}))
             << "scene " << c.scene << ", word 3 = " << c.word3;
     }
     // A renderer that no quest has reached yet draws the poster form, on the crossfade's pass as well.
@@ -319,14 +324,10 @@ TEST(RendererPlan, PalisadeValleyDrawsItsDryFormWhileNoCloudShows) {
                           {124, 1, 0, true},     {124, 1, 3.5f, false},  {124, 0, -1, true},
                           {123, 0, 0, false},    {110, 1, 0, false},     {1, 0, 0, false}};
     for (const Case& c : cases) {
-        PlanRig rig;
-        rig.renderer.setAutoCycle(false);
-        rig.renderer.setSceneIndex(c.scene);
         QuestBuffer words = SceneLibrary::posterQuestBuffer();
         words[3] = c.word3;
         words[75] = c.word75;
-        rig.renderer.setQuestBuffer(words);
-        EXPECT_EQ(rig.at(1).passes[0].pipeline.dry, c.dry) << "scene " << c.scene << ", word 75 = " << c.word75;
+        EXPECT_EQ(pipelineShowing(c.scene, words).dry, c.dry) << "scene " << c.scene << ", word 75 = " << c.word75;
     }
 }
 
