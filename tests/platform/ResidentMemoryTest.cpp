@@ -14,8 +14,9 @@
 
 namespace {
 
-// The written pages of the mapping that holds `address`, from smaps.
-long writtenKiB(const void* address) {
+// A field of the mapping that holds `address`, in KiB, from smaps (which walks the page tables, where
+// the counts statm gives may lag behind on a busy machine).
+long mappingKiB(const void* address, const std::string& field) {
     const auto at = reinterpret_cast<std::uintptr_t>(address);
     std::ifstream smaps("/proc/self/smaps");
     bool inside = false;
@@ -24,8 +25,8 @@ long writtenKiB(const void* address) {
             const auto end = line.find(' ');
             inside = std::stoull(line.substr(0, dash), nullptr, 16) <= at &&
                      at < std::stoull(line.substr(dash + 1, end - dash - 1), nullptr, 16);
-        } else if (inside && line.rfind("Private_Dirty:", 0) == 0) {
-            return std::stol(line.substr(14));
+        } else if (inside && line.rfind(field, 0) == 0) {
+            return std::stol(line.substr(field.size()));
         }
     }
     return -1;
@@ -41,9 +42,10 @@ TEST(ResidentMemory, ReleasedCodeReadsBackWhenItRunsAgain) {
     Zlib zlib;
     ASSERT_NE(zlib.version, nullptr);
     const std::string version = zlib.version();  // brings its code in
-    const std::size_t before = nb::resident::fileBackedBytes();
+    const void* code = reinterpret_cast<const void*>(zlib.version);
+    ASSERT_GT(mappingKiB(code, "Rss:"), 0);
     EXPECT_GT(nb::resident::releaseCode("/libz.so"), 0u);
-    EXPECT_LT(nb::resident::fileBackedBytes(), before);
+    EXPECT_EQ(mappingKiB(code, "Rss:"), 0);
     EXPECT_EQ(nb::resident::releaseCode("/libz.so"), 0u) << "nothing of it is resident any more";
     EXPECT_EQ(zlib.version(), version);
 }
@@ -59,9 +61,9 @@ TEST(ResidentMemory, ACodePageWrittenInPlaceIsKept) {
     volatile unsigned char* first = page;
     *first = *first;
     ASSERT_EQ(mprotect(page, pageSize, PROT_READ | PROT_EXEC), 0);
-    ASSERT_GT(writtenKiB(page), 0);
+    ASSERT_GT(mappingKiB(page, "Private_Dirty:"), 0);
     nb::resident::releaseCode("/libz.so");
-    EXPECT_GT(writtenKiB(page), 0) << "the written page was dropped, and with it what was written";
+    EXPECT_GT(mappingKiB(page, "Private_Dirty:"), 0) << "the written page was dropped, and with it what was written";
     EXPECT_EQ(zlib.version(), version);
 }
 
