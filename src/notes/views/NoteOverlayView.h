@@ -12,9 +12,9 @@
 // so the wallpaper builds in slices (build()) between events: with thousands of notes the program
 // stays responsive. Within a slice the labels of a batch are measured and rendered on threads of
 // the view's own (each label's text document and image are its own), but for those that show file
-// icons, which come from the main thread's DesktopFiles. A resize places and composes again. The application controller reloads on
-// every nimbreluneCustomizationChanged (a change that leaves the shown notes as they were keeps
-// the layer) and hides the notes while note edit mode is on. A
+// icons, which come from the main thread's DesktopFiles. A resize places and composes again. The
+// application controller reloads on every nimbreluneCustomizationChanged (a change that leaves the
+// shown notes as they were keeps the layer) and hides the notes while note edit mode is on. A
 // thumbnail that arrives is no reload: the labels are measured again and composed anew. The
 // rules work y-up; this view turns their origins into its own y-down space.
 
