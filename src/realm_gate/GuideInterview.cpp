@@ -266,8 +266,10 @@ void GuideInterviewModel::writeItDown() {
     for (const Quest& q : services_.stores.quests.quests()) questsBefore.insert(q.id);
     committed_ = session_.commit();
     committing_ = false;
-    written_ = true;
+    // A full wall and habit list take nothing: the review stays, with their notices, and nothing is said written.
+    written_ = !committed_.isEmpty();
     refresh();
+    if (!written_) return;
     showNewQuest(questsBefore);
     services_.banner.show(BannerLine{writtenLine});
 }

@@ -69,22 +69,27 @@ QStringList GuideSession::plan() const {
     QStringList lines;
     const QString title = trimSpacesAndTabs(goal);
     const QString habit = trimSpacesAndTabs(practice);
-    if (!title.isEmpty()) {
+    // A full wall or habit list takes nothing of its kind (see commit): the review says so in its place.
+    const bool noteTaken = !title.isEmpty() && !stores_.notes.isFull();
+    const bool habitsFull = stores_.habits.isFull();
+    if (!title.isEmpty() && !noteTaken) lines << NoteStore::fullNotice;
+    if (noteTaken) {
         const qsizetype n = liveSteps().size();
         lines << QStringLiteral("A quest \u2014 \u201c") + title + QStringLiteral("\u201d \u2014 with ") +
                      QString::number(n) + QStringLiteral(" step") + plural(n) + QStringLiteral(".");
     }
-    if (!habit.isEmpty()) {
+    if (habitsFull && (!habit.isEmpty() || !liveStops().isEmpty())) lines << HabitStore::fullNotice;
+    if (!habit.isEmpty() && !habitsFull) {
         const int d = weeklyDays();
         lines << QStringLiteral("A Keep Doing habit \u2014 \u201c") + habit + QStringLiteral("\u201d, ") +
                      QString::number(d) + QStringLiteral(" day") + plural(d) + QStringLiteral(" a week.");
     }
-    if (const qsizetype k = qsizetype(borrowedInSteps().size()); k > 0)
+    if (const qsizetype k = qsizetype(borrowedInSteps().size()); k > 0 && noteTaken)
         lines << QString::number(k) + QStringLiteral(" step") + plural(k) + QStringLiteral(" moved off the list") +
                      (k == 1 ? QStringLiteral(" it was") : QStringLiteral("s they were")) + QStringLiteral(" on.");
-    if (const qsizetype n = liveStops().size(); n > 0)
+    if (const qsizetype n = liveStops().size(); n > 0 && !habitsFull)
         lines << QString::number(n) + QStringLiteral(" Stop Doing habit") + plural(n) + QStringLiteral(".");
-    if (addToCalendar && !pinnedDays.empty() && !habit.isEmpty()) {
+    if (addToCalendar && !pinnedDays.empty() && !habit.isEmpty() && !habitsFull) {
         const qsizetype n = qsizetype(pinnedDays.size());
         lines << QString::number(n) + QStringLiteral(" calendar event") + plural(n) + QStringLiteral(" this week, at ") +
                      QString::number(atHour) + QStringLiteral(":00.");

@@ -56,6 +56,15 @@ public:
     RecordedBanner cards;
     BannerQueue banner{queue, cards};
 
+    // A wall and a habit list that take nothing more.
+    void fillToTheBounds() {
+        std::vector<WallNote> wall = notes->notes();
+        wall.resize(CustomizationWriter::notesBound.items);
+        ASSERT_TRUE(notes->setNotes(std::move(wall)));
+        while (!habits->isFull())
+            ASSERT_FALSE(habits->addHabit(HabitKind::Build, QStringLiteral("Stretch")).isNull());
+    }
+
     GuideSession::Stores stores() { return {*notes, *quests, *oracle, *habits, *planner, clock, dates}; }
     GuideInterviewModel::Services services() { return {*guide, stores(), banner}; }
 

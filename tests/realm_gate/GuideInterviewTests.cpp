@@ -357,6 +357,17 @@ TEST_F(GuideInterviewTest, TheReviewPreviewsThePlanAndWritesItOnce) {
     EXPECT_EQ(finished, 1);
 }
 
+TEST_F(GuideInterviewTest, WithNothingTakenTheReviewStaysAndNothingIsSaidWritten) {
+    fillToTheBounds();
+    walkTo(GuidePhase::Review);
+    model->writeItDown();
+    EXPECT_FALSE(state().finished);
+    EXPECT_TRUE(state().canWrite);
+    EXPECT_EQ(bannerTexts(), QStringList{});
+    model->reviewBack();
+    EXPECT_EQ(state().phase, GuidePhase::Stop) << "the way back stays open";
+}
+
 TEST_F(GuideInterviewTest, APressThatArrivesWhileTheStoresAreBeingWrittenIsIgnored) {
     walkTo(GuidePhase::Review);
     QObject context;

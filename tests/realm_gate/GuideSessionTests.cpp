@@ -302,6 +302,22 @@ TEST_F(GuideBorrowing, WithoutANoteToTakeThemInNoItemLeavesItsList) {
     EXPECT_EQ(notes->notes().size(), 1u);
 }
 
+TEST_F(GuideBorrowing, AFullWallAndAFullHabitListAreToldInTheReviewAndTakeNothing) {
+    fillToTheBounds();
+    s.goal = QStringLiteral("Stock the kitchen");
+    s.practice = QStringLiteral("Shop");
+    s.stops = {QStringLiteral("Snacking")};
+    s.pinnedDays = {2};
+    s.addToCalendar = true;
+    borrow(0);
+
+    EXPECT_EQ(s.plan(), (QStringList{NoteStore::fullNotice, HabitStore::fullNotice}));
+    EXPECT_EQ(s.commit(), QStringList{});
+    EXPECT_EQ(notes->notes().size(), CustomizationWriter::notesBound.items);
+    EXPECT_EQ(habits->habits().size(), HabitStore::habitsBound.items);
+    EXPECT_EQ(itemTexts(groceries), (QStringList{" milk ", "bread"}));
+}
+
 TEST_F(GuideBorrowing, AnItemTickedMeanwhileStaysButItsTextStillBecomesAStep) {
     s.goal = QStringLiteral("Stock the kitchen");
     borrow(1);

@@ -89,6 +89,14 @@ void seedLists(GuideWorld& w) {
     w.notes->setNotes(all);
 }
 
+// A wall and a habit list that take nothing more, for the review that says so.
+void fillToTheBounds(GuideWorld& w) {
+    std::vector<nb::WallNote> all = w.notes->notes();
+    all.resize(nb::CustomizationWriter::notesBound.items);
+    w.notes->setNotes(std::move(all));
+    while (!w.habits->isFull()) w.habits->addHabit(nb::HabitKind::Build, QStringLiteral("Stretch"));
+}
+
 // Walks the interview to the phase the state names, with typed answers.
 void walk(nb::GuideInterviewModel& m, const QString& state) {
     if (state == QLatin1String("offer")) return;
@@ -123,13 +131,14 @@ void walk(nb::GuideInterviewModel& m, const QString& state) {
     m.setStop(1, QStringLiteral("Late-night scrolling before the early run"));
     if (state == QLatin1String("stopRows")) return;
     m.onward();
-    if (state == QLatin1String("review")) return;
+    if (state == QLatin1String("review") || state == QLatin1String("reviewFull")) return;
     m.writeItDown();
 }
 
 nb::ui::Shot build(const QString& state, nb::ui::ShotContext& context) {
     auto w = world(context);
     seedLists(*w);
+    if (state == QLatin1String("reviewFull")) fillToTheBounds(*w);
     // The guide on the gate's guide route, as the gate opens it for a first entry.
     nb::GateScreens screens;
     screens[nb::GateRoute::guide] = nb::guideGateScreen(
@@ -154,7 +163,8 @@ const nb::ui::ScreenRegistration registration{
     {QStringLiteral("gate.guide"),
      {QStringLiteral("offer"), QStringLiteral("area"), QStringLiteral("goalBlank"), QStringLiteral("goal"),
       QStringLiteral("cadence"), QStringLiteral("days"), QStringLiteral("daily"), QStringLiteral("steps"),
-      QStringLiteral("stop"), QStringLiteral("stopRows"), QStringLiteral("review"), QStringLiteral("done")},
+      QStringLiteral("stop"), QStringLiteral("stopRows"), QStringLiteral("review"), QStringLiteral("reviewFull"),
+      QStringLiteral("done")},
      build}};
 
 }  // namespace
