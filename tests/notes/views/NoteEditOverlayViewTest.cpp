@@ -284,6 +284,18 @@ TEST(NoteEditOverlayView, TheEmptySpaceMenuAddsANoteWhereItWasOpened) {
     EXPECT_FALSE(o.stores.modes.noteEditModeOn());
 }
 
+TEST(NoteEditOverlayView, OnAFullWallAddNoteHereAddsNothingAndTheBannerChangesToSayWhy) {
+    std::vector<WallNote> blank(CustomizationWriter::notesBound.items);
+    for (WallNote& n : blank) n.text.clear();  // no labels: the banner alone is drawn
+    OverlayRig o(std::move(blank));
+    const QImage before = o.view->grab().toImage();
+    o.press({900, 100}, Qt::RightButton);
+    o.choose("Add Note Here");
+    EXPECT_EQ(o.store.notes().size(), CustomizationWriter::notesBound.items);
+    EXPECT_TRUE(o.rig.writtenKeys.empty());
+    EXPECT_NE(o.view->grab().toImage(), before) << "the banner shows the notice";
+}
+
 TEST(NoteEditOverlayView, TheNoteMenuEditsDismissesAndDeletesItsNote) {
     WallNote due = checklist("Due", {"item"}, 0.3, 0.3);
     due.reminderDue = true;
