@@ -17,7 +17,6 @@ namespace nb {
 
 namespace {
 
-const QColor noticeColour = ui::rgb(1.0, 0.62, 0.25);
 const QColor deleteColour = ui::rgb(1.0, 0.23, 0.19, 0.8);
 
 // The event's calendar colour as a thin upright bar.
@@ -176,7 +175,7 @@ DayPanelView::DayPanelView(CalendarTabModel& model, QWidget* parent) : QWidget(p
     quickAdd->addWidget(draft_, 1);
     quickAdd->addWidget(add_);
     column_->addLayout(quickAdd);
-    notice_ = ui::makeWrappingLabel({}, ui::text::caption, noticeColour);
+    notice_ = ui::makeWrappingLabel({}, ui::text::caption, ui::palette::notice);
     column_->addWidget(notice_);
     accessNote_ = ui::makeLabel(QStringLiteral("Allow Calendar access to add events."), ui::text::caption2,
                                 ui::palette::secondary);

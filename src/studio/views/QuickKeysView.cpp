@@ -20,7 +20,6 @@ namespace {
 using ui::palette::primary;
 using ui::palette::secondary;
 
-const QColor orange = ui::rgb(1.0, 0.62, 0.2);
 const QColor red = ui::rgb(1.0, 0.3, 0.27);
 const ui::TextStyle chipText{ui::text::callout.points, QFont::Bold, ui::Design::Monospaced};
 const QMargins chipPadding(12, 5, 12, 5);
@@ -237,7 +236,7 @@ QWidget* QuickKeysView::buildHeader() {
     connect(editButton_, &QAbstractButton::clicked, this, [this] { model_->toggleEditing(); });
     top->addWidget(editButton_, 0, Qt::AlignVCenter);
     column->addLayout(top);
-    message_ = ui::makeWrappingLabel({}, ui::text::caption, orange);
+    message_ = ui::makeWrappingLabel({}, ui::text::caption, ui::palette::notice);
     message_->setObjectName(QStringLiteral("message"));
     column->addWidget(message_);
     return header;
