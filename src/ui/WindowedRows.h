@@ -127,18 +127,18 @@ public:
     // One item changed: its row, when built, is brought up to date; the others are left alone.
     void changed(const Id& id) {
         Row* r = row(id);
-        const Item* item = find(id);
-        if (!r || !item) return;
-        hooks_.update(*r, *item);
+        const std::vector<Item>& items = hooks_.items();
+        const std::optional<int> index = r ? indexOf(items, id) : std::nullopt;
+        if (!index) return;
+        hooks_.update(*r, items[std::size_t(*index)]);
         if (remember(id, windowed::heightIn(*layout_, *r, box_->width()))) layOut({}, false);
     }
 
     // Scrolls the item's row to the top of the view (as far as the list goes), built, and returns it.
     Row* reveal(const Id& id) {
-        const std::vector<Item>& items = hooks_.items();
-        const auto it = std::find_if(items.begin(), items.end(), [&](const Item& i) { return hooks_.id(i) == id; });
-        if (it == items.end()) return nullptr;
-        layOut(RowPoint{int(it - items.begin()), -spacing_}, false);
+        const std::optional<int> index = indexOf(hooks_.items(), id);
+        if (!index) return nullptr;
+        layOut(RowPoint{*index, -spacing_}, false);
         return row(id);
     }
 
@@ -170,10 +170,10 @@ private:
         made_ = false;
     }
 
-    const Item* find(const Id& id) const {
-        for (const Item& item : hooks_.items())
-            if (hooks_.id(item) == id) return &item;
-        return nullptr;
+    std::optional<int> indexOf(const std::vector<Item>& items, const Id& id) const {
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (hooks_.id(items[i]) == id) return int(i);
+        return std::nullopt;
     }
     int origin() const {
         QWidget* content = scroll_->widget();
@@ -225,11 +225,8 @@ private:
     }
 
     std::optional<int> focusedRow(const std::vector<Item>& items) const {
-        for (const Key& key : keyed_->ids()) {
-            if (key.first != 0 || !windowed::holdsFocus(*keyed_->row(key))) continue;
-            for (std::size_t i = 0; i < items.size(); ++i)
-                if (hooks_.id(items[i]) == key.second) return int(i);
-        }
+        for (const Key& key : keyed_->ids())
+            if (key.first == 0 && windowed::holdsFocus(*keyed_->row(key))) return indexOf(items, key.second);
         return std::nullopt;
     }
 
