@@ -88,7 +88,7 @@ NotesSheetView::NotesSheetView(QWidget* host, const NotesSheetServices& services
     connect(&services.notes, &NoteStore::noteRowsChanged, this,
             [this](const RowChanges<QUuid>& changes) { notesChanged(changes); });
     connect(&services.quests, &QuestStore::questRowsChanged, this, [this] { redrawRows(); });
-    rows_->apply(services.notes.notes());
+    rows_->apply();
 }
 
 NotesSheetView::~NotesSheetView() = default;
@@ -137,15 +137,14 @@ QWidget* NotesSheetView::buildNotesTab() {
     model_.state().bind(empty, [empty](const State& s) { empty->setVisible(s.showsEmptyText); });
     scroll_ = ui::verticalScroll(content);
     scroll_->setObjectName(QStringLiteral("notesScroll"));
-
-    rows_ = std::make_unique<ui::KeyedRows<WallNote, NoteRowView, QUuid>>(
-        list, ui::KeyedRows<WallNote, NoteRowView, QUuid>::Hooks{
-                  [](const WallNote& n) { return n.id; },
-                  [this](const WallNote& n) {
-                      return new NoteRowView(n.id, actions_, services_.dates, icons_);
-                  },
-                  [this](NoteRowView& row, const WallNote& n) { row.update(rowState(n)); }},
-        1);
+    using Rows = ui::WindowedRows<WallNote, NoteRowView, QUuid>;
+    rows_ = std::make_unique<Rows>(
+        scroll_, list->spacing(),
+        Rows::Hooks{[this]() -> const std::vector<WallNote>& { return services_.notes.notes(); },
+                    [](const WallNote& n) { return n.id; },
+                    [this](const WallNote& n) { return new NoteRowView(n.id, actions_, services_.dates, icons_); },
+                    [this](NoteRowView& row, const WallNote& n) { row.update(rowState(n)); }});
+    list->insertWidget(1, rows_->widget());
 
     column->addWidget(scroll_, 1);
     column->addWidget(new ui::Divider);
@@ -215,37 +214,19 @@ NoteRowState NotesSheetView::rowState(const WallNote& note) const {
 // Rows that came, went or moved take the whole list; a changed note redraws its own row only.
 void NotesSheetView::notesChanged(const RowChanges<QUuid>& changes) {
     if (!changes.added.empty() || !changes.removed.empty() || changes.reordered) {
-        rows_->apply(services_.notes.notes());
+        rows_->apply();
         return;
     }
-    for (const QUuid& id : changes.changed) {
-        NoteRowView* row = rows_->row(id);
-        if (!row) continue;
-        for (const WallNote& n : services_.notes.notes())
-            if (n.id == id) {
-                row->update(rowState(n));
-                break;
-            }
-    }
+    for (const QUuid& id : changes.changed) rows_->changed(id);
 }
 
-void NotesSheetView::redrawRows() { rows_->apply(services_.notes.notes()); }
+void NotesSheetView::redrawRows() { rows_->apply(); }
 
 // The new note comes last: it is scrolled into view and takes the keyboard.
 void NotesSheetView::addNote() {
     // The store's announcement adds its row at once; a full wall adds none (the notice says so).
-    if (!model_.addNote() || rows_->empty()) return;
-    NoteRowView* added = rows_->row(rows_->ids().back());
-    if (!added) return;
-    // Shown, and the scroll area's contents sized for it, now rather than on the next turn, so that
-    // it can be scrolled to at once.
-    added->show();
-    QEvent layoutRequest(QEvent::LayoutRequest);
-    QCoreApplication::sendEvent(scroll_, &layoutRequest);
-    // All of the row when it fits, and its top, where the text is, in any case.
-    scroll_->ensureWidgetVisible(added, 0, 14);
-    scroll_->ensureVisible(0, added->y(), 0, 14);
-    added->focusText();
+    if (!model_.addNote()) return;
+    if (NoteRowView* added = rows_->reveal(services_.notes.notes().back().id)) added->focusText();
 }
 
 void NotesSheetView::keyPressEvent(QKeyEvent* event) {

@@ -1,7 +1,8 @@
 #pragma once
 // The Notes and Scene Studio sheet as drawn over the settings screen: a 620 × 540 card with the
 // tab switch and "Done", the Notes tab (suggestions, one row per note kept by id, the empty-state
-// text, "Add Note") and the Scene Studio tab.
+// text, "Add Note") and the Scene Studio tab. The wall keeps thousands of notes, so only the rows
+// in and around the view are built.
 //
 // Note rows follow the store's row announcements: a changed note redraws its own row in place, and
 // every row redraws when the quest store changes, so a new quest shows at once. Esc closes the
@@ -10,8 +11,8 @@
 #include "studio/views/NoteRowView.h"
 #include "studio/NotesSheet.h"
 #include "studio/SceneStudio.h"
-#include "ui/KeyedRows.h"
 #include "ui/Popover.h"
+#include "ui/WindowedRows.h"
 
 #include <functional>
 #include <memory>
@@ -49,7 +50,7 @@ private:
     NotesSheet model_;
     SceneStudio scenes_;
     NoteRowActions actions_;
-    std::unique_ptr<ui::KeyedRows<WallNote, NoteRowView, QUuid>> rows_;
+    std::unique_ptr<ui::WindowedRows<WallNote, NoteRowView, QUuid>> rows_;
     QScrollArea* scroll_ = nullptr;
 };
 

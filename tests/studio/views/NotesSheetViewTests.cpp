@@ -1,6 +1,7 @@
 // The sheet as drawn, driven by real key events and clicks offscreen: rows kept by id (a focused
-// field keeps its text, cursor and focus while the store saves every keystroke), the Return rules,
-// the quest line following the quest store, and the settings screen presenting a new sheet each time.
+// field keeps its text, cursor and focus while the store saves every keystroke), only the rows in
+// view built for thousands of notes, the Return rules, the quest line following the quest store, and
+// the settings screen presenting a new sheet each time.
 #include "scenes/SceneLibrary.h"
 #include "studio/NotesSheetRig.h"
 #include "studio/SettingsRig.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -185,6 +187,155 @@ TEST_F(NotesSheetViewTest, AddNoteAppendsARowAndDeleteRemovesIt) {
     nb::test::settle();
     EXPECT_EQ(rig.notes.notes().size(), 1u);
     EXPECT_EQ(rowOf(rig.notes.notes().back().id)->state().text, QStringLiteral("first"));
+}
+
+// Thousands of notes, text notes with a checklist of one to three lines now and then, so that the
+// rows differ in height.
+class ManyNotesSheetTest : public NotesSheetViewTest {
+protected:
+    static constexpr int count = 2000;
+    static constexpr int mostRowsBuilt = 40;
+
+    void SetUp() override {
+        std::vector<nb::WallNote> all;
+        for (int i = 0; i < count; ++i) {
+            nb::WallNote n = NotesSheetRig::text(QStringLiteral("note %1").arg(i));
+            if (i % 7 == 3) {
+                n.isChecklist = true;
+                for (int line = 0; line <= i % 3; ++line) n.items.push_back(ChecklistItem(QStringLiteral("line"), false));
+            }
+            all.push_back(n);
+        }
+        rig.notes.setNotes(std::move(all));
+        open();
+    }
+    QScrollArea* scroll() const { return in<QScrollArea>(sheet, "notesScroll"); }
+    void scrollTo(int value) {
+        scroll()->verticalScrollBar()->setValue(value);
+        nb::test::settle();
+    }
+    int builtRows() const { return int(sheet->findChildren<NoteRowView*>().size()); }
+    // The rows in view, top to bottom, with their tops and bottoms in the view.
+    struct Shown {
+        NoteRowView* row;
+        int top, bottom;
+    };
+    std::vector<Shown> shownRows() const {
+        QWidget* viewport = scroll()->viewport();
+        std::vector<Shown> shown;
+        for (NoteRowView* row : sheet->findChildren<NoteRowView*>()) {
+            if (!row->isVisible()) continue;
+            const int top = row->mapTo(viewport, QPoint(0, 0)).y();
+            if (top < viewport->height() && top + row->height() > 0) shown.push_back({row, top, top + row->height()});
+        }
+        std::sort(shown.begin(), shown.end(), [](const Shown& a, const Shown& b) { return a.top < b.top; });
+        return shown;
+    }
+    int indexOf(const NoteRowView* row) const {
+        const std::vector<nb::WallNote>& notes = rig.notes.notes();
+        for (std::size_t i = 0; i < notes.size(); ++i)
+            if (notes[i].id == row->state().id) return int(i);
+        return -1;
+    }
+    // The notes shown lie one after another in store order, each row below the last one spacing
+    // apart, and they fill the view; the index of the first.
+    int expectTheViewFilledInOrder() const {
+        const std::vector<Shown> shown = shownRows();
+        EXPECT_FALSE(shown.empty());
+        if (shown.empty()) return -1;
+        const int first = indexOf(shown.front().row);
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_EQ(indexOf(shown[i].row), first + int(i)) << "store order";
+            EXPECT_EQ(in<QLineEdit>(shown[i].row, "noteText")->text(), QStringLiteral("note %1").arg(first + int(i)));
+            if (i > 0) {
+                EXPECT_EQ(shown[i].top, shown[i - 1].bottom + 12) << "no gap or overlap above note " << first + i;
+            }
+        }
+        const int viewHeight = scroll()->viewport()->height();
+        EXPECT_LE(shown.front().top, first == 0 ? 14 : 0);
+        if (indexOf(shown.back().row) < count - 1) {
+            EXPECT_GE(shown.back().bottom, viewHeight) << "no blank below";
+        }
+        return first;
+    }
+};
+
+TEST_F(ManyNotesSheetTest, OnlyTheRowsAroundTheViewAreBuiltAndScrollingShowsTheNotesThere) {
+    EXPECT_LE(builtRows(), mostRowsBuilt);
+    EXPECT_EQ(expectTheViewFilledInOrder(), 0);
+    QScrollBar* bar = scroll()->verticalScrollBar();
+    EXPECT_GT(bar->maximum(), count * 50) << "the scroll bar spans the whole list";
+
+    scrollTo(bar->maximum() / 2);
+    const int middle = expectTheViewFilledInOrder();
+    EXPECT_GT(middle, count * 2 / 5);
+    EXPECT_LT(middle, count * 3 / 5);
+    EXPECT_LE(builtRows(), mostRowsBuilt);
+
+    scrollTo(bar->maximum());
+    expectTheViewFilledInOrder();
+    ASSERT_FALSE(shownRows().empty());
+    EXPECT_EQ(indexOf(shownRows().back().row), count - 1) << "the last note at the end";
+    EXPECT_LE(builtRows(), mostRowsBuilt);
+
+    scrollTo(0);
+    EXPECT_EQ(expectTheViewFilledInOrder(), 0);
+}
+
+TEST_F(ManyNotesSheetTest, SmallStepsMoveTheRowsByTheStepEvenWhereRowsAreNewlyBuilt) {
+    QScrollBar* bar = scroll()->verticalScrollBar();
+    scrollTo(bar->maximum() / 3);
+    for (int step = 0; step < 60; ++step) {
+        const Shown before = shownRows().back();
+        scrollTo(bar->value() + 40);
+        const std::vector<Shown> after = shownRows();
+        const auto same = std::find_if(after.begin(), after.end(), [&](const Shown& s) { return s.row == before.row; });
+        ASSERT_NE(same, after.end()) << "step " << step;
+        EXPECT_EQ(same->top, before.top - 40) << "step " << step;
+    }
+    expectTheViewFilledInOrder();
+}
+
+TEST_F(ManyNotesSheetTest, AddNoteBuildsScrollsToAndFocusesTheNewRow) {
+    nb::test::click(in<QWidget>(sheet, "addNote"));
+    nb::test::settle();
+    ASSERT_EQ(rig.notes.notes().size(), std::size_t(count) + 1);
+    NoteRowView* added = rowOf(rig.notes.notes().back().id);
+    ASSERT_NE(added, nullptr);
+    QLineEdit* text = in<QLineEdit>(added, "noteText");
+    EXPECT_TRUE(text->hasFocus());
+    QWidget* viewport = scroll()->viewport();
+    EXPECT_TRUE(viewport->rect().contains(QRect(text->mapTo(viewport, QPoint(0, 0)), text->size())));
+    EXPECT_LE(builtRows(), mostRowsBuilt);
+    nb::test::typeText(text, QStringLiteral("Call mum"));
+    EXPECT_EQ(rig.notes.notes().back().text, QStringLiteral("Call mum"));
+}
+
+TEST_F(ManyNotesSheetTest, AFocusedRowOutlivesAScrollThatMovesTheWindowAway) {
+    const QUuid id = rig.notes.notes()[1].id;
+    NoteRowView* row = rowOf(id);
+    ASSERT_NE(row, nullptr);
+    QLineEdit* edit = focus(in<QLineEdit>(row, "noteText"), 2);
+    nb::test::typeText(edit, QStringLiteral("XY"));
+
+    QScrollBar* bar = scroll()->verticalScrollBar();
+    for (const int value : {bar->maximum() / 2, bar->maximum()}) {
+        scrollTo(value);
+        EXPECT_EQ(rowOf(id), row) << "the same widget, still built";
+        EXPECT_TRUE(edit->hasFocus());
+        EXPECT_EQ(edit->cursorPosition(), 4);
+        EXPECT_EQ(edit->text(), QStringLiteral("noXYte 1"));
+        EXPECT_LE(builtRows(), mostRowsBuilt);
+    }
+    nb::test::typeText(edit, QStringLiteral("!"));
+    EXPECT_EQ(rig.notes.notes()[1].text, QStringLiteral("noXY!te 1"));
+
+    scrollTo(0);
+    const std::vector<Shown> shown = shownRows();
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown[1].row, row) << "back in its place, between the first and third notes";
+    EXPECT_EQ(indexOf(shown[2].row), 2);
+    EXPECT_TRUE(edit->hasFocus());
 }
 
 TEST_F(NotesSheetViewTest, TheSceneStudioOpensOnTheSceneOnScreen) {
