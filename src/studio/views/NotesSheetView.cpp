@@ -196,12 +196,15 @@ QWidget* NotesSheetView::buildBottomBar() {
     row->addWidget(add);
     auto* notice = ui::makeWrappingLabel({}, ui::text::caption, ui::palette::notice);
     notice->setObjectName(QStringLiteral("notice"));
+    notice->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     row->addWidget(notice, 1);
     model_.state().bind(notice, [notice](const State& s) {
         notice->setText(s.notice);
         notice->setVisible(!s.notice.isEmpty());
     });
-    row->addStretch(1);
+    // Without a stretch of its own the spacer takes no room while the notice shows (it gets all there is, and
+    // wraps less); hidden, the spacer keeps the caption at the right.
+    row->addStretch();
     row->addWidget(ui::makeLabel(QStringLiteral("Notes show on every scene"), ui::text::caption,
                                  ui::palette::secondary));
     return bar;
