@@ -202,8 +202,8 @@ QWidget* NotesSheetView::buildBottomBar() {
         notice->setText(s.notice);
         notice->setVisible(!s.notice.isEmpty());
     });
-    // Without a stretch of its own the spacer takes no room while the notice shows (it gets all there is, and
-    // wraps less); hidden, the spacer keeps the caption at the right.
+    // A spacer of no stretch: while the notice shows, it takes all the free width (and wraps less); hidden, the
+    // spacer keeps the caption at the right.
     row->addStretch();
     row->addWidget(ui::makeLabel(QStringLiteral("Notes show on every scene"), ui::text::caption,
                                  ui::palette::secondary));
