@@ -7,6 +7,7 @@
 #include "scenes/SceneLibrary.h"
 #include "scenes/SceneShaderText.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QStringList>
 
@@ -322,16 +323,40 @@ private:
     std::thread thread_;  // last: starts once the rest is set up
 };
 
+struct ScenePipelines::SharedSets {
+    std::mutex mutex;
+    std::vector<std::pair<SceneLibraryOptions, std::unique_ptr<ScenePipelines>>> sets;
+};
+
+ScenePipelines::SharedSets& ScenePipelines::sharedSets() {
+    static auto& sets = *new SharedSets;
+    return sets;
+}
+
 const ScenePipelines* ScenePipelines::shared(const SceneLibraryOptions& options, QString* error) {
-    static std::mutex mutex;
-    static auto& cache = *new std::vector<std::pair<SceneLibraryOptions, std::unique_ptr<ScenePipelines>>>;
-    std::lock_guard lock(mutex);
-    for (auto& [key, set] : cache)
+    SharedSets& cache = sharedSets();
+    std::lock_guard lock(cache.mutex);
+    for (auto& [key, set] : cache.sets)
         if (key == options) return set.get();
     SceneShaderLibrary* lib = SceneShaderLibrary::shared(options, error);
     if (!lib) return nullptr;
-    cache.emplace_back(options, std::unique_ptr<ScenePipelines>(new ScenePipelines(*lib)));
-    return cache.back().second.get();
+    cache.sets.emplace_back(options, std::unique_ptr<ScenePipelines>(new ScenePipelines(*lib)));
+    return cache.sets.back().second.get();
+}
+
+void ScenePipelines::stopLinkingAhead() {
+    SharedSets& cache = sharedSets();
+    std::lock_guard lock(cache.mutex);
+    for (auto& [key, set] : cache.sets) {
+        std::unique_ptr<AheadLinker> linker;
+        {
+            std::lock_guard setLock(set->mutex_);
+            linker = std::move(set->ahead_);
+        }
+        linker.reset();  // outside the lock: the worker takes it to hand in the link under way
+        std::lock_guard setLock(set->mutex_);
+        set->pending_.clear();  // what was still queued is linked when first drawn
+    }
 }
 
 ScenePipelines::ScenePipelines(const SceneShaderLibrary& library) : library_(library) {}
@@ -426,6 +451,10 @@ void ScenePipelines::prepare(const PipelineRef& ref) const {
     if (!aheadTried_) {
         aheadTried_ = true;
         ahead_ = AheadLinker::start(*this);
+        // The worker must be done before the application object closes the display, which unloads the
+        // driver under a link in progress.
+        static const bool stopsWithTheApplication = (qAddPostRoutine(&ScenePipelines::stopLinkingAhead), true);
+        (void)stopsWithTheApplication;
     }
     if (!ahead_ || !ahead_->usable()) return;
     pending_.insert(entry);

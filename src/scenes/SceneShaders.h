@@ -129,6 +129,11 @@ private:
         std::chrono::steady_clock::time_point lastUse;
     };
     class AheadLinker;
+    struct SharedSets;
+
+    static SharedSets& sharedSets();
+    // Ends every shared set's linking ahead of time; what was queued is linked when first drawn.
+    static void stopLinkingAhead();
 
     static Entry entryOf(const PipelineRef& ref);
     // Links one entry: its program, or one with program 0 after logging the failure.

@@ -52,6 +52,9 @@ std::unique_ptr<Defaults> endedOnSigterm(const TempDir& home, const std::map<QSt
                                                            {"XDG_CACHE_HOME", "cache"}, {"XDG_RUNTIME_DIR", "runtime"}};
     for (const auto& [variable, folder] : folders) {
         EXPECT_TRUE(QDir().mkpath(home.file(QLatin1String(folder))));
+        // Qt refuses a runtime folder others may read, and the single-instance lock then falls back to a shared one.
+        QFile(home.file(QLatin1String(folder)))
+            .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         env.insert(QLatin1String(variable), home.file(QLatin1String(folder)));
     }
     env.insert(QStringLiteral("NB_NO_PAUSE"), QStringLiteral("1"));
@@ -73,7 +76,7 @@ std::unique_ptr<Defaults> endedOnSigterm(const TempDir& home, const std::map<QSt
     const bool ended = agent.waitForFinished(25000);
     if (!ended) agent.kill();
     EXPECT_TRUE(ended) << "SIGTERM unanswered";
-    EXPECT_EQ(agent.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(agent.exitStatus(), QProcess::NormalExit) << agent.readAllStandardError().toStdString();
     return Defaults::atFile(path);
 }
 
