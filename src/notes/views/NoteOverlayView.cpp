@@ -4,6 +4,7 @@
 #include "notes/NoteLayout.h"
 #include "notes/views/DesktopFiles.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QSemaphore>
 #include <QThread>
@@ -89,15 +90,37 @@ bool NoteOverlayView::reload() {
     if (reloaded_ && std::equal(shown.begin(), shown.end(), shownNotes_.begin(), shownNotes_.end(), drawnAlike))
         return false;
     reloaded_ = true;
+    keepWhatIsDrawnAlike(shown);
     shownNotes_ = std::move(shown);
-
-    labels_.clear();
-    labels_.reserve(shownNotes_.size());
     placedFor_.reset();
     composing_.reset();
     composedFor_.reset();
-    layer_ = {};
     return true;
+}
+
+void NoteOverlayView::keepWhatIsDrawnAlike(const std::vector<WallNote>& shown) {
+    // The last layer stays the base to redraw in part while each label keeps its place in the list.
+    if (drawn_ && shown.size() == shownNotes_.size()) {
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            if (!drawnAlike(shown[i], shownNotes_[i])) drawn_->changed[i] = true;
+    } else {
+        drawn_.reset();
+        layer_ = {};
+    }
+    // A label drawn alike keeps its size wherever it now stands.
+    std::vector<bool> measured(shownNotes_.size(), true);
+    for (std::size_t i : unmeasured_) measured[i] = false;
+    QHash<QUuid, std::size_t> before;
+    for (std::size_t i = 0; i < shownNotes_.size(); ++i)
+        if (measured[i]) before.insert(shownNotes_[i].id, i);
+    std::vector<Shown> labels(shown.size());
+    unmeasured_.clear();
+    for (std::size_t i = shown.size(); i-- > 0;) {
+        const auto it = before.constFind(shown[i].id);
+        if (it != before.cend() && drawnAlike(shown[i], shownNotes_[*it])) labels[i].size = labels_[*it].size;
+        else unmeasured_.push_back(i);  // last first: measured from the back, so in order
+    }
+    labels_ = std::move(labels);
 }
 
 NoteLabel NoteOverlayView::label(std::size_t shown) const {
@@ -107,18 +130,20 @@ NoteLabel NoteOverlayView::label(std::size_t shown) const {
 }
 
 void NoteOverlayView::measureLabels() const {
-    const std::size_t first = labels_.size();
-    const std::size_t count = std::min(labelBatch, shownNotes_.size() - first);
-    labels_.resize(first + count);
-    forLabels(count, [first](std::size_t k) { return first + k; },
-              [&](std::size_t k) { labels_[first + k].size = label(first + k).size(); });
+    const std::size_t count = std::min(labelBatch, unmeasured_.size());
+    const auto shown = [&](std::size_t k) { return unmeasured_[unmeasured_.size() - 1 - k]; };
+    forLabels(count, shown, [&](std::size_t k) { labels_[shown(k)].size = label(shown(k)).size(); });
+    unmeasured_.resize(unmeasured_.size() - count);
     placedFor_.reset();
+}
+
+void NoteOverlayView::measureAll() const {
+    while (!unmeasured_.empty()) measureLabels();
 }
 
 void NoteOverlayView::setLabelsRedrawn(std::function<void()> redrawn) { labelsRedrawn_ = std::move(redrawn); }
 
 void NoteOverlayView::redrawFile(const QString& path) {
-    // Labels not measured yet take the new icon when they are.
     bool redrawn = false;
     for (std::size_t i = 0; i < labels_.size(); ++i) {
         if (!NoteStyle::showsFile(shownNotes_[i], path)) continue;
@@ -126,6 +151,7 @@ void NoteOverlayView::redrawFile(const QString& path) {
         const QSizeF size = label(i).size();
         if (size != labels_[i].size) placedFor_.reset();
         labels_[i].size = size;
+        if (drawn_) drawn_->changed[i] = true;
         redrawn = true;
     }
     if (!redrawn) return;
@@ -144,7 +170,7 @@ void NoteOverlayView::resize(QSize size) {
 }
 
 void NoteOverlayView::place() const {
-    while (labels_.size() < shownNotes_.size()) measureLabels();
+    measureAll();
     if (placedFor_ == size_) return;
     std::vector<NoteLayout::Label> sized;
     sized.reserve(labels_.size());
@@ -225,25 +251,85 @@ QRect solidBackground(const QRectF& frame, qreal dpr) {
 
 }  // namespace
 
-NoteOverlayView::Composition NoteOverlayView::startComposing() const {
+NoteOverlayView::Selection NoteOverlayView::selectLabels() const {
     const QRect screen(QPoint(), QSize(int(std::lround(size_.width() * dpr_)), int(std::lround(size_.height() * dpr_))));
     CoverGrid grid(screen.size());
-    Composition out;
-    QRect area;
+    Selection out;
     for (std::size_t i = labels_.size(); i-- > 0;) {
         const QRect image = imageRect(i) & screen;
         if (image.isEmpty() || grid.buries(image)) continue;
         out.labels.push_back(i);
-        area |= image;
+        out.area |= image;
         grid.cover(solidBackground(QRectF(labels_[i].origin, labels_[i].size), dpr_) & imageRect(i) & screen);
     }
     std::reverse(out.labels.begin(), out.labels.end());
+    return out;
+}
+
+NoteOverlayView::Composition NoteOverlayView::startComposing() const {
+    Composition out;
+    out.selection = selectLabels();
+    out.labels = out.selection.labels;
+    const QRect& area = out.selection.area;
     out.layer.corner = area.topLeft();
     if (!area.isEmpty()) {
         out.layer.image = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
         out.layer.image.fill(Qt::transparent);
     }
     return out;
+}
+
+namespace {
+
+// The layer's pixels on an image covering `area` (transparent outside them).
+QImage moved(const NoteOverlayView::Layer& layer, const QRect& area) {
+    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(layer.corner - area.topLeft(), layer.image);
+    return image;
+}
+
+}  // namespace
+
+std::optional<NoteOverlayView::Composition> NoteOverlayView::startRedrawing() const {
+    if (!drawn_ || drawn_->size != size_ || drawn_->images.size() != labels_.size()) return std::nullopt;
+    Composition out;
+    out.selection = selectLabels();
+    std::vector<bool> selected(labels_.size(), false);
+    for (std::size_t i : out.selection.labels) selected[i] = true;
+    // Where a label looks otherwise, moved, or came into or out of the layer.
+    std::size_t redrawnLabels = 0;
+    for (std::size_t i = 0; i < labels_.size(); ++i) {
+        const QRect image = imageRect(i);
+        if (image == drawn_->images[i] && !drawn_->changed[i] && selected[i] == drawn_->selected[i]) continue;
+        if (!selected[i] && !drawn_->selected[i]) continue;  // in neither layer
+        if (++redrawnLabels > labelBatch) return std::nullopt;  // a wide change: composed anew
+        if (drawn_->selected[i]) out.redrawn += drawn_->images[i];
+        if (selected[i]) out.redrawn += image;
+    }
+    // What the layer covers and did not before lies in a label redrawn, which moved or came in.
+    const QRect before = layer_.image.isNull() ? QRect() : QRect(layer_.corner, layer_.image.size());
+    const QRect& area = out.selection.area;
+    out.redrawn &= area;
+    if (area == before) out.layer = layer_;
+    else if (!area.isEmpty()) out.layer = {moved(layer_, area), area.topLeft()};
+    if (out.redrawn.isEmpty()) return out;
+    QPainter painter(&out.layer.image);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& part : out.redrawn) painter.fillRect(part.translated(-area.topLeft()), Qt::transparent);
+    for (std::size_t i : out.selection.labels)
+        if (out.redrawn.intersects(imageRect(i))) out.labels.push_back(i);
+    return out;
+}
+
+void NoteOverlayView::remember(const Selection& selection) const {
+    Drawn drawn{size_, std::vector<QRect>(labels_.size()), std::vector<bool>(labels_.size(), false),
+                std::vector<bool>(labels_.size(), false)};
+    for (std::size_t i = 0; i < labels_.size(); ++i) drawn.images[i] = imageRect(i);
+    for (std::size_t i : selection.labels) drawn.selected[i] = true;
+    drawn_ = std::move(drawn);
 }
 
 void NoteOverlayView::drawNext(QPainter& painter) const {
@@ -262,17 +348,20 @@ void NoteOverlayView::drawNext(QPainter& painter) const {
 
 bool NoteOverlayView::compose(std::optional<std::chrono::steady_clock::time_point> end) const {
     const auto timeLeft = [&end] { return !end || std::chrono::steady_clock::now() < *end; };
-    while (labels_.size() < shownNotes_.size() && timeLeft()) measureLabels();
-    if (labels_.size() < shownNotes_.size()) return false;
+    while (!unmeasured_.empty() && timeLeft()) measureLabels();
+    if (!unmeasured_.empty()) return false;
     if (composedFor_ == size_) return true;
     place();
+    if (!composing_) composing_ = startRedrawing();
     if (!composing_) composing_ = startComposing();
     if (composing_->drawn < composing_->labels.size()) {
         QPainter painter(&composing_->layer.image);
+        if (!composing_->redrawn.isEmpty()) painter.setClipRegion(composing_->redrawn.translated(-composing_->layer.corner));
         while (composing_->drawn < composing_->labels.size() && timeLeft()) drawNext(painter);
         if (composing_->drawn < composing_->labels.size()) return false;
     }
     layer_ = std::move(composing_->layer);
+    remember(composing_->selection);
     composing_.reset();
     composedFor_ = size_;
     return true;

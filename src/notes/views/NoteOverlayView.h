@@ -15,8 +15,11 @@
 // icons, which come from the main thread's DesktopFiles. A resize places and composes again. The
 // application controller reloads on every nimbreluneCustomizationChanged (a change that leaves the
 // shown notes as they were keeps the layer) and hides the notes while note edit mode is on. A
-// thumbnail that arrives is no reload: the labels are measured again and composed anew. The
-// rules work y-up; this view turns their origins into its own y-down space.
+// reload measures only the labels that look otherwise, and when a few labels changed, moved, or
+// came out from under others, only the part of the layer they stand in is drawn again (typing in
+// one of thousands of notes redraws that note's neighbourhood). A thumbnail that arrives is no
+// reload: the labels that show it are measured and drawn again. The rules work y-up; this view
+// turns their origins into its own y-down space.
 
 #include "notes/NoteRecords.h"
 #include "notes/views/NoteStyle.h"
@@ -27,6 +30,7 @@
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
+#include <QRegion>
 #include <QSize>
 
 #include <chrono>
@@ -91,26 +95,49 @@ private:
         QSizeF size;     // the label's frame size
         QPointF origin;  // the frame's top-left corner, y down
     };
-    // A layer being composed: the labels to render, bottom first, and how many are drawn.
+    // The labels that can show, bottom first, and the area they cover.
+    struct Selection {
+        std::vector<std::size_t> labels;
+        QRect area;
+    };
+    // A layer being composed: the labels to render, bottom first, and how many are drawn; when only
+    // part of the last layer is drawn again, that part (empty: the whole layer).
     struct Composition {
         Layer layer;
+        Selection selection;
         std::vector<std::size_t> labels;
         std::size_t drawn = 0;
+        QRegion redrawn;
+    };
+    // What the last layer composed was drawn from, the base a change redraws in part.
+    struct Drawn {
+        QSize size;                  // the view's size
+        std::vector<QRect> images;   // each label's image rect
+        std::vector<bool> selected;  // whether each label is in the layer
+        std::vector<bool> changed;   // labels that look otherwise since
     };
     NoteLabel label(std::size_t shown) const;
+    // Keeps the sizes of the labels drawn alike in `shown` and what the last layer was drawn from.
+    void keepWhatIsDrawnAlike(const std::vector<WallNote>& shown);
     // Runs work(k) for k below `count`, the label of shownNotes_[shown(k)] built in each: on the
     // pool's threads and this one, labels that show file icons on this one.
     void forLabels(std::size_t count, const std::function<std::size_t(std::size_t)>& shown,
                    const std::function<void(std::size_t)>& work) const;
     // Measures the next labels, at most a batch.
     void measureLabels() const;
+    void measureAll() const;
     // Where label i's rendered image stands, in device pixels.
     QRect imageRect(std::size_t i) const;
     // Measures what is missing, then places the labels for the current size when they were
     // placed for another one.
     void place() const;
-    // The labels that can show, bottom first, and the area they cover.
+    Selection selectLabels() const;
+    // Keeps what the layer just composed was drawn from.
+    void remember(const Selection& selection) const;
+    // Every selected label drawn anew.
     Composition startComposing() const;
+    // The last layer with only what changed since drawn again; none when too much did.
+    std::optional<Composition> startRedrawing() const;
     // Renders the next labels to draw, at most a batch, and draws them in order.
     void drawNext(QPainter& painter) const;
     // Measures, places and composes for about `budget` (none: to the end).
@@ -128,11 +155,13 @@ private:
     QMetaObject::Connection thumbnails_;
     std::vector<WallNote> shownNotes_;
     bool reloaded_ = false;
-    mutable std::vector<Shown> labels_;
+    mutable std::vector<Shown> labels_;       // one for each shown note
+    mutable std::vector<std::size_t> unmeasured_;  // the labels whose size is still to be measured
     mutable std::optional<QSize> placedFor_;
     mutable std::optional<Composition> composing_;
     mutable Layer layer_;
-    mutable std::optional<QSize> composedFor_;  // the size layer_ was composed for
+    mutable std::optional<Drawn> drawn_;        // what layer_ shows
+    mutable std::optional<QSize> composedFor_;  // the size layer_ was composed for, while it is current
 };
 
 }  // namespace nb

@@ -251,6 +251,68 @@ TEST_F(NoteOverlayViewTest, AReloadKeepsTheLayerOnlyWhileTheLabelsAreDrawnAlike)
     }
 }
 
+// A change to a few of many notes redraws the layer in part; the picture is the one a view
+// composing every label anew draws, whatever the change did to the labels around it.
+TEST_F(NoteOverlayViewTest, AChangedLayerIsTheOneComposedAnew) {
+    std::vector<WallNote> wall;
+    for (int i = 0; i < 150; ++i) {
+        WallNote n = note(QStringLiteral("note %1").arg(i), i % 9);
+        n.colorIndex = i % 8;
+        if (i % 5 == 0) {  // free ones, over and under the stacks
+            n.posX = 0.1 + 0.006 * i;
+            n.posY = 0.2 + 0.004 * i;
+        }
+        wall.push_back(n);
+    }
+    const auto at = [](int i) { return [i](std::vector<WallNote>& notes) -> WallNote& { return notes[i]; }; };
+    struct Case {
+        const char* change;
+        std::function<void(std::vector<WallNote>&)> edit;
+    };
+    const std::vector<Case> cases{
+        {"a letter, the label as wide", [&](auto& n) { at(10)(n).text = QStringLiteral("nose 10"); }},
+        {"a wider label", [&](auto& n) { at(10)(n).text += QStringLiteral(" and more"); }},
+        {"a taller label, moving the stack below", [&](auto& n) { at(1)(n).text += QStringLiteral("\nsecond line"); }},
+        {"the top label of a pile", [&](auto& n) { at(149)(n).colorIndex = 3; }},
+        {"a label deep in a pile", [&](auto& n) { at(91)(n).text = QStringLiteral("buried"); }},
+        {"a free label moved across the screen", [&](auto& n) { at(50)(n).posX = 0.95; }},
+        {"a label brought out from the stacks", [&](auto& n) { at(99)(n).posX = at(99)(n).posY = 0.5; }},
+        {"a due reminder", [&](auto& n) { at(3)(n).reminderDue = true; }},
+        {"a label hidden", [&](auto& n) { at(7)(n).hiddenOnDesktop = true; }},
+        {"every label", [&](auto& n) { for (WallNote& x : n) x.colorIndex = 5; }},
+        {"two labels, then one of them again before the layer is built",
+         [&](auto& n) {
+             at(20)(n).text = QStringLiteral("first");
+             at(21)(n).colorIndex = 2;  // the label as large
+         }},
+    };
+    for (const qreal dpr : {1.0, 2.0}) {
+        for (const Case& c : cases) {
+            store().setNotes(wall);
+            NoteOverlayView v(store(), files, dpr);
+            v.reload();
+            v.resize({900, 600});
+            v.layer();
+            std::vector<WallNote> notes = store().notes();
+            c.edit(notes);
+            store().setNotes(notes);
+            ASSERT_TRUE(v.reload()) << c.change;
+            if (std::string(c.change).starts_with("two")) {
+                v.build(std::chrono::milliseconds(0));
+                notes[20].text = QStringLiteral("first, again");
+                store().setNotes(notes);
+                ASSERT_TRUE(v.reload());
+            }
+            while (!v.build(std::chrono::milliseconds(5))) {}
+            NoteOverlayView fresh(store(), files, dpr);
+            fresh.reload();
+            fresh.resize(v.size());
+            EXPECT_EQ(v.layer().corner, fresh.layer().corner) << c.change << " at " << dpr;
+            EXPECT_EQ(v.layer().image, fresh.layer().image) << c.change << " at " << dpr;
+        }
+    }
+}
+
 // The layer is built in slices between events; a question about it builds what is missing.
 TEST_F(NoteOverlayViewTest, BuildsLabelsInSlicesAndAnswersWithAllOfThem) {
     std::vector<WallNote> many;
