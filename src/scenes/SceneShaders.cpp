@@ -453,8 +453,8 @@ void ScenePipelines::prepare(const PipelineRef& ref) const {
         ahead_ = AheadLinker::start(*this);
         // The worker must be done before the application object closes the display, which unloads the
         // driver under a link in progress.
-        static const bool stopsWithTheApplication = (qAddPostRoutine(&ScenePipelines::stopLinkingAhead), true);
-        (void)stopsWithTheApplication;
+        [[maybe_unused]] static const bool stopsWithTheApplication =
+            (qAddPostRoutine(&ScenePipelines::stopLinkingAhead), true);
     }
     if (!ahead_ || !ahead_->usable()) return;
     pending_.insert(entry);
