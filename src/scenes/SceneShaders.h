@@ -1,8 +1,8 @@
 #pragma once
 // The scene library compiled for the GPU: one fragment shader object without main (one library per
-// process and macro setting), and one linked program per entry point (a stub with main that calls the
-// entry, linked with the library and with the library's vertex stage and a vertex stub that calls v_main and
-// the entry's frame stage, if it has one).
+// process, macro setting and set of files), and one linked program per entry point (a stub with main that
+// calls the entry, linked with the library and with the library's vertex stage and a vertex stub that calls
+// v_main and the entry's frame stage, if it has one).
 
 #include "scenes/FramePlan.h"
 #include "scenes/SceneUniforms.h"
@@ -102,8 +102,8 @@ private:
 // first time it is drawn (a linked program holds about 3 MiB, and a view shows one scene at a time), or ahead
 // of time on a worker context of the share group when the renderer knows what it shows next. A program is
 // linked with a library of only the files its entry needs (sceneLibraryFilesFor), compiled on its first link,
-// so a cold start compiles the scene on screen's pack, not the whole library (a few times longer to
-// compile); should that fail, with the whole library. A compiled library is released after each link, since a
+// so a cold start compiles the pack of the scene on screen, not the whole library, which takes several times
+// as long; should that fail, the whole library. A compiled library is released after each link, since a
 // link from the driver's shader cache does without it. One set per process and macro setting, shared by every
 // renderer (all views draw in one GPU share group, on the main thread); it is never destroyed.
 class ScenePipelines {

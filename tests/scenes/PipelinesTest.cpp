@@ -48,7 +48,7 @@ Image drawWith(const ScenePipelines& pipelines, int scene, int w, int h, float t
     return image;
 }
 
-TEST(ScenePipelines, RendererCreationCompilesTheLibraryAndDrawsAnyScene) {
+TEST(ScenePipelines, ACreatedRendererDrawsAnyScene) {
     gpu::ShareGroup& group = gpuGroup();
     LogCapture log;
     auto renderer = SceneRenderer::create();
