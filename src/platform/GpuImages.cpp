@@ -106,33 +106,43 @@ std::vector<Tile> classify(const QImage& pixels, int tileSize, int across, int d
 std::unique_ptr<LayeredPicture> LayeredPicture::create(QString* error) {
     QString log;
     const unsigned vertex = compileShader(ShaderStage::Vertex, vertexSource, &log);
-    std::array<unsigned, variantCount> programs{};
-    bool ok = vertex != 0;
-    for (unsigned mask = 0; ok && mask < variantCount; ++mask) {
-        const unsigned fragment = compileShader(ShaderStage::Fragment, variant(mask, pictureBit), &log);
-        programs[mask] = fragment ? linkProgram({vertex, fragment}, &log) : 0;
-        deleteShader(fragment);
-        ok = programs[mask] != 0;
-    }
-    deleteShader(vertex);
-    if (!ok) {
-        for (unsigned p : programs) deleteProgram(p);
+    // The picture alone is what a frame without a shown layer draws, the first frame of a start among them:
+    // the other programs are linked when first drawn, so a cold shader cache delays that frame for one only.
+    const unsigned picture = vertex ? linkVariant(vertex, pictureBit, &log) : 0;
+    if (!picture) {
+        deleteShader(vertex);
         if (error) *error = QStringLiteral("layered picture program: ") + log;
         return nullptr;
     }
+    std::array<unsigned, variantCount> programs{};
+    programs[pictureBit] = picture;
     GLuint vertexArray = 0, vertexBuffer = 0;
     glGenVertexArrays(1, &vertexArray);
     glGenBuffers(1, &vertexBuffer);
-    return std::unique_ptr<LayeredPicture>(new LayeredPicture(programs, vertexArray, vertexBuffer));
+    return std::unique_ptr<LayeredPicture>(new LayeredPicture(vertex, programs, vertexArray, vertexBuffer));
 }
 
-LayeredPicture::LayeredPicture(const std::array<unsigned, variantCount>& programs, unsigned vertexArray,
-                               unsigned vertexBuffer)
-    : programs_(programs), vertexArray_(vertexArray), vertexBuffer_(vertexBuffer) {}
+unsigned LayeredPicture::linkVariant(unsigned vertex, unsigned mask, QString* log) {
+    const unsigned fragment = compileShader(ShaderStage::Fragment, variant(mask, pictureBit), log);
+    const unsigned program = fragment ? linkProgram({vertex, fragment}, log) : 0;
+    deleteShader(fragment);
+    return program;
+}
+
+unsigned LayeredPicture::program(unsigned mask) const {
+    unsigned& program = programs_[mask];
+    if (!program) program = linkVariant(vertex_, mask, nullptr);  // the same text as the picture's: it links
+    return program;
+}
+
+LayeredPicture::LayeredPicture(unsigned vertex, const std::array<unsigned, variantCount>& programs,
+                               unsigned vertexArray, unsigned vertexBuffer)
+    : vertex_(vertex), programs_(programs), vertexArray_(vertexArray), vertexBuffer_(vertexBuffer) {}
 
 LayeredPicture::~LayeredPicture() {
     for (Layer& layer : layers_) glDeleteTextures(1, &layer.texture);
     for (unsigned p : programs_) deleteProgram(p);
+    deleteShader(vertex_);
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteVertexArrays(1, &vertexArray_);
 }
@@ -255,7 +265,7 @@ void LayeredPicture::draw(const RenderTarget& picture, const FramebufferRef& tar
     }
     for (unsigned v = 0; v < variantCount; ++v) {
         if (ranges[v].second == 0) continue;
-        use(programs_[v], target);
+        use(program(v), target);
         glDrawArrays(GL_TRIANGLES, ranges[v].first, ranges[v].second);
     }
     for (int i = layerCount; i >= 0; --i) {

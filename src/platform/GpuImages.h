@@ -53,7 +53,12 @@ private:
         std::vector<Tile> tiles;  // rows of tilesAcross, top first
         int tilesAcross = 0;
     };
-    LayeredPicture(const std::array<unsigned, variantCount>& programs, unsigned vertexArray, unsigned vertexBuffer);
+    LayeredPicture(unsigned vertex, const std::array<unsigned, variantCount>& programs, unsigned vertexArray,
+                   unsigned vertexBuffer);
+    // Links the program of one variant with the vertex stage; 0 with the log on failure.
+    static unsigned linkVariant(unsigned vertex, unsigned mask, QString* log);
+    // The program of a variant, linked now unless it is.
+    unsigned program(unsigned mask) const;
     // Where layer i's image lies in the target (empty without one).
     QRect area(int i) const;
     // The tile of layer i that holds the target's pixel `at` (inside the layer's area).
@@ -64,7 +69,8 @@ private:
     // Makes the program current with the uniforms of the target and the layers.
     void use(unsigned program, const FramebufferRef& target) const;
 
-    std::array<unsigned, variantCount> programs_;
+    unsigned vertex_;                                    // the vertex stage, kept for the later links
+    mutable std::array<unsigned, variantCount> programs_;  // 0 until first drawn (the picture's from the start)
     unsigned vertexArray_;
     unsigned vertexBuffer_;
     std::array<Layer, layerCount> layers_;

@@ -46,11 +46,9 @@ std::unique_ptr<SceneRenderer> SceneRenderer::create(TimeSource now) {
                 QStringLiteral("' is a low-power one, so the Lazy Potato scenes draw their pencil lines with a "
                                "little less fine detail to keep their frame rate"));
     }
-    const ScenePipelines* pipelines = ScenePipelines::shared(options, &error);
-    if (!pipelines) {
-        logLine(QStringLiteral("Nimbrelune: shader library failed to compile: ") + error);
-        return nullptr;
-    }
+    // The programs, and the libraries they link with, are built when first drawn: the first frame waits
+    // only for what the scene on screen needs.
+    const ScenePipelines* pipelines = ScenePipelines::shared(options);
     auto renderer = std::make_unique<SceneRenderer>(std::move(now));
     renderer->pipelines_ = pipelines;
     renderer->executor_ = std::make_unique<SceneExecutor>(*pipelines);

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -73,6 +74,10 @@ struct FileSpan {
 
 enum class Stage { Fragment, Vertex };
 
+bool takes(const SceneLibraryOptions& options, const scene_text::ShaderFile& file) {
+    return options.files.empty() || std::ranges::find(options.files, file.name) != options.files.end();
+}
+
 // The library text for one stage; the vertex stage defines NB_VERTEX_STAGE and ends with v_main.vert.
 std::string assemble(const SceneLibraryOptions& options, Stage stage, std::vector<FileSpan>* spans) {
     std::string text = kVersion;
@@ -85,7 +90,8 @@ std::string assemble(const SceneLibraryOptions& options, Stage stage, std::vecto
         if (body.empty() || body.back() != '\n') text += '\n';
         line += int(std::count(body.begin(), body.end(), '\n')) + (body.empty() || body.back() != '\n' ? 1 : 0);
     };
-    for (const auto& file : scene_text::libraryFiles()) add(QString::fromLatin1(file.name), file.text);
+    for (const auto& file : scene_text::libraryFiles())
+        if (takes(options, file)) add(QString::fromLatin1(file.name), file.text);
     if (!options.extraSource.empty()) add(QStringLiteral("(extra)"), options.extraSource);
     if (stage == Stage::Vertex) add(QStringLiteral("v_main.vert"), scene_text::vertexSource());
     return text;
@@ -106,7 +112,8 @@ std::vector<std::string> frameStageEntries(const SceneLibraryOptions& options) {
             start = end + 1;
         }
     };
-    for (const auto& file : scene_text::libraryFiles()) scan(file.text);
+    for (const auto& file : scene_text::libraryFiles())
+        if (takes(options, file)) scan(file.text);
     scan(options.extraSource);
     return entries;
 }
@@ -140,10 +147,104 @@ QString describeLog(const QString& log, const SceneLibraryOptions& options, Stag
     return lines.join(QLatin1Char('\n'));
 }
 
+// What one library file defines at its top level and which identifiers it uses.
+struct FileNames {
+    std::set<std::string, std::less<>> defined, used;
+};
+
+bool identifierStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
+bool identifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// Calls f with each identifier of a text in order, while it returns true.
+template <class F>
+void forEachIdentifier(std::string_view text, F&& f) {
+    for (size_t i = 0; i < text.size();) {
+        if (!identifierStart(text[i]) || (i > 0 && identifierChar(text[i - 1]))) {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < text.size() && identifierChar(text[end])) ++end;
+        if (!f(text.substr(i, end - i))) return;
+        i = end;
+    }
+}
+
+// A definition starts a line: "#define NAME", "struct NAME", or a declaration such as "vec4 f_name(vec2 pos)",
+// "const vec3 PALETTE[4] = …" or "float level = …", whose name is the last word before "(", "[", "=" or ";".
+FileNames namesOf(std::string_view text) {
+    FileNames names;
+    forEachIdentifier(text, [&](std::string_view word) {
+        names.used.emplace(word);
+        return true;
+    });
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        const bool macro = line.starts_with("#define ");
+        if (macro) line.remove_prefix(8);
+        else if (line.empty() || !identifierStart(line[0])) continue;
+        line = line.substr(0, std::min(line.find_first_of("([=;"), line.size()));
+        std::vector<std::string_view> words;
+        forEachIdentifier(line, [&](std::string_view word) {
+            words.push_back(word);
+            return !macro;  // a macro's name is its first word
+        });
+        if (!words.empty() && (macro || words.size() >= 2)) names.defined.emplace(words.back());
+    }
+    return names;
+}
+
+// For each library file (in order), the earlier files it draws on directly.
+std::vector<std::vector<size_t>> fileDependencies(const std::vector<FileNames>& names) {
+    std::vector<std::vector<size_t>> needs(names.size());
+    for (size_t file = 1; file < names.size(); ++file)
+        for (size_t earlier = 1; earlier < file; ++earlier)
+            if (std::ranges::any_of(names[earlier].defined,
+                                    [&](const std::string& name) { return names[file].used.contains(name); }))
+                needs[file].push_back(earlier);
+    return needs;
+}
+
 }  // namespace
 
 std::string sceneLibraryText(const SceneLibraryOptions& options) {
     return assemble(options, Stage::Fragment, nullptr);
+}
+
+std::vector<std::string> sceneLibraryFilesFor(const QString& entry) {
+    struct Table {
+        std::vector<FileNames> names;
+        std::vector<std::vector<size_t>> needs;
+    };
+    static const Table table = [] {
+        Table t;
+        for (const auto& file : scene_text::libraryFiles()) t.names.push_back(namesOf(file.text));
+        t.needs = fileDependencies(t.names);
+        return t;
+    }();
+    const std::string name = entry.toStdString();
+    // The first file is the header, which every library takes.
+    size_t defining = 1;
+    while (defining < table.names.size() && !table.names[defining].defined.contains(name)) ++defining;
+    if (defining >= table.names.size()) return {};
+    std::vector<bool> taken(table.names.size(), false);
+    taken[0] = true;
+    std::vector<size_t> open{defining};
+    while (!open.empty()) {
+        const size_t file = open.back();
+        open.pop_back();
+        if (taken[file]) continue;
+        taken[file] = true;
+        open.insert(open.end(), table.needs[file].begin(), table.needs[file].end());
+    }
+    std::vector<std::string> files;
+    const auto library = scene_text::libraryFiles();
+    for (size_t i = 0; i < library.size(); ++i)
+        if (taken[i]) files.emplace_back(library[i].name);
+    return files;
 }
 
 QString describeShaderLog(const QString& log, const SceneLibraryOptions& options) {
@@ -333,14 +434,12 @@ ScenePipelines::SharedSets& ScenePipelines::sharedSets() {
     return sets;
 }
 
-const ScenePipelines* ScenePipelines::shared(const SceneLibraryOptions& options, QString* error) {
+const ScenePipelines* ScenePipelines::shared(const SceneLibraryOptions& options) {
     SharedSets& cache = sharedSets();
     std::lock_guard lock(cache.mutex);
     for (auto& [key, set] : cache.sets)
         if (key == options) return set.get();
-    SceneShaderLibrary* lib = SceneShaderLibrary::shared(options, error);
-    if (!lib) return nullptr;
-    cache.sets.emplace_back(options, std::unique_ptr<ScenePipelines>(new ScenePipelines(*lib)));
+    cache.sets.emplace_back(options, std::unique_ptr<ScenePipelines>(new ScenePipelines(options)));
     return cache.sets.back().second.get();
 }
 
@@ -359,7 +458,7 @@ void ScenePipelines::stopLinkingAhead() {
     }
 }
 
-ScenePipelines::ScenePipelines(const SceneShaderLibrary& library) : library_(library) {}
+ScenePipelines::ScenePipelines(const SceneLibraryOptions& options) : options_(options) {}
 ScenePipelines::~ScenePipelines() = default;
 
 ScenePipelines::Entry ScenePipelines::entryOf(const PipelineRef& ref) {
@@ -380,15 +479,33 @@ ScenePipelines::Entry ScenePipelines::entryOf(const PipelineRef& ref) {
     return {overlays.at(7), EntryForm::Full};
 }
 
-EntryProgram ScenePipelines::linkNow(const Entry& entry) const {
+std::optional<EntryProgram> ScenePipelines::linkWith(const SceneLibraryOptions& options, const Entry& entry,
+                                                     QString* error, bool* compiled) const {
+    const SceneShaderLibrary* library = SceneShaderLibrary::shared(options, error);
+    *compiled = library != nullptr;
+    if (!library) return std::nullopt;
     const QString names[] = {entry.name};
+    const std::vector<EntryProgram> linked = library->link(names, error, entry.form);
+    library->release();
+    if (linked.empty()) return std::nullopt;
+    return linked.front();
+}
+
+EntryProgram ScenePipelines::linkNow(const Entry& entry) const {
+    SceneLibraryOptions focused = options_;
+    focused.files = sceneLibraryFilesFor(entry.name);
     QString error;
-    const std::vector<EntryProgram> linked = library_.link(names, &error, entry.form);
-    library_.release();
-    if (!linked.empty()) return linked.front();
-    logLine(entry.form != EntryForm::Full
-                ? QStringLiteral("Nimbrelune: a poster or dry form did not link, the full program draws it: ") + error
-                : QStringLiteral("Nimbrelune: a scene program did not link and is not drawn: ") + error);
+    bool compiled = false;
+    std::optional<EntryProgram> program = linkWith(focused, entry, &error, &compiled);
+    // A file the scan did not see it needs: the whole library has everything.
+    if (!program && !focused.files.empty()) program = linkWith(options_, entry, &error, &compiled);
+    if (program) return *program;
+    if (!compiled) logLine(QStringLiteral("Nimbrelune: shader library failed to compile: ") + error);
+    else
+        logLine(entry.form != EntryForm::Full
+                    ? QStringLiteral("Nimbrelune: a poster or dry form did not link, the full program draws it: ") +
+                          error
+                    : QStringLiteral("Nimbrelune: a scene program did not link and is not drawn: ") + error);
     return {};
 }
 

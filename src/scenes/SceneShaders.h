@@ -1,8 +1,8 @@
 #pragma once
 // The scene library compiled for the GPU: one fragment shader object without main (one library per
-// process and macro setting), and one linked program per entry point (a stub with main that calls the
-// entry, linked with the library and with the library's vertex stage and a vertex stub that calls v_main and
-// the entry's frame stage, if it has one).
+// process, macro setting and set of files), and one linked program per entry point (a stub with main that
+// calls the entry, linked with the library and with the library's vertex stage and a vertex stub that calls
+// v_main and the entry's frame stage, if it has one).
 
 #include "scenes/FramePlan.h"
 #include "scenes/SceneUniforms.h"
@@ -26,13 +26,18 @@ namespace nb {
 struct SceneLibraryOptions {
     std::optional<int> lpFbmOctaves;  // defines LP_FBM_OCT; nothing = the library's default (5)
     std::string extraSource;          // appended after the library (test-only entries)
+    std::vector<std::string> files;   // the library files compiled, by name; empty = every file
 
     bool operator==(const SceneLibraryOptions&) const = default;
 };
 
-// The full GLSL text compiled as the library: version line, optional macro, every file in order, then
-// the extra text.
+// The full GLSL text compiled as the library: version line, optional macro, every file in order (or those
+// the options name), then the extra text.
 std::string sceneLibraryText(const SceneLibraryOptions& options);
+// The library files an entry point needs, in library order: the header, the file that defines the entry and
+// every file whose functions, constants or macros those use. Empty when no file defines it (an entry of
+// the extra text): then the whole library is compiled for it.
+std::vector<std::string> sceneLibraryFilesFor(const QString& entry);
 // Rewrites driver messages "0:LINE(COL)" into "file.glsl:LINE(COL)" so a failing pack is easy to find.
 QString describeShaderLog(const QString& log, const SceneLibraryOptions& options = {});
 
@@ -95,13 +100,16 @@ private:
 // The pipelines of the scene renderers: the 125 scenes in catalogue order, the 8 overlays (light-network looks
 // 1..6, portal blip, corner lightning) and the poster forms of the quest scenes. Each program is linked the
 // first time it is drawn (a linked program holds about 3 MiB, and a view shows one scene at a time), or ahead
-// of time on a worker context of the share group when the renderer knows what it shows next. The compiled
-// library is released after each link, since a link from the driver's shader cache does without it. One set per
-// process and macro setting, shared by every renderer (all views draw in one GPU share group, on the main
-// thread); it is never destroyed.
+// of time on a worker context of the share group when the renderer knows what it shows next. A program is
+// linked with a library of only the files its entry needs (sceneLibraryFilesFor), compiled on its first link,
+// so a cold start compiles the pack of the scene on screen, not the whole library, which takes several times
+// as long; should that fail, the whole library. A compiled library is released after each link, since a
+// link from the driver's shader cache does without it. One set per process and macro setting, shared by every
+// renderer (all views draw in one GPU share group, on the main thread); it is never destroyed.
 class ScenePipelines {
 public:
-    static const ScenePipelines* shared(const SceneLibraryOptions& options, QString* error);
+    // Compiles nothing: each library is compiled on its first link, and a failure is logged there.
+    static const ScenePipelines* shared(const SceneLibraryOptions& options);
 
     // The program of a pass, linked now when it is not yet (waiting for a link ahead of time that is under
     // way). A program that fails to link is logged once; it is then a poster form's full program, or no
@@ -138,14 +146,18 @@ private:
     static Entry entryOf(const PipelineRef& ref);
     // Links one entry: its program, or one with program 0 after logging the failure.
     EntryProgram linkNow(const Entry& entry) const;
+    // Links one entry with the library of these options (compiled now unless it is); nothing on failure,
+    // with the reason in *error and *compiled false when the library itself did not compile.
+    std::optional<EntryProgram> linkWith(const SceneLibraryOptions& options, const Entry& entry, QString* error,
+                                         bool* compiled) const;
     // The entry's program (linked now unless it is); called with mutex_ held in `lock`.
     const EntryProgram& linked(const Entry& entry, std::unique_lock<std::mutex>& lock) const;
     // From the worker: the entry's program, or nothing when it was left to be linked on first use.
     void finishAhead(const Entry& entry, const std::optional<EntryProgram>& program) const;
 
-    explicit ScenePipelines(const SceneShaderLibrary& library);
+    explicit ScenePipelines(const SceneLibraryOptions& options);
 
-    const SceneShaderLibrary& library_;
+    const SceneLibraryOptions options_;
     mutable std::mutex mutex_;  // guards programs_ and pending_
     mutable std::condition_variable done_;
     mutable std::map<Entry, Linked> programs_;

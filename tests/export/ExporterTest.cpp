@@ -146,7 +146,7 @@ TEST(Exporter, TheSharedPipelinesDrawOnAfterExports) {
     QString error;
     gpu::ShareGroup* group = gpu::ShareGroup::instance(&error);
     ASSERT_TRUE(group && group->makeCurrent()) << error.toStdString();
-    const ScenePipelines* pipelines = ScenePipelines::shared({}, &error);
+    const ScenePipelines* pipelines = ScenePipelines::shared({});
     ASSERT_TRUE(pipelines) << error.toStdString();
     const SceneExecutor executor(*pipelines);
     TempDir tmp;

@@ -48,7 +48,7 @@ Image drawWith(const ScenePipelines& pipelines, int scene, int w, int h, float t
     return image;
 }
 
-TEST(ScenePipelines, RendererCreationCompilesTheLibraryAndDrawsAnyScene) {
+TEST(ScenePipelines, ACreatedRendererDrawsAnyScene) {
     gpu::ShareGroup& group = gpuGroup();
     LogCapture log;
     auto renderer = SceneRenderer::create();
@@ -76,9 +76,8 @@ TEST(ScenePipelines, RendererCreationCompilesTheLibraryAndDrawsAnyScene) {
 
 TEST(ScenePipelines, ProgramsLinkedOnFirstUseDrawWhatSingleLinksDraw) {
     gpuGroup();
-    QString error;
-    const ScenePipelines* pipelines = ScenePipelines::shared({}, &error);
-    ASSERT_TRUE(pipelines) << error.toStdString();
+    const ScenePipelines* pipelines = ScenePipelines::shared({});
+    ASSERT_TRUE(pipelines);
     // Every fifth scene (each first draw costs a shader build in a software rasterizer).
     for (int s = 0; s < catalogue::sceneCount; s += 5) {
         const Image batch = drawWith(*pipelines, s, 24, 16, 7.5f);
@@ -92,9 +91,8 @@ TEST(ScenePipelines, ProgramsLinkedOnFirstUseDrawWhatSingleLinksDraw) {
 // kind of pass; asking twice, or for one already linked, changes nothing.
 TEST(ScenePipelines, ProgramsLinkedAheadDrawWhatProgramsLinkedOnFirstUseDraw) {
     gpuGroup();
-    QString error;
-    const ScenePipelines* pipelines = ScenePipelines::shared({}, &error);
-    ASSERT_TRUE(pipelines) << error.toStdString();
+    const ScenePipelines* pipelines = ScenePipelines::shared({});
+    ASSERT_TRUE(pipelines);
     const int questScene = realmScenes::maps.lower;
     const PipelineRef refs[] = {{PipelineRef::Kind::Scene, 3},
                                 {PipelineRef::Kind::Scene, questScene, true},
@@ -123,9 +121,8 @@ TEST(ScenePipelines, ASceneThatFailsToLinkIsLoggedOnceAndDrawsNothing) {
     const QString entry = SceneLibrary::scenes()[1].fragment;
     SceneLibraryOptions broken;
     broken.extraSource = "void " + entry.toStdString() + "_frame();\n";
-    QString error;
-    const ScenePipelines* pipelines = ScenePipelines::shared(broken, &error);
-    ASSERT_TRUE(pipelines) << error.toStdString();
+    const ScenePipelines* pipelines = ScenePipelines::shared(broken);
+    ASSERT_TRUE(pipelines);
     LogCapture log;
     for (int frame = 0; frame < 2; ++frame) {
         const Image image = drawWith(*pipelines, 1, 8, 6, 1.0f);
@@ -141,18 +138,34 @@ TEST(ScenePipelines, ASceneThatFailsToLinkIsLoggedOnceAndDrawsNothing) {
 
 TEST(ScenePipelines, LowPowerMacroChangesOnlyTheLazyPotatoPack) {
     gpuGroup();
-    QString error;
     SceneLibraryOptions four;
     four.lpFbmOctaves = 4;
-    const ScenePipelines* low = ScenePipelines::shared(four, &error);
-    ASSERT_TRUE(low) << error.toStdString();
-    const ScenePipelines* plain = ScenePipelines::shared({}, &error);
+    const ScenePipelines* low = ScenePipelines::shared(four);
+    ASSERT_TRUE(low);
+    const ScenePipelines* plain = ScenePipelines::shared({});
     ASSERT_TRUE(plain);
     const SceneRange lazyPotato = catalogue::packs[8].range;
     for (int s = 2; s < catalogue::sceneCount; s += 5) {
         if (lazyPotato.contains(s)) continue;
         EXPECT_EQ(maxAbsDiff(drawWith(*low, s, 16, 10, 3.0f), drawWith(*plain, s, 16, 10, 3.0f)), 0.0f) << s;
     }
+}
+
+// A program is linked with a library of the files its entry needs, so the first frame of a cold start waits
+// for the pack on screen alone; an entry no file defines (one of the extra text) takes the whole library.
+TEST(ScenePipelines, AnEntryIsLinkedWithTheLibraryFilesItNeeds) {
+    struct Case {
+        const char* entry;
+        std::vector<std::string> files;
+    };
+    const Case cases[] = {
+        {"f_dusk", {"00_header.glsl", "10_lofi_nature.glsl"}},
+        {"f_tt_gardens", {"00_header.glsl", "15_tartaria.glsl"}},
+        {"f_wz_valley_layered", {"00_header.glsl", "20_quest_frame.glsl", "22_quest_wizard.glsl"}},
+        {"f_cornerLightning", {"00_header.glsl", "30_light_network.glsl", "31_portal_lightning.glsl"}},
+        {"f_test_staged", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(sceneLibraryFilesFor(QString::fromLatin1(c.entry)), c.files) << c.entry;
 }
 
 TEST(ScenePipelines, MissingEntryFailsItsLinkNamingIt) {

@@ -111,7 +111,7 @@ bool renderRaw(int scene, int frames, const QString& rawPath) {
     QString error;
     gpu::ShareGroup* group = gpu::ShareGroup::instance(&error);
     if (!group || !group->makeCurrent()) return std::fprintf(stderr, "no GPU: %s\n", qPrintable(error)), false;
-    const ScenePipelines* pipelines = ScenePipelines::shared({}, &error);
+    const ScenePipelines* pipelines = ScenePipelines::shared({});
     auto target = gpu::RenderTarget::create(benchWidth, benchHeight, gpu::RenderTarget::Format::RGBA8, &error);
     auto ring = gpu::ReadbackRing::create(benchWidth, benchHeight, 3, &error);
     QFile raw(rawPath);

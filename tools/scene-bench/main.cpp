@@ -1,18 +1,17 @@
 // scene-bench: what a scene renderer costs on this machine.
 //   scene-bench [--frames N] [--size WxH] [--scenes LIST] [--only-creation]
-// Measures the creation of one renderer (library compile and every link) twice: cold, in a child process
-// with an empty driver shader cache (MESA_SHADER_CACHE_DIR pointed at a fresh folder), and warm, in a second
-// child reusing that cache. Then, in this process, the per-frame cost of each scene (default 1440 x 810, a
+// Measures the creation of one renderer and its first frame (Lofi Dusk at 1920 x 1080: the library of its
+// pack compiled and its program linked) twice: cold, in a child process with an empty driver shader cache
+// (MESA_SHADER_CACHE_DIR pointed at a fresh folder), and warm, in a second child reusing that cache. Then, in this process, the per-frame cost of each scene (default 1440 x 810, a
 // few frames each on a clock that moves 1/15 s a frame, timed to glFinish): wall and core milliseconds, and the least core milliseconds of one
 // frame. A quest scene is timed in its poster view and again with a quest shown (word 3 set, nobody on the
 // path), which draws its full program. LIST picks scenes: "40,95-124". Prints a table.
-//   scene-bench --creation-only   (internal: one creation, prints "creation SECONDS COMPILE")
+//   scene-bench --creation-only   (internal: one creation, prints "creation SECONDS FIRST-FRAME-SECONDS")
 
 #include "platform/GpuContext.h"
 #include "platform/GpuTarget.h"
 #include "scenes/SceneLibrary.h"
 #include "scenes/SceneRenderer.h"
-#include "scenes/SceneShaders.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -33,16 +32,17 @@ int creationOnly() {
     timer.start();
     auto renderer = nb::SceneRenderer::create();
     const double seconds = timer.nsecsElapsed() / 1e9;
-    if (!renderer) {
-        std::fprintf(stderr, "scene-bench: no renderer\n");
+    QString error;
+    auto target = nb::gpu::RenderTarget::create(1920, 1080, nb::gpu::RenderTarget::Format::RGBA8, &error);
+    if (!renderer || !target) {
+        std::fprintf(stderr, "scene-bench: no renderer %s\n", qPrintable(error));
         return 1;
     }
-    QString error;
-    nb::gpu::ShareGroup* group = nb::gpu::ShareGroup::instance(&error);
-    nb::SceneLibraryOptions options;
-    if (group->isLowPower()) options.lpFbmOctaves = 4;
-    const double compile = nb::SceneShaderLibrary::shared(options, &error)->compileSeconds();
-    std::printf("creation %.4f %.4f\n", seconds, compile);
+    renderer->setAutoCycle(false);
+    renderer->setSceneIndex(0);
+    renderer->draw(target->ref());
+    nb::gpu::finish();
+    std::printf("creation %.4f %.4f\n", seconds, timer.nsecsElapsed() / 1e9);
     return 0;
 }
 
@@ -106,7 +106,7 @@ FrameCost timeFrames(nb::SceneRenderer& renderer, const nb::gpu::FramebufferRef&
     return cost;
 }
 
-bool measureCreation(const QString& self, const QString& cacheDir, double* seconds, double* compile) {
+bool measureCreation(const QString& self, const QString& cacheDir, double* seconds, double* firstFrame) {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("MESA_SHADER_CACHE_DIR"), cacheDir);
@@ -119,7 +119,7 @@ bool measureCreation(const QString& self, const QString& cacheDir, double* secon
     const QList<QByteArray> words = child.readAllStandardOutput().trimmed().split(' ');
     if (words.size() != 3) return false;
     *seconds = words[1].toDouble();
-    *compile = words[2].toDouble();
+    *firstFrame = words[2].toDouble();
     return true;
 }
 
@@ -166,9 +166,9 @@ int main(int argc, char** argv) {
     }
 
     QTemporaryDir cache;
-    double cold = 0, coldCompile = 0, warm = 0, warmCompile = 0;
-    if (!measureCreation(app.applicationFilePath(), cache.path(), &cold, &coldCompile) ||
-        !measureCreation(app.applicationFilePath(), cache.path(), &warm, &warmCompile)) {
+    double cold = 0, coldFirst = 0, warm = 0, warmFirst = 0;
+    if (!measureCreation(app.applicationFilePath(), cache.path(), &cold, &coldFirst) ||
+        !measureCreation(app.applicationFilePath(), cache.path(), &warm, &warmFirst)) {
         std::fprintf(stderr, "scene-bench: the renderer could not be created\n");
         return 1;
     }
@@ -180,9 +180,9 @@ int main(int argc, char** argv) {
     }
     std::printf("GPU: %s (%s, %s)\n", qPrintable(group->rendererName()), qPrintable(group->versionText()),
                 qPrintable(group->platformName()));
-    std::printf("renderer creation (library compiled for both stages + 133 links):\n");
-    std::printf("  cold shader cache  %7.3f s   (library compile %.3f s)\n", cold, coldCompile);
-    std::printf("  warm shader cache  %7.3f s   (library compile %.3f s)\n", warm, warmCompile);
+    std::printf("renderer creation, and its first frame drawn (Lofi Dusk at 1920x1080, from creation):\n");
+    std::printf("  cold shader cache  %7.3f s   (first frame after %.3f s)\n", cold, coldFirst);
+    std::printf("  warm shader cache  %7.3f s   (first frame after %.3f s)\n", warm, warmFirst);
     if (creationOnlyTable) return 0;
 
     group->makeCurrent();
