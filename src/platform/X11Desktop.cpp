@@ -417,6 +417,13 @@ bool compositorRunning() {
     return owner && owner->owner != XCB_NONE;
 }
 
+std::optional<QRect> workArea() {
+    if (!available()) return std::nullopt;
+    const std::vector<std::uint32_t> area = cardinals(rootWindow(), atom("_NET_WORKAREA"), XCB_ATOM_CARDINAL);
+    if (area.size() < 4 || area[2] == 0 || area[3] == 0) return std::nullopt;
+    return QRect(int(area[0]), int(area[1]), int(area[2]), int(area[3]));
+}
+
 std::vector<ClientWindow> clientWindows() {
     std::vector<ClientWindow> out;
     if (!available()) return out;

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class QPainterPath;
@@ -85,6 +86,10 @@ std::vector<DesktopWindow> desktopWindows();
 
 // Whether a compositing manager runs on the default screen.
 bool compositorRunning();
+
+// The first desktop's work area (_NET_WORKAREA): the root less the panels' struts, root coordinates;
+// none when no window manager sets it. Safe to call from any thread.
+std::optional<QRect> workArea();
 
 struct ClientWindow {
     std::uint32_t id = 0;
