@@ -356,6 +356,24 @@ std::vector<std::uint32_t> framesOf(std::uint32_t window) {
     return windowAndFrames(window);
 }
 
+std::uint32_t topLevelAt(QPoint rootPoint) {
+    if (!available()) return 0;
+    xcb_connection_t* c = connection();
+    const xcb_window_t root = rootWindow();
+    const auto cookie = xcb_translate_coordinates(c, root, root, std::int16_t(rootPoint.x()), std::int16_t(rootPoint.y()));
+    Reply<xcb_translate_coordinates_reply_t> reply(xcb_translate_coordinates_reply(c, cookie, nullptr), &std::free);
+    return reply ? reply->child : 0;
+}
+
+std::optional<PointerState> pointerState() {
+    if (!available()) return std::nullopt;
+    xcb_connection_t* c = connection();
+    Reply<xcb_query_pointer_reply_t> reply(xcb_query_pointer_reply(c, xcb_query_pointer(c, rootWindow()), nullptr),
+                                           &std::free);
+    if (!reply) return std::nullopt;
+    return PointerState{{reply->root_x, reply->root_y}, (reply->mask & XCB_BUTTON_MASK_1) != 0};
+}
+
 namespace {
 
 // Where the window's top-level ancestor (its frame, or itself) stands among the root's children,
@@ -415,6 +433,13 @@ bool compositorRunning() {
     Reply<xcb_get_selection_owner_reply_t> owner(
         xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom(name)), nullptr), &std::free);
     return owner && owner->owner != XCB_NONE;
+}
+
+std::optional<QRect> workArea() {
+    if (!available()) return std::nullopt;
+    const std::vector<std::uint32_t> area = cardinals(rootWindow(), atom("_NET_WORKAREA"), XCB_ATOM_CARDINAL);
+    if (area.size() < 4 || area[2] == 0 || area[3] == 0) return std::nullopt;
+    return QRect(int(area[0]), int(area[1]), int(area[2]), int(area[3]));
 }
 
 std::vector<ClientWindow> clientWindows() {

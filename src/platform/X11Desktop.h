@@ -3,11 +3,13 @@
 // click-through, the file manager's icon layer, and what covers each screen.
 // Every function is a no-op (or answers "nothing known") when the session is not X11.
 
+#include <QPoint>
 #include <QRect>
 #include <QRegion>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class QPainterPath;
@@ -71,6 +73,17 @@ std::uint32_t opaqueDesktopWindow();
 void stackAbove(QWindow* ours, std::uint32_t sibling);
 // The window and the frames a window manager put it in, up to, not including, the root.
 std::vector<std::uint32_t> framesOf(std::uint32_t window);
+// The top-level window (a child of the root: a window manager's frame or an unmanaged window) that
+// the pointer reaches at a root point, shapes counted; 0 when none does.
+std::uint32_t topLevelAt(QPoint rootPoint);
+
+// Where the pointer is (root coordinates) and whether its first button is held, as the X server
+// has it now; none without X.
+struct PointerState {
+    QPoint at;
+    bool firstButtonHeld = false;
+};
+std::optional<PointerState> pointerState();
 
 // Another program's desktop-type window (a file manager's icon layer) and its WM_CLASS.
 struct DesktopWindow {
@@ -85,6 +98,10 @@ std::vector<DesktopWindow> desktopWindows();
 
 // Whether a compositing manager runs on the default screen.
 bool compositorRunning();
+
+// The first desktop's work area (_NET_WORKAREA): the root less the panels' struts, root coordinates;
+// none when no window manager sets it. Safe to call from any thread.
+std::optional<QRect> workArea();
 
 struct ClientWindow {
     std::uint32_t id = 0;

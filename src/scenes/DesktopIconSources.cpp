@@ -5,15 +5,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
-#include <QRegularExpression>
 #include <QStandardPaths>
+#include <QXmlStreamReader>
 
 #include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <map>
 
 namespace nb {
@@ -106,6 +105,9 @@ QString xfdesktopTitle(const QString& group) {
 
 constexpr double halfIcon = defaultDesktopIconPixels * 0.5;
 
+// Larger than any icon size xfdesktop offers: a bigger value is no setting of its own.
+constexpr int maxXfdesktopIconPixels = 512;
+
 }  // namespace
 
 QString fileManagerOfWindowClass(const QString& instance, const QString& className) {
@@ -153,42 +155,98 @@ std::vector<DesktopIcon> nemoIconsFromFiles(const QString& desktopFolder, const 
     return out;
 }
 
-std::vector<DesktopIcon> xfdesktopIconsFromGrid(const QString& gridFile, int iconPixels) {
-    // xfdesktop's cell is the icon and its label, 56 pixels more than the icon (104 at 48); columns
-    // stand a cell apart from x = 20. Rows start at y = 8, and the height left below the last whole
-    // row is shared out as row spacing (measured on an 800-pixel screen at 48: image centres at
-    // 46 + 110.3·row). The grid file's name holds that height; the image sits 6 pixels into its cell.
-    const double cell = iconPixels + 56;
-    double spacing = 0;
-    static const QRegularExpression size(QStringLiteral("-(\\d+)x(\\d+)\\.rc$"));
-    if (const QRegularExpressionMatch m = size.match(gridFile); m.hasMatch()) {
-        const double height = m.captured(2).toDouble();
-        const double rows = std::floor(height / cell);
-        if (rows >= 1) spacing = (height - rows * cell) / (rows + 2);
-    }
-    const double firstRow = 8 + spacing + 6 + iconPixels * 0.5;
+namespace {
+
+// xfdesktop's defaults: the margin around its area and between its slots' ends, a slot's padding,
+// and a slot's text width in icons (the slot's width less its padding).
+constexpr int xfdesktopMargin = 8;
+constexpr int xfdesktopPadding = 6;
+constexpr double xfdesktopTextWidth = 1.9;
+
+// One direction of the grid: how many slots fit, the whole pixels between two, and before the first.
+struct GridAxis {
+    int count = 0;
+    int spacing = 0;
+    int margin = 0;
+};
+
+GridAxis gridAxis(int length, double slot) {
+    GridAxis axis;
+    axis.count = int((length - 2 * xfdesktopMargin) / slot);
+    if (axis.count < 1) return axis;
+    const int rest = int(length - axis.count * slot);
+    axis.spacing = axis.count > 1 ? (rest - 2 * xfdesktopMargin) / (axis.count - 1) : 0;
+    axis.margin = (rest - (axis.count - 1) * axis.spacing) / 2;
+    return axis;
+}
+
+}  // namespace
+
+QRect XfdesktopGrid::area() const {
+    return workArea.adjusted(xfdesktopMargin, xfdesktopMargin, -xfdesktopMargin, -xfdesktopMargin);
+}
+
+QPointF XfdesktopGrid::imageCentre(int row, int col) const {
+    const double slot = xfdesktopTextWidth * iconPixels + 2 * xfdesktopPadding;
+    const QRect a = area();
+    const GridAxis across = gridAxis(a.width(), slot);
+    const GridAxis down = gridAxis(a.height(), slot);
+    // xfdesktop places slots and images on whole pixels, dropping the fractions.
+    const int left = int(a.x() + across.margin + col * slot + col * across.spacing);
+    const int top = int(a.y() + down.margin + row * slot + row * down.spacing);
+    const int imageLeft = int(left + xfdesktopPadding + (slot - 2 * xfdesktopPadding - iconPixels) / 2);
+    return {imageLeft + iconPixels * 0.5, top + xfdesktopPadding + iconPixels * 0.5};
+}
+
+std::vector<DesktopIcon> xfdesktopIconsFromGrid(const QString& gridFile, const XfdesktopGrid& grid) {
     std::vector<DesktopIcon> out;
     for (const auto& [group, values] : readKeyFile(gridFile)) {
         bool okRow = false, okCol = false;
         const int row = values.count(QStringLiteral("row")) ? values.at(QStringLiteral("row")).toInt(&okRow) : 0;
         const int col = values.count(QStringLiteral("col")) ? values.at(QStringLiteral("col")).toInt(&okCol) : 0;
         if (!okRow || !okCol || row < 0 || col < 0) continue;
-        out.push_back({xfdesktopTitle(group), {20 + cell * (col + 0.5), firstRow + (cell + spacing) * row}});
+        out.push_back({xfdesktopTitle(group), grid.imageCentre(row, col)});
     }
     return out;
 }
 
-QString xfdesktopGridFile(const QString& configHome, QSize screen) {
-    return QStringLiteral("%1/xfce4/desktop/icons.screen0-%2x%3.rc")
-        .arg(configHome)
-        .arg(screen.width() - 16)
-        .arg(screen.height() - 16);
+QString xfdesktopGridFile(const QString& configHome, const XfdesktopGrid& grid) {
+    const QRect a = grid.area();
+    return QStringLiteral("%1/xfce4/desktop/icons.screen0-%2x%3.rc").arg(configHome).arg(a.width()).arg(a.height());
+}
+
+std::optional<int> xfdesktopIconPixels(const QString& channelFile) {
+    QFile file(channelFile);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    // Nested <property name="…"> elements: the setting is desktop-icons, then icon-size.
+    QXmlStreamReader xml(&file);
+    QStringList path;
+    while (xml.readNext() != QXmlStreamReader::Invalid && !xml.atEnd()) {
+        if (xml.isEndElement() && xml.name() == QLatin1String("property") && !path.isEmpty()) path.removeLast();
+        if (!xml.isStartElement() || xml.name() != QLatin1String("property")) continue;
+        path << xml.attributes().value(QLatin1String("name")).toString();
+        if (path != QStringList{QStringLiteral("desktop-icons"), QStringLiteral("icon-size")}) continue;
+        bool ok = false;
+        const int pixels = xml.attributes().value(QLatin1String("value")).toInt(&ok);
+        if (ok && pixels >= 1 && pixels <= maxXfdesktopIconPixels) return pixels;
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 namespace {
 
 void shift(std::vector<DesktopIcon>& icons, QPointF by) {
     for (DesktopIcon& icon : icons) icon.point += by;
+}
+
+// The icon size xfconf holds for xfdesktop: the user's setting, else the system's, else xfdesktop's default.
+int xfdesktopIconSize() {
+    const QStringList files = QStandardPaths::locateAll(
+        QStandardPaths::GenericConfigLocation, QStringLiteral("xfce4/xfconf/xfce-perchannel-xml/xfce4-desktop.xml"));
+    for (const QString& file : files)
+        if (const std::optional<int> pixels = xfdesktopIconPixels(file)) return *pixels;
+    return defaultDesktopIconPixels;
 }
 
 class SystemDesktopIconSource : public DesktopIconSource {
@@ -236,8 +294,8 @@ private:
             });
             out.icons = nemoIconsFromFiles(desktop, metadata, windows);
         } else if (fileManager == QLatin1String("xfdesktop")) {
-            out.icons = xfdesktopIconsFromGrid(xfdesktopGridFile(config, first.size()), defaultDesktopIconPixels);
-            shift(out.icons, first.topLeft());
+            const XfdesktopGrid grid{x11::workArea().value_or(first), xfdesktopIconSize()};
+            out.icons = xfdesktopIconsFromGrid(xfdesktopGridFile(config, grid), grid);
         } else {
             auto bus = atspi::AccessibilityBus::open(deadline);
             if (!bus) return {false, fileManager, {}};

@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace nb {
@@ -43,10 +44,26 @@ std::vector<DesktopIcon> cajaIconsFromFiles(const QString& desktopFolder, const 
 std::vector<DesktopIcon> nemoIconsFromFiles(const QString& desktopFolder, const FileMetadata& metadata,
                                             const std::vector<QRect>& monitors);
 
-// xfdesktop's saved grid ("[path]" groups with "row" and "col"): cell centres at the icon size.
-std::vector<DesktopIcon> xfdesktopIconsFromGrid(const QString& gridFile, int iconPixels);
-// Its grid file for a screen of that size: icons.screen0-<W−16>x<H−16>.rc in its config folder.
-QString xfdesktopGridFile(const QString& configHome, QSize screen);
+// Where xfdesktop draws its icons: a grid of square slots over its work area (the desktop's work
+// area, root coordinates, less 8 pixels on every side), each slot 1.9 icons wide plus 6 pixels of
+// padding on either side, the image at the top of its slot, centred across it. What is left below
+// the last whole row (right of the last column), less 8 pixels at each end, is shared out between
+// the rows (columns) in whole pixels, and the rest split evenly above the first and below the last.
+struct XfdesktopGrid {
+    QRect workArea;  // the desktop's, as the window manager sets it
+    int iconPixels = defaultDesktopIconPixels;
+    // The centre of the icon image in a slot, root coordinates.
+    QPointF imageCentre(int row, int col) const;
+    // xfdesktop's own area: the work area less its margin.
+    QRect area() const;
+};
+
+// xfdesktop's saved grid ("[path]" groups with "row" and "col"): the image centres of its slots.
+std::vector<DesktopIcon> xfdesktopIconsFromGrid(const QString& gridFile, const XfdesktopGrid& grid);
+// Its grid file for the grid's area: icons.screen0-<width>x<height>.rc in its config folder.
+QString xfdesktopGridFile(const QString& configHome, const XfdesktopGrid& grid);
+// The icon size set in a saved file of xfconf's "xfce4-desktop" channel; none when it sets none.
+std::optional<int> xfdesktopIconPixels(const QString& channelFile);
 
 // The system's source: every read looks for the desktop windows, picks a source per screen and reads
 // each distinct one once.

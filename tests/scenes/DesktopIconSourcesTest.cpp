@@ -129,25 +129,74 @@ TEST(DesktopIconSources, NemoPositionsAreRelativeToTheirMonitor) {
     EXPECT_EQ(icons, expected);
 }
 
-TEST(DesktopIconSources, XfdesktopGridCellsGiveImageCentresAndNames) {
-    // 784 pixels high at 48: seven 104-pixel rows, the 56 left over shared as spacing of 56/9.
-    auto icons = xfdesktopIconsFromGrid(fixtures + "/icons.screen0-1264x784.rc", 48);
-    const double spacing = 56.0 / 9, firstRow = 8 + spacing + 6 + 24;
-    const std::vector<DesktopIcon> expected = {{"beta.txt", {72, firstRow + 6 * (104 + spacing)}},
-                                               {"notes, draft.txt", {176, firstRow}},
-                                               {"Trash", {72, firstRow}},
-                                               {"File System", {72, firstRow + 104 + spacing}}};
-    ASSERT_EQ(icons.size(), expected.size());
-    for (std::size_t i = 0; i < icons.size(); ++i) {
-        EXPECT_EQ(icons[i].title, expected[i].title);
-        EXPECT_NEAR(icons[i].point.x(), expected[i].point.x(), 1e-9) << i;
-        EXPECT_NEAR(icons[i].point.y(), expected[i].point.y(), 1e-9) << i;
+// Where xfdesktop 4.18 drew its icons on a 1920 × 1080 screen under xfwm4 and xfce4-panel, read
+// from screenshots (the centre of each icon's image), with the grid file it saved for each layout.
+TEST(DesktopIconSources, XfdesktopSlotsAreWhereXfdesktopDrawsThemUnderEveryPanelAndIconSize) {
+    struct Slot { int row, col; QPointF drawn; };
+    struct Layout {
+        const char* name;
+        QRect workArea;
+        int iconPixels;
+        const char* gridFile;
+        std::vector<Slot> measured;
+    };
+    const Layout layouts[] = {
+        {"27-pixel panel at the top, icons of 48", {0, 27, 1920, 1053}, 48, "icons.screen0-1904x1037.rc",
+         {{0, 0, {73, 74.5}}, {1, 0, {73, 188.5}}, {2, 0, {73, 302.5}}, {7, 0, {73, 873.5}}, {8, 0, {73, 987.5}},
+          {0, 1, {177, 74.5}}, {2, 1, {177, 302.5}}}},
+        {"27-pixel panel at the top, icons of 64", {0, 27, 1920, 1053}, 64, "icons.screen0-1904x1037.rc",
+         {{0, 0, {84, 80.5}}, {1, 0, {84, 227.5}}, {5, 0, {84, 818.5}}, {0, 1, {217.5, 80.5}}, {4, 1, {217.5, 670.5}}}},
+        {"41-pixel panel at the bottom, icons of 32", {0, 0, 1920, 1039}, 32, "icons.screen0-1904x1023.rc",
+         {{0, 0, {62, 37.5}}, {1, 0, {62, 114.5}}, {4, 0, {62, 348.5}}, {0, 1, {135.5, 37.5}}, {4, 1, {135.5, 348.5}}}},
+        {"49-pixel panel on the left, icons of 48", {49, 0, 1871, 1080}, 48, "icons.screen0-1855x1064.rc",
+         {{0, 0, {118, 48.5}}, {1, 0, {118, 152.5}}, {5, 0, {118, 569.5}}, {0, 1, {226, 48.5}}, {4, 1, {226, 464.5}}}},
+    };
+    for (const Layout& layout : layouts) {
+        const XfdesktopGrid grid{layout.workArea, layout.iconPixels};
+        EXPECT_EQ(xfdesktopGridFile("/c", grid), QStringLiteral("/c/xfce4/desktop/") + layout.gridFile) << layout.name;
+        for (const Slot& slot : layout.measured) {
+            const QPointF centre = grid.imageCentre(slot.row, slot.col);
+            // Measured from the images' drawn pixels, which may miss half a pixel at an edge.
+            EXPECT_NEAR(centre.x(), slot.drawn.x(), 1) << layout.name << " row " << slot.row << " col " << slot.col;
+            EXPECT_NEAR(centre.y(), slot.drawn.y(), 1) << layout.name << " row " << slot.row << " col " << slot.col;
+        }
     }
-    // At 64 the cells are 120: six rows, 64 left over, spacing 8.
-    EXPECT_EQ(xfdesktopIconsFromGrid(fixtures + "/icons.screen0-1264x784.rc", 64)[0].point, QPointF(80, 54 + 6 * 128));
-    EXPECT_TRUE(xfdesktopIconsFromGrid(fixtures + "/missing.rc", 48).empty());
 }
 
-TEST(DesktopIconSources, XfdesktopGridFileIsNamedAfterTheScreenLessSixteen) {
-    EXPECT_EQ(xfdesktopGridFile("/c", QSize(1280, 800)), "/c/xfce4/desktop/icons.screen0-1264x784.rc");
+TEST(DesktopIconSources, XfdesktopGridFileNamesItsIconsAtTheirSlots) {
+    const XfdesktopGrid grid{{0, 27, 1920, 1053}, 48};
+    const std::vector<DesktopIcon> expected = {{"beta.txt", grid.imageCentre(6, 0)},
+                                               {"notes, draft.txt", grid.imageCentre(0, 1)},
+                                               {"Trash", grid.imageCentre(0, 0)},
+                                               {"File System", grid.imageCentre(1, 0)}};
+    EXPECT_EQ(xfdesktopIconsFromGrid(fixtures + "/icons.screen0-1264x784.rc", grid), expected);
+    EXPECT_TRUE(xfdesktopIconsFromGrid(fixtures + "/missing.rc", grid).empty());
+}
+
+TEST(DesktopIconSources, XfdesktopIconSizeIsReadFromItsXfconfChannel) {
+    TempDir home;
+    auto channel = [&](const char* name, const QByteArray& properties) {
+        const QString path = home.file(QString::fromLatin1(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<channel name=\"xfce4-desktop\" version=\"1.0\">\n" +
+                properties + "</channel>\n");
+        return path;
+    };
+    const QString set = channel("set.xml",
+                                "  <property name=\"backdrop\" type=\"empty\">\n"
+                                "    <property name=\"icon-size\" type=\"uint\" value=\"99\"/>\n"
+                                "  </property>\n"
+                                "  <property name=\"desktop-icons\" type=\"empty\">\n"
+                                "    <property name=\"font-size\" type=\"double\" value=\"12\"/>\n"
+                                "    <property name=\"icon-size\" type=\"uint\" value=\"64\"/>\n"
+                                "  </property>\n");
+    EXPECT_EQ(xfdesktopIconPixels(set), 64) << "only desktop-icons/icon-size counts";
+    EXPECT_EQ(xfdesktopIconPixels(channel("unset.xml", "  <property name=\"desktop-icons\" type=\"empty\"/>\n")),
+              std::nullopt);
+    EXPECT_EQ(xfdesktopIconPixels(channel("huge.xml", "  <property name=\"desktop-icons\" type=\"empty\">\n"
+                                                      "    <property name=\"icon-size\" type=\"uint\" value=\"90000\"/>\n"
+                                                      "  </property>\n")),
+              std::nullopt);
+    EXPECT_EQ(xfdesktopIconPixels(home.file("missing.xml")), std::nullopt);
 }

@@ -364,12 +364,40 @@ void NoteEditOverlayView::startItemDrag() {
     changed();
     // The drop, on any overlay, reloads them all inside the drag; hold nothing of the note across it.
     QPointer<NoteEditOverlayView> self(this);
-    drag->exec(Qt::MoveAction);
+    const Qt::DropAction taken = drag->exec(Qt::MoveAction);
     if (!self) return;
     itemDragOut_.reset();
-    // Taken by no overlay: cancelled with Escape, or released over another window. Qt tells the two apart
-    // in no way, so the line stays; a release on an overlay's empty space is that overlay's drop.
-    changed();
+    // Taken by no overlay. Without a compositing manager an overlay hears of the pointer over its empty
+    // space through its input cover, by way of the X server, so a flick released there can end the drag
+    // before the overlay knows it left the note: Qt then drops the line on nothing. Released (Escape
+    // leaves the button held) on an overlay with no window above it, the line is that overlay's drop,
+    // where the pointer is; cancelled, or released over another window, it stays.
+    const std::optional<x11::PointerState> pointer = x11::pointerState();
+    if (taken == Qt::IgnoreAction && pointer && !pointer->firstButtonHeld)
+        if (NoteEditOverlayView* overlay = overlayUnderPointer(pointer->at))
+            overlay->dropLine(line, overlay->mapFromGlobal(pointer->at));
+    if (self) changed();
+}
+
+void NoteEditOverlayView::dropLine(const NoteDropRules::ItemRef& line, QPointF widgetPoint) {
+    NoteDropRules::dropItem(store_, line, hit(yUp(widgetPoint)));
+    reload();
+}
+
+NoteEditOverlayView* NoteEditOverlayView::overlayUnderPointer(QPoint global) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* overlay = qobject_cast<NoteEditOverlayView*>(w); overlay && overlay->holdsPointerAt(global))
+            return overlay;
+    return nullptr;
+}
+
+bool NoteEditOverlayView::holdsPointerAt(QPoint global) const {
+    if (!isVisible() || !geometry().contains(global) || !windowHandle()) return false;
+    const std::uint32_t top = x11::topLevelAt(global);
+    if (top == 0) return false;
+    if (cover_ && top == cover_->coverWindow()) return true;
+    const std::vector<std::uint32_t> frames = x11::framesOf(std::uint32_t(winId()));
+    return !frames.empty() && top == frames.back();
 }
 
 void NoteEditOverlayView::dragEnterEvent(QDragEnterEvent* event) {
@@ -414,20 +442,19 @@ bool NoteEditOverlayView::acceptDrag(QDropEvent* event) {
 
 void NoteEditOverlayView::dropEvent(QDropEvent* event) {
     const QMimeData* mime = event->mimeData();
-    const std::optional<QUuid> h = hit(yUp(event->position()));
     endDragOver();
     if (const auto line = NoteDropRules::decodeItem(mime->data(NoteDropRules::itemMimeType))) {
         event->setDropAction(Qt::MoveAction);
         event->accept();
-        NoteDropRules::dropItem(store_, *line, h);
-    } else {
-        const std::optional<Qt::DropAction> action = fileDropAction(event->possibleActions());
-        const std::vector<QString> paths = NoteDropRules::desktopFiles(mime->urls(), files_.desktopFolder());
-        if (!action || !h || paths.empty()) return event->ignore();
-        event->setDropAction(*action);
-        event->accept();
-        NoteDropRules::dropFiles(store_, *h, paths);
+        return dropLine(*line, event->position());
     }
+    const std::optional<Qt::DropAction> action = fileDropAction(event->possibleActions());
+    const std::vector<QString> paths = NoteDropRules::desktopFiles(mime->urls(), files_.desktopFolder());
+    const std::optional<QUuid> h = hit(yUp(event->position()));
+    if (!action || !h || paths.empty()) return event->ignore();
+    event->setDropAction(*action);
+    event->accept();
+    NoteDropRules::dropFiles(store_, *h, paths);
     reload();
 }
 

@@ -137,6 +137,11 @@ private:
     void changed();
     // File drags: a press on a file line, its drag out, and what is dragged over this overlay.
     void startItemDrag();
+    // A file line released at the point: it moves to the note there, or leaves for empty space.
+    void dropLine(const NoteDropRules::ItemRef& line, QPointF widgetPoint);
+    // The overlay the pointer is on at a point of Qt's global space, with no other window above it there.
+    static NoteEditOverlayView* overlayUnderPointer(QPoint global);
+    bool holdsPointerAt(QPoint global) const;
     bool acceptDrag(QDropEvent* event);
     void endDragOver();
     QString bannerText() const;

@@ -41,6 +41,26 @@ void LightNetworkEditOverlayView::coverWholeWindow() {
     });
 }
 
+void LightNetworkEditOverlayView::setScreenGeometry(const QRect& screen) {
+    screen_ = screen;
+    changed();
+}
+
+QRectF LightNetworkEditOverlayView::screenArea() const {
+    if (!screen_ || !isWindow()) return QRectF(rect());
+    return QRectF(QPointF(screen_->topLeft() - geometry().topLeft()), QSizeF(screen_->size()));
+}
+
+QPointF LightNetworkEditOverlayView::yUp(QPointF widgetPoint) const {
+    const QRectF s = screenArea();
+    return {widgetPoint.x() - s.left(), s.top() + s.height() - widgetPoint.y()};
+}
+
+QPointF LightNetworkEditOverlayView::widgetPoint(QPointF yUpPoint) const {
+    const QRectF s = screenArea();
+    return {s.left() + yUpPoint.x(), s.top() + s.height() - yUpPoint.y()};
+}
+
 void LightNetworkEditOverlayView::setNodes(std::vector<DesktopIcon> icons) {
     editor_.setNodes(std::move(icons));
     changed();
@@ -100,6 +120,11 @@ void LightNetworkEditOverlayView::resizeEvent(QResizeEvent* event) {
     changed();  // y-up points sit at new places
 }
 
+void LightNetworkEditOverlayView::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    changed();  // the screen is elsewhere in the window
+}
+
 std::unique_ptr<QWidget> openLightNetworkEditOverlay(const QRect& screenGeometry, std::vector<DesktopIcon> icons,
                                                      LightNetworkEditOverlayView::LinkHandler onLink) {
     auto view = std::make_unique<LightNetworkEditOverlayView>(std::move(onLink));
@@ -108,6 +133,7 @@ std::unique_ptr<QWidget> openLightNetworkEditOverlay(const QRect& screenGeometry
     view->setAttribute(Qt::WA_ShowWithoutActivating);
     view->setWindowTitle(QStringLiteral("Nimbrelune light network editor"));
     view->setGeometry(screenGeometry);
+    view->setScreenGeometry(screenGeometry);
     view->winId();  // the X window exists from here, so its hints and shape go in before it is mapped
     x11::makeBelowOverlay(view->windowHandle());
     view->coverWholeWindow();

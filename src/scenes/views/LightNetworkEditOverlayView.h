@@ -14,10 +14,12 @@
 
 #include <QColor>
 #include <QPainterPath>
+#include <QRect>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace nb {
@@ -41,6 +43,11 @@ public:
     // rectangle, drawn or not, and follows a compositing manager's coming and going.
     void coverWholeWindow();
 
+    // The screen the overlay stands for, in Qt's global space. The dots stay on their icons wherever
+    // the window manager puts the window (one may keep it below a panel, in the work area); without
+    // one, the widget's own rectangle is the screen.
+    void setScreenGeometry(const QRect& screen);
+
     // The screen's icons (screen-local points, y up), kept in order; redraws.
     void setNodes(std::vector<DesktopIcon> icons);
     const LightNetworkEditor& editor() const { return editor_; }
@@ -51,11 +58,14 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
+    // The screen in this widget's coordinates.
+    QRectF screenArea() const;
     // Screen-local y-up points and this widget's y-down ones.
-    QPointF yUp(QPointF widgetPoint) const { return {widgetPoint.x(), height() - widgetPoint.y()}; }
-    QPointF widgetPoint(QPointF yUpPoint) const { return {yUpPoint.x(), height() - yUpPoint.y()}; }
+    QPointF yUp(QPointF widgetPoint) const;
+    QPointF widgetPoint(QPointF yUpPoint) const;
     // Everything drawn, as one outline filled in the dot colour.
     QPainterPath drawing() const;
     void changed();
@@ -65,6 +75,7 @@ private:
     bool translucent_ = false;  // made with an alpha channel, for a compositing manager
     bool seeThrough_ = false;   // and one draws the window's transparency now
     std::unique_ptr<x11::InputCover> cover_;
+    std::optional<QRect> screen_;
 };
 
 // Opens the overlay window over a screen (its geometry in Qt's space) with the screen's icons: above

@@ -51,6 +51,20 @@ TEST(LightNetworkEditOverlayView, DotsSitOnTheIconsWithTheWindowsYAxisDown) {
     EXPECT_EQ(test::pixelAt(image, {175, 50}).alpha(), 0) << "no line without a drag";
 }
 
+// A window manager may keep the window below a panel: the dots stay on the screen's icons, and the
+// presses find them there.
+TEST(LightNetworkEditOverlayView, DotsStayOnTheIconsWhenTheWindowIsPlacedBelowAPanel) {
+    OverlayRig rig;
+    rig.view.setScreenGeometry(rig.view.geometry());
+    rig.view.move(rig.view.pos() + QPoint(0, 40));
+    const QImage image = test::snapshot(rig.view);
+    EXPECT_TRUE(isDot(test::pixelAt(image, {50, 10}))) << "A, 50 below the screen's top, 10 below the window's";
+    EXPECT_TRUE(isDot(test::pixelAt(image, {300, 210}))) << "C";
+    EXPECT_EQ(test::pixelAt(image, {50, 50}).alpha(), 0) << "nothing where the window's own top would put A";
+    rig.drag({50, 10}, {300, 10});
+    EXPECT_EQ(rig.links, (std::vector<Link>{{"A", "B"}}));
+}
+
 TEST(LightNetworkEditOverlayView, DraggingFromOneIconToAnotherHandsOverTheLink) {
     struct Case {
         const char* what;
