@@ -13,8 +13,8 @@ namespace nb::ui {
 namespace {
 
 // The value field that the wheel over the widget would change, if any: a drop-down or a spin box
-// (date and time fields included), or a month calendar's day table, whose wheel moves the chosen day
-// by a week a notch (the wheel reaches the table's viewport first).
+// (date and time fields included), or a month calendar's day table, whose wheel turns its pages of
+// months (the wheel reaches the table's viewport first).
 QWidget* valueField(QWidget* widget) {
     if (qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractSpinBox*>(widget)) return widget;
     auto isDayTable = [](QWidget* w) {

@@ -41,7 +41,7 @@ struct WheelPage {
         combo->setCurrentIndex(1);
         spin->setRange(0, 100);
         spin->setValue(50);
-        date->setValue(rig.at(2027, 1, 3, 12, 0));
+        date->setValue(rig.at(2027, 6, 3, 12, 0));  // mid-year: a notch down steps the month either way
         calendar->setValue(rig.at(2027, 1, 13, 12, 0));
         auto* content = new QWidget;
         auto* column = new QVBoxLayout(content);
@@ -78,7 +78,10 @@ const FieldCase fieldCases[] = {
     {"month calendar",
      [](WheelPage& p) -> QWidget* { return p.calendar->findChild<QTableView*>()->viewport(); },
      [](WheelPage& p) -> QWidget* { return p.calendar->findChild<QTableView*>(); },
-     [](WheelPage& p) { return QString::number(p.calendar->value().sinceReference); }},
+     [](WheelPage& p) {  // its wheel turns the page of months
+         const auto* c = p.calendar->findChild<QCalendarWidget*>();
+         return QStringLiteral("%1-%2").arg(c->yearShown()).arg(c->monthShown());
+     }},
 };
 
 }  // namespace
