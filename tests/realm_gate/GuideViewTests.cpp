@@ -165,12 +165,18 @@ TEST_F(GuideViewTest, MovingBetweenPagesNeverLeavesAFieldSelectedUnderTheKeyboar
     };
     for (std::size_t i = 0; i < moves.size(); ++i) {
         const std::vector<QString> steps = view.model().session().steps;
+        const std::vector<QString> stops = view.model().session().stops;
         moves[i]();
         test::settle();
         for (ui::FramedField* f : view.findChildren<ui::FramedField*>())
             EXPECT_FALSE(f->isVisible() && f->hasSelectedText()) << "move " << i << ": " << f->text().toStdString();
-        if (QWidget* focus = QApplication::focusWidget()) test::typeText(focus, QStringLiteral("x"));
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr) << "move " << i;
+        EXPECT_TRUE(focus->isVisible()) << "move " << i << ": the keyboard is left in a page no longer shown";
+        if (qobject_cast<ui::FramedField*>(focus) && focus->isVisible()) continue;  // a field on show may take keys
+        test::typeText(focus, QStringLiteral("x"));
         EXPECT_EQ(view.model().session().steps, steps) << "move " << i << ": a key typed next changes no step";
+        EXPECT_EQ(view.model().session().stops, stops) << "move " << i << ": a key typed next changes no stop";
     }
 }
 
