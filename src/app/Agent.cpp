@@ -8,6 +8,7 @@
 #include "app/WallpaperWindow.h"
 #include "export/Exporter.h"
 #include "scenes/DesktopIconSources.h"
+#include "ui/InputRules.h"
 #include "ui/Theme.h"
 #include "platform/Defaults.h"
 #include "platform/GpuContext.h"
@@ -91,6 +92,7 @@ int runAgent(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("nimbrelune"));
     QApplication::setQuitOnLastWindowClosed(false);
     ui::applyStudioTheme();
+    ui::installInputRules();
     quitOnTerminationSignals();
     gpu::ShareGroup::useQtContexts();
 

@@ -28,26 +28,54 @@ QPointF clampToEdges(QPointF origin, QSizeF view, QSizeF label) {
     return {x, y};
 }
 
+// One slot's stack as placed so far: its current column, and where the last label of it ended.
+struct Stack {
+    int inColumn = 0;                  // labels in the current column
+    std::optional<double> lowerEdge;   // of the last label placed in the column
+    std::optional<double> columnEdge;  // a column beside the first: the x its labels line up on
+    double farLeft = 0, farRight = 0;  // the current column's extent
+};
+
+// The origin of a label in its slot's stack. A label that would run past the bottom margin starts
+// a column beside the stack, away from the screen edge nearest the slot, rather than piling up at
+// the margin over the labels above it. Labels of a side column line up on the edge that faces the
+// column before.
+QPointF stackOrigin(Stack& stack, int slot, QSizeF view, QSizeF label) {
+    const bool leftwards = slot % 3 == 2;
+    QPointF origin = slotOrigin(slot, view, label, stack.lowerEdge);
+    if (stack.inColumn > 0 && origin.y() < edgeMargin) {
+        stack.columnEdge = leftwards ? stack.farLeft - stackGap : stack.farRight + stackGap;
+        stack.inColumn = 0;
+        stack.lowerEdge.reset();
+        origin = slotOrigin(slot, view, label, std::nullopt);
+    }
+    if (stack.columnEdge) origin.setX(leftwards ? *stack.columnEdge - label.width() : *stack.columnEdge);
+    return origin;
+}
+
 }  // namespace
 
 std::optional<std::vector<QPointF>> origins(const std::vector<Label>& labels, QSizeF view) {
     if (!(view.width() > 1) || !(view.height() > 1)) return std::nullopt;
-    // The lower edge of the last note placed in each slot, as it stands after clamping.
-    std::array<std::optional<double>, 9> lowerEdge{};
+    std::array<Stack, 9> stacks{};
     std::vector<QPointF> out;
     out.reserve(labels.size());
     for (const Label& label : labels) {
         const WallNote& note = *label.note;
-        QPointF origin;
         if (note.hasFreePosition() && std::isfinite(*note.posX) && std::isfinite(*note.posY)) {
-            origin = {view.width() * *note.posX - label.size.width() / 2,
-                      view.height() * *note.posY - label.size.height() / 2};
+            const QPointF origin = {view.width() * *note.posX - label.size.width() / 2,
+                                    view.height() * *note.posY - label.size.height() / 2};
             out.push_back(clampToEdges(origin, view, label.size));
             continue;
         }
         const int slot = int(std::clamp<std::int64_t>(note.slot, 0, 8));
-        origin = clampToEdges(slotOrigin(slot, view, label.size, lowerEdge[slot]), view, label.size);
-        lowerEdge[slot] = origin.y();
+        Stack& stack = stacks[std::size_t(slot)];
+        const QPointF origin = clampToEdges(stackOrigin(stack, slot, view, label.size), view, label.size);
+        const double left = origin.x(), right = origin.x() + label.size.width();
+        stack.farLeft = stack.inColumn == 0 ? left : std::min(stack.farLeft, left);
+        stack.farRight = stack.inColumn == 0 ? right : std::max(stack.farRight, right);
+        stack.lowerEdge = origin.y();  // as it stands after clamping
+        ++stack.inColumn;
         out.push_back(origin);
     }
     return out;

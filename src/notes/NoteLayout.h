@@ -31,8 +31,11 @@ struct Label {
 // The frame origin of each label, in order. A note with both posX and posY is centred on
 // (W·posX, H·posY); any other note sits in its slot (clamped to 0 … 8) of the 3 × 3 grid,
 // and later notes of a slot stack below the earlier ones, each starting 10 below the lower
-// edge of the note placed before it. Every origin is then clamped to the edge margin (the
-// far edge last). Nothing when the view is 1 point or less in either direction.
+// edge of the note placed before it. A note that would run past the bottom margin starts a new
+// column of the stack 10 beside the last (to the right, or to the left in the right-hand
+// column of slots), so stacked notes never pile up over each other. Every origin is then
+// clamped to the edge margin (the far edge last). Nothing when the view is 1 point or less in
+// either direction.
 std::optional<std::vector<QPointF>> origins(const std::vector<Label>& labels, QSizeF view);
 
 }  // namespace NoteLayout

@@ -110,6 +110,11 @@ bool NoteStore::addNote(std::optional<double> x, std::optional<double> y) {
     WallNote note;
     note.posX = finiteOrNothing(x);
     note.posY = finiteOrNothing(y);
+    return addNote(std::move(note));
+}
+
+bool NoteStore::addNote(WallNote note) {
+    if (!note.hasFreePosition()) note.slot = WallNote::centreSlot;
     std::vector<WallNote> notes = this->notes();
     notes.push_back(std::move(note));
     return setNotes(std::move(notes));

@@ -104,6 +104,10 @@ public:
     // A new note at the given centre (fractions of the screen, not clamped); a missing or
     // non-finite coordinate is left out. Appended at the end. False (nothing added) when full.
     bool addNote(std::optional<double> x = std::nullopt, std::optional<double> y = std::nullopt);
+    // A note made whole elsewhere (the guide's, the quest builder's) appended as every new note is:
+    // one without a free position stands in the centre slot, in its stack. False (nothing added)
+    // when full.
+    bool addNote(WallNote note);
     // A new note from the clipboard's plain text, trimmed, cut to its first 400 characters
     // (grapheme clusters). False (and nothing added) for no text, only white space, or when full.
     bool addNoteFromClipboard();

@@ -25,7 +25,7 @@ BrainDumpState BrainDumpModel::compute() const {
         DumpHorizonBlock block;
         block.horizon = h;
         for (const DumpItem& item : planner.items(h)) {
-            DumpLine line{item.id, item.text, item.done, std::nullopt, item.scheduledAt, {}};
+            DumpLine line{item.id, item.text, item.done, std::nullopt, item.scheduledAt, {}, justPinned_ == item.id};
             if (item.scheduledAt) {
                 line.whenLabel = detector.chipLabel(*item.scheduledAt);
             } else if ((line.detected = detectedDate(item.text))) {
@@ -57,7 +57,20 @@ QUuid BrainDumpModel::addLine(DumpHorizon horizon) {
     return id;
 }
 
-void BrainDumpModel::pin(QUuid id) { setNotice(!stores_.planner.pinToWallpaper(id), NoteStore::fullNotice); }
+void BrainDumpModel::pin(QUuid id) {
+    const std::optional<DumpLine> l = line(id);
+    const bool pinnable = l && !isBlank(l->text);  // else the store pins nothing
+    const bool refused = !stores_.planner.pinToWallpaper(id);
+    setNotice(refused, NoteStore::fullNotice);
+    if (refused || !pinnable) return;
+    justPinned_ = id;
+    refresh();
+    stores_.queue.after(pinnedSeconds, this, [this, id] {
+        if (justPinned_ != id) return;  // another line was pinned since: its own moment runs
+        justPinned_.reset();
+        refresh();
+    });
+}
 
 void BrainDumpModel::setNotice(bool refused, const QString& text) {
     notice_ = refused ? text : QString();

@@ -22,6 +22,7 @@ struct DumpLine {
     std::optional<Date> detected;     // a date in the text, while the line is not scheduled
     std::optional<Date> scheduledAt;  // while the line is on the calendar
     QString whenLabel;                // the chip label of whichever of the two is set
+    bool justPinned = false;          // pinned to the wallpaper a moment ago: the pin says so
     bool operator==(const DumpLine&) const = default;
 };
 
@@ -46,6 +47,9 @@ QString horizonQuestion(DumpHorizon horizon);
 
 class BrainDumpModel : public ui::ScreenModel<BrainDumpState> {
 public:
+    // How long a line's pin shows that the line went onto the wallpaper.
+    static constexpr double pinnedSeconds = 2.2;
+
     explicit BrainDumpModel(PlannerStores stores, QObject* parent = nullptr);
 
     PlannerStore& planner() const { return stores_.planner; }
@@ -59,7 +63,8 @@ public:
     // The date chip: the detected date, all-day when it is exactly midnight.
     void scheduleDetected(QUuid id);
     void unschedule(QUuid id) { stores_.planner.unschedule(id); }
-    // A full wall refuses the note: the notice says so.
+    // The line goes onto the wallpaper as a note, and its pin shows so for a moment; a full wall
+    // refuses the note: the notice says so. Pinning again makes another note.
     void pin(QUuid id);
     void move(QUuid id, DumpHorizon horizon) { stores_.planner.move(id, horizon); }
     void remove(QUuid id) { stores_.planner.remove(id); }
@@ -91,6 +96,7 @@ private:
     QString notice_;
     std::optional<QUuid> schedulingItem_;
     Date scheduleDate_;
+    std::optional<QUuid> justPinned_;
 };
 
 }  // namespace nb

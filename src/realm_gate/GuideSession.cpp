@@ -126,15 +126,12 @@ QStringList GuideSession::commit() {
 QStringList GuideSession::writeNoteAndQuest(const QString& title) {
     WallNote note;
     note.text = title;
-    note.slot = WallNote::centreSlot;
     note.size = 1;
     note.isChecklist = true;
     QStringList texts = liveSteps();
     if (texts.isEmpty()) texts << firstStepText;
     for (const QString& text : texts) note.items.emplace_back(text, false);
-    std::vector<WallNote> notes = stores_.notes.notes();
-    notes.push_back(note);
-    stores_.notes.setNotes(std::move(notes));
+    stores_.notes.addNote(note);  // placed as a note added by hand
 
     const std::optional<Quest> quest = stores_.quests.bind(note.id);
     if (!quest) return {guideMarker::noteOnly};

@@ -104,12 +104,10 @@ void QuestBuilder::commit() {
     }
     WallNote note;
     note.text = title_;
-    note.slot = WallNote::centreSlot;
     note.isChecklist = true;
     note.items = itemsFromTasks();
-    std::vector<WallNote> notes = gate_.notes.notes();
-    notes.push_back(note);
-    if (!gate_.notes.setNotes(std::move(notes))) return gate_.speak(NoteStore::fullNotice);
+    // Placed as a note added by hand.
+    if (!gate_.notes.addNote(note)) return gate_.speak(NoteStore::fullNotice);
 
     const std::optional<Quest> quest = stage_ ? gate_.quests.bindStage(note.id, *stage_) : gate_.quests.bind(note.id);
     if (quest) succeeded(*quest);

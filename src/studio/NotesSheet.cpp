@@ -52,11 +52,7 @@ void NotesSheet::dismiss(QUuid suggestion) {
     drop(dismissed.id);
 }
 
-bool NotesSheet::addNote() {
-    std::vector<WallNote> notes = notes_.notes();
-    notes.push_back(WallNote{});
-    return noteAdded(notes_.setNotes(std::move(notes)));
-}
+bool NotesSheet::addNote() { return noteAdded(notes_.addNote()); }
 
 bool NotesSheet::noteAdded(bool added) {
     notice_ = added ? QString() : NoteStore::fullNotice;

@@ -654,6 +654,12 @@ const std::map<QString, Entry>& table() {
             p.drawEllipse(QRectF(4.5, 1.5, 7, 7));
             p.drawLine(QPointF(8, 8.5), QPointF(8, 14.5));
         });
+        shape("pin.fill", [](QPainter& p, const QColor& c) {
+            fill(p, c);
+            p.drawEllipse(QRectF(4, 1, 8, 8));
+            p.setPen(line(c));
+            p.drawLine(QPointF(8, 8.5), QPointF(8, 14.5));
+        });
         shape("ellipsis", [](QPainter& p, const QColor& c) {
             fill(p, c);
             for (double x : {3.5, 8.0, 12.5}) p.drawEllipse(QPointF(x, 8), 1.4, 1.4);

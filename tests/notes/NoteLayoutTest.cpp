@@ -48,7 +48,12 @@ TEST(NoteLayoutTest, PlacementTable) {
         {"third of equal heights", {{0}, {0}, {0}}, {12, 626}},
         {"taller second starts 10 below the first", {{0}, {0, {}, {}, {200, 80}}}, {12, 676}},
         {"shorter after taller keeps the gap", {{0, {}, {}, {200, 80}}, {0}}, {12, 686}},
-        {"stacks run into the bottom margin", {{6}, {6}}, {12, 12}},
+        {"a stack reaching the bottom margin goes on in a column to its right", {{6}, {6}}, {222, 30}},
+        {"a right-hand stack goes on to its left", {{8}, {8}}, {1018, 30}},
+        {"each label past the margin starts another column", {{6, {}, {}, {300, 60}}, {6}, {6}}, {532, 30}},
+        {"a left-going column lines up on its right edge",
+         {{8, {}, {}, {200, 20}}, {8, {}, {}, {200, 20}}, {8, {}, {}, {100, 20}}, {8, {}, {}, {300, 20}}},
+         {918, 20}},
         {"free position centre", {{4, 0.5, 0.5}}, {620, 420}},
         {"free position clamps at the right", {{4, 1.0, 0.5}}, {1228, 420}},
         {"free position clamps at the bottom", {{4, 0.5, -0.3}}, {620, 12}},
@@ -58,7 +63,7 @@ TEST(NoteLayoutTest, PlacementTable) {
         {"free notes do not count towards a slot", {{4, 0.2, 0.2}, {4}}, {620, 398}},
         {"slot 12 stands in slot 8", {{12}}, {1228, 30}},
         {"slot -3 stands in slot 0", {{-3}}, {12, 766}},
-        {"a clamped slot counts towards it", {{12}, {8}}, {1228, 12}},
+        {"a clamped slot counts towards it", {{12}, {8}}, {1018, 30}},
         {"other slots do not stack", {{0}, {1}}, {620, 766}},
         {"wider than the view ends 12 from the right", {{4, {}, {}, {1500, 60}}}, {-72, 398}},
     };
@@ -81,6 +86,20 @@ TEST(NoteLayoutTest, StackedNotesNeverOverlap) {
                 EXPECT_LE(top + NoteLayout::stackGap, o[i - 1].y()) << i;
             }
         }
+    }
+}
+
+TEST(NoteLayoutTest, ManyTallNotesInOneSlotNeverOverlap) {
+    // Two short notes and four checklists, as the guide and the quest builder leave them in the centre.
+    const std::vector<Placed> placed = {{4, {}, {}, {180, 40}},  {4, {}, {}, {220, 40}},  {4, {}, {}, {260, 170}},
+                                        {4, {}, {}, {240, 150}}, {4, {}, {}, {200, 190}}, {4, {}, {}, {230, 160}}};
+    for (QSizeF view : {QSizeF(1920, 1080), QSizeF(1440, 900), QSizeF(1280, 720)}) {
+        const std::vector<QPointF> o = place(placed, view);
+        ASSERT_EQ(o.size(), placed.size());
+        for (std::size_t i = 0; i < o.size(); ++i)
+            for (std::size_t j = 0; j < i; ++j)
+                EXPECT_FALSE(QRectF(o[i], placed[i].size).intersects(QRectF(o[j], placed[j].size)))
+                    << view.width() << "x" << view.height() << ": note " << i << " over note " << j;
     }
 }
 

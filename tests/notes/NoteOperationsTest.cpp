@@ -92,6 +92,27 @@ TEST_F(NoteOperationsTest, AddNoteAppendsANewNoteWithTheGivenPositionUnclamped) 
     EXPECT_EQ(rig.saves(), 2);
 }
 
+TEST_F(NoteOperationsTest, ANoteMadeElsewhereIsPlacedAsEveryNewNote) {
+    WallNote list;
+    list.text = QStringLiteral("Temple leg");
+    list.isChecklist = true;
+    list.slot = 7;  // a place of its maker's: new notes without a spot of their own stand in the centre
+    WallNote dropped;
+    dropped.posX = 0.25;
+    dropped.posY = 0.75;
+    dropped.slot = 2;
+    EXPECT_TRUE(store.addNote(list));
+    EXPECT_TRUE(store.addNote(dropped));
+    ASSERT_EQ(store.notes().size(), 2u);
+    EXPECT_EQ(note(0).id, list.id);
+    EXPECT_EQ(note(0).text, QStringLiteral("Temple leg"));
+    EXPECT_EQ(note(0).slot, WallNote::centreSlot);
+    EXPECT_FALSE(note(0).hasFreePosition());
+    EXPECT_EQ(note(1).posX, 0.25) << "a free position is kept";
+    EXPECT_EQ(note(1).slot, 2);
+    EXPECT_EQ(rig.saves(), 2);
+}
+
 TEST_F(NoteOperationsTest, AddNoteLeavesOutANonFiniteCoordinate) {
     store.addNote(nan, 0.5);
     store.addNote(0.2, inf);

@@ -135,6 +135,27 @@ TEST_F(BrainDumpFixture, ThePopoverOpensAtTheEventTheDateOrTomorrowNine) {
     EXPECT_EQ(rig.fake->stored.size(), 1u);
 }
 
+TEST_F(BrainDumpFixture, APinnedLineSaysSoForAMomentAndPinningAgainMakesAnotherNote) {
+    const QUuid rent = rig.planner.addItem(DumpHorizon::Week, QStringLiteral("pay rent"));
+    const QUuid blank = rig.planner.addItem(DumpHorizon::Week, QStringLiteral("  "));
+    model.pin(blank);
+    EXPECT_FALSE(line(0, 1).justPinned) << "a blank line pins nothing";
+    EXPECT_TRUE(rig.root.notes.notes().empty());
+
+    model.pin(rent);
+    EXPECT_TRUE(line(0, 0).justPinned);
+    EXPECT_FALSE(line(0, 1).justPinned);
+    ASSERT_EQ(rig.root.notes.notes().size(), 1u);
+    EXPECT_EQ(rig.root.notes.notes()[0].text, QStringLiteral("pay rent"));
+    rig.queue.advance(BrainDumpModel::pinnedSeconds - 0.1);
+    EXPECT_TRUE(line(0, 0).justPinned);
+    rig.queue.advance(0.2);
+    EXPECT_FALSE(line(0, 0).justPinned);
+
+    model.pin(rent);  // pinned on purpose a second time
+    EXPECT_EQ(rig.root.notes.notes().size(), 2u);
+}
+
 TEST_F(BrainDumpFixture, AMidnightChipIsAllDay) {
     EXPECT_TRUE(model.isMidnight(rig.at(2026, 3, 6, 0, 0, 30)));
     EXPECT_FALSE(model.isMidnight(rig.at(2026, 3, 6, 0, 1)));

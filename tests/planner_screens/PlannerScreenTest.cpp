@@ -11,8 +11,10 @@
 #include "planner_screens/views/PlannerScreen.h"
 #include "planner_screens/views/ScheduleSuggestCard.h"
 #include "support/ScreenRig.h"
+#include "ui/InputRules.h"
 #include "ui/Popover.h"
 #include "ui/Surfaces.h"
+#include "ui/Symbols.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -187,6 +189,43 @@ TEST_F(ScreenFixture, AddHabitPressedTwiceAddsOneHabit) {
     pressKey(field, Qt::Key_Return);
     settle();
     EXPECT_EQ(rig.habits.habits().size(), 1u);
+}
+
+TEST_F(ScreenFixture, ThePinShowsTheLineWentOntoTheWallpaper) {
+    const QUuid id = rig.planner.addItem(DumpHorizon::Week, QStringLiteral("pay rent"));
+    open();
+    auto* pin = dump().lineView(id)->findChild<ui::Chip*>(QStringLiteral("pin"));
+    ASSERT_NE(pin, nullptr);
+    EXPECT_EQ(pin->property(ui::symbolProperty).toString(), QStringLiteral("pin"));
+    click(pin);
+    EXPECT_EQ(rig.root.notes.notes().size(), 1u);
+    EXPECT_EQ(pin->property(ui::symbolProperty).toString(), QStringLiteral("pin.fill"));
+    EXPECT_EQ(pin->accessibleName(), QStringLiteral("Pinned to your wallpaper"));
+    rig.queue.advance(BrainDumpModel::pinnedSeconds);
+    EXPECT_EQ(pin->property(ui::symbolProperty).toString(), QStringLiteral("pin"));
+}
+
+TEST_F(ScreenFixture, AddingAKeystoneHabitKeepsTheKeyboardOffTheOtherCard) {
+    ui::installInputRules();  // as the program runs
+    open();
+    const QList<KeystoneHabitCard*> cards = screen->findChildren<KeystoneHabitCard*>();
+    ASSERT_EQ(cards.size(), 2);
+    auto* field = cards[0]->findChild<QLineEdit*>();
+    auto* other = cards[1]->findChild<QLineEdit*>();
+    typeText(other, QStringLiteral("doomscrolling"));
+    field->setFocus(Qt::MouseFocusReason);
+    typeText(field, QStringLiteral("stretch"));
+    ASSERT_TRUE(field->hasFocus());
+
+    pressKey(field, Qt::Key_Return);  // the entry row gives way to the confirmation
+    settle();
+    EXPECT_EQ(rig.habits.habits().size(), 1u);
+    EXPECT_FALSE(other->hasFocus());
+    EXPECT_FALSE(other->hasSelectedText());
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus && (focus == cards[0] || cards[0]->isAncestorOf(focus))) << "the keyboard stays on its card";
+    typeText(focus, QStringLiteral("x"));
+    EXPECT_EQ(other->text(), QStringLiteral("doomscrolling"));
 }
 
 }  // namespace

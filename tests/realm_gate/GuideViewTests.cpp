@@ -7,6 +7,7 @@
 #include "realm_gate/views/GuideInterviewView.h"
 #include "realm_gate/views/GuideLook.h"
 #include "support/ScreenRig.h"
+#include "ui/InputRules.h"
 #include "ui/Symbols.h"
 
 #include <QApplication>
@@ -141,6 +142,41 @@ TEST_F(GuideViewTest, APlusButtonPutsTheKeyboardInTheRowItAdds) {
         ASSERT_EQ(c.rows().size(), before + 1) << c.button.toStdString() << ": a space presses nothing";
         EXPECT_EQ(c.rows().back(), QStringLiteral("no phone in bed")) << c.button.toStdString();
         onward();
+    }
+}
+
+TEST_F(GuideViewTest, MovingBetweenPagesNeverLeavesAFieldSelectedUnderTheKeyboard) {
+    ui::installInputRules();  // as the program runs
+    clickCapsule(QStringLiteral("Yes \u2014 walk with me"));
+    clickCard(QStringLiteral("Mind"));
+    test::typeText(field(QStringLiteral("Say it in your own words\u2026")), QStringLiteral("Rest"));
+    for (int i = 0; i < 4; ++i) onward();  // to the stops
+    view.activateWindow();
+    clickChip(QStringLiteral("Add another"));
+    QWidget* stop = QApplication::focusWidget();
+    ASSERT_NE(stop, nullptr);
+    test::typeText(stop, QStringLiteral("late coffee"));
+
+    // Onward to the review and Back, then Back from the stops, each with the keyboard where it was left.
+    const std::vector<std::function<void()>> moves{
+        [this] { onward(); },
+        [this] { clickChip(QStringLiteral("Back")); },
+        [this] { clickChip(QStringLiteral("Back")); },
+    };
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        const std::vector<QString> steps = view.model().session().steps;
+        const std::vector<QString> stops = view.model().session().stops;
+        moves[i]();
+        test::settle();
+        for (ui::FramedField* f : view.findChildren<ui::FramedField*>())
+            EXPECT_FALSE(f->isVisible() && f->hasSelectedText()) << "move " << i << ": " << f->text().toStdString();
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr) << "move " << i;
+        EXPECT_TRUE(focus->isVisible()) << "move " << i << ": the keyboard is left in a page no longer shown";
+        if (qobject_cast<ui::FramedField*>(focus) && focus->isVisible()) continue;  // a field on show may take keys
+        test::typeText(focus, QStringLiteral("x"));
+        EXPECT_EQ(view.model().session().steps, steps) << "move " << i << ": a key typed next changes no step";
+        EXPECT_EQ(view.model().session().stops, stops) << "move " << i << ": a key typed next changes no stop";
     }
 }
 

@@ -12,6 +12,9 @@
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
+
+#include <functional>
 
 namespace nb::test {
 namespace {
@@ -122,6 +125,38 @@ TEST_F(QuestLedgerViewTest, TheRewardFieldStoresOnReturn) {
     EXPECT_FALSE(quest(q.id).rewardText);
     pressKey(reward, Qt::Key_Return);
     EXPECT_EQ(quest(q.id).rewardText, QStringLiteral("Cake"));
+}
+
+TEST_F(QuestLedgerViewTest, TheRewardTypedIsKeptWhenTheFieldIsLeftWithoutReturn) {
+    struct Leaving {
+        const char* how;
+        std::function<void(QWidget& window, QLineEdit& reward, QLineEdit& elsewhere)> leave;
+    };
+    const Leaving ways[] = {
+        {"another field", [](QWidget&, QLineEdit&, QLineEdit& elsewhere) { elsewhere.setFocus(Qt::MouseFocusReason); }},
+        {"the ledger closing", [](QWidget& window, QLineEdit&, QLineEdit&) { window.hide(); }},
+    };
+    for (const Leaving& way : ways) {
+        const Quest q = bind(list(QStringLiteral("Run"), {QStringLiteral("5 km")}));
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* card = new QuestCardView(services, q.id);
+        auto* elsewhere = new QLineEdit;
+        column->addWidget(card);
+        column->addWidget(elsewhere);
+        showAt(window, {430, 600});
+        auto* reward = only<QLineEdit>(*card, QStringLiteral("reward"));
+        window.activateWindow();
+        reward->setFocus(Qt::MouseFocusReason);
+        typeText(reward, QStringLiteral("Cake"));
+        EXPECT_FALSE(quest(q.id).rewardText) << way.how << ": nothing is stored while typing";
+
+        way.leave(window, *reward, *elsewhere);
+        EXPECT_EQ(quest(q.id).rewardText, QStringLiteral("Cake")) << way.how;
+        window.show();
+        settle();
+        EXPECT_EQ(reward->text(), QStringLiteral("Cake")) << way.how << ": the card shows it again";
+    }
 }
 
 TEST_F(QuestLedgerViewTest, FoldItAwayActsOncePerClick) {

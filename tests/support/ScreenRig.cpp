@@ -7,7 +7,9 @@
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSpontaneKeyEvent>
 #include <QStyleHints>
+#include <QWheelEvent>
 #include <QWidget>
 
 namespace nb::test {
@@ -63,6 +65,19 @@ void click(QWidget* widget, std::optional<QPoint> at) {
     QApplication::sendEvent(widget, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &release);
+}
+
+void wheel(QWidget* widget, int notches, std::optional<QPoint> at) {
+    const QPointF local = at.value_or(widget->rect().center());
+    // The deepest widget under the point takes it first, as from the window system.
+    QWidget* target = widget->childAt(local.toPoint());
+    if (!target) target = widget;
+    const QPointF there = target->mapFrom(widget, local.toPoint());
+    QWheelEvent event(there, widget->mapToGlobal(local), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    // Sent as QTest sends its keys: sendEvent() would mark it as the program's own, which Qt does not pass on.
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::instance()->notify(target, &event);
 }
 
 void hover(QWidget* widget) {

@@ -32,6 +32,9 @@ void typeText(QWidget* widget, const QString& text);
 void pressKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // A left click at the point (the widget's centre by default).
 void click(QWidget* widget, std::optional<QPoint> at = std::nullopt);
+// A turn of the mouse wheel over the widget (its centre by default), in notches (positive: away from
+// the user), delivered as the window system's: Qt passes it to the parents while it is ignored.
+void wheel(QWidget* widget, int notches, std::optional<QPoint> at = std::nullopt);
 // The pointer entering and leaving a widget.
 void hover(QWidget* widget);
 void unhover(QWidget* widget);

@@ -76,7 +76,10 @@ nb::ui::Shot buildScreen(const QString& state, nb::ui::ShotContext& context) {
 nb::ui::Shot buildBrainDump(const QString& state, nb::ui::ShotContext& context) {
     auto w = world(context, state != QLatin1String("noAccess"));
     if (state != QLatin1String("empty")) seedLines(*w);
-    return shotOf(w, new nb::BrainDumpTab(w->stores()));
+    auto* tab = new nb::BrainDumpTab(w->stores());
+    // The first line a moment after its pin was pressed.
+    if (state == QLatin1String("pinned")) tab->model().pin(tab->model().state().current().horizons[0].lines[0].id);
+    return shotOf(w, tab);
 }
 
 // The tab's schedule popover, drawn as its panel.
@@ -150,7 +153,9 @@ nb::ui::Shot buildSchedule(const QString& state, nb::ui::ShotContext& context) {
 const nb::ui::ScreenRegistration screen{
     {QStringLiteral("planner"), {QStringLiteral("default"), QStringLiteral("noAccess"), QStringLiteral("calendar")}, buildScreen}};
 const nb::ui::ScreenRegistration brainDump{
-    {QStringLiteral("planner.brainDump"), {QStringLiteral("empty"), QStringLiteral("rows"), QStringLiteral("noAccess")}, buildBrainDump}};
+    {QStringLiteral("planner.brainDump"),
+     {QStringLiteral("empty"), QStringLiteral("rows"), QStringLiteral("noAccess"), QStringLiteral("pinned")},
+     buildBrainDump}};
 const nb::ui::ScreenRegistration schedulePopover{
     {QStringLiteral("planner.brainDump.schedule"), {QStringLiteral("open")}, buildSchedulePopover}};
 const nb::ui::ScreenRegistration todaysUpdate{

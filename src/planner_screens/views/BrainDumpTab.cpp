@@ -19,6 +19,9 @@
 namespace nb {
 namespace {
 
+const QString pinHelp = QStringLiteral("Pin to wallpaper");
+const QString pinnedHelp = QStringLiteral("Pinned to your wallpaper");
+
 QLayout* padded(QWidget* widget, int left, int top, int right, int bottom) {
     auto* box = new QVBoxLayout;
     box->setContentsMargins(left, top, right, bottom);
@@ -43,7 +46,8 @@ DumpLineView::DumpLineView(BrainDumpModel& model, DumpHorizon horizon, QWidget* 
     clock_ = plannerSymbolButton(QStringLiteral("clock"), ui::palette::secondary, QStringLiteral("Schedule\u2026"));
     unschedule_ = plannerSymbolButton(QStringLiteral("calendar.badge.minus"), ui::palette::secondary,
                                       QStringLiteral("Remove from calendar"));
-    auto* pin = plannerSymbolButton(QStringLiteral("pin"), ui::palette::secondary, QStringLiteral("Pin to wallpaper"));
+    pin_ = plannerSymbolButton(QStringLiteral("pin"), ui::palette::secondary, pinHelp);
+    pin_->setObjectName(QStringLiteral("pin"));
 
     auto* menuButton = new QToolButton;
     menuButton->setAutoRaise(true);
@@ -69,7 +73,7 @@ DumpLineView::DumpLineView(BrainDumpModel& model, DumpHorizon horizon, QWidget* 
     row->addWidget(badge_);
     row->addWidget(clock_);
     row->addWidget(unschedule_);
-    row->addWidget(pin);
+    row->addWidget(pin_);
     row->addWidget(menuButton);
 
     connect(done_, &QAbstractButton::clicked, this, [this] { model_.toggleDone(id_); });
@@ -78,7 +82,7 @@ DumpLineView::DumpLineView(BrainDumpModel& model, DumpHorizon horizon, QWidget* 
     connect(chip_, &QAbstractButton::clicked, this, [this] { model_.scheduleDetected(id_); });
     connect(clock_, &QAbstractButton::clicked, this, &DumpLineView::clockClicked);
     connect(unschedule_, &QAbstractButton::clicked, this, [this] { model_.unschedule(id_); });
-    connect(pin, &QAbstractButton::clicked, this, [this] { model_.pin(id_); });
+    connect(pin_, &QAbstractButton::clicked, this, [this] { model_.pin(id_); });
 }
 
 QWidget* DumpLineView::clock() const { return clock_; }
@@ -103,6 +107,13 @@ void DumpLineView::update(const DumpLine& line, bool calendarAuthorized) {
     ui::setPlainToolTip(clock_, clockHelp);
     clock_->setAccessibleName(clockHelp);
     showWhen(unschedule_, line.scheduledAt.has_value());
+    // Just pinned: a filled pin in the accent says the line is on the wallpaper now.
+    const QColor pinColour = line.justPinned ? plannerAccent : ui::palette::secondary;
+    pin_->setSymbol(line.justPinned ? QStringLiteral("pin.fill") : QStringLiteral("pin"));
+    pin_->setLooks(ui::ChipLook{ui::Frame{}, pinColour}, ui::ChipLook{ui::Frame{}, pinColour});
+    const QString help = line.justPinned ? pinnedHelp : pinHelp;
+    ui::setPlainToolTip(pin_, help);
+    pin_->setAccessibleName(help);
 }
 
 void DumpLineView::paintEvent(QPaintEvent*) {

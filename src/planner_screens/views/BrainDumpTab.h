@@ -89,6 +89,7 @@ private:
     ScheduledBadge* badge_;
     ui::Chip* clock_;
     ui::Chip* unschedule_;
+    ui::Chip* pin_;
 };
 
 }  // namespace nb

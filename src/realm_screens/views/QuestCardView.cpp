@@ -70,11 +70,28 @@ QuestCardView::QuestCardView(const QuestLedgerServices& services, QUuid questID,
     model_.state().bind(this, [this](const QuestCardState& st) { render(st); });
 }
 
-QuestCardView::~QuestCardView() = default;
+QuestCardView::~QuestCardView() {
+    keepTypedReward();
+    // The field loses the focus as it goes, after the model: its editingFinished must not reach it.
+    reward_->blockSignals(true);
+}
 
 void QuestCardView::showEvent(QShowEvent* event) {
     ui::Card::showEvent(event);
     model_.appear();
+}
+
+// The card leaves the screen with the ledger: a reward typed and not yet kept is stored, so the
+// next appearance shows it.
+void QuestCardView::hideEvent(QHideEvent* event) {
+    keepTypedReward();
+    ui::Card::hideEvent(event);
+}
+
+void QuestCardView::keepTypedReward() {
+    if (!reward_->isModified()) return;  // nothing typed since it was shown or stored
+    reward_->setModified(false);
+    model_.commitReward();
 }
 
 QWidget* QuestCardView::buildHeader() {
@@ -172,7 +189,12 @@ QWidget* QuestCardView::buildRewardRow() {
     p.setColor(QPalette::PlaceholderText, ui::white(0.35));
     reward_->setPalette(p);
     ui::onUserEdit(reward_, [this](const QString& t) { model_.setRewardDraft(t); });
-    connect(reward_, &QLineEdit::returnPressed, this, [this] { model_.commitReward(); });
+    connect(reward_, &QLineEdit::returnPressed, this, [this] {
+        reward_->setModified(false);
+        model_.commitReward();
+    });
+    // Leaving the field (for another, another window, or the ledger closing) keeps what was typed.
+    connect(reward_, &QLineEdit::editingFinished, this, [this] { keepTypedReward(); });
     row->addWidget(reward_, 1);
     plate->column()->addWidget(inner);
     return plate;

@@ -27,6 +27,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QWidget* buildHeader();
@@ -37,6 +38,8 @@ private:
     QWidget* buildHideRow();
     QWidget* buildFoldRow();
     void render(const QuestCardState& st);
+    // Stores the reward typed since the field was shown or last stored, if any.
+    void keepTypedReward();
 
     const QuestLedgerServices& services_;
     QuestCard model_;

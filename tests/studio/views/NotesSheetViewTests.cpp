@@ -8,9 +8,11 @@
 #include "studio/views/NotesSheetView.h"
 #include "studio/views/SettingsView.h"
 #include "support/ScreenRig.h"
+#include "ui/InputRules.h"
 #include "ui/Surfaces.h"
 
 #include <QApplication>
+#include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -349,6 +351,35 @@ TEST_F(NotesSheetViewTest, TheSceneStudioOpensOnTheSceneOnScreen) {
     nb::NotesSheetServices none = rig.sheet();
     none.sceneOnScreen = [] { return -1; };  // no wallpaper: the first scene
     EXPECT_EQ(NotesSheetView(&host, none).sceneStudio().selectedScene(), 0);
+}
+
+TEST_F(NotesSheetViewTest, AReminderFiringUnderTheKeyboardKeepsItOnItsOwnRow) {
+    nb::ui::installInputRules();  // as the program runs
+    nb::WallNote rent = NotesSheetRig::text(QStringLiteral("Pay rent"));
+    rent.reminder = rig.services.at(2026, 3, 14, 10, 0);
+    const QUuid id = rig.add(rent);
+    const QUuid next = rig.add(NotesSheetRig::text(QStringLiteral("Run a half marathon")));
+    open();
+    NoteRowView* row = rowOf(id);
+    ASSERT_NE(row, nullptr);
+    auto* time = in<QWidget>(row, "reminderDate")->findChild<QDateTimeEdit*>();
+    ASSERT_NE(time, nullptr);
+    time->activateWindow();
+    time->setFocus(Qt::MouseFocusReason);
+    nb::test::settle();
+    ASSERT_TRUE(time->hasFocus());
+
+    ASSERT_EQ(rig.notes.fireDueReminders(rig.services.at(2026, 3, 14, 10, 0)).size(), 1u);
+    nb::test::settle();
+    EXPECT_TRUE(in<QWidget>(row, "reminderDue")->isVisible());
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus && row->isAncestorOf(focus)) << "the keyboard stays on the row that changed";
+    QLineEdit* nextTitle = in<QLineEdit>(rowOf(next), "noteText");
+    EXPECT_FALSE(nextTitle->hasFocus());
+    EXPECT_FALSE(nextTitle->hasSelectedText());
+    nb::test::typeText(focus, QStringLiteral("x"));
+    EXPECT_EQ(rig.notes.notes()[1].text, QStringLiteral("Run a half marathon")) << "a key typed next changes no note";
+    EXPECT_EQ(rig.first().text, QStringLiteral("Pay rent"));
 }
 
 TEST(NotesSheetPresenting, TheSettingsScreenPresentsANewSheetEachTimeAndHearsItClose) {
