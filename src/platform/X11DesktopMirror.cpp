@@ -8,6 +8,7 @@
 
 #include <xcb/composite.h>
 #include <xcb/damage.h>
+#include <xcb/xfixes.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -35,11 +36,12 @@ QImage readImage(std::uint32_t drawable, const QRect& rect) {
                                           std::uint16_t(rect.height()), ~0u),
                             nullptr),
         &std::free);
-    // Depth 24 and 32 arrive as 32-bit pixels, blue first: Qt's RGB32 on little-endian machines.
+    // Depth 24 and 32 arrive as 32-bit pixels, blue first: Qt's RGB32 on little-endian machines,
+    // and at depth 32 (a window with an alpha channel) its premultiplied ARGB32.
     if (!reply || (reply->depth != 24 && reply->depth != 32) ||
         xcb_get_image_data_length(reply.get()) < rect.width() * rect.height() * 4)
         return {};
-    QImage image(rect.size(), QImage::Format_RGB32);
+    QImage image(rect.size(), reply->depth == 32 ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     const auto* data = xcb_get_image_data(reply.get());
     for (int y = 0; y < rect.height(); ++y)
         std::memcpy(image.scanLine(y), data + std::size_t(y) * std::size_t(rect.width()) * 4,
@@ -47,28 +49,44 @@ QImage readImage(std::uint32_t drawable, const QRect& rect) {
     return image;
 }
 
-// The picture a file manager leaves as the root window's background (_XROOTPMAP_ID): the same
-// backdrop it paints under its icons.
+// The picture left as the root window's background (_XROOTPMAP_ID): mostly the backdrop the file
+// manager paints under its icons, but maybe one another program left behind.
 QImage rootBackdrop(const QRect& rect) {
     xcb_connection_t* c = connection();
-    const char name[] = "_XROOTPMAP_ID";
-    Reply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof name - 1, name), nullptr),
-                                        &std::free);
-    if (!atom || atom->atom == XCB_ATOM_NONE) return {};
     Reply<xcb_get_property_reply_t> property(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, rootWindow(), atom->atom, XCB_ATOM_PIXMAP, 0, 1), nullptr),
+        xcb_get_property_reply(c, xcb_get_property(c, 0, rootWindow(), atom("_XROOTPMAP_ID"), XCB_ATOM_PIXMAP, 0, 1),
+                               nullptr),
         &std::free);
     if (!property || property->format != 32 || xcb_get_property_value_length(property.get()) < 4) return {};
     const std::uint32_t pixmap = *static_cast<const std::uint32_t*>(xcb_get_property_value(property.get()));
     return readImage(pixmap, rect);
 }
 
-// Without a root picture: the colour the drawing shows most, as a plain backdrop has.
+// A grid of about 64 × 64 samples over a picture.
+template <class F>
+void forSamples(const QImage& image, F visit) {
+    const int step = std::max(1, std::min(image.width(), image.height()) / 64);
+    for (int y = 0; y < image.height(); y += step)
+        for (int x = 0; x < image.width(); x += step) visit(x, y);
+}
+
+// Whether the drawing shows the picture wherever it draws no icon: most of the samples.
+bool showsPicture(const QImage& drawn, const QImage& picture) {
+    if (picture.size() != drawn.size()) return false;
+    int same = 0, all = 0;
+    forSamples(drawn, [&](int x, int y) {
+        const QRgb a = drawn.pixel(x, y), b = picture.pixel(x, y);
+        same += std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                          std::abs(qBlue(a) - qBlue(b))}) <= 2;
+        ++all;
+    });
+    return same * 2 > all;
+}
+
+// Without a root picture that matches: the colour the drawing shows most, as a plain backdrop has.
 QRgb mostCommonColour(const QImage& drawn) {
     QHash<QRgb, int> counts;
-    const int step = std::max(1, std::min(drawn.width(), drawn.height()) / 64);
-    for (int y = 0; y < drawn.height(); y += step)
-        for (int x = 0; x < drawn.width(); x += step) ++counts[drawn.pixel(x, y)];
+    forSamples(drawn, [&](int x, int y) { ++counts[drawn.pixel(x, y)]; });
     QRgb most = 0;
     int mostCount = -1;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
@@ -118,7 +136,7 @@ QImage keyAgainstBackdrop(const QImage& drawn, const QImage& backdrop) {
     return out;
 }
 
-// The mirror's X events, which arrive on the application's connection.
+// The mirror's damage events, which arrive on the application's connection.
 struct DesktopMirror::Events : QAbstractNativeEventFilter {
     DesktopMirror& mirror;
     std::uint8_t damageEvent;
@@ -136,35 +154,12 @@ struct DesktopMirror::Events : QAbstractNativeEventFilter {
         const std::uint8_t kind = event->response_type & 0x7f;
         if (kind == damageEvent + XCB_DAMAGE_NOTIFY) {
             const auto* d = reinterpret_cast<const xcb_damage_notify_event_t*>(event);
-            if (d->damage == mirror.damage_) {
-                mirror.dirty_ |= QRect(d->area.x, d->area.y, d->area.width, d->area.height);
-                mirror.damaged();
-            }
-        } else if (kind == XCB_CONFIGURE_NOTIFY) {
-            const auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
-            if (mirror.isFrameOfWindow(e->window)) {
-                mirror.moved(rootGeometryOf(mirror.window_));
-                emit mirror.restacked();
-            }
-        } else if (kind == XCB_REPARENT_NOTIFY) {
-            if (reinterpret_cast<const xcb_reparent_notify_event_t*>(event)->window == mirror.window_)
-                mirror.watchFrames();
-        } else if (kind == XCB_DESTROY_NOTIFY) {
-            if (reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window == mirror.window_)
-                mirror.destroyed();
+            if (d->damage == mirror.damage_) mirror.damaged(QRect(d->area.x, d->area.y, d->area.width, d->area.height));
+        } else if (kind == XCB_PROPERTY_NOTIFY) {
+            const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            if (p->window == rootWindow() && p->atom == atom("_XROOTPMAP_ID")) mirror.rootPictureChanged();
         }
         return false;
-    }
-
-    static QRect rootGeometryOf(std::uint32_t window) {
-        xcb_connection_t* c = connection();
-        Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr),
-                                          &std::free);
-        Reply<xcb_translate_coordinates_reply_t> t(
-            xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, rootWindow(), 0, 0), nullptr),
-            &std::free);
-        if (!g || !t) return {};
-        return QRect(t->dst_x, t->dst_y, g->width, g->height);
     }
 };
 
@@ -173,35 +168,43 @@ std::unique_ptr<DesktopMirror> DesktopMirror::attach(std::uint32_t window) {
     xcb_connection_t* c = connection();
     const xcb_query_extension_reply_t* damage = xcb_get_extension_data(c, &xcb_damage_id);
     const xcb_query_extension_reply_t* composite = xcb_get_extension_data(c, &xcb_composite_id);
-    if (!damage || !damage->present || !composite || !composite->present) return nullptr;
+    const xcb_query_extension_reply_t* fixes = xcb_get_extension_data(c, &xcb_xfixes_id);
+    if (!damage || !damage->present || !composite || !composite->present || !fixes || !fixes->present)
+        return nullptr;
     std::free(xcb_damage_query_version_reply(c, xcb_damage_query_version(c, 1, 1), nullptr));
     std::free(xcb_composite_query_version_reply(c, xcb_composite_query_version(c, 0, 4), nullptr));
+    std::free(xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 2, 0), nullptr));
 
-    // Taken off the screen where nobody else redirects it; where a compositing manager does, it
-    // still keeps the window's pixels for us to read, and the window stays on its screen.
-    bool hidden = true;
+    // An automatic redirect keeps the window's pixels readable under the wallpaper and leaves the
+    // screen's one manual redirect to whatever compositing manager starts, now or later: a manual one
+    // of ours would make its redirect of the root's children fail (BadAccess) and end it.
     if (xcb_generic_error_t* e =
-            xcb_request_check(c, xcb_composite_redirect_window_checked(c, window, XCB_COMPOSITE_REDIRECT_MANUAL))) {
+            xcb_request_check(c, xcb_composite_redirect_window_checked(c, window, XCB_COMPOSITE_REDIRECT_AUTOMATIC))) {
         std::free(e);
-        hidden = false;
-        if (xcb_generic_error_t* again = xcb_request_check(
-                c, xcb_composite_redirect_window_checked(c, window, XCB_COMPOSITE_REDIRECT_AUTOMATIC))) {
-            std::free(again);
-            return nullptr;
-        }
+        return nullptr;
     }
     const std::uint32_t id = xcb_generate_id(c);
     xcb_damage_create(c, id, window, XCB_DAMAGE_REPORT_LEVEL_BOUNDING_BOX);
-    std::unique_ptr<DesktopMirror> mirror(new DesktopMirror(window, id, hidden));
+    std::unique_ptr<DesktopMirror> mirror(new DesktopMirror(window, id));
     mirror->events_ = std::make_unique<Events>(*mirror, damage->first_event);
-    mirror->watchFrames();
-    mirror->moved(Events::rootGeometryOf(window));
+    // A new root picture is told by a property change on the root (Qt's own events kept).
+    Reply<xcb_get_window_attributes_reply_t> root(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, rootWindow()), nullptr), &std::free);
+    const std::uint32_t rootEvents = (root ? root->your_event_mask : 0) | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(c, rootWindow(), XCB_CW_EVENT_MASK, &rootEvents);
+    mirror->moved(rootGeometry(window));
     if (mirror->geometry_.isEmpty()) return nullptr;
     return mirror;
 }
 
-DesktopMirror::DesktopMirror(std::uint32_t window, std::uint32_t damage, bool hidden)
-    : window_(window), damage_(damage), hidden_(hidden) {
+DesktopMirror::DesktopMirror(std::uint32_t window, std::uint32_t damage)
+    : window_(window), damage_(damage), stacking_(window, true) {
+    // A click raises the window under some window managers; a restarting one frames it anew.
+    connect(&stacking_, &StackingWatch::restacked, this, [this] {
+        moved(rootGeometry(window_));
+        emit restacked();
+    });
+    connect(&stacking_, &StackingWatch::windowGone, this, &DesktopMirror::destroyed);
     refresh_.setSingleShot(true);
     refresh_.setInterval(refreshMs);
     connect(&refresh_, &QTimer::timeout, this, &DesktopMirror::refresh);
@@ -212,28 +215,32 @@ DesktopMirror::~DesktopMirror() {
     if (gone_ || !available()) return;
     xcb_connection_t* c = connection();
     xcb_damage_destroy(c, damage_);
-    xcb_composite_unredirect_window(c, window_,
-                                    hidden_ ? XCB_COMPOSITE_REDIRECT_MANUAL : XCB_COMPOSITE_REDIRECT_AUTOMATIC);
-    const std::uint32_t none = XCB_EVENT_MASK_NO_EVENT;
-    for (std::uint32_t w : frames_) xcb_change_window_attributes(c, w, XCB_CW_EVENT_MASK, &none);
+    xcb_composite_unredirect_window(c, window_, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
     xcb_flush(c);
 }
 
-// A click raises the window's frame, not the window: both are watched for their stacking.
-void DesktopMirror::watchFrames() {
-    xcb_connection_t* c = connection();
-    const std::uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-    frames_ = framesOf(window_);
-    for (std::uint32_t w : frames_) xcb_change_window_attributes(c, w, XCB_CW_EVENT_MASK, &events);
-    xcb_flush(c);
-}
-
-bool DesktopMirror::isFrameOfWindow(std::uint32_t window) const {
-    return std::find(frames_.begin(), frames_.end(), window) != frames_.end();
-}
-
-void DesktopMirror::damaged() {
+void DesktopMirror::damaged(const QRect& area) {
+    dirty_ |= area;
     if (!refresh_.isActive()) refresh_.start();
+}
+
+// Everything damaged so far, also what was drawn after the last notice: a bounding-box notice
+// comes only when the box grows, so drawing inside a box that is being read would be lost.
+void DesktopMirror::takeDamage() {
+    xcb_connection_t* c = connection();
+    const xcb_xfixes_region_t parts = xcb_generate_id(c);
+    xcb_xfixes_create_region(c, parts, 0, nullptr);
+    xcb_damage_subtract(c, damage_, XCB_NONE, parts);
+    Reply<xcb_xfixes_fetch_region_reply_t> region(
+        xcb_xfixes_fetch_region_reply(c, xcb_xfixes_fetch_region(c, parts), nullptr), &std::free);
+    xcb_xfixes_destroy_region(c, parts);
+    if (region)
+        dirty_ |= QRect(region->extents.x, region->extents.y, region->extents.width, region->extents.height);
+}
+
+void DesktopMirror::rootPictureChanged() {
+    backdrop_.reset();
+    damaged(QRect(QPoint(0, 0), geometry_.size()));
 }
 
 void DesktopMirror::moved(const QRect& geometry) {
@@ -241,7 +248,7 @@ void DesktopMirror::moved(const QRect& geometry) {
     const bool resized = geometry.size() != geometry_.size();
     geometry_ = geometry;
     if (resized) {
-        plainBackdrop_.reset();
+        backdrop_.reset();
         icons_ = QImage();
         drawnArea_ = QRect();
         dirty_ = QRect(QPoint(0, 0), geometry.size());
@@ -259,29 +266,46 @@ void DesktopMirror::destroyed() {
     emit changed();
 }
 
+// What the window paints under its icons: the root picture where the window shows it, else its
+// most common colour. A stale root picture (left by a program that set it before) shows nowhere.
+void DesktopMirror::chooseBackdrop() {
+    const QRect whole(QPoint(0, 0), geometry_.size());
+    const QImage drawn = readImage(window_, whole);
+    backdrop_ = Backdrop{showsPicture(drawn, rootBackdrop(whole.translated(geometry_.topLeft()))),
+                         mostCommonColour(drawn)};
+}
+
 // The root picture is read again for each area rather than kept: it is as large as the screen.
 QImage DesktopMirror::backdropOf(const QRect& area) {
-    QImage backdrop = rootBackdrop(area.translated(geometry_.topLeft()));
-    if (!backdrop.isNull()) return backdrop;
-    if (!plainBackdrop_) plainBackdrop_ = mostCommonColour(readImage(window_, QRect(QPoint(0, 0), geometry_.size())));
-    backdrop = QImage(area.size(), QImage::Format_RGB32);
-    backdrop.fill(*plainBackdrop_);
-    return backdrop;
+    if (!backdrop_) chooseBackdrop();
+    if (backdrop_->fromRoot) {
+        QImage picture = rootBackdrop(area.translated(geometry_.topLeft()));
+        if (!picture.isNull()) return picture;
+    }
+    QImage plain(area.size(), QImage::Format_RGB32);
+    plain.fill(backdrop_->plain);
+    return plain;
 }
 
 void DesktopMirror::refresh() {
     if (gone_) return;
-    xcb_damage_subtract(connection(), damage_, XCB_NONE, XCB_NONE);
-    const QRect area = dirty_ & QRect(QPoint(0, 0), geometry_.size());
+    takeDamage();
+    const QRect whole(QPoint(0, 0), geometry_.size());
+    const QRect area = dirty_ & whole;
     dirty_ = QRect();
     if (area.isEmpty()) return;
+    // Drawn anew as a whole: maybe over another backdrop.
+    if (area == whole) backdrop_.reset();
     const QImage drawn = readImage(window_, area);
     if (drawn.isNull()) return;
     if (icons_.isNull()) {
         icons_ = QImage(geometry_.size(), QImage::Format_RGBA8888_Premultiplied);
         icons_.fill(Qt::transparent);
     }
-    const QImage keyed = keyAgainstBackdrop(drawn, backdropOf(area));
+    // A window with an alpha channel says itself what is clear (nemo's, seen black without a
+    // compositing manager).
+    const QImage keyed = drawn.hasAlphaChannel() ? drawn.convertToFormat(QImage::Format_RGBA8888_Premultiplied)
+                                                 : keyAgainstBackdrop(drawn, backdropOf(area));
     for (int y = 0; y < keyed.height(); ++y)
         std::memcpy(icons_.scanLine(area.y() + y) + std::size_t(area.x()) * 4, keyed.constScanLine(y),
                     std::size_t(keyed.width()) * 4);
