@@ -44,8 +44,13 @@ QRect DesktopIconLayer::geometry() const {
 void DesktopIconLayer::lookOut() {
     const bool composited = x11::compositorRunning();
     // Without a compositing manager an icon layer's clear pixels show black: it is mirrored instead.
-    const auto end = std::remove_if(iconLayers_.begin(), iconLayers_.end(),
-                                    [composited](const auto& layer) { return layer->gone() || !composited; });
+    // A window manager that keeps desktop windows where they stand (fluxbox) leaves an icon layer
+    // under the wallpaper since the last look: it is mirrored too.
+    for (const auto& layer : iconLayers_)
+        if (!layer->gone() && underAWallpaper(layer->window())) layersKeptUnder_.insert(layer->window());
+    const auto end = std::remove_if(iconLayers_.begin(), iconLayers_.end(), [&](const auto& layer) {
+        return layer->gone() || !composited || layersKeptUnder_.count(layer->window());
+    });
     const bool layerDropped = end != iconLayers_.end();
     iconLayers_.erase(end, iconLayers_.end());
     if (mirror_ && mirror_->gone()) {
@@ -62,7 +67,8 @@ void DesktopIconLayer::follow(std::uint32_t window, bool composited) {
                        std::any_of(iconLayers_.begin(), iconLayers_.end(),
                                    [window](const auto& layer) { return layer->window() == window; });
     if (known) return;
-    if (x11::roleOfDesktopWindow(x11::hasAlphaChannel(window), composited) == x11::DesktopWindowRole::IconLayer) {
+    if (x11::roleOfDesktopWindow(x11::hasAlphaChannel(window), composited) == x11::DesktopWindowRole::IconLayer &&
+        !layersKeptUnder_.count(window)) {
         auto layer = std::make_unique<x11::StackingWatch>(window, true);
         connect(layer.get(), &x11::StackingWatch::restacked, this, &DesktopIconLayer::keepInOrder);
         iconLayers_.push_back(std::move(layer));
@@ -79,6 +85,12 @@ void DesktopIconLayer::follow(std::uint32_t window, bool composited) {
     connect(mirror_.get(), &x11::DesktopMirror::changed, this, &DesktopIconLayer::changed);
     connect(mirror_.get(), &x11::DesktopMirror::restacked, this, &DesktopIconLayer::keepInOrder);
     emit changed();
+}
+
+bool DesktopIconLayer::underAWallpaper(std::uint32_t layer) const {
+    return std::any_of(wallpapers_.begin(), wallpapers_.end(), [layer](const Wallpaper& w) {
+        return w.window && w.window->handle() && x11::standsAbove(w.window, layer);
+    });
 }
 
 void DesktopIconLayer::keepInOrder() {

@@ -17,6 +17,7 @@
 #include <QWindow>
 
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace nb {
@@ -46,12 +47,14 @@ private:
 
     void lookOut();
     void follow(std::uint32_t window, bool composited);
+    bool underAWallpaper(std::uint32_t layer) const;
     // Every wallpaper above the mirrored window and below every icon layer (a click raises or
     // lowers them under some window managers).
     void keepInOrder();
 
     std::unique_ptr<x11::DesktopMirror> mirror_;
     std::vector<std::unique_ptr<x11::StackingWatch>> iconLayers_;
+    std::set<std::uint32_t> layersKeptUnder_;  // by a window manager that does not restack them
     std::vector<Wallpaper> wallpapers_;
     QTimer lookOut_;
 };

@@ -380,9 +380,12 @@ void restack(QWindow* ours, std::uint32_t sibling, bool above) {
     if (at < 0 || other < 0 || (above ? at > other : at < other)) return;
     const std::uint32_t mode = above ? XCB_STACK_MODE_ABOVE : XCB_STACK_MODE_BELOW;
     // _NET_RESTACK_WINDOW from a pager (source 2): window managers that manage desktop windows
-    // order them on request, frames and all; without a window manager the two top-level windows
-    // are ordered directly.
+    // order them on request, frames and all. Those that do not (fluxbox) still raise or lower a
+    // window to the top or bottom of its layer when it asks itself (no sibling: in another frame
+    // it would be refused). Without a window manager the two top-level
+    // windows are ordered directly.
     if (!cardinals(rootWindow(), atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW).empty()) {
+        xcb_configure_window(c, w, XCB_CONFIG_WINDOW_STACK_MODE, &mode);
         xcb_client_message_event_t message{};
         message.response_type = XCB_CLIENT_MESSAGE;
         message.format = 32;
@@ -404,6 +407,10 @@ void restack(QWindow* ours, std::uint32_t sibling, bool above) {
 }  // namespace
 
 void stackAbove(QWindow* ours, std::uint32_t sibling) { restack(ours, sibling, true); }
+
+bool standsAbove(QWindow* ours, std::uint32_t other) {
+    return available() && stackingIndex(windowOf(ours)) > stackingIndex(other);
+}
 
 void stackBelow(QWindow* ours, std::uint32_t sibling) { restack(ours, sibling, false); }
 

@@ -81,6 +81,8 @@ std::uint32_t opaqueDesktopWindow();
 // where one runs; the two may stand in different frames).
 void stackAbove(QWindow* ours, std::uint32_t sibling);
 void stackBelow(QWindow* ours, std::uint32_t sibling);
+// Whether our window stands above the other (their frames compared).
+bool standsAbove(QWindow* ours, std::uint32_t other);
 
 // Follows where a window stands: a move, resize or restack of it or of the frames a window
 // manager puts it in, its mapping, and a new frame (a window manager starting or restarting).
