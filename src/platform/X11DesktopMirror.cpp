@@ -12,8 +12,12 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 namespace nb::x11 {
 namespace {
@@ -22,7 +26,7 @@ template <class T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
 // A channel difference this large or more is the file manager's own drawing, fully; smaller ones
-// are its soft edges and shadows, in proportion.
+// are its soft edges and shadows, in proportion (where nothing better explains them).
 constexpr int opaqueDifference = 48;
 // Damage comes in bursts while a rubber band is dragged: read at most this often.
 constexpr int refreshMs = 40;
@@ -110,26 +114,258 @@ QRect notClear(const QImage& image) {
 
 }  // namespace
 
+namespace {
+
+// The file manager's drawing (D) and its backdrop (B), pixel by pixel, as 8-bit channel levels.
+struct KeyInput {
+    int width = 0, height = 0;
+    std::vector<std::array<int, 3>> drawn, backdrop;
+    std::vector<int> difference;  // the largest channel difference of D and B
+
+    KeyInput(const QImage& d, const QImage& b) : width(d.width()), height(d.height()) {
+        const std::size_t n = std::size_t(width) * std::size_t(height);
+        drawn.resize(n), backdrop.resize(n), difference.resize(n);
+        for (int y = 0; y < height; ++y) {
+            const auto* dr = reinterpret_cast<const QRgb*>(d.constScanLine(y));
+            const auto* br = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+            for (int x = 0; x < width; ++x) {
+                const std::size_t i = index(x, y);
+                drawn[i] = {qRed(dr[x]), qGreen(dr[x]), qBlue(dr[x])};
+                backdrop[i] = {qRed(br[x]), qGreen(br[x]), qBlue(br[x])};
+                difference[i] = largest(drawn[i], backdrop[i]);
+            }
+        }
+    }
+    std::size_t index(int x, int y) const { return std::size_t(y) * std::size_t(width) + std::size_t(x); }
+    bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+    // The file manager drew here (a level or two is its blending's rounding).
+    bool isDrawn(int x, int y) const { return inside(x, y) && difference[index(x, y)] > sameLevel; }
+    // Drawn all around: a pixel that shows the backdrop here may be a layer matching it by chance.
+    bool isInsideDrawing(int x, int y) const {
+        return isDrawn(x - 1, y) && isDrawn(x + 1, y) && isDrawn(x, y - 1) && isDrawn(x, y + 1);
+    }
+    // Drawn, beside a pixel that shows the backdrop: an outline's soft edge.
+    bool isEdge(int x, int y) const {
+        return isDrawn(x, y) && (!isDrawn(x - 1, y) || !isDrawn(x + 1, y) || !isDrawn(x, y - 1) || !isDrawn(x, y + 1));
+    }
+    static int largest(const std::array<int, 3>& a, const std::array<int, 3>& b) {
+        return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
+    }
+
+    static constexpr int sameLevel = 2;
+};
+
+// How far a translucent layer looks for a second backdrop under it, how different that one must be,
+// and how closely the layer must explain both pixels (levels).
+constexpr int searchRadius = 8;
+constexpr int contrastLevel = 24;
+constexpr int fitLevel = 3;
+// How far the layer found there is carried to where no second backdrop lies near.
+constexpr int carryRadius = 48;
+// Differences fainter than this are rounding as much as edge: kept in proportion.
+constexpr int faintLevel = 8;
+// Clear spots this small inside a surface of their own colour are the surface, matching the
+// backdrop by chance (a picture's light line across a document icon).
+constexpr int holeMost = 8;
+constexpr int holeLevel = 40;
+
+// The coverage of one layer pixel laid over two backdrops, from what it gave over each: where one
+// layer (colour P, coverage a) lies over backdrops B1 and B2, D1 − D2 = (1 − a)(B1 − B2).
+std::optional<double> coverageOverTwo(const KeyInput& in, std::size_t p, std::size_t q) {
+    const auto &dp = in.drawn[p], &dq = in.drawn[q], &bp = in.backdrop[p], &bq = in.backdrop[q];
+    if (KeyInput::largest(bp, bq) < contrastLevel) return std::nullopt;
+    double along = 0, length = 0;
+    for (int k = 0; k < 3; ++k) {
+        along += double(dp[k] - dq[k]) * double(bp[k] - bq[k]);
+        length += double(bp[k] - bq[k]) * double(bp[k] - bq[k]);
+    }
+    const double through = std::clamp(along / length, 0.0, 1.0);
+    if (std::abs(along / length - through) > 0.05) return std::nullopt;
+    for (int k = 0; k < 3; ++k) {
+        const double colour = dp[k] - through * bp[k];
+        if (std::abs(colour + through * bq[k] - dq[k]) > fitLevel) return std::nullopt;
+        if (colour < -fitLevel || colour > (1 - through) * 255 + fitLevel) return std::nullopt;
+    }
+    return 1 - through;
+}
+
+// A translucent layer (a rubber band, a selection box, a shadow) is the same over neighbouring
+// backdrops: the most different backdrop nearby under the same layer tells its coverage.
+std::optional<double> coverageFromNeighbours(const KeyInput& in, int x, int y) {
+    std::optional<double> best;
+    int bestContrast = 0;
+    const std::size_t p = in.index(x, y);
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            if (dx == 0 && dy == 0) continue;
+            for (int step = 1; step <= searchRadius; ++step) {
+                const int qx = x + dx * step, qy = y + dy * step;
+                if (!in.isDrawn(qx, qy)) break;  // the layer ends
+                const std::size_t q = in.index(qx, qy);
+                const int contrast = KeyInput::largest(in.backdrop[p], in.backdrop[q]);
+                if (contrast <= bestContrast) continue;
+                if (const auto coverage = coverageOverTwo(in, p, q)) best = coverage, bestContrast = contrast;
+            }
+        }
+    return best;
+}
+
+// A soft edge is its surface's colour (a solid neighbour's, or black or white for shadows and
+// glow) partly laid over the backdrop: the one that explains the pixel tells the coverage.
+std::optional<double> coverageOfEdge(const KeyInput& in, int x, int y) {
+    const std::size_t p = in.index(x, y);
+    const auto &d = in.drawn[p], &b = in.backdrop[p];
+    std::vector<std::array<int, 3>> colours = {{0, 0, 0}, {255, 255, 255}};
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+            if ((dx || dy) && in.isDrawn(x + dx, y + dy) && !in.isEdge(x + dx, y + dy))
+                colours.push_back(in.drawn[in.index(x + dx, y + dy)]);
+    std::optional<double> best;
+    double bestMiss = 1.5;  // the drawing's rounding
+    for (const auto& f : colours) {
+        double along = 0, length = 0;
+        for (int k = 0; k < 3; ++k) {
+            along += double(d[k] - b[k]) * double(f[k] - b[k]);
+            length += double(f[k] - b[k]) * double(f[k] - b[k]);
+        }
+        if (length < 1) continue;
+        const double coverage = along / length;
+        if (coverage <= 0 || coverage > 1) continue;
+        double miss = 0;
+        for (int k = 0; k < 3; ++k) miss = std::max(miss, std::abs(b[k] + coverage * (f[k] - b[k]) - d[k]));
+        if (miss <= bestMiss) best = coverage, bestMiss = miss;
+    }
+    return best;
+}
+
+// The least coverage that explains the pixel with a colour of 0..255: less would take away more
+// of the backdrop than is there.
+double leastCoverage(const std::array<int, 3>& d, const std::array<int, 3>& b) {
+    double least = 0;
+    for (int k = 0; k < 3; ++k) {
+        if (d[k] > b[k]) least = std::max(least, double(d[k] - b[k]) / (255 - b[k]));
+        if (d[k] < b[k]) least = std::max(least, double(b[k] - d[k]) / b[k]);
+    }
+    return least;
+}
+
+// Whether a layer pixel (what it drew over its own backdrop, and its coverage) explains this
+// pixel too: the same layer over another backdrop.
+bool explains(const KeyInput& in, std::size_t from, double coverage, std::size_t p) {
+    for (int k = 0; k < 3; ++k) {
+        const double colour = in.drawn[from][k] - (1 - coverage) * in.backdrop[from][k];
+        if (std::abs(colour + (1 - coverage) * in.backdrop[p][k] - in.drawn[p][k]) > fitLevel) return false;
+    }
+    return true;
+}
+
+// Far from any second backdrop (a band's middle over a plain part of the picture), the layer is
+// the one found nearest in the same drawing that explains the pixel.
+std::optional<double> coverageCarriedOver(const KeyInput& in, const std::vector<std::optional<double>>& found, int x,
+                                          int y) {
+    const std::size_t p = in.index(x, y);
+    for (int step = 1; step <= carryRadius; ++step)
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int qx = x + dx * step, qy = y + dy * step;
+                if ((dx == 0 && dy == 0) || !in.inside(qx, qy)) continue;
+                const std::size_t q = in.index(qx, qy);
+                if (found[q] && explains(in, q, *found[q], p)) return found[q];
+            }
+    return std::nullopt;
+}
+
+double modelledCoverage(const KeyInput& in, const std::vector<std::optional<double>>& found, int x, int y) {
+    if (!in.isDrawn(x, y)) {
+        // A translucent layer may match the backdrop by chance: inside it, its neighbours tell.
+        if (!in.isInsideDrawing(x, y)) return 0;
+        const auto coverage = found[in.index(x, y)];
+        return coverage && *coverage >= 0.05 ? *coverage : 0;
+    }
+    if (const auto coverage = found[in.index(x, y)]) return *coverage;
+    if (const auto coverage = coverageCarriedOver(in, found, x, y)) return *coverage;
+    if (in.isEdge(x, y) && in.difference[in.index(x, y)] >= faintLevel)
+        if (const auto coverage = coverageOfEdge(in, x, y)) return *coverage;
+    return std::min(1.0, double(in.difference[in.index(x, y)]) / opaqueDifference);
+}
+
+double coverageAt(const KeyInput& in, const std::vector<std::optional<double>>& found, int x, int y) {
+    const std::size_t i = in.index(x, y);
+    const double coverage = modelledCoverage(in, found, x, y);
+    return coverage > 0 ? std::max(coverage, leastCoverage(in.drawn[i], in.backdrop[i])) : 0;
+}
+
+// Fills the small clear spots inside solid surfaces of their colour.
+void fillHoles(const KeyInput& in, std::vector<double>& coverage) {
+    std::vector<char> seen(coverage.size(), 0);
+    for (int y = 0; y < in.height; ++y)
+        for (int x = 0; x < in.width; ++x) {
+            if (in.isDrawn(x, y) || seen[in.index(x, y)]) continue;
+            // A spot borders on the drawing: only there can one start.
+            if (!in.isDrawn(x - 1, y) && !in.isDrawn(x + 1, y) && !in.isDrawn(x, y - 1) && !in.isDrawn(x, y + 1))
+                continue;
+            // The spot: the clear pixels joined to this one, given up once it grows too large or
+            // reaches the picture's edge.
+            std::vector<QPoint> spot{{x, y}};
+            seen[in.index(x, y)] = 1;
+            bool closed = true;
+            for (std::size_t i = 0; i < spot.size() && closed; ++i)
+                for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                    const QPoint n = spot[i] + step;
+                    if (!in.inside(n.x(), n.y())) {
+                        closed = false;
+                        break;
+                    }
+                    if (in.isDrawn(n.x(), n.y()) || seen[in.index(n.x(), n.y())]) continue;
+                    seen[in.index(n.x(), n.y())] = 1;
+                    spot.push_back(n);
+                    if (int(spot.size()) > holeMost) {
+                        closed = false;
+                        break;
+                    }
+                }
+            if (!closed) continue;
+            const auto& colour = in.drawn[in.index(x, y)];
+            bool surface = true;
+            for (const QPoint at : spot)
+                for (int dy = -1; dy <= 1 && surface; ++dy)
+                    for (int dx = -1; dx <= 1 && surface; ++dx) {
+                        const int nx = at.x() + dx, ny = at.y() + dy;
+                        if (!in.isDrawn(nx, ny)) continue;
+                        const std::size_t n = in.index(nx, ny);
+                        surface = coverage[n] >= 0.9 && KeyInput::largest(in.drawn[n], colour) <= holeLevel;
+                    }
+            if (surface)
+                for (const QPoint at : spot) coverage[in.index(at.x(), at.y())] = 1;
+        }
+}
+
+}  // namespace
+
 QImage keyAgainstBackdrop(const QImage& drawn, const QImage& backdrop) {
     const QImage from = drawn.convertToFormat(QImage::Format_RGB32);
+    if (backdrop.size() != from.size()) return from.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     QImage out(from.size(), QImage::Format_RGBA8888_Premultiplied);
-    const bool keyed = backdrop.size() == from.size();
-    const QImage under = keyed ? backdrop.convertToFormat(QImage::Format_RGB32) : QImage();
-    for (int y = 0; y < from.height(); ++y) {
-        const auto* seen = reinterpret_cast<const QRgb*>(from.constScanLine(y));
-        const auto* back = keyed ? reinterpret_cast<const QRgb*>(under.constScanLine(y)) : nullptr;
+    const KeyInput in(from, backdrop.convertToFormat(QImage::Format_RGB32));
+    // First where a second backdrop under the same layer tells, then everywhere.
+    std::vector<std::optional<double>> found(in.drawn.size());
+    for (int y = 0; y < in.height; ++y)
+        for (int x = 0; x < in.width; ++x) {
+            if (in.isDrawn(x, y) || in.isInsideDrawing(x, y)) found[in.index(x, y)] = coverageFromNeighbours(in, x, y);
+        }
+    std::vector<double> coverage(in.drawn.size());
+    for (int y = 0; y < in.height; ++y)
+        for (int x = 0; x < in.width; ++x) coverage[in.index(x, y)] = coverageAt(in, found, x, y);
+    fillHoles(in, coverage);
+    for (int y = 0; y < in.height; ++y) {
         auto* to = out.scanLine(y);
-        for (int x = 0; x < from.width(); ++x, to += 4) {
-            const int c[3] = {qRed(seen[x]), qGreen(seen[x]), qBlue(seen[x])};
-            int b[3] = {0, 0, 0};
-            int difference = opaqueDifference;
-            if (back) {
-                b[0] = qRed(back[x]), b[1] = qGreen(back[x]), b[2] = qBlue(back[x]);
-                difference = std::max({std::abs(c[0] - b[0]), std::abs(c[1] - b[1]), std::abs(c[2] - b[2])});
-            }
-            const int alpha = std::min(255, difference * 255 / opaqueDifference);
-            // Premultiplied: what the pixel adds once the backdrop's share (1 − alpha) is taken away.
-            for (int i = 0; i < 3; ++i) to[i] = std::uint8_t(std::clamp(c[i] - b[i] * (255 - alpha) / 255, 0, 255));
+        for (int x = 0; x < in.width; ++x, to += 4) {
+            const std::size_t i = in.index(x, y);
+            const int alpha = int(coverage[i] * 255 + 1e-6);
+            // Premultiplied: what the pixel adds once the backdrop's share (1 − alpha) is taken
+            // away, so that over its own backdrop it gives back the drawing.
+            for (int k = 0; k < 3; ++k)
+                to[k] = std::uint8_t(std::clamp(in.drawn[i][k] - in.backdrop[i][k] * (255 - alpha) / 255, 0, 255));
             to[3] = std::uint8_t(alpha);
         }
     }
