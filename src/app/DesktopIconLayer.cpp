@@ -24,6 +24,7 @@ DesktopIconLayer::DesktopIconLayer() {
 DesktopIconLayer::~DesktopIconLayer() = default;
 
 void DesktopIconLayer::addWallpaper(QWindow* window) {
+    std::erase_if(wallpapers_, [](const Wallpaper& w) { return !w.window; });  // the windows a screen change replaced
     // Mapped and framed by the window manager after this: the order is set again then.
     auto stacking = std::make_unique<x11::StackingWatch>(std::uint32_t(window->winId()), false);
     connect(stacking.get(), &x11::StackingWatch::restacked, this, &DesktopIconLayer::keepInOrder);
