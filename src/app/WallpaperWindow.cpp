@@ -219,7 +219,6 @@ std::unique_ptr<WallpaperSurface> X11WallpaperHost::present(const ScreenInfo& sc
     x11::makeDesktopWindow(window.get());
     x11::makeClickThrough(window.get());
     window->show();
-    x11::raiseIconLayersAbove(window.get());
     if (!desktopIcons_) desktopIcons_ = std::make_unique<DesktopIconLayer>();
     desktopIcons_->addWallpaper(window.get());
     window->showDesktopIcons(desktopIcons_.get());

@@ -236,10 +236,10 @@ namespace {
 
 // Gives a window its EWMH type and states: a stacking layer, sticky, skipped by taskbar and pager,
 // and, when asked, a place on every desktop.
-void markWindow(QWindow* window, const char* type, const char* layer, bool everyDesktop) {
+void markWindow(QWindow* window, std::initializer_list<const char*> types, const char* layer, bool everyDesktop) {
     if (!available()) return;
     const xcb_window_t w = windowOf(window);
-    setAtoms(w, "_NET_WM_WINDOW_TYPE", {type});
+    setAtoms(w, "_NET_WM_WINDOW_TYPE", types);
     setAtoms(w, "_NET_WM_STATE",
              {layer, "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
     if (everyDesktop) {
@@ -252,20 +252,24 @@ void markWindow(QWindow* window, const char* type, const char* layer, bool every
 
 }  // namespace
 
+// Window managers take the first type of the list that they know, so ours stack the wallpaper as
+// the desktop. nemo reads only the first type: a desktop there tells it that another program
+// manages the desktop, and it shows no icons. The wallpaper's own type goes first.
 void makeDesktopWindow(QWindow* window) {
-    markWindow(window, "_NET_WM_WINDOW_TYPE_DESKTOP", "_NET_WM_STATE_BELOW", true);
+    markWindow(window, {"_NIMBRELUNE_WINDOW_TYPE_WALLPAPER", "_NET_WM_WINDOW_TYPE_DESKTOP"}, "_NET_WM_STATE_BELOW",
+               true);
 }
 
 // An ordinary window: window managers such as openbox take a utility window for a transient of the
 // program's other windows and stack it above them, the studio included.
 void makeBelowOverlay(QWindow* window) {
-    markWindow(window, "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_STATE_BELOW", true);
+    markWindow(window, {"_NET_WM_WINDOW_TYPE_NORMAL"}, "_NET_WM_STATE_BELOW", true);
 }
 
-void makeEdgePanel(QWindow* window) { markWindow(window, "_NET_WM_WINDOW_TYPE_DOCK", "_NET_WM_STATE_ABOVE", true); }
+void makeEdgePanel(QWindow* window) { markWindow(window, {"_NET_WM_WINDOW_TYPE_DOCK"}, "_NET_WM_STATE_ABOVE", true); }
 
 void makeFloatingPanel(QWindow* window) {
-    markWindow(window, "_NET_WM_WINDOW_TYPE_UTILITY", "_NET_WM_STATE_ABOVE", true);
+    markWindow(window, {"_NET_WM_WINDOW_TYPE_UTILITY"}, "_NET_WM_STATE_ABOVE", true);
 }
 
 void makeClickThrough(QWindow* window) {
@@ -307,19 +311,15 @@ void shapeWindow(QWindow* window, const QRegion& seen, const QRegion& input) {
     xcb_flush(connection());
 }
 
-bool raiseIconLayersAbove(QWindow* wallpaper) {
-    if (!available()) return false;
-    const xcb_window_t ours = windowOf(wallpaper);
-    const QRect screen = wallpaper->geometry();
-    bool raised = false;
-    for (const ClientWindow& other : desktopWindowsExcept(ours)) {
-        if (!other.geometry.intersects(screen) || !hasAlphaVisual(other.id)) continue;
-        const std::uint32_t values[] = {ours, XCB_STACK_MODE_ABOVE};
-        xcb_configure_window(connection(), other.id, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
-        raised = true;
-    }
-    xcb_flush(connection());
-    return raised;
+DesktopWindowRole roleOfDesktopWindow(bool alphaChannel, bool compositorRunning) {
+    return alphaChannel && compositorRunning ? DesktopWindowRole::IconLayer : DesktopWindowRole::Mirrored;
+}
+
+bool hasAlphaChannel(std::uint32_t window) { return available() && hasAlphaVisual(window); }
+
+std::uint32_t otherDesktopWindow() {
+    const std::vector<DesktopWindow> others = desktopWindows();
+    return others.empty() ? 0 : others.front().id;
 }
 
 std::uint32_t opaqueDesktopWindow() {
@@ -388,30 +388,49 @@ int stackingIndex(xcb_window_t window) {
 
 }  // namespace
 
-void stackAbove(QWindow* ours, std::uint32_t sibling) {
+namespace {
+
+void restack(QWindow* ours, std::uint32_t sibling, bool above) {
     if (!available()) return;
     xcb_connection_t* c = connection();
     const xcb_window_t w = windowOf(ours);
-    if (stackingIndex(w) > stackingIndex(sibling)) return;
+    const int at = stackingIndex(w), other = stackingIndex(sibling);
+    if (at < 0 || other < 0 || (above ? at > other : at < other)) return;
+    const std::uint32_t mode = above ? XCB_STACK_MODE_ABOVE : XCB_STACK_MODE_BELOW;
     // _NET_RESTACK_WINDOW from a pager (source 2): window managers that manage desktop windows
-    // order them on request; without a window manager the window is configured directly.
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = w;
-    message.type = atom("_NET_RESTACK_WINDOW");
-    message.data.data32[0] = 2;
-    message.data.data32[1] = sibling;
-    message.data.data32[2] = XCB_STACK_MODE_ABOVE;
+    // order them on request, frames and all. Those that do not (fluxbox) still raise or lower a
+    // window to the top or bottom of its layer when it asks itself (no sibling: in another frame
+    // it would be refused). Without a window manager the two top-level
+    // windows are ordered directly.
     if (!cardinals(rootWindow(), atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW).empty()) {
+        xcb_configure_window(c, w, XCB_CONFIG_WINDOW_STACK_MODE, &mode);
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = w;
+        message.type = atom("_NET_RESTACK_WINDOW");
+        message.data.data32[0] = 2;
+        message.data.data32[1] = sibling;
+        message.data.data32[2] = mode;
         xcb_send_event(c, 0, rootWindow(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&message));
     } else {
-        const std::uint32_t values[] = {sibling, XCB_STACK_MODE_ABOVE};
-        xcb_configure_window(c, w, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+        const std::uint32_t values[] = {windowAndFrames(sibling).back(), mode};
+        xcb_configure_window(c, windowAndFrames(w).back(), XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE,
+                             values);
     }
     xcb_flush(c);
 }
+
+}  // namespace
+
+void stackAbove(QWindow* ours, std::uint32_t sibling) { restack(ours, sibling, true); }
+
+bool standsAbove(QWindow* ours, std::uint32_t other) {
+    return available() && stackingIndex(windowOf(ours)) > stackingIndex(other);
+}
+
+void stackBelow(QWindow* ours, std::uint32_t sibling) { restack(ours, sibling, false); }
 
 std::vector<DesktopWindow> desktopWindows() {
     std::vector<DesktopWindow> out;
@@ -504,6 +523,73 @@ WindowOwner windowOwner(std::uint32_t window) {
         if (split != std::string::npos) owner.className = QString::fromUtf8(value.substr(split + 1).c_str());
     }
     return owner;
+}
+
+// ---- Stacking watch -------------------------------------------------------------------------------
+
+struct StackingWatch::Events : QAbstractNativeEventFilter {
+    StackingWatch& watch;
+
+    explicit Events(StackingWatch& w) : watch(w) { qApp->installNativeEventFilter(this); }
+    ~Events() override {
+        if (qApp) qApp->removeNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t" || watch.gone_) return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        switch (event->response_type & 0x7f) {
+        case XCB_CONFIGURE_NOTIFY:
+            if (watch.isWindowOrFrame(reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window))
+                emit watch.restacked();
+            break;
+        case XCB_MAP_NOTIFY:
+            if (reinterpret_cast<const xcb_map_notify_event_t*>(event)->window == watch.window_) emit watch.restacked();
+            break;
+        case XCB_REPARENT_NOTIFY:
+            if (reinterpret_cast<const xcb_reparent_notify_event_t*>(event)->window == watch.window_) {
+                watch.watchFrames();
+                emit watch.restacked();
+            }
+            break;
+        case XCB_DESTROY_NOTIFY:
+            if (reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window == watch.window_) {
+                watch.gone_ = true;
+                emit watch.windowGone();
+            }
+            break;
+        default: break;
+        }
+        return false;
+    }
+};
+
+StackingWatch::StackingWatch(std::uint32_t window, bool foreign) : window_(window), foreign_(foreign) {
+    if (!available()) return;
+    events_ = std::make_unique<Events>(*this);
+    watchFrames();
+}
+
+StackingWatch::~StackingWatch() {
+    events_.reset();
+    if (gone_ || !available()) return;
+    const std::uint32_t none = XCB_EVENT_MASK_NO_EVENT;
+    for (std::uint32_t w : frames_) xcb_change_window_attributes(connection(), w, XCB_CW_EVENT_MASK, &none);
+    xcb_flush(connection());
+}
+
+// A click raises the window's frame, not the window: both are watched.
+void StackingWatch::watchFrames() {
+    xcb_connection_t* c = connection();
+    frames_ = windowAndFrames(window_);
+    if (!foreign_ && !frames_.empty()) frames_.erase(frames_.begin());
+    const std::uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    for (std::uint32_t w : frames_) xcb_change_window_attributes(c, w, XCB_CW_EVENT_MASK, &events);
+    xcb_flush(c);
+}
+
+bool StackingWatch::isWindowOrFrame(std::uint32_t window) const {
+    return window == window_ || std::find(frames_.begin(), frames_.end(), window) != frames_.end();
 }
 
 }  // namespace nb::x11

@@ -3,12 +3,14 @@
 // click-through, the file manager's icon layer, and what covers each screen.
 // Every function is a no-op (or answers "nothing known") when the session is not X11.
 
+#include <QObject>
 #include <QPoint>
 #include <QRect>
 #include <QRegion>
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -61,16 +63,58 @@ void shapeWindow(QWindow* window, const QRegion& seen, const QRegion& input);
 // The pixels a filled path covers, as a region to cut a window to.
 QRegion regionOf(const QPainterPath& path);
 
-// After the wallpaper is mapped: another desktop-type window on the same screen with an
-// alpha channel (a transparent icon layer) is restacked above ours so its icons stay on top.
-// Returns true when such a layer was found and raised.
-bool raiseIconLayersAbove(QWindow* wallpaper);
+// How another program's desktop window (a file manager's) is shown with the wallpaper. One with
+// an alpha channel is a transparent icon layer only while a compositing manager blends it:
+// without one its clear pixels show black, so it is mirrored like an opaque one.
+enum class DesktopWindowRole {
+    IconLayer,  // kept above the wallpaper, its icons over the scene
+    Mirrored,   // kept below the wallpaper, its icons drawn inside it (X11DesktopMirror.h)
+};
+DesktopWindowRole roleOfDesktopWindow(bool alphaChannel, bool compositorRunning);
+// Whether the window has an alpha channel (a 32-bit visual).
+bool hasAlphaChannel(std::uint32_t window);
+
+// Another program's desktop window, the first found on the screen; 0 when there is none.
+std::uint32_t otherDesktopWindow();
 // Another program's desktop window without an alpha channel (a file manager painting its own
 // backdrop under its icons); 0 when there is none.
 std::uint32_t opaqueDesktopWindow();
-// Restacks our window above another, unless it already is (through the window manager where one
-// runs).
+// Restacks our window above or below another, unless it already is (through the window manager
+// where one runs; the two may stand in different frames).
 void stackAbove(QWindow* ours, std::uint32_t sibling);
+void stackBelow(QWindow* ours, std::uint32_t sibling);
+// Whether our window stands above the other (their frames compared).
+bool standsAbove(QWindow* ours, std::uint32_t other);
+
+// Follows where a window stands: a move, resize or restack of it or of the frames a window
+// manager puts it in, its mapping, and a new frame (a window manager starting or restarting).
+class StackingWatch : public QObject {
+    Q_OBJECT
+public:
+    // `foreign`: another program's window, whose structure events are selected here. Our own
+    // windows get theirs from Qt (selecting them here would replace Qt's event mask): only their
+    // frames are selected.
+    StackingWatch(std::uint32_t window, bool foreign);
+    ~StackingWatch() override;
+    std::uint32_t window() const { return window_; }
+    bool gone() const { return gone_; }
+
+signals:
+    void restacked();
+    void windowGone();
+
+private:
+    struct Events;
+    void watchFrames();
+    bool isWindowOrFrame(std::uint32_t window) const;
+
+    std::uint32_t window_;
+    bool foreign_;
+    bool gone_ = false;
+    std::vector<std::uint32_t> frames_;  // the window (when foreign) and its frames
+    std::unique_ptr<Events> events_;
+};
+
 // The window and the frames a window manager put it in, up to, not including, the root.
 std::vector<std::uint32_t> framesOf(std::uint32_t window);
 // The top-level window (a child of the root: a window manager's frame or an unmanaged window) that

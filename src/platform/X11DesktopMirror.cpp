@@ -8,11 +8,16 @@
 
 #include <xcb/composite.h>
 #include <xcb/damage.h>
+#include <xcb/xfixes.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 namespace nb::x11 {
 namespace {
@@ -21,7 +26,7 @@ template <class T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
 // A channel difference this large or more is the file manager's own drawing, fully; smaller ones
-// are its soft edges and shadows, in proportion.
+// are its soft edges and shadows, in proportion (where nothing better explains them).
 constexpr int opaqueDifference = 48;
 // Damage comes in bursts while a rubber band is dragged: read at most this often.
 constexpr int refreshMs = 40;
@@ -35,11 +40,12 @@ QImage readImage(std::uint32_t drawable, const QRect& rect) {
                                           std::uint16_t(rect.height()), ~0u),
                             nullptr),
         &std::free);
-    // Depth 24 and 32 arrive as 32-bit pixels, blue first: Qt's RGB32 on little-endian machines.
+    // Depth 24 and 32 arrive as 32-bit pixels, blue first: Qt's RGB32 on little-endian machines,
+    // and at depth 32 (a window with an alpha channel) its premultiplied ARGB32.
     if (!reply || (reply->depth != 24 && reply->depth != 32) ||
         xcb_get_image_data_length(reply.get()) < rect.width() * rect.height() * 4)
         return {};
-    QImage image(rect.size(), QImage::Format_RGB32);
+    QImage image(rect.size(), reply->depth == 32 ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     const auto* data = xcb_get_image_data(reply.get());
     for (int y = 0; y < rect.height(); ++y)
         std::memcpy(image.scanLine(y), data + std::size_t(y) * std::size_t(rect.width()) * 4,
@@ -47,28 +53,44 @@ QImage readImage(std::uint32_t drawable, const QRect& rect) {
     return image;
 }
 
-// The picture a file manager leaves as the root window's background (_XROOTPMAP_ID): the same
-// backdrop it paints under its icons.
+// The picture left as the root window's background (_XROOTPMAP_ID): mostly the backdrop the file
+// manager paints under its icons, but maybe one another program left behind.
 QImage rootBackdrop(const QRect& rect) {
     xcb_connection_t* c = connection();
-    const char name[] = "_XROOTPMAP_ID";
-    Reply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof name - 1, name), nullptr),
-                                        &std::free);
-    if (!atom || atom->atom == XCB_ATOM_NONE) return {};
     Reply<xcb_get_property_reply_t> property(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, rootWindow(), atom->atom, XCB_ATOM_PIXMAP, 0, 1), nullptr),
+        xcb_get_property_reply(c, xcb_get_property(c, 0, rootWindow(), atom("_XROOTPMAP_ID"), XCB_ATOM_PIXMAP, 0, 1),
+                               nullptr),
         &std::free);
     if (!property || property->format != 32 || xcb_get_property_value_length(property.get()) < 4) return {};
     const std::uint32_t pixmap = *static_cast<const std::uint32_t*>(xcb_get_property_value(property.get()));
     return readImage(pixmap, rect);
 }
 
-// Without a root picture: the colour the drawing shows most, as a plain backdrop has.
+// A grid of about 64 × 64 samples over a picture.
+template <class F>
+void forSamples(const QImage& image, F visit) {
+    const int step = std::max(1, std::min(image.width(), image.height()) / 64);
+    for (int y = 0; y < image.height(); y += step)
+        for (int x = 0; x < image.width(); x += step) visit(x, y);
+}
+
+// Whether the drawing shows the picture wherever it draws no icon: most of the samples.
+bool showsPicture(const QImage& drawn, const QImage& picture) {
+    if (picture.size() != drawn.size()) return false;
+    int same = 0, all = 0;
+    forSamples(drawn, [&](int x, int y) {
+        const QRgb a = drawn.pixel(x, y), b = picture.pixel(x, y);
+        same += std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                          std::abs(qBlue(a) - qBlue(b))}) <= 2;
+        ++all;
+    });
+    return same * 2 > all;
+}
+
+// Without a root picture that matches: the colour the drawing shows most, as a plain backdrop has.
 QRgb mostCommonColour(const QImage& drawn) {
     QHash<QRgb, int> counts;
-    const int step = std::max(1, std::min(drawn.width(), drawn.height()) / 64);
-    for (int y = 0; y < drawn.height(); y += step)
-        for (int x = 0; x < drawn.width(); x += step) ++counts[drawn.pixel(x, y)];
+    forSamples(drawn, [&](int x, int y) { ++counts[drawn.pixel(x, y)]; });
     QRgb most = 0;
     int mostCount = -1;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
@@ -92,33 +114,265 @@ QRect notClear(const QImage& image) {
 
 }  // namespace
 
+namespace {
+
+// The file manager's drawing (D) and its backdrop (B), pixel by pixel, as 8-bit channel levels.
+struct KeyInput {
+    int width = 0, height = 0;
+    std::vector<std::array<int, 3>> drawn, backdrop;
+    std::vector<int> difference;  // the largest channel difference of D and B
+
+    KeyInput(const QImage& d, const QImage& b) : width(d.width()), height(d.height()) {
+        const std::size_t n = std::size_t(width) * std::size_t(height);
+        drawn.resize(n), backdrop.resize(n), difference.resize(n);
+        for (int y = 0; y < height; ++y) {
+            const auto* dr = reinterpret_cast<const QRgb*>(d.constScanLine(y));
+            const auto* br = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+            for (int x = 0; x < width; ++x) {
+                const std::size_t i = index(x, y);
+                drawn[i] = {qRed(dr[x]), qGreen(dr[x]), qBlue(dr[x])};
+                backdrop[i] = {qRed(br[x]), qGreen(br[x]), qBlue(br[x])};
+                difference[i] = largest(drawn[i], backdrop[i]);
+            }
+        }
+    }
+    std::size_t index(int x, int y) const { return std::size_t(y) * std::size_t(width) + std::size_t(x); }
+    bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+    // The file manager drew here (a level or two is its blending's rounding).
+    bool isDrawn(int x, int y) const { return inside(x, y) && difference[index(x, y)] > sameLevel; }
+    // Drawn all around: a pixel that shows the backdrop here may be a layer matching it by chance.
+    bool isInsideDrawing(int x, int y) const {
+        return isDrawn(x - 1, y) && isDrawn(x + 1, y) && isDrawn(x, y - 1) && isDrawn(x, y + 1);
+    }
+    // Drawn, beside a pixel that shows the backdrop: an outline's soft edge.
+    bool isEdge(int x, int y) const {
+        return isDrawn(x, y) && (!isDrawn(x - 1, y) || !isDrawn(x + 1, y) || !isDrawn(x, y - 1) || !isDrawn(x, y + 1));
+    }
+    static int largest(const std::array<int, 3>& a, const std::array<int, 3>& b) {
+        return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
+    }
+
+    static constexpr int sameLevel = 2;
+};
+
+// How far a translucent layer looks for a second backdrop under it, how different that one must be,
+// and how closely the layer must explain both pixels (levels).
+constexpr int searchRadius = 8;
+constexpr int contrastLevel = 24;
+constexpr int fitLevel = 3;
+// How far the layer found there is carried to where no second backdrop lies near.
+constexpr int carryRadius = 48;
+// Differences fainter than this are rounding as much as edge: kept in proportion.
+constexpr int faintLevel = 8;
+// Clear spots this small inside a surface of their own colour are the surface, matching the
+// backdrop by chance (a picture's light line across a document icon).
+constexpr int holeMost = 8;
+constexpr int holeLevel = 40;
+
+// The coverage of one layer pixel laid over two backdrops, from what it gave over each: where one
+// layer (colour P, coverage a) lies over backdrops B1 and B2, D1 − D2 = (1 − a)(B1 − B2).
+std::optional<double> coverageOverTwo(const KeyInput& in, std::size_t p, std::size_t q) {
+    const auto &dp = in.drawn[p], &dq = in.drawn[q], &bp = in.backdrop[p], &bq = in.backdrop[q];
+    if (KeyInput::largest(bp, bq) < contrastLevel) return std::nullopt;
+    double along = 0, length = 0;
+    for (int k = 0; k < 3; ++k) {
+        along += double(dp[k] - dq[k]) * double(bp[k] - bq[k]);
+        length += double(bp[k] - bq[k]) * double(bp[k] - bq[k]);
+    }
+    const double through = std::clamp(along / length, 0.0, 1.0);
+    if (std::abs(along / length - through) > 0.05) return std::nullopt;
+    for (int k = 0; k < 3; ++k) {
+        const double colour = dp[k] - through * bp[k];
+        if (std::abs(colour + through * bq[k] - dq[k]) > fitLevel) return std::nullopt;
+        if (colour < -fitLevel || colour > (1 - through) * 255 + fitLevel) return std::nullopt;
+    }
+    return 1 - through;
+}
+
+// A translucent layer (a rubber band, a selection box, a shadow) is the same over neighbouring
+// backdrops: the most different backdrop nearby under the same layer tells its coverage.
+std::optional<double> coverageFromNeighbours(const KeyInput& in, int x, int y) {
+    std::optional<double> best;
+    int bestContrast = 0;
+    const std::size_t p = in.index(x, y);
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            if (dx == 0 && dy == 0) continue;
+            for (int step = 1; step <= searchRadius; ++step) {
+                const int qx = x + dx * step, qy = y + dy * step;
+                if (!in.isDrawn(qx, qy)) break;  // the layer ends
+                const std::size_t q = in.index(qx, qy);
+                const int contrast = KeyInput::largest(in.backdrop[p], in.backdrop[q]);
+                if (contrast <= bestContrast) continue;
+                if (const auto coverage = coverageOverTwo(in, p, q)) best = coverage, bestContrast = contrast;
+            }
+        }
+    return best;
+}
+
+// A soft edge is its surface's colour (a solid neighbour's, or black or white for shadows and
+// glow) partly laid over the backdrop: the one that explains the pixel tells the coverage.
+std::optional<double> coverageOfEdge(const KeyInput& in, int x, int y) {
+    const std::size_t p = in.index(x, y);
+    const auto &d = in.drawn[p], &b = in.backdrop[p];
+    std::vector<std::array<int, 3>> colours = {{0, 0, 0}, {255, 255, 255}};
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+            if ((dx || dy) && in.isDrawn(x + dx, y + dy) && !in.isEdge(x + dx, y + dy))
+                colours.push_back(in.drawn[in.index(x + dx, y + dy)]);
+    std::optional<double> best;
+    double bestMiss = 1.5;  // the drawing's rounding
+    for (const auto& f : colours) {
+        double along = 0, length = 0;
+        for (int k = 0; k < 3; ++k) {
+            along += double(d[k] - b[k]) * double(f[k] - b[k]);
+            length += double(f[k] - b[k]) * double(f[k] - b[k]);
+        }
+        if (length < 1) continue;
+        const double coverage = along / length;
+        if (coverage <= 0 || coverage > 1) continue;
+        double miss = 0;
+        for (int k = 0; k < 3; ++k) miss = std::max(miss, std::abs(b[k] + coverage * (f[k] - b[k]) - d[k]));
+        if (miss <= bestMiss) best = coverage, bestMiss = miss;
+    }
+    return best;
+}
+
+// The least coverage that explains the pixel with a colour of 0..255: less would take away more
+// of the backdrop than is there.
+double leastCoverage(const std::array<int, 3>& d, const std::array<int, 3>& b) {
+    double least = 0;
+    for (int k = 0; k < 3; ++k) {
+        if (d[k] > b[k]) least = std::max(least, double(d[k] - b[k]) / (255 - b[k]));
+        if (d[k] < b[k]) least = std::max(least, double(b[k] - d[k]) / b[k]);
+    }
+    return least;
+}
+
+// Whether a layer pixel (what it drew over its own backdrop, and its coverage) explains this
+// pixel too: the same layer over another backdrop.
+bool explains(const KeyInput& in, std::size_t from, double coverage, std::size_t p) {
+    for (int k = 0; k < 3; ++k) {
+        const double colour = in.drawn[from][k] - (1 - coverage) * in.backdrop[from][k];
+        if (std::abs(colour + (1 - coverage) * in.backdrop[p][k] - in.drawn[p][k]) > fitLevel) return false;
+    }
+    return true;
+}
+
+// Far from any second backdrop (a band's middle over a plain part of the picture), the layer is
+// the one found nearest in the same drawing that explains the pixel.
+std::optional<double> coverageCarriedOver(const KeyInput& in, const std::vector<std::optional<double>>& found, int x,
+                                          int y) {
+    const std::size_t p = in.index(x, y);
+    for (int step = 1; step <= carryRadius; ++step)
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int qx = x + dx * step, qy = y + dy * step;
+                if ((dx == 0 && dy == 0) || !in.inside(qx, qy)) continue;
+                const std::size_t q = in.index(qx, qy);
+                if (found[q] && explains(in, q, *found[q], p)) return found[q];
+            }
+    return std::nullopt;
+}
+
+double modelledCoverage(const KeyInput& in, const std::vector<std::optional<double>>& found, int x, int y) {
+    if (!in.isDrawn(x, y)) {
+        // A translucent layer may match the backdrop by chance: inside it, its neighbours tell.
+        if (!in.isInsideDrawing(x, y)) return 0;
+        const auto coverage = found[in.index(x, y)];
+        return coverage && *coverage >= 0.05 ? *coverage : 0;
+    }
+    if (const auto coverage = found[in.index(x, y)]) return *coverage;
+    if (const auto coverage = coverageCarriedOver(in, found, x, y)) return *coverage;
+    if (in.isEdge(x, y) && in.difference[in.index(x, y)] >= faintLevel)
+        if (const auto coverage = coverageOfEdge(in, x, y)) return *coverage;
+    return std::min(1.0, double(in.difference[in.index(x, y)]) / opaqueDifference);
+}
+
+double coverageAt(const KeyInput& in, const std::vector<std::optional<double>>& found, int x, int y) {
+    const std::size_t i = in.index(x, y);
+    const double coverage = modelledCoverage(in, found, x, y);
+    return coverage > 0 ? std::max(coverage, leastCoverage(in.drawn[i], in.backdrop[i])) : 0;
+}
+
+// Fills the small clear spots inside solid surfaces of their colour.
+void fillHoles(const KeyInput& in, std::vector<double>& coverage) {
+    std::vector<char> seen(coverage.size(), 0);
+    for (int y = 0; y < in.height; ++y)
+        for (int x = 0; x < in.width; ++x) {
+            if (in.isDrawn(x, y) || seen[in.index(x, y)]) continue;
+            // A spot borders on the drawing: only there can one start.
+            if (!in.isDrawn(x - 1, y) && !in.isDrawn(x + 1, y) && !in.isDrawn(x, y - 1) && !in.isDrawn(x, y + 1))
+                continue;
+            // The spot: the clear pixels joined to this one, given up once it grows too large or
+            // reaches the picture's edge.
+            std::vector<QPoint> spot{{x, y}};
+            seen[in.index(x, y)] = 1;
+            bool closed = true;
+            for (std::size_t i = 0; i < spot.size() && closed; ++i)
+                for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                    const QPoint n = spot[i] + step;
+                    if (!in.inside(n.x(), n.y())) {
+                        closed = false;
+                        break;
+                    }
+                    if (in.isDrawn(n.x(), n.y()) || seen[in.index(n.x(), n.y())]) continue;
+                    seen[in.index(n.x(), n.y())] = 1;
+                    spot.push_back(n);
+                    if (int(spot.size()) > holeMost) {
+                        closed = false;
+                        break;
+                    }
+                }
+            if (!closed) continue;
+            const auto& colour = in.drawn[in.index(x, y)];
+            bool surface = true;
+            for (const QPoint at : spot)
+                for (int dy = -1; dy <= 1 && surface; ++dy)
+                    for (int dx = -1; dx <= 1 && surface; ++dx) {
+                        const int nx = at.x() + dx, ny = at.y() + dy;
+                        if (!in.isDrawn(nx, ny)) continue;
+                        const std::size_t n = in.index(nx, ny);
+                        surface = coverage[n] >= 0.9 && KeyInput::largest(in.drawn[n], colour) <= holeLevel;
+                    }
+            if (surface)
+                for (const QPoint at : spot) coverage[in.index(at.x(), at.y())] = 1;
+        }
+}
+
+}  // namespace
+
 QImage keyAgainstBackdrop(const QImage& drawn, const QImage& backdrop) {
     const QImage from = drawn.convertToFormat(QImage::Format_RGB32);
+    if (backdrop.size() != from.size()) return from.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     QImage out(from.size(), QImage::Format_RGBA8888_Premultiplied);
-    const bool keyed = backdrop.size() == from.size();
-    const QImage under = keyed ? backdrop.convertToFormat(QImage::Format_RGB32) : QImage();
-    for (int y = 0; y < from.height(); ++y) {
-        const auto* seen = reinterpret_cast<const QRgb*>(from.constScanLine(y));
-        const auto* back = keyed ? reinterpret_cast<const QRgb*>(under.constScanLine(y)) : nullptr;
+    const KeyInput in(from, backdrop.convertToFormat(QImage::Format_RGB32));
+    // First where a second backdrop under the same layer tells, then everywhere.
+    std::vector<std::optional<double>> found(in.drawn.size());
+    for (int y = 0; y < in.height; ++y)
+        for (int x = 0; x < in.width; ++x) {
+            if (in.isDrawn(x, y) || in.isInsideDrawing(x, y)) found[in.index(x, y)] = coverageFromNeighbours(in, x, y);
+        }
+    std::vector<double> coverage(in.drawn.size());
+    for (int y = 0; y < in.height; ++y)
+        for (int x = 0; x < in.width; ++x) coverage[in.index(x, y)] = coverageAt(in, found, x, y);
+    fillHoles(in, coverage);
+    for (int y = 0; y < in.height; ++y) {
         auto* to = out.scanLine(y);
-        for (int x = 0; x < from.width(); ++x, to += 4) {
-            const int c[3] = {qRed(seen[x]), qGreen(seen[x]), qBlue(seen[x])};
-            int b[3] = {0, 0, 0};
-            int difference = opaqueDifference;
-            if (back) {
-                b[0] = qRed(back[x]), b[1] = qGreen(back[x]), b[2] = qBlue(back[x]);
-                difference = std::max({std::abs(c[0] - b[0]), std::abs(c[1] - b[1]), std::abs(c[2] - b[2])});
-            }
-            const int alpha = std::min(255, difference * 255 / opaqueDifference);
-            // Premultiplied: what the pixel adds once the backdrop's share (1 − alpha) is taken away.
-            for (int i = 0; i < 3; ++i) to[i] = std::uint8_t(std::clamp(c[i] - b[i] * (255 - alpha) / 255, 0, 255));
+        for (int x = 0; x < in.width; ++x, to += 4) {
+            const std::size_t i = in.index(x, y);
+            const int alpha = int(coverage[i] * 255 + 1e-6);
+            // Premultiplied: what the pixel adds once the backdrop's share (1 − alpha) is taken
+            // away, so that over its own backdrop it gives back the drawing.
+            for (int k = 0; k < 3; ++k)
+                to[k] = std::uint8_t(std::clamp(in.drawn[i][k] - in.backdrop[i][k] * (255 - alpha) / 255, 0, 255));
             to[3] = std::uint8_t(alpha);
         }
     }
     return out;
 }
 
-// The mirror's X events, which arrive on the application's connection.
+// The mirror's damage events, which arrive on the application's connection.
 struct DesktopMirror::Events : QAbstractNativeEventFilter {
     DesktopMirror& mirror;
     std::uint8_t damageEvent;
@@ -136,35 +390,12 @@ struct DesktopMirror::Events : QAbstractNativeEventFilter {
         const std::uint8_t kind = event->response_type & 0x7f;
         if (kind == damageEvent + XCB_DAMAGE_NOTIFY) {
             const auto* d = reinterpret_cast<const xcb_damage_notify_event_t*>(event);
-            if (d->damage == mirror.damage_) {
-                mirror.dirty_ |= QRect(d->area.x, d->area.y, d->area.width, d->area.height);
-                mirror.damaged();
-            }
-        } else if (kind == XCB_CONFIGURE_NOTIFY) {
-            const auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
-            if (mirror.isFrameOfWindow(e->window)) {
-                mirror.moved(rootGeometryOf(mirror.window_));
-                emit mirror.restacked();
-            }
-        } else if (kind == XCB_REPARENT_NOTIFY) {
-            if (reinterpret_cast<const xcb_reparent_notify_event_t*>(event)->window == mirror.window_)
-                mirror.watchFrames();
-        } else if (kind == XCB_DESTROY_NOTIFY) {
-            if (reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window == mirror.window_)
-                mirror.destroyed();
+            if (d->damage == mirror.damage_) mirror.damaged(QRect(d->area.x, d->area.y, d->area.width, d->area.height));
+        } else if (kind == XCB_PROPERTY_NOTIFY) {
+            const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            if (p->window == rootWindow() && p->atom == atom("_XROOTPMAP_ID")) mirror.rootPictureChanged();
         }
         return false;
-    }
-
-    static QRect rootGeometryOf(std::uint32_t window) {
-        xcb_connection_t* c = connection();
-        Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr),
-                                          &std::free);
-        Reply<xcb_translate_coordinates_reply_t> t(
-            xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, rootWindow(), 0, 0), nullptr),
-            &std::free);
-        if (!g || !t) return {};
-        return QRect(t->dst_x, t->dst_y, g->width, g->height);
     }
 };
 
@@ -173,35 +404,43 @@ std::unique_ptr<DesktopMirror> DesktopMirror::attach(std::uint32_t window) {
     xcb_connection_t* c = connection();
     const xcb_query_extension_reply_t* damage = xcb_get_extension_data(c, &xcb_damage_id);
     const xcb_query_extension_reply_t* composite = xcb_get_extension_data(c, &xcb_composite_id);
-    if (!damage || !damage->present || !composite || !composite->present) return nullptr;
+    const xcb_query_extension_reply_t* fixes = xcb_get_extension_data(c, &xcb_xfixes_id);
+    if (!damage || !damage->present || !composite || !composite->present || !fixes || !fixes->present)
+        return nullptr;
     std::free(xcb_damage_query_version_reply(c, xcb_damage_query_version(c, 1, 1), nullptr));
     std::free(xcb_composite_query_version_reply(c, xcb_composite_query_version(c, 0, 4), nullptr));
+    std::free(xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 2, 0), nullptr));
 
-    // Taken off the screen where nobody else redirects it; where a compositing manager does, it
-    // still keeps the window's pixels for us to read, and the window stays on its screen.
-    bool hidden = true;
+    // An automatic redirect keeps the window's pixels readable under the wallpaper and leaves the
+    // screen's one manual redirect to whatever compositing manager starts, now or later: a manual one
+    // of ours would make its redirect of the root's children fail (BadAccess) and end it.
     if (xcb_generic_error_t* e =
-            xcb_request_check(c, xcb_composite_redirect_window_checked(c, window, XCB_COMPOSITE_REDIRECT_MANUAL))) {
+            xcb_request_check(c, xcb_composite_redirect_window_checked(c, window, XCB_COMPOSITE_REDIRECT_AUTOMATIC))) {
         std::free(e);
-        hidden = false;
-        if (xcb_generic_error_t* again = xcb_request_check(
-                c, xcb_composite_redirect_window_checked(c, window, XCB_COMPOSITE_REDIRECT_AUTOMATIC))) {
-            std::free(again);
-            return nullptr;
-        }
+        return nullptr;
     }
     const std::uint32_t id = xcb_generate_id(c);
     xcb_damage_create(c, id, window, XCB_DAMAGE_REPORT_LEVEL_BOUNDING_BOX);
-    std::unique_ptr<DesktopMirror> mirror(new DesktopMirror(window, id, hidden));
+    std::unique_ptr<DesktopMirror> mirror(new DesktopMirror(window, id));
     mirror->events_ = std::make_unique<Events>(*mirror, damage->first_event);
-    mirror->watchFrames();
-    mirror->moved(Events::rootGeometryOf(window));
+    // A new root picture is told by a property change on the root (Qt's own events kept).
+    Reply<xcb_get_window_attributes_reply_t> root(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, rootWindow()), nullptr), &std::free);
+    const std::uint32_t rootEvents = (root ? root->your_event_mask : 0) | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(c, rootWindow(), XCB_CW_EVENT_MASK, &rootEvents);
+    mirror->moved(rootGeometry(window));
     if (mirror->geometry_.isEmpty()) return nullptr;
     return mirror;
 }
 
-DesktopMirror::DesktopMirror(std::uint32_t window, std::uint32_t damage, bool hidden)
-    : window_(window), damage_(damage), hidden_(hidden) {
+DesktopMirror::DesktopMirror(std::uint32_t window, std::uint32_t damage)
+    : window_(window), damage_(damage), stacking_(window, true) {
+    // A click raises the window under some window managers; a restarting one frames it anew.
+    connect(&stacking_, &StackingWatch::restacked, this, [this] {
+        moved(rootGeometry(window_));
+        emit restacked();
+    });
+    connect(&stacking_, &StackingWatch::windowGone, this, &DesktopMirror::destroyed);
     refresh_.setSingleShot(true);
     refresh_.setInterval(refreshMs);
     connect(&refresh_, &QTimer::timeout, this, &DesktopMirror::refresh);
@@ -212,28 +451,32 @@ DesktopMirror::~DesktopMirror() {
     if (gone_ || !available()) return;
     xcb_connection_t* c = connection();
     xcb_damage_destroy(c, damage_);
-    xcb_composite_unredirect_window(c, window_,
-                                    hidden_ ? XCB_COMPOSITE_REDIRECT_MANUAL : XCB_COMPOSITE_REDIRECT_AUTOMATIC);
-    const std::uint32_t none = XCB_EVENT_MASK_NO_EVENT;
-    for (std::uint32_t w : frames_) xcb_change_window_attributes(c, w, XCB_CW_EVENT_MASK, &none);
+    xcb_composite_unredirect_window(c, window_, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
     xcb_flush(c);
 }
 
-// A click raises the window's frame, not the window: both are watched for their stacking.
-void DesktopMirror::watchFrames() {
-    xcb_connection_t* c = connection();
-    const std::uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-    frames_ = framesOf(window_);
-    for (std::uint32_t w : frames_) xcb_change_window_attributes(c, w, XCB_CW_EVENT_MASK, &events);
-    xcb_flush(c);
-}
-
-bool DesktopMirror::isFrameOfWindow(std::uint32_t window) const {
-    return std::find(frames_.begin(), frames_.end(), window) != frames_.end();
-}
-
-void DesktopMirror::damaged() {
+void DesktopMirror::damaged(const QRect& area) {
+    dirty_ |= area;
     if (!refresh_.isActive()) refresh_.start();
+}
+
+// Everything damaged so far, also what was drawn after the last notice: a bounding-box notice
+// comes only when the box grows, so drawing inside a box that is being read would be lost.
+void DesktopMirror::takeDamage() {
+    xcb_connection_t* c = connection();
+    const xcb_xfixes_region_t parts = xcb_generate_id(c);
+    xcb_xfixes_create_region(c, parts, 0, nullptr);
+    xcb_damage_subtract(c, damage_, XCB_NONE, parts);
+    Reply<xcb_xfixes_fetch_region_reply_t> region(
+        xcb_xfixes_fetch_region_reply(c, xcb_xfixes_fetch_region(c, parts), nullptr), &std::free);
+    xcb_xfixes_destroy_region(c, parts);
+    if (region)
+        dirty_ |= QRect(region->extents.x, region->extents.y, region->extents.width, region->extents.height);
+}
+
+void DesktopMirror::rootPictureChanged() {
+    backdrop_.reset();
+    damaged(QRect(QPoint(0, 0), geometry_.size()));
 }
 
 void DesktopMirror::moved(const QRect& geometry) {
@@ -241,7 +484,7 @@ void DesktopMirror::moved(const QRect& geometry) {
     const bool resized = geometry.size() != geometry_.size();
     geometry_ = geometry;
     if (resized) {
-        plainBackdrop_.reset();
+        backdrop_.reset();
         icons_ = QImage();
         drawnArea_ = QRect();
         dirty_ = QRect(QPoint(0, 0), geometry.size());
@@ -259,29 +502,46 @@ void DesktopMirror::destroyed() {
     emit changed();
 }
 
+// What the window paints under its icons: the root picture where the window shows it, else its
+// most common colour. A stale root picture (left by a program that set it before) shows nowhere.
+void DesktopMirror::chooseBackdrop() {
+    const QRect whole(QPoint(0, 0), geometry_.size());
+    const QImage drawn = readImage(window_, whole);
+    backdrop_ = Backdrop{showsPicture(drawn, rootBackdrop(whole.translated(geometry_.topLeft()))),
+                         mostCommonColour(drawn)};
+}
+
 // The root picture is read again for each area rather than kept: it is as large as the screen.
 QImage DesktopMirror::backdropOf(const QRect& area) {
-    QImage backdrop = rootBackdrop(area.translated(geometry_.topLeft()));
-    if (!backdrop.isNull()) return backdrop;
-    if (!plainBackdrop_) plainBackdrop_ = mostCommonColour(readImage(window_, QRect(QPoint(0, 0), geometry_.size())));
-    backdrop = QImage(area.size(), QImage::Format_RGB32);
-    backdrop.fill(*plainBackdrop_);
-    return backdrop;
+    if (!backdrop_) chooseBackdrop();
+    if (backdrop_->fromRoot) {
+        QImage picture = rootBackdrop(area.translated(geometry_.topLeft()));
+        if (!picture.isNull()) return picture;
+    }
+    QImage plain(area.size(), QImage::Format_RGB32);
+    plain.fill(backdrop_->plain);
+    return plain;
 }
 
 void DesktopMirror::refresh() {
     if (gone_) return;
-    xcb_damage_subtract(connection(), damage_, XCB_NONE, XCB_NONE);
-    const QRect area = dirty_ & QRect(QPoint(0, 0), geometry_.size());
+    takeDamage();
+    const QRect whole(QPoint(0, 0), geometry_.size());
+    const QRect area = dirty_ & whole;
     dirty_ = QRect();
     if (area.isEmpty()) return;
+    // Drawn anew as a whole: maybe over another backdrop.
+    if (area == whole) backdrop_.reset();
     const QImage drawn = readImage(window_, area);
     if (drawn.isNull()) return;
     if (icons_.isNull()) {
         icons_ = QImage(geometry_.size(), QImage::Format_RGBA8888_Premultiplied);
         icons_.fill(Qt::transparent);
     }
-    const QImage keyed = keyAgainstBackdrop(drawn, backdropOf(area));
+    // A window with an alpha channel says itself what is clear (nemo's, seen black without a
+    // compositing manager).
+    const QImage keyed = drawn.hasAlphaChannel() ? drawn.convertToFormat(QImage::Format_RGBA8888_Premultiplied)
+                                                 : keyAgainstBackdrop(drawn, backdropOf(area));
     for (int y = 0; y < keyed.height(); ++y)
         std::memcpy(icons_.scanLine(area.y() + y) + std::size_t(area.x()) * 4, keyed.constScanLine(y),
                     std::size_t(keyed.width()) * 4);

@@ -1,10 +1,13 @@
 #pragma once
 // A file manager's opaque desktop window drawn inside the wallpaper. Such a window paints its own
-// backdrop under its icons, so whichever of the two lies on top hides the other. The mirror takes
-// the window off the screen through the Composite extension (it stays mapped, so every click,
-// drag and right-click still reaches it), follows what it draws through the Damage extension, and
-// keeps a copy with its backdrop keyed out for the wallpaper to draw over the scene. The X server
-// gives the window back to the screen when the mirror ends, also when the program is killed.
+// backdrop under its icons, so whichever of the two lies on top hides the other. The window stays
+// under the wallpaper (mapped, so every click, drag and right-click still reaches it through the
+// wallpaper); the mirror keeps its pixels readable there through the Composite extension, follows
+// what it draws through the Damage extension, and keeps a copy with its backdrop keyed out for
+// the wallpaper to draw over the scene. The X server drops the redirect when the mirror ends, also
+// when the program is killed.
+
+#include "platform/X11Desktop.h"
 
 #include <QImage>
 #include <QObject>
@@ -50,23 +53,27 @@ signals:
 
 private:
     struct Events;
-    DesktopMirror(std::uint32_t window, std::uint32_t damage, bool hidden);
-    void damaged();
+    DesktopMirror(std::uint32_t window, std::uint32_t damage);
+    void damaged(const QRect& area);
+    void takeDamage();
+    void rootPictureChanged();
     void moved(const QRect& geometry);
     void destroyed();
-    void watchFrames();
-    bool isFrameOfWindow(std::uint32_t window) const;
     // Reads what changed since the last read and keys it.
     void refresh();
+    void chooseBackdrop();
     QImage backdropOf(const QRect& area);
 
     std::uint32_t window_;
     std::uint32_t damage_;
-    bool hidden_;  // taken off the screen (no compositing manager holds it)
-    std::vector<std::uint32_t> frames_;  // the window and its frames, watched for their stacking
+    StackingWatch stacking_;
     QRect geometry_;
     QRect dirty_;  // window coordinates
-    std::optional<QRgb> plainBackdrop_;  // where the root window has no picture
+    struct Backdrop {
+        bool fromRoot = false;  // the root picture, else one colour
+        QRgb plain = 0;
+    };
+    std::optional<Backdrop> backdrop_;
     QImage icons_;
     QRect drawnArea_;
     QTimer refresh_;

@@ -7,7 +7,9 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace nb {
 namespace {
@@ -60,6 +62,71 @@ TEST(DesktopKey, LaidOverItsBackdropTheKeyGivesBackTheDrawing) {
                               std::abs(qBlue(back) - qBlue(want))});
         }
     EXPECT_LE(worst, 2) << "within rounding of the premultiplied bytes";
+}
+
+// A layer as the file manager draws it: premultiplied colour and coverage, 0..1.
+struct LayerPixel {
+    double colour[3] = {0, 0, 0};
+    double coverage = 0;
+};
+
+// Backdrops a file manager paints: stripes (xfce-stripes.png) and a detailed picture.
+QImage stripes(int w, int h) {
+    const QRgb colours[] = {qRgb(220, 225, 230), qRgb(30, 40, 90), qRgb(40, 110, 200), qRgb(180, 90, 60)};
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) image.setPixel(x, y, colours[(x / 3) % 4]);
+    return image;
+}
+
+QImage picture(int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, qRgb(int(128 + 100 * std::sin(x * 0.9 + y * 0.3)), int(128 + 90 * std::sin(y * 0.7 - x * 0.4)),
+                                      int(128 + 110 * std::sin((x + y) * 0.5))));
+    return image;
+}
+
+TEST(DesktopKey, TranslucentLayersComeOutTheSameOverEveryBackdrop) {
+    constexpr int w = 96, h = 48;
+    // A rubber band at 30 %, a 1-px shadow at 50 %, and an opaque icon with a pixel the colour of
+    // the stripes' light line, which lies under it there.
+    std::vector<LayerPixel> layer(w * h);
+    auto set = [&](int x, int y, QRgb colour, double coverage) {
+        layer[y * w + x] = {{qRed(colour) * coverage, qGreen(colour) * coverage, qBlue(colour) * coverage}, coverage};
+    };
+    for (int y = 8; y < 30; ++y)
+        for (int x = 10; x < 60; ++x) set(x, y, qRgb(70, 140, 230), 0.3);
+    for (int x = 10; x < 80; ++x) set(x, 38, qRgb(0, 0, 0), 0.5);
+    for (int y = 8; y < 24; ++y)
+        for (int x = 70; x < 86; ++x) set(x, y, qRgb(226, 228, 232), 1);
+    set(73, 14, qRgb(220, 225, 230), 1);  // column 73 lies in a light line
+
+    for (const QImage& backdrop : {stripes(w, h), picture(w, h)}) {
+        QImage drawn(w, h, QImage::Format_RGB32);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const LayerPixel& l = layer[y * w + x];
+                const QRgb b = backdrop.pixel(x, y);
+                auto mix = [&](int k, int under) { return int(std::lround(l.colour[k] + under * (1 - l.coverage))); };
+                drawn.setPixel(x, y, qRgb(mix(0, qRed(b)), mix(1, qGreen(b)), mix(2, qBlue(b))));
+            }
+        const QImage keyed = x11::keyAgainstBackdrop(drawn, backdrop);
+        int worst = 0;
+        QPoint worstAt;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const LayerPixel& l = layer[y * w + x];
+                const uchar* k = keyed.constScanLine(y) + x * 4;
+                const int miss = std::max({std::abs(k[0] - int(std::lround(l.colour[0]))),
+                                           std::abs(k[1] - int(std::lround(l.colour[1]))),
+                                           std::abs(k[2] - int(std::lround(l.colour[2]))),
+                                           std::abs(k[3] - int(std::lround(l.coverage * 255)))});
+                if (miss > worst) worst = miss, worstAt = QPoint(x, y);
+            }
+        EXPECT_LE(worst, 4) << "the backdrop shows in the key at " << worstAt.x() << "," << worstAt.y();
+    }
 }
 
 TEST(DesktopKey, WithoutAMatchingBackdropEverythingStays) {

@@ -240,6 +240,109 @@ TEST_F(WallpaperOnX11, WindowIsADesktopBehindEverything) {
     // The desktop counts as in front (no window manager, nothing active) and nothing covers it.
     EXPECT_TRUE(controller->desktopIsForeground());
     EXPECT_FALSE(controller->surfaces()[0]->paused());
+
+    // Window managers stack it as the desktop, the first type of its list they know; nemo, which
+    // reads only the first, must not take it for another program managing the desktop.
+    xcb_connection_t* c = x11::connection();
+    auto* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, xcb_window_t(window->winId()), x11::atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 0, 8),
+        nullptr);
+    ASSERT_NE(reply, nullptr);
+    const auto* types = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+    const std::vector<xcb_atom_t> listed(types, types + xcb_get_property_value_length(reply) / 4);
+    std::free(reply);
+    const xcb_atom_t desktop = x11::atom("_NET_WM_WINDOW_TYPE_DESKTOP");
+    ASSERT_GE(listed.size(), 2u);
+    EXPECT_NE(listed.front(), desktop);
+    EXPECT_NE(x11::atom("_NET_WM_WINDOW_TYPE_NORMAL"), listed.front());
+    EXPECT_EQ(listed[1], desktop);
+}
+
+// Another program's windows, as a window manager and a file manager leave them: nemo's 32-bit
+// desktop window inside a frame, and a compositing manager's selection.
+class OtherClient {
+public:
+    OtherClient() : c_(xcb_connect(nullptr, nullptr)), screen_(xcb_setup_roots_iterator(xcb_get_setup(c_)).data) {}
+    ~OtherClient() { xcb_disconnect(c_); }
+    xcb_connection_t* connection() const { return c_; }
+
+    // A frame at the bottom of the stack holding a transparent desktop window, both mapped.
+    std::pair<xcb_window_t, xcb_window_t> framedIconLayer(const QRect& g) {
+        const xcb_window_t frame = xcb_generate_id(c_);
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, frame, screen_->root, std::int16_t(g.x()), std::int16_t(g.y()),
+                          std::uint16_t(g.width()), std::uint16_t(g.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_visualid_t visual = 0;
+        for (auto d = xcb_screen_allowed_depths_iterator(screen_); d.rem; xcb_depth_next(&d))
+            if (d.data->depth == 32 && xcb_depth_visuals_length(d.data) > 0)
+                visual = xcb_depth_visuals_iterator(d.data).data->visual_id;
+        const xcb_colormap_t colormap = xcb_generate_id(c_);
+        xcb_create_colormap(c_, XCB_COLORMAP_ALLOC_NONE, colormap, screen_->root, visual);
+        const xcb_window_t layer = xcb_generate_id(c_);
+        const std::uint32_t values[] = {0, 0, colormap};
+        xcb_create_window(c_, 32, layer, frame, 0, 0, std::uint16_t(g.width()), std::uint16_t(g.height()), 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, visual,
+                          XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_COLORMAP, values);
+        const xcb_atom_t desktop = x11::atom("_NET_WM_WINDOW_TYPE_DESKTOP");
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, layer, x11::atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1,
+                            &desktop);
+        xcb_map_window(c_, layer);
+        xcb_map_window(c_, frame);
+        lowerToBottom(frame);
+        return {frame, layer};
+    }
+    // What a window manager does to a frame when another desktop window is clicked or mapped.
+    void lowerToBottom(xcb_window_t frame) {
+        const std::uint32_t below = XCB_STACK_MODE_BELOW;
+        xcb_configure_window(c_, frame, XCB_CONFIG_WINDOW_STACK_MODE, &below);
+        xcb_flush(c_);
+    }
+    void ownSelection(const char* name) {
+        selectionOwner_ = xcb_generate_id(c_);
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, selectionOwner_, screen_->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_set_selection_owner(c_, selectionOwner_, x11::atom(name), XCB_CURRENT_TIME);
+        xcb_flush(c_);
+    }
+    void dropSelection() {
+        xcb_destroy_window(c_, selectionOwner_);
+        xcb_flush(c_);
+    }
+    // Where the window stands among the root's children, bottom first.
+    int stackingIndex(xcb_window_t topLevel) {
+        auto* tree = xcb_query_tree_reply(c_, xcb_query_tree(c_, screen_->root), nullptr);
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        const int n = xcb_query_tree_children_length(tree);
+        const int at = int(std::find(children, children + n, topLevel) - children);
+        std::free(tree);
+        return at == n ? -1 : at;
+    }
+
+private:
+    xcb_connection_t* c_;
+    xcb_screen_t* screen_;
+    xcb_window_t selectionOwner_ = 0;
+};
+
+// nemo's icon layer in a window manager's frame, under a compositing manager: above the wallpaper
+// once found, again after a click lowers it, and below it once nothing blends its clear pixels.
+TEST_F(WallpaperOnX11, ATransparentIconLayerInAFrameStaysAboveTheWallpaper) {
+    const xcb_window_t ours = controller->surfaces()[0]->windowId();
+    OtherClient others;
+    others.ownSelection("_NET_WM_CM_S0");
+    const auto [frame, layer] = others.framedIconLayer(controller->surfaces()[0]->geometry());
+    auto above = [&] { return others.stackingIndex(frame) > others.stackingIndex(ours); };
+    ASSERT_LT(others.stackingIndex(frame), others.stackingIndex(ours)) << "mapped at the bottom";
+    EXPECT_TRUE(spinUntil(above, 5000)) << "the icon layer stays under the wallpaper";
+
+    for (int click = 0; click < 3; ++click) {
+        others.lowerToBottom(frame);
+        EXPECT_TRUE(spinUntil(above, 5000)) << "lowered by click " << click << ", it stays under the wallpaper";
+    }
+
+    others.dropSelection();
+    EXPECT_TRUE(spinUntil([&] { return others.stackingIndex(frame) < others.stackingIndex(ours); }, 5000))
+        << "without a compositing manager its clear pixels would show black over the scene";
 }
 
 // Lofi Dusk keeps breathing at motion 0 and grain 0, so it is drawn on; Rainy Window then

@@ -6,6 +6,7 @@
 
 #include "support/X11Keyboard.h"
 
+#include <xcb/composite.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -51,13 +52,29 @@ public:
         xcb_map_window(c_, id);
         return id;
     }
-    void fill(xcb_window_t w, const QRect& r, std::uint32_t colour) {
+    void fill(xcb_drawable_t w, const QRect& r, std::uint32_t colour) {
         const xcb_gcontext_t gc = xcb_generate_id(c_);
         xcb_create_gc(c_, gc, w, XCB_GC_FOREGROUND, &colour);
         const xcb_rectangle_t rect{std::int16_t(r.x()), std::int16_t(r.y()), std::uint16_t(r.width()),
                                    std::uint16_t(r.height())};
         xcb_poly_fill_rectangle(c_, w, gc, 1, &rect);
         xcb_free_gc(c_, gc);
+    }
+    // What a compositing manager does as it starts: every child of the root redirected to it, which
+    // the X server allows one client only. True when the server agrees.
+    bool redirectScreenAsACompositor() {
+        xcb_generic_error_t* error = xcb_request_check(
+            c_, xcb_composite_redirect_subwindows_checked(c_, root_, XCB_COMPOSITE_REDIRECT_MANUAL));
+        std::free(error);
+        return error == nullptr;
+    }
+    // A root picture of one colour, as a program that set the background before leaves it.
+    void setRootPicture(std::uint32_t colour) {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+        const xcb_pixmap_t pixmap = xcb_generate_id(c_);
+        xcb_create_pixmap(c_, screen->root_depth, pixmap, root_, screen->width_in_pixels, screen->height_in_pixels);
+        fill(pixmap, QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels), colour);
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, root_, atom("_XROOTPMAP_ID"), XCB_ATOM_PIXMAP, 32, 1, &pixmap);
     }
     // Waits until the server has done everything asked so far.
     void sync() { std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
@@ -78,6 +95,11 @@ class X11DesktopTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!test::onX11()) GTEST_SKIP() << "needs an X server";
+        // The windows of earlier tests are gone: their last notices are handled before a new
+        // window, which may have one's id again, is made.
+        xcb_connection_t* c = x11::connection();
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        test::turnUntil([] { return false; }, 100);
     }
 };
 
@@ -154,13 +176,66 @@ TEST_F(X11DesktopTest, AMirroredDesktopLeavesTheScreenKeepsItsIconsAndComesBackA
     fileManager.sync();
     ASSERT_TRUE(test::turnUntil([&] { return changed; })) << "what it draws next arrives";
     EXPECT_EQ(mirror->icons().pixelColor(55, 45), QColor(0x20F050));
-    EXPECT_NE(screenPixel(355, 245), selection) << "but not on the screen while mirrored";
 
     mirror.reset();
     fileManager.fill(desktop, QRect(80, 60, 10, 10), later);
     fileManager.sync();
     EXPECT_TRUE(test::turnUntil([&] { return screenPixel(385, 265) == later; }))
         << "its drawing reaches the screen again once the mirror ends";
+}
+
+// A root picture left by another program (fbsetbg at fluxbox's start, caja after it quit) under a
+// file manager that paints a plain colour: the key follows what the window paints, and follows it
+// when it paints another colour.
+TEST_F(X11DesktopTest, AStaleRootPictureIsNotTakenForThePlainBackdrop) {
+    constexpr std::uint32_t stale = 0x806040, backdrop = 0x000000, icon = 0xF0F0F0, repainted = 0x204080;
+    OtherProgram fileManager, earlier;
+    earlier.setRootPicture(stale);
+    earlier.sync();
+    const xcb_window_t desktop = fileManager.paintedWindow(200, 100, 120, 90, backdrop);
+    fileManager.markDesktop(desktop, std::string("pcmanfm\0Pcmanfm\0", 16));
+    fileManager.fill(desktop, QRect(10, 10, 20, 20), icon);
+    fileManager.sync();
+
+    auto mirror = x11::DesktopMirror::attach(desktop);
+    ASSERT_NE(mirror, nullptr);
+    ASSERT_TRUE(test::turnUntil([&] { return !mirror->icons().isNull(); }));
+    EXPECT_EQ(mirror->icons().pixelColor(60, 60).alpha(), 0) << "the plain backdrop is keyed out";
+    EXPECT_EQ(mirror->icons().pixelColor(15, 15), QColor(0xF0F0F0)) << "the icon stays";
+    EXPECT_EQ(mirror->drawnArea(), QRect(10, 10, 20, 20));
+
+    bool changed = false;
+    QObject::connect(mirror.get(), &x11::DesktopMirror::changed, [&] { changed = true; });
+    fileManager.fill(desktop, QRect(0, 0, 120, 90), repainted);
+    fileManager.fill(desktop, QRect(10, 10, 20, 20), icon);
+    fileManager.sync();
+    ASSERT_TRUE(test::turnUntil([&] { return changed && mirror->icons().pixelColor(60, 60).alpha() == 0; }))
+        << "a new backdrop colour is keyed out too";
+    EXPECT_EQ(mirror->icons().pixelColor(15, 15), QColor(0xF0F0F0));
+    earlier.deleteRootProperty("_XROOTPMAP_ID");
+    earlier.sync();
+}
+
+// A window manager with its own compositor may start, stop and start again (xfwm4 --replace)
+// while the mirror runs: it must get the screen every time, and the mirror keeps following.
+TEST_F(X11DesktopTest, ACompositingManagerCanStartAndRestartWhileADesktopIsMirrored) {
+    constexpr std::uint32_t backdrop = 0x304060, icon = 0xE0E0E0;
+    OtherProgram fileManager;
+    const xcb_window_t desktop = fileManager.paintedWindow(100, 80, 120, 90, backdrop);
+    fileManager.markDesktop(desktop, std::string("xfdesktop\0Xfdesktop\0", 20));
+    fileManager.sync();
+    auto mirror = x11::DesktopMirror::attach(desktop);
+    ASSERT_NE(mirror, nullptr);
+    ASSERT_TRUE(test::turnUntil([&] { return !mirror->icons().isNull(); }));
+
+    for (int start = 0; start < 2; ++start) {
+        OtherProgram compositor;
+        EXPECT_TRUE(compositor.redirectScreenAsACompositor()) << "start " << start << " was refused the screen";
+        fileManager.fill(desktop, QRect(20 + 30 * start, 20, 10, 10), icon);
+        fileManager.sync();
+        EXPECT_TRUE(test::turnUntil([&] { return mirror->icons().pixelColor(25 + 30 * start, 25) == QColor(0xE0E0E0); }))
+            << "the mirror stopped following at start " << start;
+    }
 }
 
 }  // namespace
