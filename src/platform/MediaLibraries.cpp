@@ -103,6 +103,8 @@ NB_FORWARD(avutil, void, av_free, (void* pointer), (pointer))
 NB_FORWARD(avutil, void, av_freep, (void* pointer), (pointer))
 NB_FORWARD(avutil, char*, av_strdup, (const char* text), (text))
 NB_FORWARD(avutil, int, av_strerror, (int error, char* buffer, size_t size), (error, buffer, size))
+NB_FORWARD(avutil, int, av_log_get_level, (void), ())
+NB_FORWARD(avutil, void, av_log_set_level, (int level), (level))
 NB_FORWARD(avutil, int, av_opt_set, (void* object, const char* name, const char* value, int flags),
            (object, name, value, flags))
 NB_FORWARD(avutil, int, av_opt_set_int, (void* object, const char* name, int64_t value, int flags),

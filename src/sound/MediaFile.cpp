@@ -58,6 +58,8 @@ QString avErrorText(int code) {
 std::unique_ptr<MediaFile> MediaFile::create(std::unique_ptr<OutputFile> file, const char* formatName,
                                              int movieTimescale, QString& error) {
     std::unique_ptr<MediaFile> self(new MediaFile(std::move(file)));
+    // The encoders' statistics are chatter on standard error; warnings and errors still show.
+    if (av_log_get_level() == AV_LOG_INFO) av_log_set_level(AV_LOG_WARNING);
     int rc = avformat_alloc_output_context2(&self->format_, nullptr, formatName, nullptr);
     if (rc < 0 || !self->format_) return failWith(avErrorText(rc), error), nullptr;
     self->format_->url = av_strdup(self->file_->path().toUtf8().constData());  // the muxer checks its extension

@@ -129,3 +129,21 @@ TEST(ModeDispatch, HelpPrintsTheModesAndExits) {
         EXPECT_TRUE(p.readAllStandardError().isEmpty()) << flag;
     }
 }
+
+// The real program, which opens FFmpeg itself: the muxer's warning about a path without the ".m4a"
+// extension ("[ipod @ …] Warning …") and the encoders' statistics never reach the terminal.
+TEST(ModeDispatch, NoLibraryLogReachesTheTerminal) {
+    TempDir tmp;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+        env.insert(QString::fromLatin1(name), tmp.dir.path());
+    const QString out = tmp.file("noext");
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(NB_AGENT_EXECUTABLE), {"--export-audio", out, "--seconds", "0.5"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardError()), "✓ wrote " + out + "\n");
+}

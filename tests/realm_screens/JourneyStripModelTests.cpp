@@ -90,7 +90,9 @@ TEST_F(JourneyStripTest, TheQuestTheWallpaperDrawsIsTheOneShown) {
         EXPECT_EQ(onScreen.shownQuest()->id, c.shown) << c.scene;
         EXPECT_EQ(onScreen.shownQuest()->id, rig.quests.questOnScreen(c.scene)->id) << c.scene;
         const std::optional<Quest> drawn = rig.quests.questDrawnOn(c.scene);
-        if (drawn) EXPECT_EQ(drawn->id, c.shown) << c.scene;
+        if (drawn) {
+            EXPECT_EQ(drawn->id, c.shown) << c.scene;
+        }
     }
     rig.quests.startTimer(last.noteID, rig.find(last.noteID)->items[0].id);
     displayed = rig.quests.journeyScene(first, 0);
