@@ -68,7 +68,8 @@ AgentAssembly::AgentAssembly(ProcessStores& stores, ProcessViews& views, const P
       // screens show a realm scene.
       gate_({services_.hub, {services_.defaults, services_.clock, services_.dates, stores.campaigns}},
             everyGateScreen(stores, views.banner, services_)),
-      realm_(stores, views.banner, services_, desktop_.pointer, gate_),
+      realm_(stores, views.banner, services_, desktop_.pointer, gate_,
+             [this] { return controller_ ? controller_->displayedScene() : -1; }),
       // Keeps the studio's navigation and the generator's session for the whole process.
       router_(&services_.hub, std::move(desktop_.soundOutput), services_.queue),
       trust_(std::move(desktop_.trustedIcons), services_.queue),

@@ -1,9 +1,11 @@
 #include "app/CommandLine.h"
 
+#include "export/VideoSize.h"
 #include "scenes/SceneLibrary.h"
 
 #include <QLocale>
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -163,6 +165,11 @@ QString cannotBeUsed(const char* flag, const QString& text, const ValueRange& ra
 
 }  // namespace
 
+const ValueRange& finiteTime() {
+    static const ValueRange range{-FLT_MAX, FLT_MAX, QStringLiteral("the time is a finite number of seconds")};
+    return range;
+}
+
 std::optional<double> decimalOption(const QStringList& args, const char* flag, double fallback, const ValueRange& range,
                                     QString* problem) {
     const auto text = optVal(args, QLatin1String(flag));
@@ -192,6 +199,39 @@ std::int64_t evenInt(const std::optional<QString>& text, std::int64_t defaultVal
     }
     value &= ~std::int64_t(1);
     return std::max<std::int64_t>(2, value);
+}
+
+std::optional<std::int64_t> frameSideOption(const QStringList& args, const char* flag, std::int64_t fallback,
+                                            std::int64_t maxSide, QString* problem) {
+    const auto text = optVal(args, QLatin1String(flag));
+    const std::int64_t side = evenInt(text, fallback);
+    if (side <= maxSide) return side;
+    *problem = QStringLiteral("%1 '%2' cannot be used: give at most %3 pixels").arg(QLatin1String(flag), *text).arg(maxSide);
+    return std::nullopt;
+}
+
+std::optional<VideoOptions> videoOptions(const QStringList& args, const VideoLimits& limits, QString* problem) {
+    static const ValueRange positiveSeconds{std::numeric_limits<double>::min(), std::numeric_limits<double>::max(),
+                                            QStringLiteral("give a length of more than 0 s")};
+    static const ValueRange framesPerSecond{1, std::numeric_limits<std::int32_t>::max(),
+                                            QStringLiteral("give 1 frame per second or more")};
+    const auto seconds = decimalOption(args, "--seconds", limits.defaultSeconds, positiveSeconds, problem);
+    const auto fps = seconds ? integerOption(args, "--fps", 30, framesPerSecond, problem) : std::nullopt;
+    const auto width = fps ? frameSideOption(args, "--width", limits.defaultWidth, limits.maxSide, problem) : std::nullopt;
+    const auto height = width ? frameSideOption(args, "--height", limits.defaultHeight, limits.maxSide, problem) : std::nullopt;
+    if (!height) return std::nullopt;
+    if (*seconds * double(*fps) > double(limits.maxFrames)) {
+        *problem = QStringLiteral("--seconds '%1' cannot be used at %2 fps: give at most %3 frames (seconds × fps)")
+                       .arg(optVal(args, QStringLiteral("--seconds")).value_or(announcedDecimal(*seconds)))
+                       .arg(*fps)
+                       .arg(limits.maxFrames);
+        return std::nullopt;
+    }
+    if (auto size = frameSizeProblem(*width, *height, *fps, limits.bitsPerPixel)) {
+        *problem = *size;
+        return std::nullopt;
+    }
+    return VideoOptions{*seconds, *fps, *width, *height};
 }
 
 QString announcedDecimal(double value) {

@@ -52,6 +52,9 @@ struct ValueRange {
     QString hint;
 };
 
+// A time in seconds into an animation: any finite single-precision value.
+const ValueRange& finiteTime();
+
 // A decimal option's value: its default when absent or unreadable (silently). A value that reads but
 // cannot be used (not finite, or outside its range; "inf" and "nan" count as read) gives nothing, with
 // a problem that names the option and the value.
@@ -64,6 +67,27 @@ std::optional<std::int64_t> integerOption(const QStringList& args, const char* f
 // A frame size: the integer (or the default when absent, empty or unreadable) with its lowest bit cleared,
 // at least 2. Callers bound the upper end.
 std::int64_t evenInt(const std::optional<QString>& text, std::int64_t defaultValue);
+// A frame size option: evenInt of its value, or nothing, with the problem, above `maxSide`.
+std::optional<std::int64_t> frameSideOption(const QStringList& args, const char* flag, std::int64_t fallback,
+                                            std::int64_t maxSide, QString* problem);
+
+// What the job of a video mode takes, so that its options are checked before it runs.
+struct VideoLimits {
+    double defaultSeconds = 0;
+    std::int64_t defaultWidth = 1920, defaultHeight = 1080;
+    std::int64_t maxSide = 0;    // the largest frame side
+    std::int64_t maxFrames = 0;  // the most frames, seconds × fps
+    double bitsPerPixel = 0;     // its average bit rate is width × height × fps × this
+};
+struct VideoOptions {
+    double seconds = 0;
+    std::int64_t fps = 0, width = 0, height = 0;
+};
+// "--seconds" (default limits.defaultSeconds), "--fps" (30), "--width" and "--height" (frame sizes) by the
+// rules above, unreadable values giving the defaults; then what the job cannot take is refused: a length
+// that is not above 0, under 1 frame per second, a side above maxSide, more than maxFrames frames, a size
+// the encoder has no bit rate for at that fps. Nothing, with the problem, when a value cannot be used.
+std::optional<VideoOptions> videoOptions(const QStringList& args, const VideoLimits& limits, QString* problem);
 
 // A decimal as the announcement lines of the render modes print it: the shortest text that reads back as
 // the same number, with at least one digit after the point (30 prints as 30.0).

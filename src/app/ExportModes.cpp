@@ -1,6 +1,7 @@
 #include "app/ExportModes.h"
 
 #include "export/Exporter.h"
+#include "platform/GpuTarget.h"
 #include "scenes/SceneLibrary.h"
 
 #include <QFileInfo>
@@ -12,24 +13,15 @@
 namespace nb {
 namespace {
 
-const ValueRange& positiveSeconds() {
-    static const ValueRange range{std::numeric_limits<double>::min(), std::numeric_limits<double>::max(),
-                                  QStringLiteral("give a length of more than 0 s")};
-    return range;
-}
-
 const ValueRange& transitionSeconds() {
     static const ValueRange range{0, std::numeric_limits<double>::max(), QStringLiteral("give 0 s or more")};
     return range;
 }
 
-const ValueRange& framesPerSecond() {
-    static const ValueRange range{1, std::numeric_limits<int>::max(), QStringLiteral("give 1 frame per second or more")};
-    return range;
+const VideoLimits& exportLimits() {
+    static const VideoLimits limits{30, 1920, 1080, gpu::RenderTarget::maxSize, Exporter::maxFrames, Exporter::bitsPerPixel};
+    return limits;
 }
-
-// Frame sizes beyond the GPU's targets are the exporter's to refuse; this only keeps them in an int.
-constexpr std::int64_t kSizeCeiling = 1 << 20;
 
 QString sceneNames(const std::vector<int>& scenes) {
     QStringList names;
@@ -64,25 +56,27 @@ int runExport(const QStringList& args) {
     QString problem;
     const auto path = outputPath(args, QStringLiteral("--export"), &problem);
     if (!path) return usageError(exportUsage(), problem);
-    const auto seconds = decimalOption(args, "--seconds", 30, positiveSeconds(), &problem);
-    const auto fps = seconds ? integerOption(args, "--fps", 30, framesPerSecond(), &problem) : std::nullopt;
-    const auto fade = fps ? decimalOption(args, "--fade", 2, transitionSeconds(), &problem) : std::nullopt;
+    const auto video = videoOptions(args, exportLimits(), &problem);
+    const auto fade = video ? decimalOption(args, "--fade", 2, transitionSeconds(), &problem) : std::nullopt;
     if (!fade) return usageError(exportUsage(), problem);
     const bool withAudio = hasFlag(args, QStringLiteral("--with-audio"));
     if (withAudio && !sessionOptionsUsable(args, &problem)) return usageError(exportUsage(), problem);
 
     Exporter::Config config;
     config.url = QFileInfo(*path).absoluteFilePath();
-    config.seconds = *seconds;
-    config.fps = int(*fps);
-    config.width = int(std::min(evenInt(optVal(args, QStringLiteral("--width")), 1920), kSizeCeiling));
-    config.height = int(std::min(evenInt(optVal(args, QStringLiteral("--height")), 1080), kSizeCeiling));
+    config.seconds = video->seconds;
+    config.fps = int(video->fps);
+    config.width = int(video->width);
+    config.height = int(video->height);
     config.fade = *fade;
     config.transitionType = TransitionType::crossfade;
     config.scenes = exportScenes(args);
     config.startFade = 1;
     config.endFade = 1;
     if (withAudio) config.audio = audioConfigFromCLI(args);
+    // Whatever else the exporter would refuse is a usage error too, never a failed job.
+    if (const QString field = Exporter::invalidField(config); !field.isEmpty())
+        return usageError(exportUsage(), QStringLiteral("invalid export settings: ") + field);
 
     const QString announcement = QStringLiteral("Exporting %1s @ %2fps %3x%4, scenes=%5…\n")
                                      .arg(announcedDecimal(config.seconds))

@@ -11,7 +11,6 @@
 #include <QGuiApplication>
 
 #include <chrono>
-#include <cfloat>
 #include <cstdio>
 #include <memory>
 #include <set>
@@ -79,8 +78,6 @@ std::vector<QPointF> pointsOf(const std::vector<DesktopIcon>& icons) {
     return points;
 }
 
-const QString kLnPreviewUsage = QStringLiteral("usage: --ln-preview <out.png> [--design 1|2] [--time N]");
-
 }  // namespace
 
 QStringList lightNetworkReport(bool trusted, const std::map<int, std::vector<DesktopIcon>>& iconsByScreen) {
@@ -129,13 +126,14 @@ int runLnSeedPreview(const QStringList&) {
     return 0;
 }
 
+QString lnPreviewUsage() { return QStringLiteral("usage: --ln-preview <out.png> [--design 1|2] [--time N]"); }
+
 int runLnPreview(const QStringList& args) {
     QString problem;
     const auto path = outputPath(args, QStringLiteral("--ln-preview"), &problem);
-    if (!path) return usageError(kLnPreviewUsage, problem);
-    const ValueRange anyTime{-FLT_MAX, FLT_MAX, QStringLiteral("the time is a finite number of seconds")};
-    const auto time = decimalOption(args, "--time", 8, anyTime, &problem);
-    if (!time) return usageError(kLnPreviewUsage, problem);
+    if (!path) return usageError(lnPreviewUsage(), problem);
+    const auto time = decimalOption(args, "--time", 8, finiteTime(), &problem);
+    if (!time) return usageError(lnPreviewUsage(), problem);
     const auto designText = optVal(args, QStringLiteral("--design"));
     const std::int64_t design = (designText ? integerValue(*designText) : std::nullopt).value_or(1);
     return Thumbnailer::renderLightNetwork(design, float(*time), *path, hasFlag(args, QStringLiteral("--portals")));

@@ -28,6 +28,7 @@ int runInspectDesktopAx(const QStringList& args = cliArgs());
 int runInspectLightNetwork(const QStringList& args = cliArgs());
 int runLnSeedPreview(const QStringList& args = cliArgs());
 int runLnPreview(const QStringList& args = cliArgs());
+QString lnPreviewUsage();
 
 // The lines of the two reports for one reading of the desktop (screen index → its local icons).
 QStringList lightNetworkReport(bool trusted, const std::map<int, std::vector<DesktopIcon>>& iconsByScreen);

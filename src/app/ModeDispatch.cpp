@@ -6,6 +6,7 @@
 #include "app/RendererModes.h"
 #include "app/SoundModes.h"
 
+#include <cstdio>
 
 namespace nb {
 namespace {
@@ -14,6 +15,7 @@ struct ModeRow {
     Mode mode;
     const char* argument;
     int (*run)(const QStringList& args);
+    QString (*usage)();  // the usage line; none for a report, which takes no arguments
 };
 
 int exportAudio(const QStringList& args) { return runExportAudio(args); }
@@ -25,16 +27,16 @@ int exportVideo(const QStringList& args) { return runExport(args); }
 
 // Recognition order: the first row present wins.
 constexpr ModeRow kModes[] = {
-    {Mode::TanpuraWav, "--tanpura-wav", tanpuraWav},
-    {Mode::InspectDesktopAx, "--inspect-desktop-ax", runInspectDesktopAx},
-    {Mode::InspectLightNetwork, "--inspect-light-network", runInspectLightNetwork},
-    {Mode::LnSeedPreview, "--ln-seed-preview", runLnSeedPreview},
-    {Mode::ExportAudio, "--export-audio", exportAudio},
-    {Mode::LnPreview, "--ln-preview", runLnPreview},
-    {Mode::Liquid, "--liquid", liquid},
-    {Mode::Cinematic, "--cinematic", cinematic},
-    {Mode::CinematicPreview, "--cinematic-preview", cinematicPreview},
-    {Mode::Export, "--export", exportVideo},
+    {Mode::TanpuraWav, "--tanpura-wav", tanpuraWav, tanpuraWavUsage},
+    {Mode::InspectDesktopAx, "--inspect-desktop-ax", runInspectDesktopAx, nullptr},
+    {Mode::InspectLightNetwork, "--inspect-light-network", runInspectLightNetwork, nullptr},
+    {Mode::LnSeedPreview, "--ln-seed-preview", runLnSeedPreview, nullptr},
+    {Mode::ExportAudio, "--export-audio", exportAudio, exportAudioUsage},
+    {Mode::LnPreview, "--ln-preview", runLnPreview, lnPreviewUsage},
+    {Mode::Liquid, "--liquid", liquid, liquidUsage},
+    {Mode::Cinematic, "--cinematic", cinematic, cinematicUsage},
+    {Mode::CinematicPreview, "--cinematic-preview", cinematicPreview, cinematicPreviewUsage},
+    {Mode::Export, "--export", exportVideo, exportUsage},
 };
 
 const ModeRow& row(Mode mode) {
@@ -54,5 +56,29 @@ std::optional<Mode> findMode(const QStringList& args) {
 QString modeArgument(Mode mode) { return QString::fromLatin1(row(mode).argument); }
 
 int runMode(Mode mode, const QStringList& args) { return row(mode).run(args); }
+
+bool asksForHelp(const QStringList& args) {
+    return args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"));
+}
+
+QString helpText() {
+    QString text = QStringLiteral(
+        "usage: nimbrelune [MODE]\n"
+        "Without a mode, starts the animated wallpaper with its tray menu. A mode does one job, prints its\n"
+        "result and exits:\n");
+    const QString prefix = QStringLiteral("usage: ");
+    for (const ModeRow& r : kModes) {
+        QString line = r.usage ? r.usage() : QString::fromLatin1(r.argument);
+        if (line.startsWith(prefix)) line.remove(0, prefix.size());
+        text += QStringLiteral("  ") + line + QLatin1Char('\n');
+    }
+    return text;
+}
+
+int printHelp() {
+    std::fputs(helpText().toUtf8().constData(), stdout);
+    std::fflush(stdout);
+    return 0;
+}
 
 }  // namespace nb

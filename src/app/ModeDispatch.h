@@ -28,4 +28,11 @@ QString modeArgument(Mode mode);
 // and finds no path after its argument prints its usage line and returns 2.
 int runMode(Mode mode, const QStringList& args);
 
+// "--help" or "-h" among the arguments; looked at only when they name no mode.
+bool asksForHelp(const QStringList& args);
+// The modes in recognition order, one line each with its arguments as its usage line gives them.
+QString helpText();
+// Prints helpText() on standard output; returns 0.
+int printHelp();
+
 }  // namespace nb

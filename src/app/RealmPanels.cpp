@@ -16,12 +16,13 @@ QuestLedgerServices ledgerServices(ProcessStores& stores, ZizadoruvBanner& banne
 }  // namespace
 
 RealmPanels::RealmPanels(ProcessStores& stores, ZizadoruvBanner& banner, const ProcessStores::Services& services,
-                         PointerPosition& pointer, WizardGateController& gate)
+                         PointerPosition& pointer, WizardGateController& gate, std::function<int()> displayedScene)
     : menuStores_{stores.notes, stores.quests, stores.campaigns, stores.manna, services.hub, services.clock},
       banner_(banner),
       ball_(services.queue, pointer, [this](MagicBallWindows::MenuHost host) { return makeRealmMenu(host); }),
       ledger_(ledgerServices(stores, banner, services)),
-      gate_(gate) {}
+      gate_(gate),
+      displayedScene_(std::move(displayedScene)) {}
 
 RealmPanels::~RealmPanels() = default;
 
@@ -44,7 +45,8 @@ void RealmPanels::dismissBall() { ball_.controller().setVisible(false); }
 std::unique_ptr<QWidget> RealmPanels::makeRealmMenu(MagicBallWindows::MenuHost host) const {
     ZizadoruvBanner& banner = banner_;
     return std::make_unique<BallMenuView>(
-        menuStores_, BallMenuView::Host{host.focusScene, host.close, [&banner](const QString& line) { banner.show(line); }});
+        menuStores_, BallMenuView::Host{host.focusScene, host.close, [&banner](const QString& line) { banner.show(line); },
+                                        displayedScene_});
 }
 
 // ---- The Quest Ledger -------------------------------------------------------------------------------

@@ -20,8 +20,9 @@ class ZizadoruvBanner;
 
 class RealmPanels : public RealmWindows {
 public:
+    // `displayedScene` is the wallpaper's scene: the realm menu names the quest drawn there.
     RealmPanels(ProcessStores& stores, ZizadoruvBanner& banner, const ProcessStores::Services& services,
-                PointerPosition& pointer, WizardGateController& gate);
+                PointerPosition& pointer, WizardGateController& gate, std::function<int()> displayedScene);
     ~RealmPanels() override;
 
     bool anyVisible() const override;
@@ -44,6 +45,7 @@ private:
     MagicBallWindows ball_;
     QuestPanelController ledger_;
     WizardGateController& gate_;
+    std::function<int()> displayedScene_;
 };
 
 }  // namespace nb

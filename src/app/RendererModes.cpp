@@ -4,29 +4,15 @@
 #include "export/LiquidRenderer.h"
 #include "export/OfflineRender.h"
 
+#include "platform/GpuTarget.h"
+
 #include <QFileInfo>
+
+#include <cstdint>
+#include <limits>
 
 namespace nb {
 namespace {
-
-const QString kCinematicUsage =
-    QStringLiteral("usage: --cinematic <out.mp4> --scene <name> [--seconds N --fps N --width N --height N]");
-const QString kLiquidUsage =
-    QStringLiteral("usage: --liquid <out.mp4> --scene <name> [--seconds N --fps N --width N --height N]");
-const QString kPreviewUsage =
-    QStringLiteral("usage: --cinematic-preview <out.png> --scene <name> [--time N --width N --height N]");
-
-double decimalOr(const QStringList& args, const char* flag, double fallback) {
-    const auto text = optVal(args, QLatin1String(flag));
-    const auto value = text ? decimalValue(*text) : std::nullopt;
-    return value.value_or(fallback);
-}
-
-std::int64_t integerOr(const QStringList& args, const char* flag, std::int64_t fallback) {
-    const auto text = optVal(args, QLatin1String(flag));
-    const auto value = text ? integerValue(*text) : std::nullopt;
-    return value.value_or(fallback);
-}
 
 template <typename Library>
 auto chosenScene(const QStringList& args) {
@@ -35,16 +21,26 @@ auto chosenScene(const QStringList& args) {
     return found.value_or(Library::scenes().front());
 }
 
-// The configuration of a video mode from the options both share, with that mode's default length; the
-// fades are always 1 s (the cinematic renderer accepts them and never applies them).
+// The cinematic renderer draws each frame at twice its size: its frames may be half the largest target.
+constexpr int kCinematicSupersample = 2;
+
+VideoLimits rendererLimits(double defaultSeconds, std::int64_t scale) {
+    return {defaultSeconds, 1920, 1080, gpu::RenderTarget::maxSize / scale, std::numeric_limits<std::int32_t>::max() - 1,
+            offline::bitsPerPixel};
+}
+
+// The configuration of a video mode from the options both share, or nothing, with the problem, when a value
+// cannot be used; the fades are always 1 s (the cinematic renderer accepts them and never applies them).
 template <typename Config, typename Library>
-Config videoConfig(const QStringList& args, const QString& path, double defaultSeconds) {
+std::optional<Config> videoConfig(const QStringList& args, const QString& path, const VideoLimits& limits, QString* problem) {
+    const auto video = videoOptions(args, limits, problem);
+    if (!video) return std::nullopt;
     Config config;
     config.url = QFileInfo(path).absoluteFilePath();
-    config.seconds = decimalOr(args, "--seconds", defaultSeconds);
-    config.fps = integerOr(args, "--fps", 30);
-    config.width = evenInt(optVal(args, QStringLiteral("--width")), 1920);
-    config.height = evenInt(optVal(args, QStringLiteral("--height")), 1080);
+    config.seconds = video->seconds;
+    config.fps = video->fps;
+    config.width = video->width;
+    config.height = video->height;
     config.scene = chosenScene<Library>(args);
     config.startFade = config.endFade = 1.0;
     return config;
@@ -61,33 +57,50 @@ void announce(const QString& what, const Config& c) {
 
 }  // namespace
 
+QString cinematicUsage() {
+    return QStringLiteral("usage: --cinematic <out.mp4> --scene <name> [--seconds N --fps N --width N --height N]");
+}
+
+QString liquidUsage() {
+    return QStringLiteral("usage: --liquid <out.mp4> --scene <name> [--seconds N --fps N --width N --height N]");
+}
+
+QString cinematicPreviewUsage() {
+    return QStringLiteral("usage: --cinematic-preview <out.png> --scene <name> [--time N --width N --height N]");
+}
+
 int runCinematic(const QStringList& args, FrameSink& video) {
     QString problem;
     const auto path = outputPath(args, QStringLiteral("--cinematic"), &problem);
-    if (!path) return usageError(kCinematicUsage, problem);
-    auto config = videoConfig<CinematicRenderer::Config, CinematicLibrary>(args, *path, 15);
-    config.supersample = 2;
-    announce(QStringLiteral("Cinematic"), config);
-    return CinematicRenderer::run(config, video);
+    if (!path) return usageError(cinematicUsage(), problem);
+    auto config = videoConfig<CinematicRenderer::Config, CinematicLibrary>(
+        args, *path, rendererLimits(15, kCinematicSupersample), &problem);
+    if (!config) return usageError(cinematicUsage(), problem);
+    config->supersample = kCinematicSupersample;
+    announce(QStringLiteral("Cinematic"), *config);
+    return CinematicRenderer::run(*config, video);
 }
 
 int runLiquid(const QStringList& args, FrameSink& video) {
     QString problem;
     const auto path = outputPath(args, QStringLiteral("--liquid"), &problem);
-    if (!path) return usageError(kLiquidUsage, problem);
-    const auto config = videoConfig<LiquidRenderer::Config, LiquidLibrary>(args, *path, 20);
-    announce(QStringLiteral("Liquid"), config);
-    return LiquidRenderer::run(config, video);
+    if (!path) return usageError(liquidUsage(), problem);
+    const auto config = videoConfig<LiquidRenderer::Config, LiquidLibrary>(args, *path, rendererLimits(20, 1), &problem);
+    if (!config) return usageError(liquidUsage(), problem);
+    announce(QStringLiteral("Liquid"), *config);
+    return LiquidRenderer::run(*config, video);
 }
 
 int runCinematicPreview(const QStringList& args) {
     QString problem;
     const auto path = outputPath(args, QStringLiteral("--cinematic-preview"), &problem);
-    if (!path) return usageError(kPreviewUsage, problem);
-    const auto width = evenInt(optVal(args, QStringLiteral("--width")), 1280);
-    const auto height = evenInt(optVal(args, QStringLiteral("--height")), 720);
-    const float time = float(decimalOr(args, "--time", 8.0));
-    return CinematicRenderer::renderPreview(chosenScene<CinematicLibrary>(args), width, height, time,
+    if (!path) return usageError(cinematicPreviewUsage(), problem);
+    constexpr std::int64_t maxSide = gpu::RenderTarget::maxSize / kCinematicSupersample;
+    const auto width = frameSideOption(args, "--width", 1280, maxSide, &problem);
+    const auto height = width ? frameSideOption(args, "--height", 720, maxSide, &problem) : std::nullopt;
+    const auto time = height ? decimalOption(args, "--time", 8, finiteTime(), &problem) : std::nullopt;
+    if (!time) return usageError(cinematicPreviewUsage(), problem);
+    return CinematicRenderer::renderPreview(chosenScene<CinematicLibrary>(args), *width, *height, float(*time),
                                             QFileInfo(*path).absoluteFilePath());
 }
 

@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
 
     // A mode does its one job and ends the process; no window, tray item or timer of the agent is made.
     if (auto mode = nb::findMode(nb::cliArgs())) std::exit(nb::runMode(*mode, nb::cliArgs()));
+    if (nb::asksForHelp(nb::cliArgs())) return nb::printHelp();
 
     // One agent per user: a second start leaves the running one alone.
     nb::InstanceLock lock(nb::InstanceLock::agentPath());

@@ -1,5 +1,7 @@
 #include "export/Exporter.h"
 
+#include "export/VideoSize.h"
+
 #include "export/VideoWriter.h"
 #include "platform/GpuContext.h"
 #include "platform/GpuProgram.h"
@@ -426,7 +428,7 @@ QString Exporter::invalidField(const Config& c) {
     if (c.width < 2 || c.width % 2 != 0 || c.width > gpu::RenderTarget::maxSize) return QStringLiteral("width");
     if (c.height < 2 || c.height % 2 != 0 || c.height > gpu::RenderTarget::maxSize) return QStringLiteral("height");
     if (totalFrames(c) > maxFrames) return QStringLiteral("frame count");
-    if (bitRate(c) < VideoWriter::minBitRate || bitRate(c) > VideoWriter::maxBitRate) return QStringLiteral("bit rate");
+    if (auto size = frameSizeProblem(c.width, c.height, c.fps, bitsPerPixel)) return *size;
     if (!std::isfinite(c.fade) || c.fade < 0) return QStringLiteral("fade");
     if (!std::isfinite(c.startFade) || c.startFade < 0) return QStringLiteral("startFade");
     if (!std::isfinite(c.endFade) || c.endFade < 0) return QStringLiteral("endFade");

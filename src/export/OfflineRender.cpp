@@ -1,5 +1,7 @@
 #include "export/OfflineRender.h"
 
+#include "export/VideoSize.h"
+
 #include "platform/GpuContext.h"
 #include "platform/GpuProgram.h"
 #include "platform/OutputFile.h"
@@ -27,7 +29,7 @@ std::string stubSource(const QString& entry) {
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 
 double bitRate(std::int64_t width, std::int64_t height, std::int64_t fps) {
-    return double(width) * double(height) * double(fps) * 0.18;
+    return double(width) * double(height) * double(fps) * bitsPerPixel;
 }
 
 }  // namespace
@@ -137,8 +139,7 @@ std::optional<QString> invalidField(double seconds, std::int64_t fps, std::int64
     if (!std::isfinite(seconds) || seconds <= 0) return QStringLiteral("seconds");
     if (auto side = invalidSize(width, height, scale, sizeLimit)) return side;
     if (seconds * double(fps) >= double(kInt32Max)) return QStringLiteral("frames");
-    const double rate = bitRate(width, height, fps);
-    if (rate < double(VideoWriter::minBitRate) || rate > double(VideoWriter::maxBitRate)) return QStringLiteral("bit rate");
+    if (auto size = frameSizeProblem(width, height, fps, bitsPerPixel)) return size;
     return std::nullopt;
 }
 
@@ -157,12 +158,9 @@ VideoSettings videoSettings(const QString& path, std::int64_t width, std::int64_
 }
 
 bool refusesOutput(const QString& path) {
-    if (auto own = OutputFile::ownFileRefusal(path)) {
-        fail(QStringLiteral("writer: ") + *own);
-        return true;
-    }
-    if (!OutputFile::refusal(path)) return false;
-    fail(QStringLiteral("writer"));
+    const auto refusal = OutputFile::refusal(path);
+    if (!refusal) return false;
+    fail(QStringLiteral("writer: ") + *refusal);
     return true;
 }
 

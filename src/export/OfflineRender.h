@@ -86,15 +86,18 @@ std::optional<QImage> readFrame(const gpu::RenderTarget& target, QString* error)
 // (the supersampling factor or the simulation's), beyond the GPU's size limit; nothing when it can.
 std::optional<QString> invalidSize(std::int64_t width, std::int64_t height, std::int64_t scale, int sizeLimit);
 
+// Average video bit rate of the renderers: width × height × fps × this.
+constexpr double bitsPerPixel = 0.18;
+
 // Why video settings cannot be rendered: the name of the first field out of range, or nothing when they can.
-// fps at least 1; seconds finite and above 0; the size as invalidSize; the frame count and the bit rate
-// (width × height × fps × 0.18) within what the writer takes.
+// fps at least 1; seconds finite and above 0; the size as invalidSize; the frame count within what the
+// writer takes, and the size at that fps as frameSizeProblem says (naming the size and its bound).
 std::optional<QString> invalidField(double seconds, std::int64_t fps, std::int64_t width, std::int64_t height,
                                     std::int64_t scale, int sizeLimit);
 
 // The frame count of a video: seconds × fps truncated, at least 1 (settings already checked).
 std::int64_t totalFrames(double seconds, std::int64_t fps);
-// The video of an offline renderer (settings already checked): H.264 at width × height × fps × 0.18 bits
+// The video of an offline renderer (settings already checked): H.264 at width × height × fps × bitsPerPixel bits
 // per second, truncated, and no soundtrack.
 VideoSettings videoSettings(const QString& path, std::int64_t width, std::int64_t height, std::int64_t fps);
 
@@ -102,11 +105,11 @@ VideoSettings videoSettings(const QString& path, std::int64_t width, std::int64_
 // GPU failed.
 using FrameSource = std::function<std::optional<QImage>(std::int64_t frame, QString* error)>;
 
-// True after "✗ writer" when `path` cannot be an output (with the reason when it is one of the
-// program's own files).
+// True after "✗ writer: " and the reason when `path` cannot be an output (a folder, a FIFO, a device, one
+// of the program's own files).
 bool refusesOutput(const QString& path);
 
-// Refuses an output that is not a regular file ("✗ writer"), opens the sink, writes every frame with the
+// Refuses an output that is not a regular file ("✗ writer: " and why), opens the sink, writes every frame with the
 // progress line "  N/TOTAL frames" after each whole second and after the last, finishes the file and
 // reports "✓ wrote PATH". Returns the exit code: 0, or 1 after a "✗ " line ("✗ export failed: …" when a
 // frame, the encoder or the file fails).

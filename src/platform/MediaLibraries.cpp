@@ -31,6 +31,20 @@ extern "C" {
 
 namespace {
 
+#define NB_SONAME(name, major) "lib" #name ".so." AV_STRINGIFY(major)
+
+// FFmpeg writes its own log to standard error ("[ipod @ …] Warning, extension is not .m4a", encoder
+// statistics). Every failure the program acts on comes back as a return code and is reported in its own
+// words, so that log is silenced once, when the first of the libraries is opened, before any call into it.
+void silenceLibraryLog() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        void* util = dlopen(NB_SONAME(avutil, LIBAVUTIL_VERSION_MAJOR), RTLD_NOW | RTLD_LOCAL);
+        if (void* setLevel = util ? dlsym(util, "av_log_set_level") : nullptr)
+            reinterpret_cast<void (*)(int)>(setLevel)(AV_LOG_QUIET);
+    });
+}
+
 class MediaLibrary {
 public:
     explicit MediaLibrary(const char* soname) : soname_(soname) {}
@@ -39,7 +53,10 @@ public:
     // as the dynamic loader would have at start.
     template <typename Function>
     Function function(const char* name) {
-        std::call_once(opened_, [this] { handle_ = dlopen(soname_, RTLD_NOW | RTLD_LOCAL); });
+        std::call_once(opened_, [this] {
+            handle_ = dlopen(soname_, RTLD_NOW | RTLD_LOCAL);
+            if (handle_) silenceLibraryLog();
+        });
         if (!handle_) fail(dlerror());
         void* symbol = dlsym(handle_, name);
         if (!symbol) fail(dlerror());
@@ -58,7 +75,6 @@ private:
     void* handle_ = nullptr;
 };
 
-#define NB_SONAME(name, major) "lib" #name ".so." AV_STRINGIFY(major)
 MediaLibrary avutil{NB_SONAME(avutil, LIBAVUTIL_VERSION_MAJOR)};
 MediaLibrary avcodec{NB_SONAME(avcodec, LIBAVCODEC_VERSION_MAJOR)};
 MediaLibrary avformat{NB_SONAME(avformat, LIBAVFORMAT_VERSION_MAJOR)};

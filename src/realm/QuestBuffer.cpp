@@ -12,8 +12,6 @@
 namespace nb {
 namespace {
 
-using realmScenes::lastStage;
-
 int clampIndex(int index, std::size_t count) { return std::clamp(index, 0, int(count) - 1); }
 
 }  // namespace
@@ -42,12 +40,6 @@ void QuestBufferWriter::writeGeometry(QuestBuffer& words, const Spec& place) {
     words[questword::dragonBand] = float(place.dragonBand);
 }
 
-std::optional<Quest> QuestBufferWriter::questOnJourneyScene(int scene) const {
-    for (const Quest& q : quests_.active())
-        if (quests_.journey(q).scene == scene) return q;
-    return std::nullopt;
-}
-
 QuestBuffer QuestBufferWriter::buildMap(int mapIndex, Date now, const QuestMoments& moments) const {
     const auto& maps = Wakelands::maps();
     mapIndex = clampIndex(mapIndex, maps.size());
@@ -60,8 +52,7 @@ QuestBuffer QuestBufferWriter::buildMap(int mapIndex, Date now, const QuestMomen
         words[questword::trophyLines] = float(finished);
     }
 
-    std::optional<Quest> shown = questOnJourneyScene(realmScenes::maps.lower + mapIndex);
-    if (!shown) shown = quests_.questOnMap(mapIndex);
+    const std::optional<Quest> shown = quests_.questDrawnOn(realmScenes::maps.lower + mapIndex);
     if (!shown) return words;  // poster
     if (quests_.progress(*shown).total >= 1) fillJourneyPresence(words, *shown, now, moments);
     else words[questword::mapActive] = 1.0f;  // the quest layer without a traveller
@@ -94,15 +85,9 @@ QuestBuffer QuestBufferWriter::buildWizard(int index, Date now, const QuestMomen
 
     if (index == realmScenes::valleyPlace) fillValley(words, now, moments);
 
-    if (std::optional<Quest> q = questOnJourneyScene(realmScenes::places.lower + index)) {
+    if (std::optional<Quest> q = quests_.questDrawnOn(realmScenes::places.lower + index)) {
         fillJourneyPresence(words, *q, now, moments);
         return words;
-    }
-    if (index <= lastStage) {
-        if (std::optional<Quest> q = quests_.stageQuest(std::min(index, lastStage))) {
-            fillJourneyPresence(words, *q, now, moments);
-            return words;
-        }
     }
     if (campaign && campaign->checkpoint.stageIndex == index) {
         // The campaign stands here without a quest: the traveller waits at the start of the road.

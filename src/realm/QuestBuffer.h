@@ -84,7 +84,6 @@ public:
 private:
     template <class Spec>
     static void writeGeometry(QuestBuffer& words, const Spec& place);
-    std::optional<Quest> questOnJourneyScene(int scene) const;
     void fillValley(QuestBuffer& words, Date now, const QuestMoments& moments) const;
 
     const QuestStore& quests_;

@@ -136,6 +136,34 @@ std::optional<Quest> QuestStore::stageQuest(int stage) const {
     return q;
 }
 
+std::optional<Quest> QuestStore::questDrawnOn(int scene) const {
+    using namespace realmScenes;
+    if (!all.contains(scene)) return std::nullopt;
+    for (const Quest& q : quests_)
+        if (q.isActive() && journey(q).scene == scene) return q;
+    if (maps.contains(scene)) return questOnMap(scene - maps.lower);
+    if (routeStages.contains(scene)) return stageQuest(scene - places.lower);
+    return std::nullopt;
+}
+
+std::optional<Quest> QuestStore::questOnScreen(int displayed) const {
+    if (std::optional<Quest> drawn = questDrawnOn(displayed)) return drawn;
+    const std::vector<Quest> walking = active();
+    for (const Quest& q : walking) {
+        const std::optional<WallNote> n = note(q);
+        // Every item counts here, empty ones too.
+        if (n && std::any_of(n->items.begin(), n->items.end(),
+                             [&](const ChecklistItem& item) { return runningTimers_.count(item.id) > 0; }))
+            return q;
+    }
+    for (const Quest& q : walking) {
+        const std::optional<Quest> own = stageQuest(q.stageIndex ? int(*q.stageIndex) : -1);
+        if (own && own->id == q.id) return q;
+    }
+    if (walking.empty()) return std::nullopt;
+    return walking.front();
+}
+
 Date QuestStore::resolveDeadline(Date date, const DateContext& dates) {
     DateParts p = dates.parts(date);
     if (p.hour != 0 || p.minute != 0) return date;

@@ -84,6 +84,14 @@ public:
     std::optional<WallNote> note(const Quest& quest) const;
     // The quest the running campaign records for the stage, when it exists and is active.
     std::optional<Quest> stageQuest(int stage) const;
+    // The quest whose traveller the wallpaper draws on `scene`: the first active quest whose journey
+    // stands there, else on a Wakelands map the quest bound to it (questOnMap), on a campaign stage that
+    // stage's quest; nothing on any other scene. The quest buffer draws this one.
+    std::optional<Quest> questDrawnOn(int scene) const;
+    // The quest the realm names while `displayed` is on the wallpaper: the one drawn there, else the first
+    // whose note has an item with a running time-box, else the first that is its campaign stage's own
+    // quest, else the first active one. The journey strip, and so the realm menu, shows this one.
+    std::optional<Quest> questOnScreen(int displayed) const;
     // A date picked without a time of day (00:00) means 23:59:00 of that day.
     static Date resolveDeadline(Date date, const DateContext& dates);
 

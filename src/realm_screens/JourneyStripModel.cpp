@@ -24,22 +24,7 @@ const WallNote* JourneyStripModel::noteOf(const Quest& quest) const {
 }
 
 std::optional<Quest> JourneyStripModel::shownQuest() const {
-    const std::vector<Quest> active = s_.quests.active();
-    const TaskTimers& timers = s_.quests.runningTimers();
-    for (const Quest& q : active) {
-        const WallNote* note = noteOf(q);
-        if (!note) continue;
-        // Every item counts here, empty ones too.
-        if (std::any_of(note->items.begin(), note->items.end(),
-                        [&](const ChecklistItem& item) { return timers.count(item.id) > 0; }))
-            return q;
-    }
-    if (active.empty()) return std::nullopt;
-    for (const Quest& q : active) {
-        const std::optional<Quest> own = s_.quests.stageQuest(q.stageIndex ? int(*q.stageIndex) : -1);
-        if (own && own->id == q.id) return q;
-    }
-    return active.front();
+    return s_.quests.questOnScreen(s_.displayedScene ? s_.displayedScene() : -1);
 }
 
 JourneyStripState JourneyStripModel::compute() const {

@@ -62,11 +62,12 @@ public:
         NoteStore& notes;
         CampaignStore& campaigns;  // its stage quests decide which quest shows
         NotificationHub& hub;
+        std::function<int()> displayedScene = {};  // the wallpaper's scene; none: no realm scene shows
     };
     JourneyStripModel(Stores stores, std::function<void(int scene)> focusScene, QObject* parent = nullptr);
 
-    // The quest the strip shows: the first with a running time-box on one of its note's items, else
-    // the first that is its campaign stage's own quest, else the first active one.
+    // The quest the strip shows: the realm's quest on screen (QuestStore::questOnScreen), so the strip
+    // names the quest whose traveller the wallpaper draws.
     std::optional<Quest> shownQuest() const;
 
     // A stop or the "Next:" row was pressed.

@@ -116,7 +116,7 @@ QuestCardState QuestCard::compute() const {
     const QuestStore::Progress progress = s_.quests.progress(*q);
     st.scene = journey.scene;
     const QString place = QuestDirector::specForScene(journey.scene).name;
-    st.sceneName = journey.scene == s_.quests.journeyScene(*q, 0) ? place : QStringLiteral("On the road to ") + place;
+    st.sceneName = place;
     st.progress = QStringLiteral("%1/%2").arg(progress.done).arg(progress.total);
 
     const WallNote* n = note(*q);

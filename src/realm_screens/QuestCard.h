@@ -19,8 +19,7 @@ struct QuestCardState {
     QUuid noteID;
     bool hasNote = false;
     QString title;      // the note's first line, "…" when more follow; "Untitled quest" without text
-    // The place of the traveller's current step; "On the road to " and the place once the traveller
-    // has left the quest's own map, which the wallpaper keeps showing when a tick's celebration ends.
+    // The place of the traveller's current step, named as the journey strip names it.
     QString sceneName;
     int scene = 0;      // where the map button and the journey strip take the wallpaper
     QString progress;   // "done/total" over the tasks

@@ -25,9 +25,18 @@ private:
 };
 
 void BinauralEngine::VisualTap::publish(const float* left, unsigned long frames) {
-    std::unique_lock guard(lock, std::try_to_lock);
-    if (!guard.owns_lock()) return;  // the waveform is copying: this block is skipped, never waited for
-    std::copy_n(left, std::min<unsigned long>(frames, visualSize), buffer.begin());
+    const unsigned long kept = std::min<unsigned long>(frames, visualSize);  // of a long block, its end
+    const float* from = left + (frames - kept);
+    const std::uint64_t at = written.load(std::memory_order_relaxed);
+    for (unsigned long i = 0; i < kept; ++i) ring[(at + i) % visualSize].store(from[i], std::memory_order_relaxed);
+    written.store(at + kept, std::memory_order_release);
+}
+
+std::array<float, BinauralEngine::visualSize> BinauralEngine::VisualTap::latest() const {
+    const std::uint64_t oldest = written.load(std::memory_order_acquire);  // where the next write goes
+    std::array<float, visualSize> samples;
+    for (std::size_t i = 0; i < visualSize; ++i) samples[i] = ring[(oldest + i) % visualSize].load(std::memory_order_relaxed);
+    return samples;
 }
 
 BinauralEngine::BinauralEngine(std::unique_ptr<AudioOutput> output, MainQueue& queue)
@@ -123,8 +132,7 @@ SessionDSP::Visual BinauralEngine::visualSignal() {
 }
 
 std::array<float, BinauralEngine::visualSize> BinauralEngine::visualBuffer() const {
-    std::lock_guard guard(visual_->lock);
-    return visual_->buffer;
+    return visual_->latest();
 }
 
 }  // namespace nb

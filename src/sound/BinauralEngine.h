@@ -12,10 +12,10 @@
 #include <QObject>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 
 namespace nb {
 
@@ -49,7 +49,8 @@ public:
 
     // The mixer's published pulse and transient while playing; (0, 0) otherwise.
     SessionDSP::Visual visualSignal();
-    // The most recent block (up to 1,024 samples) of the left channel; older samples beyond it stay.
+    // The last 1,024 samples of the left channel, oldest first, whatever the lengths of the blocks the
+    // device pulled them in; zeros before the first ones.
     std::array<float, visualSize> visualBuffer() const;
 
     bool isPlaying() const { return isPlaying_; }
@@ -59,10 +60,13 @@ public:
     std::function<void()> onAutoStop;
 
 private:
+    // A ring the audio thread writes without a lock, and the waveform reads from the main thread. A read
+    // that overlaps a write may see a few samples of the newer block at the seam; nothing waits.
     struct VisualTap {
-        mutable std::mutex lock;
-        std::array<float, visualSize> buffer{};
+        std::array<std::atomic<float>, visualSize> ring{};
+        std::atomic<std::uint64_t> written{0};  // samples written since the start; the next one goes here
         void publish(const float* left, unsigned long frames);
+        std::array<float, visualSize> latest() const;
     };
     class SessionSource;
 

@@ -422,7 +422,8 @@ AudioFormat BinauralModel::effectiveExportFormat() const {
 
 QString BinauralModel::musicFolder() {
     const QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
-    return !music.isEmpty() && QDir(music).exists() ? music : QString();
+    if (!music.isEmpty() && QFileInfo(music).isDir()) return music;
+    return QDir::homePath();  // never the folder the program happened to start in
 }
 
 void BinauralModel::exportAudio() {

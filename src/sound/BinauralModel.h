@@ -154,7 +154,7 @@ public:
     const QString& exportStatus() const { return exportStatus_; }
     const std::optional<QString>& lastURL() const { return lastURL_; }
     void setSaveChooser(SaveChooser chooser) { saveChooser_ = std::move(chooser); }
-    // The folder the save dialog opens in: the user's Music folder when it exists, else none.
+    // The folder the save dialog opens in: the user's Music folder (XDG's) when it exists, else home.
     static QString musicFolder();
     // Stops a playing session, asks where to save and starts the export there.
     void exportAudio();

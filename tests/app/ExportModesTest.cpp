@@ -109,8 +109,8 @@ TEST(ExportMode, FailedExportEndsWithItsLineAndCode1) {
     EXPECT_NE(run.err.find("\n✗ Output path is a directory\n"), std::string::npos) << run.err;
     EXPECT_TRUE(QFileInfo(folder).isDir());
 
-    // Sizes beyond the GPU's targets are the exporter's to refuse.
+    // A size beyond any target is a value the mode cannot use.
     const ModeRun huge = runCaptured({"app", "--export", tmp.file("huge.mp4"), "--scene", "dusk", "--width", "100000"});
-    EXPECT_EQ(huge.code, 1);
-    EXPECT_NE(huge.err.find("✗ Invalid export settings: width\n"), std::string::npos) << huge.err;
+    EXPECT_EQ(huge.code, 2);
+    EXPECT_EQ(huge.err, "--width '100000' cannot be used: give at most 8192 pixels\n" + exportUsage().toStdString() + "\n");
 }

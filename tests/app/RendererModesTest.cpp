@@ -5,10 +5,13 @@
 #include "export/RendererTestSupport.h"
 #include "support/TempDir.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace nb;
 using nb::test::captured;
@@ -68,26 +71,34 @@ TEST(RendererModes, LiquidReadsItsOptionsAndUnreadableValuesGiveDefaults) {
     EXPECT_EQ(sink.frames.size(), 1u);
 }
 
-TEST(RendererModes, SettingsTheRenderersCannotTakeFailWithExitOne) {
+TEST(RendererModes, AnOutputThatIsNotAFileIsRefusedWithTheReason) {
     TempDir tmp;
-    struct Case {
-        QStringList options;
-        std::string field;
+    const QString fifo = tmp.file("pipe");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    struct Place {
+        QString path;
+        std::string kind;
     };
-    for (const Case& c : {Case{{"--fps", "0"}, "fps"}, Case{{"--seconds", "0"}, "seconds"},
-                          Case{{"--seconds", "1e999"}, "seconds"}, Case{{"--seconds", "-3"}, "seconds"}}) {
-        test::RecordingSink sink;
-        const QStringList args = QStringList{"app", "--cinematic", tmp.file("x.mp4"), "--width", "16", "--height", "10"} + c.options;
-        const Reported cinematic = captured([&] { return runCinematic(args, sink); });
-        EXPECT_EQ(cinematic.code, 1) << c.field;
-        EXPECT_NE(cinematic.err.find("\n✗ invalid settings: " + c.field + "\n"), std::string::npos) << cinematic.err;
-        QStringList liquidArgs = args;
-        liquidArgs[1] = "--liquid";
-        const Reported liquid = captured([&] { return runLiquid(liquidArgs, sink); });
-        EXPECT_EQ(liquid.code, 1) << c.field;
-        EXPECT_NE(liquid.err.find("\n✗ invalid settings: " + c.field + "\n"), std::string::npos) << liquid.err;
-        EXPECT_FALSE(sink.opened);
+    const Place places[] = {{tmp.dir.path(), "a folder"}, {fifo, "a pipe"}, {"/dev/null", "a device"}};
+    const QStringList small{"--seconds", "0.1", "--width", "64", "--height", "40"};
+    for (const Place& place : places) {
+        for (const char* mode : {"--cinematic", "--liquid", "--cinematic-preview"}) {
+            test::RecordingSink sink;
+            const QStringList args = QStringList{"app", mode, place.path} + small;
+            const Reported run = captured([&] {
+                if (args[1] == "--cinematic") return runCinematic(args, sink);
+                if (args[1] == "--liquid") return runLiquid(args, sink);
+                return runCinematicPreview(args);
+            });
+            const std::string line =
+                "✗ writer: cannot write " + absolute(place.path) + ": it is " + place.kind + ", not a regular file\n";
+            EXPECT_EQ(run.code, 1) << mode << " " << place.kind;
+            EXPECT_TRUE(run.err.size() >= line.size() && run.err.substr(run.err.size() - line.size()) == line)
+                << mode << " " << place.kind << "\n" << run.err;
+            EXPECT_FALSE(sink.opened);
+        }
     }
+    EXPECT_TRUE(QFileInfo(fifo).isFile() == false && QFileInfo::exists(fifo));
 }
 
 TEST(RendererModes, PreviewWritesThePngAtItsSizeAndRefusesAFolder) {
@@ -102,7 +113,7 @@ TEST(RendererModes, PreviewWritesThePngAtItsSizeAndRefusesAFolder) {
     EXPECT_EQ(QImage(path).size(), QSize(40, 24));
     run = captured([&] { return runCinematicPreview({"app", "--cinematic-preview", tmp.dir.path()}); });
     EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(run.err, "✗ writer\n");
+    EXPECT_EQ(run.err, "✗ writer: cannot write " + absolute(tmp.dir.path()) + ": it is a folder, not a regular file\n");
 }
 
 TEST(RendererModes, AnnouncedDecimalsKeepOneDigitAfterThePoint) {

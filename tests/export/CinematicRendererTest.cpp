@@ -232,8 +232,10 @@ TEST(CinematicRenderer, RefusesSettingsItCannotRenderBeforeOpeningTheWriter) {
                           Case{1, 30, 63, 40, 2, "width"}, Case{1, 30, 0, 40, 2, "width"},
                           Case{1, 30, 64, 1, 2, "height"}, Case{1, 30, limit, 40, 2, "width"},
                           Case{1, 30, 64, limit, 2, "height"}, Case{1e9, 30, 64, 40, 2, "frames"},
-                          Case{1, 2'000'000, 4000, 4000, 1, "bit rate"},
-                          Case{1, 10, 16, 10, 2, "bit rate"}}) {  // 288 bit/s, below what H.264 takes
+                          Case{1, 2'000'000, 4000, 4000, 1,
+                               "size 4000x4000 is too large at 2000000 fps: the largest is 5555 pixels (width × height)"},
+                          // 288 bit/s, below what H.264 takes
+                          Case{1, 10, 16, 10, 2, "size 16x10 is too small at 10 fps: the smallest is 556 pixels (width × height)"}}) {
         test::RecordingSink sink;
         CinematicRenderer::Config config{tmp.file("x.mp4"), c.seconds, c.fps, c.width, c.height, scene(0), 1, 1, c.ss};
         const Reported run = captured([&] { return CinematicRenderer::run(config, sink); });
@@ -249,7 +251,8 @@ TEST(CinematicRenderer, WriterFailuresEndTheRunWithTheirReason) {
     test::RecordingSink dirSink;
     Reported run = captured([&] { return CinematicRenderer::run(config, dirSink); });
     EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(run.err, "✗ writer\n");  // a folder is never replaced
+    // a folder is never replaced
+    EXPECT_EQ(run.err, "✗ writer: cannot write " + tmp.dir.path().toStdString() + ": it is a folder, not a regular file\n");
     EXPECT_FALSE(dirSink.opened);
     EXPECT_TRUE(QFileInfo(tmp.dir.path()).isDir());
 
@@ -286,7 +289,7 @@ TEST(CinematicPreview, WritesTheFrameAsRgbPngAndRefusesAFolder) {
 
     const Reported folder = captured([&] { return CinematicRenderer::renderPreview(scene(0), 48, 30, 8, tmp.dir.path()); });
     EXPECT_EQ(folder.code, 1);
-    EXPECT_EQ(folder.err, "✗ writer\n");
+    EXPECT_EQ(folder.err, "✗ writer: cannot write " + tmp.dir.path().toStdString() + ": it is a folder, not a regular file\n");
     const Reported odd = captured([&] { return CinematicRenderer::renderPreview(scene(0), 47, 30, 8, path); });
     EXPECT_EQ(odd.code, 1);
     EXPECT_EQ(odd.err, "✗ invalid settings: width\n");

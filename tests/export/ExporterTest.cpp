@@ -192,8 +192,11 @@ TEST(Exporter, InvalidSettingsAreRefusedByField) {
         {"height", [](auto& c) { c.height = 71; }},
         {"height", [](auto& c) { c.height = 1 << 16; }},
         {"frame count", [](auto& c) { c.seconds = 1e12; }},
-        {"bit rate", [](auto& c) { c.width = 8192, c.height = 8192, c.fps = 1000; }},
-        {"bit rate", [](auto& c) { c.width = 64, c.height = 36, c.fps = 1; }},  // 345 bit/s: under 1 kbit/s
+        {"size 8192x8192 is too large at 1000 fps: the largest is 13333333 pixels (width × height)",
+         [](auto& c) { c.width = 8192, c.height = 8192, c.fps = 1000; }},
+        // 345 bit/s: under 1 kbit/s
+        {"size 64x36 is too small at 1 fps: the smallest is 6667 pixels (width × height)",
+         [](auto& c) { c.width = 64, c.height = 36, c.fps = 1; }},
         {"fade", [&](auto& c) { c.fade = nan; }},
         {"startFade", [](auto& c) { c.startFade = -1; }},
         {"endFade", [&](auto& c) { c.endFade = inf; }},

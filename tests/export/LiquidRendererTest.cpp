@@ -211,5 +211,5 @@ TEST(LiquidRenderer, RefusesSettingsItCannotRender) {
     LiquidRenderer::Config folder{tmp.dir.path(), 1, 30, 64, 40, scene("ink"), 1, 1};
     const Reported run = captured([&] { return LiquidRenderer::run(folder, sink); });
     EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(run.err, "✗ writer\n");
+    EXPECT_EQ(run.err, "✗ writer: cannot write " + tmp.dir.path().toStdString() + ": it is a folder, not a regular file\n");
 }

@@ -179,5 +179,35 @@ TEST_F(ProgressFixture, TheSquaresFollowTheDayAndTheChecks) {
     EXPECT_FALSE(card().squares[2].today);
 }
 
+TEST_F(ProgressFixture, APinnedHabitsTargetCountsThePinnedDaysSoFarAndIsNeverBelowOne) {
+    // Pinned to Monday and Saturday, made on Sunday 1 March, checked on its Monday only. Until a pinned
+    // day has come the target is 1, so its first Sunday reads 0/1; it becomes 2 on the first Saturday.
+    rig.clock.set(rig.at(2026, 3, 1, 10, 0));
+    const QUuid id = seed(QStringLiteral("run"), 0, {2, 7});
+    struct Day {
+        int date;
+        bool checkIt;
+        const char* completion;
+        bool scheduled;
+    };
+    const Day week[] = {
+        {1, false, "0/1 \u00b7 0%", false},   // Sunday
+        {2, true, "1/1 \u00b7 100%", true},   // Monday
+        {3, false, "1/1 \u00b7 100%", false},
+        {6, false, "1/1 \u00b7 100%", false}, // Friday
+        {7, false, "1/2 \u00b7 50%", true},   // Saturday
+        {8, false, "1/2 \u00b7 50%", false},  // the next Sunday
+        {9, false, "1/3 \u00b7 33%", true},
+    };
+    for (const Day& d : week) {
+        rig.clock.set(rig.at(2026, 3, d.date, 10, 0));
+        if (d.checkIt) rig.habits.toggleCheck(id, rig.clock.now());
+        model.refresh();
+        EXPECT_EQ(card().completion, QString::fromUtf8(d.completion)) << "March " << d.date;
+        EXPECT_EQ(card().squares.back().scheduled, d.scheduled) << "March " << d.date;
+        EXPECT_TRUE(card().squares.back().today) << "March " << d.date;
+    }
+}
+
 }  // namespace
 }  // namespace nb::test

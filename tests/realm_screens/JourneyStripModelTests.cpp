@@ -69,6 +69,40 @@ TEST_F(JourneyStripTest, AStageQuestOfAnEndedCampaignDoesNotCount) {
     EXPECT_EQ(model.shownQuest()->id, first.id);
 }
 
+// With the wallpaper on a realm scene, the strip names the quest drawn there, whatever the order of the
+// quests or a time-box elsewhere; on any other scene it keeps the order above.
+TEST_F(JourneyStripTest, TheQuestTheWallpaperDrawsIsTheOneShown) {
+    int displayed = -1;
+    JourneyStripModel onScreen{{rig.quests, rig.notes, rig.campaigns, rig.hub, [&] { return displayed; }}, [](int) {}};
+    const Quest first = walk(QStringLiteral("first"), {QStringLiteral("t")});
+    const Quest last = walk(QStringLiteral("last"), {QStringLiteral("t"), QStringLiteral("u")});
+    const struct {
+        int scene;
+        QUuid shown;
+    } cases[] = {
+        {rig.quests.journeyScene(last, 0), last.id},   // the map of the quest bound last
+        {rig.quests.journeyScene(first, 0), first.id},
+        {10, first.id},                                 // not a realm scene: the first active quest
+    };
+    for (const auto& c : cases) {
+        displayed = c.scene;
+        onScreen.refresh();
+        EXPECT_EQ(onScreen.shownQuest()->id, c.shown) << c.scene;
+        EXPECT_EQ(onScreen.shownQuest()->id, rig.quests.questOnScreen(c.scene)->id) << c.scene;
+        const std::optional<Quest> drawn = rig.quests.questDrawnOn(c.scene);
+        if (drawn) {
+            EXPECT_EQ(drawn->id, c.shown) << c.scene;
+        }
+    }
+    rig.quests.startTimer(last.noteID, rig.find(last.noteID)->items[0].id);
+    displayed = rig.quests.journeyScene(first, 0);
+    onScreen.refresh();
+    EXPECT_EQ(onScreen.state().current().title, QStringLiteral("first"));  // the one the wallpaper walks
+    displayed = 10;
+    onScreen.refresh();
+    EXPECT_EQ(onScreen.state().current().title, QStringLiteral("last"));  // the time-box decides
+}
+
 struct RoadCase {
     const char* name;
     QString title;

@@ -3,6 +3,8 @@
 
 #include "LedgerRig.h"
 #include "realm/QuestDirector.h"
+#include "realm/QuestBuffer.h"
+#include "realm_screens/JourneyStripModel.h"
 #include "realm_screens/QuestCard.h"
 
 namespace nb::test {
@@ -39,8 +41,7 @@ TEST_F(QuestCardTest, ShowsTitlePlaceProgressAndTheNextTask) {
         const QuestCardState st = stateOf(q);
         const QString place = placeOf(st.scene);
         EXPECT_EQ(st.title, QString::fromUtf8(c.shownTitle)) << c.title;
-        const bool setOut = st.scene != quests.journeyScene(q, 0);
-        EXPECT_EQ(st.sceneName, setOut ? QStringLiteral("On the road to ") + place : place) << c.title;
+        EXPECT_EQ(st.sceneName, place) << c.title;
         EXPECT_EQ(st.scene, quests.journey(q).scene);
         EXPECT_EQ(st.progress, QString::fromLatin1(c.progress)) << c.title;
         EXPECT_EQ(st.showsStrip, *c.next != 0) << c.title;
@@ -52,20 +53,38 @@ TEST_F(QuestCardTest, ShowsTitlePlaceProgressAndTheNextTask) {
     }
 }
 
-// After a tick the wallpaper shows the next place for a moment and then returns to the quest's own
-// map, which still draws the traveller: the card must not say the traveller stands at the next place.
-TEST_F(QuestCardTest, OnceTheTravellerLeavesTheQuestsOwnMapThePlaceReadsAsTheRoadAhead) {
-    const QUuid id = list(QStringLiteral("Trip"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
-    const Quest q = bind(id);
+// The card, the journey strip (the realm menu's headline) and the wallpaper name one place and one quest:
+// the quest the wallpaper draws on the scene it shows, at the place where its journey stands.
+TEST_F(QuestCardTest, CardStripAndWallpaperNameOnePlaceAndOneQuest) {
+    make();
+    const QUuid first = list(QStringLiteral("Read"), {QStringLiteral("chapter 1"), QStringLiteral("chapter 2")});
+    bind(first);
+    const QUuid last = list(QStringLiteral("Trip"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    const Quest q = bind(last);
+    scene = quests.journeyScene(q, 0);  // binding put the new quest's map on the wallpaper
     QuestCard card(services, q.id);
-    const QString home = placeOf(quests.journeyScene(q, 0));
-    EXPECT_EQ(card.state().current().sceneName, home);
-    tick(id, 0);
-    const QuestCardState st = card.state().current();
-    ASSERT_NE(st.scene, quests.journeyScene(q, 0));
-    EXPECT_EQ(st.sceneName, QStringLiteral("On the road to ") + placeOf(st.scene));
-    tick(id, 0);
-    EXPECT_EQ(card.state().current().sceneName, home) << "the tick taken back";
+    JourneyStripModel strip({quests, notes, campaigns, hub, [this] { return scene; }}, [this](int s) { scene = s; });
+
+    auto agree = [&](const char* when) {
+        const QuestCardState c = card.state().current();
+        strip.refresh();
+        const JourneyStripState road = strip.state().current();
+        EXPECT_EQ(strip.shownQuest()->id, q.id) << when;
+        EXPECT_EQ(road.title, QStringLiteral("Trip")) << when;
+        EXPECT_EQ(c.sceneName, road.place) << when;
+        EXPECT_EQ(c.sceneName, placeOf(quests.journey(q).scene)) << when;
+        EXPECT_FALSE(c.sceneName.startsWith(QStringLiteral("On the road"))) << when;
+        EXPECT_EQ(quests.questDrawnOn(scene)->id, q.id) << when;  // the wallpaper draws its traveller
+        EXPECT_EQ(bufferOn(scene)[questword::mapActive], 1.0f) << when;
+    };
+    agree("after binding");
+    tick(last, 0);
+    agree("after a tick");
+    ASSERT_TRUE(strip.state().current().next);
+    strip.focus(strip.state().current().scene);  // "Next: b" takes the wallpaper to the traveller
+    EXPECT_EQ(scene, quests.journey(q).scene);
+    agree("after Next:");
+    EXPECT_GT(bufferOn(scene)[questword::travelerT], 0.0f);
 }
 
 TEST_F(QuestCardTest, TheTaskListHoldsTheItemsWithTextInOrder) {

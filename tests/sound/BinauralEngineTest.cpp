@@ -124,17 +124,36 @@ TEST_F(EngineTest, SettersReachAFadingMixerAndNothingWhenIdle) {
     EXPECT_TRUE(snap.metroOn);
 }
 
-TEST_F(EngineTest, VisualBufferKeepsTheLatestLeftBlock) {
-    engine->play(BinauralConfig(), 600);
-    std::vector<float> l, r;
-    output->pull(4096, l, r);
-    auto visual = engine->visualBuffer();
-    EXPECT_TRUE(std::equal(visual.begin(), visual.end(), l.begin()));
-    output->pull(256, l, r);
-    const auto after = engine->visualBuffer();
-    EXPECT_TRUE(std::equal(after.begin(), after.begin() + 256, l.begin()));
-    EXPECT_TRUE(std::equal(after.begin() + 256, after.end(), visual.begin() + 256));
+TEST_F(EngineTest, VisualBufferKeepsTheLast1024LeftSamplesWhateverTheBlockLengths) {
+    const std::vector<std::vector<unsigned long>> cases = {
+        {300},                 // fewer than the buffer: zeros before them
+        {441, 441, 441},       // device blocks shorter than the buffer
+        {256, 256, 256, 256},  // exactly the buffer
+        {100, 2000, 37},       // a long block, then a short one
+        {4096},
+        {1, 1023, 5},
+    };
+    for (const auto& blocks : cases) {
+        auto out = std::make_unique<ManualAudioOutput>();
+        ManualAudioOutput& device = *out;
+        BinauralEngine fresh(std::move(out), queue);
+        fresh.play(BinauralConfig(), 600);
+        std::vector<float> all(BinauralEngine::visualSize, 0.0f);  // what the buffer starts with
+        for (unsigned long frames : blocks) {
+            std::vector<float> left, right;
+            device.pull(frames, left, right);
+            all.insert(all.end(), left.begin(), left.end());
+        }
+        const auto visual = fresh.visualBuffer();
+        const std::vector<float> last(all.end() - BinauralEngine::visualSize, all.end());
+        EXPECT_EQ(std::vector<float>(visual.begin(), visual.end()), last) << testing::PrintToString(blocks);
+        EXPECT_GT(soundtest::peak(last, last.size() - 37), 0) << testing::PrintToString(blocks);
+    }
+}
 
+TEST_F(EngineTest, VisualSignalIsTheMixersPublishedPulse) {
+    engine->play(BinauralConfig(), 600);
+    pull(4096);
     const auto signal = engine->visualSignal();
     EXPECT_EQ(signal.pulse, engine->dsp()->published().pulse);
     EXPECT_GT(signal.pulse, 0);

@@ -7,6 +7,8 @@
 #include "sound/BinauralModel.h"
 #include "sound/FrequencyLibrary.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -388,4 +390,42 @@ TEST_F(ModelTest, ACancelledExportSaysSoAndLeavesNoFile) {
     EXPECT_EQ(model->exportStatus(), QStringLiteral("Export failed: Export cancelled"));
     EXPECT_FALSE(model->lastURL());
     EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+// Sets an environment variable for one test and puts back what was there.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QString& value) : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+        qputenv(name, QFile::encodeName(value));
+    }
+    ~ScopedEnv() { had_ ? qputenv(name_, old_) : qunsetenv(name_); }
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
+
+TEST_F(ModelTest, TheSaveDialogOpensInTheMusicFolderElseAtHome) {
+    TempDir home;
+    const QString homePath = home.dir.path();
+    ScopedEnv homeEnv("HOME", homePath);
+    ScopedEnv configEnv("XDG_CONFIG_HOME", home.file("config"));
+    QDir().mkpath(home.file("config"));
+    QString opened;
+    model->setSaveChooser([&](const QString&, const QString& folder, AudioFormat) {
+        opened = folder;
+        return std::optional<QString>();
+    });
+
+    model->exportAudio();  // no Music folder: home, not the folder the program started in
+    EXPECT_EQ(opened, homePath);
+
+    QDir().mkpath(home.file("Tunes"));
+    QFile dirs(home.file("config/user-dirs.dirs"));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_MUSIC_DIR=\"$HOME/Tunes\"\n");
+    dirs.close();
+    model->exportAudio();
+    EXPECT_EQ(opened, home.file("Tunes"));
 }

@@ -76,6 +76,7 @@ TEST(RealtimeSafety, EngineCallbackWithoutAllocating) {
     {
         Watch watch;
         for (int block = 0; block < 100; ++block) output->pullInto(channels, 2, 1024);
+        for (int block = 0; block < 100; ++block) output->pullInto(channels, 2, 441);  // shorter than the waveform
         EXPECT_EQ(allocations(), 0);
         EXPECT_EQ(frees(), 0);
     }

@@ -88,7 +88,7 @@ QScrollArea* scrollingColumn(QWidget* content, QWidget* parent) {
 BallMenuView::BallMenuView(Stores stores, Host host, QWidget* parent)
     : QWidget(parent),
       model_(stores, {host.focusScene, host.close, host.say}),
-      journey_({stores.quests, stores.notes, stores.campaigns, stores.hub}, host.focusScene) {
+      journey_({stores.quests, stores.notes, stores.campaigns, stores.hub, host.displayedScene}, host.focusScene) {
     setObjectName(QStringLiteral("realmMenu"));
     setFixedWidth(width);
     auto* column = new QVBoxLayout(this);

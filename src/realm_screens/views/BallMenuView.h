@@ -36,6 +36,7 @@ public:
         std::function<void(int scene)> focusScene;  // shows the scene and slides the drawer away
         std::function<void()> close;
         std::function<void(const QString& line)> say;
+        std::function<int()> displayedScene = {};  // the wallpaper's scene, for the quest the strip names
     };
     BallMenuView(Stores stores, Host host, QWidget* parent = nullptr);
     ~BallMenuView() override;

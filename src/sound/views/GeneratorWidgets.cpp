@@ -161,7 +161,7 @@ void WaveformView::paintEvent(QPaintEvent*) {
     }
     p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(Qt::NoBrush);
-    const auto samples = model_.engine().visualBuffer();  // a copy taken under the engine's lock
+    const auto samples = model_.engine().visualBuffer();  // the last 1,024 samples, oldest first
     p.setPen(QPen(bandColour(model_.band().key), 1.5));
     p.drawPath(livePath(samples, size()));
 }
