@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 
-#include "scenes/SceneLibrary.h"
+#include "scenes/catalogue/SceneLibrary.h"
 
 #include <QLocale>
 

@@ -1,7 +1,7 @@
 #include "app/ExportModes.h"
 
 #include "export/Exporter.h"
-#include "scenes/SceneLibrary.h"
+#include "scenes/catalogue/SceneLibrary.h"
 
 #include <QFileInfo>
 
