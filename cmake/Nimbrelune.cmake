@@ -26,6 +26,7 @@ function(nb_library name)
     endforeach()
   endif()
   add_library(nb_${name} STATIC ${sources} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  set_property(GLOBAL APPEND PROPERTY NB_LIBRARIES nb_${name})
   target_include_directories(nb_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(nb_${name} PUBLIC ${ARG_DEPS})
   if(ARG_WIDGETS)
@@ -89,6 +90,71 @@ function(nb_check_widget_free)
   endforeach()
 endfunction()
 
+# The project headers a library may include: those of every nb_ library in its link closure.
+function(nb_reachable_headers target out)
+  nb_link_closure(${target} closure)
+  set(headers)
+  foreach(link ${closure})
+    if(NOT link MATCHES "^nb_")
+      continue()
+    endif()
+    get_target_property(sources ${link} SOURCES)
+    get_target_property(dir ${link} SOURCE_DIR)
+    foreach(source ${sources})
+      if(source MATCHES "\\.h$")
+        cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir})
+        file(RELATIVE_PATH header ${CMAKE_SOURCE_DIR}/src ${source})
+        list(APPEND headers ${header})
+      endif()
+    endforeach()
+  endforeach()
+  set(${out} ${headers} PARENT_SCOPE)
+endfunction()
+
+# nb_check_includes(<target> [SOURCES files...])
+# Before the target builds, its sources (or the files named) are read: an #include "folder/Header.h"
+# of the source tree that no library of its link closure holds fails the build (cmake/CheckIncludes.cmake).
+# Every library must include only downwards, though all of them see the whole src/ folder.
+function(nb_check_includes target)
+  cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
+  set(sources ${ARG_SOURCES})
+  if(NOT sources)
+    get_target_property(dir ${target} SOURCE_DIR)
+    get_target_property(listed ${target} SOURCES)
+    foreach(source ${listed})
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir})
+      if(source MATCHES "^${CMAKE_SOURCE_DIR}/src/")
+        list(APPEND sources ${source})
+      endif()
+    endforeach()
+  endif()
+  nb_reachable_headers(${target} headers)
+  set(folder ${CMAKE_BINARY_DIR}/include-check)
+  list(JOIN headers "\n" listed_headers)
+  list(JOIN sources "\n" listed_sources)
+  file(GENERATE OUTPUT ${folder}/${target}.allowed CONTENT "${listed_headers}\n")
+  file(GENERATE OUTPUT ${folder}/${target}.sources CONTENT "${listed_sources}\n")
+  set(stamp ${folder}/${target}.stamp)
+  set(script ${CMAKE_SOURCE_DIR}/cmake/CheckIncludes.cmake)
+  add_custom_command(
+    OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DTARGET=${target} -DROOT=${CMAKE_SOURCE_DIR}/src -DSOURCES=${folder}/${target}.sources
+            -DALLOWED=${folder}/${target}.allowed -DSTAMP=${stamp} -P ${script}
+    DEPENDS ${sources} ${folder}/${target}.allowed ${folder}/${target}.sources ${script}
+    COMMENT "Checking the includes of ${target}"
+    VERBATIM)
+  add_custom_target(${target}_includes DEPENDS ${stamp})
+  add_dependencies(${target} ${target}_includes)
+endfunction()
+
+# Checks every library's includes against its link closure (called once every target is known).
+function(nb_check_include_direction)
+  get_property(targets GLOBAL PROPERTY NB_LIBRARIES)
+  foreach(target ${targets})
+    nb_check_includes(${target})
+  endforeach()
+endfunction()
+
 # nb_tests(<name> [LABEL label] [DEPS targets...])
 # One GoogleTest executable per folder, test_<name>, every test labelled with the source folder's name
 # (LABEL, for a sub-folder such as notes/views; the name otherwise).
@@ -102,7 +168,7 @@ function(nb_tests name)
     return()
   endif()
   add_executable(test_${name} ${sources})
-  target_link_libraries(test_${name} PRIVATE nb_test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
+  target_link_libraries(test_${name} PRIVATE nb_test_support ${ARG_DEPS} GTest::gtest)
   gtest_discover_tests(test_${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

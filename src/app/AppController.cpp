@@ -5,6 +5,7 @@
 #include "app/LaunchOptions.h"
 #include "app/RealmRoutes.h"
 #include "app/PauseRule.h"
+#include "app/QuestRenderTargets.h"
 #include "notes/DesktopModes.h"
 #include "notes/NoteStore.h"
 #include "notes/SceneSettingsStore.h"
@@ -15,7 +16,7 @@
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
 #include "platform/Notifications.h"
-#include "scenes/SceneLibrary.h"
+#include "scenes/catalogue/SceneLibrary.h"
 #include "scenes/SceneRenderer.h"
 
 #include <QPointer>

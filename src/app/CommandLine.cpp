@@ -1,7 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "export/VideoSize.h"
-#include "scenes/SceneLibrary.h"
+#include "scenes/catalogue/SceneLibrary.h"
 
 #include <QLocale>
 

@@ -2,7 +2,7 @@
 
 #include "export/Exporter.h"
 #include "platform/GpuTarget.h"
-#include "scenes/SceneLibrary.h"
+#include "scenes/catalogue/SceneLibrary.h"
 
 #include <QFileInfo>
 

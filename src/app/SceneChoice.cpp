@@ -2,7 +2,7 @@
 
 #include "platform/Defaults.h"
 #include "platform/StoredRecord.h"
-#include "scenes/SceneLibrary.h"
+#include "scenes/catalogue/SceneLibrary.h"
 
 #include <algorithm>
 #include <limits>

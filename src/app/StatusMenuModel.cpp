@@ -2,7 +2,7 @@
 
 #include "app/SceneChoice.h"
 #include "notes/SceneSettingsStore.h"
-#include "scenes/SceneLibrary.h"
+#include "scenes/catalogue/SceneLibrary.h"
 
 namespace nb {
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/MainQueue.h"
 #include "platform/OutputFile.h"
 #include "scenes/SceneExecutor.h"
-#include "scenes/SceneLibrary.h"
+#include "scenes/catalogue/SceneLibrary.h"
 #include "scenes/SceneShaders.h"
 #include "sound/SessionRenderer.h"
 

@@ -1,6 +1,6 @@
 #include "export/LiquidRenderer.h"
 
-#include "scenes/SceneLibrary.h"
+#include "scenes/catalogue/SceneLibrary.h"
 
 #include <epoxy/gl.h>
 

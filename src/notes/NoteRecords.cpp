@@ -1,5 +1,7 @@
 #include "notes/NoteRecords.h"
 
+#include "platform/Graphemes.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -23,15 +25,7 @@ std::optional<double> finiteField(const Json& object, const char* key) {
     return value;
 }
 
-double controlField(const Json& object, const char* key) {
-    double value = json::field<double>(object, key, 1.0);
-    return std::isfinite(value) ? value : 1.0;
-}
-
-bool sameText(const QString& x, const QString& y) {
-    if (x == y) return true;
-    return x.normalized(QString::NormalizationForm_D) == y.normalized(QString::NormalizationForm_D);
-}
+bool sameText(const QString& x, const QString& y) { return canonicallyEqual(x, y); }
 
 bool sameText(const std::optional<QString>& x, const std::optional<QString>& y) {
     if (x.has_value() != y.has_value()) return false;
@@ -146,40 +140,6 @@ bool operator==(const WallNote& x, const WallNote& y) {
            x.hiddenOnDesktop == y.hiddenOnDesktop && sameText(x.systemKind, y.systemKind);
 }
 
-// --- SceneParams ---
-
-bool SceneParams::isNeutral() const { return *this == SceneParams{}; }
-
-SceneParams SceneParams::finite() const {
-    auto f = [](double v) { return std::isfinite(v) ? v : 1.0; };
-    return {f(motion), f(grain), f(tod), f(bright), f(contrast), f(sat), f(hue)};
-}
-
-SceneParams SceneParams::fromJson(const Json& j) {
-    const Json& o = json::expectObject(j);
-    return {controlField(o, "motion"), controlField(o, "grain"),    controlField(o, "tod"),
-            controlField(o, "bright"), controlField(o, "contrast"), controlField(o, "sat"),
-            controlField(o, "hue")};
-}
-
-Json SceneParams::toJson() const {
-    return Json{{"motion", motion}, {"grain", grain},       {"tod", tod}, {"bright", bright},
-                {"contrast", contrast}, {"sat", sat}, {"hue", hue}};
-}
-
-// --- ManualEdge ---
-
-ManualEdge ManualEdge::fromJson(const Json& j) {
-    const Json& o = json::expectObject(j);
-    return {json::required<QString>(o, "a"), json::required<QString>(o, "b")};
-}
-
-Json ManualEdge::toJson() const { return Json{{"a", json::fromString(a)}, {"b", json::fromString(b)}}; }
-
-bool operator==(const ManualEdge& x, const ManualEdge& y) {
-    return (sameText(x.a, y.a) && sameText(x.b, y.b)) || (sameText(x.a, y.b) && sameText(x.b, y.a));
-}
-
 // --- Stored values ---
 
 std::optional<QByteArray> encodeNotes(const std::vector<WallNote>& notes) {
@@ -188,13 +148,5 @@ std::optional<QByteArray> encodeNotes(const std::vector<WallNote>& notes) {
             return std::nullopt;
     return json::dump(json::encode(notes));
 }
-
-std::optional<QByteArray> encodeSceneParams(const std::map<int, SceneParams>& params) {
-    for (const auto& [scene, p] : params)
-        if (!(p.finite() == p)) return std::nullopt;
-    return json::dump(json::encode(params));
-}
-
-QByteArray encodeManualEdges(const std::vector<ManualEdge>& edges) { return json::dump(json::encode(edges)); }
 
 }  // namespace nb

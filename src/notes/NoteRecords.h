@@ -1,15 +1,15 @@
 #pragma once
-// The value records of the wallpaper: notes, checklist lines, per-scene controls and the
-// light-network links the user drew, with their stored JSON form.
+// The value records of the wallpaper's notes: notes and checklist lines, with their stored JSON form
+// (the per-scene controls and the light-network links are the scenes' own records).
 //
 // Decoding is tolerant of missing or null keys (each takes the value of a new record) and
 // ignores unknown keys, but a value of the wrong kind throws json::DecodeError, which makes
-// the whole stored value that holds it unreadable. A ManualEdge needs both of its keys.
-// Non-finite numbers never get in: a non-finite position or reminder reads as nothing and a
-// non-finite scene control as 1.0, so every record that decodes also encodes.
+// the whole stored value that holds it unreadable. Non-finite numbers never get in: a non-finite
+// position or reminder reads as nothing, so every record that decodes also encodes.
 
 #include "platform/Clock.h"
 #include "platform/Json.h"
+#include "scenes/catalogue/SceneRecords.h"
 
 #include <QByteArray>
 #include <QString>
@@ -83,45 +83,12 @@ struct WallNote {
     json::Json toJson() const;
 };
 
-// The seven creative controls of one scene; 1.0 means as authored.
-struct SceneParams {
-    double motion = 1.0;
-    double grain = 1.0;
-    double tod = 1.0;
-    double bright = 1.0;
-    double contrast = 1.0;
-    double sat = 1.0;
-    double hue = 1.0;
-
-    // All seven exactly 1.0: the scene has no controls of its own.
-    bool isNeutral() const;
-    // The same record with every non-finite control replaced by 1.0.
-    SceneParams finite() const;
-
-    static SceneParams fromJson(const json::Json& j);
-    json::Json toJson() const;
-    bool operator==(const SceneParams&) const = default;
-};
-
-// A light-network link between two desktop icons named by title; it has no direction.
-struct ManualEdge {
-    QString a;
-    QString b;
-
-    static ManualEdge fromJson(const json::Json& j);  // both keys required
-    json::Json toJson() const;
-};
-
 // Field-by-field equality; texts compare under Unicode canonical equivalence.
 bool operator==(const ChecklistItem& x, const ChecklistItem& y);
 bool operator==(const WallNote& x, const WallNote& y);
-// Unordered: (P, Q) equals (Q, P).
-bool operator==(const ManualEdge& x, const ManualEdge& y);
 
 // The stored values of the settings store, as UTF-8 JSON text. Encoding gives nothing when a
 // value holds a non-finite number (which the store never admits), so a bad value skips its key.
 std::optional<QByteArray> encodeNotes(const std::vector<WallNote>& notes);
-std::optional<QByteArray> encodeSceneParams(const std::map<int, SceneParams>& params);
-QByteArray encodeManualEdges(const std::vector<ManualEdge>& edges);
 
 }  // namespace nb

@@ -262,7 +262,6 @@ bool PlannerStore::pinToWallpaper(QUuid id) {
 
 void PlannerStore::setAutoPinToday(bool on) {
     autoPinToday_ = on;
-    emit autoPinTodayChanged();
     save();
     refreshTodayPin();
 }

@@ -155,7 +155,6 @@ public:
     bool uiShowHabitProgress() const { return uiShowHabitProgress_; }
     void setUiShowHabitProgress(bool on);
 
-    bool isLoading() const { return loading_; }
     const DumpDateDetector& detector() const { return s_.detector; }
     const DateContext& dateContext() const { return s_.context; }
     const Clock& clock() const { return s_.clock; }
@@ -164,7 +163,6 @@ signals:
     void itemsChanged();
     // After itemsChanged, before the save: the entries that changed, by id; not sent when none did.
     void itemRowsChanged(const nb::RowChanges<QUuid>& items);
-    void autoPinTodayChanged();
     void calendarAccessChanged();
     // The calendar's events changed: views that list events read them again.
     void calendarChanged();

@@ -29,12 +29,6 @@ std::optional<DumpHorizon> dumpHorizonFromRaw(const QString& raw) {
 
 QString rawText(JournalPeriod p) { return p == JournalPeriod::Morning ? QStringLiteral("morning") : QStringLiteral("night"); }
 
-std::optional<JournalPeriod> journalPeriodFromRaw(const QString& raw) {
-    if (raw == QLatin1String("morning")) return JournalPeriod::Morning;
-    if (raw == QLatin1String("night")) return JournalPeriod::Night;
-    return std::nullopt;
-}
-
 QString PlannerEvent::timeLabel(const DateContext& context) const {
     if (isAllDay) return QStringLiteral("all-day");
     return context.format(start, QStringLiteral("h:mm a")).toLower();

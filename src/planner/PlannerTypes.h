@@ -24,7 +24,6 @@ std::optional<DumpHorizon> dumpHorizonFromRaw(const QString& raw);
 // The two journal pages.
 enum class JournalPeriod { Morning, Night };
 QString rawText(JournalPeriod p);  // "morning", "night"
-std::optional<JournalPeriod> journalPeriodFromRaw(const QString& raw);
 
 // A calendar event as the planner sees it; never stored.
 struct PlannerEvent {

@@ -4,7 +4,7 @@
 // tomorrow's timed events, this week's open brain dump items), and a fixed close, with a timed pause
 // after every spoken line.
 
-#include "sound/WindDownScript.h"
+#include "sound/script/WindDownScript.h"
 
 #include <functional>
 

@@ -320,7 +320,6 @@ std::unique_ptr<Context> ShareGroup::createWorkerContext(QString* error) {
 
 bool ShareGroup::isLowPower() const { return isLowPowerRenderer(renderer_); }
 
-bool ShareGroup::hasExtension(const char* name) const { return epoxy_has_gl_extension(name); }
 
 bool isLowPowerRenderer(const QString& name) {
     for (const char* word : {"intel", "llvmpipe", "softpipe", "swrast", "software rasterizer", "lavapipe"})

@@ -57,7 +57,6 @@ public:
     bool isLowPower() const;
     // Which platform made the root context: "surfaceless", "device", "pbuffer" or "qt".
     const QString& platformName() const { return platform_; }
-    bool hasExtension(const char* name) const;
 
     // Up to `count` further contexts of the group for worker threads (made once, kept for the process);
     // empty where contexts cannot be used off the main thread (Qt-made ones). Main thread only.

@@ -33,4 +33,9 @@ QString firstCharacters(const QString& text, int count) {
     return text.left(end);
 }
 
+bool canonicallyEqual(const QString& x, const QString& y) {
+    if (x == y) return true;
+    return x.normalized(QString::NormalizationForm_D) == y.normalized(QString::NormalizationForm_D);
+}
+
 }  // namespace nb

@@ -12,5 +12,8 @@ std::vector<QString> graphemes(const QString& text);
 int characterCount(const QString& text);
 // The first `count` characters of the text (all of it when it has fewer).
 QString firstCharacters(const QString& text, int count);
+// Whether two texts are the same under Unicode canonical equivalence ("é" as one code point or as
+// "e" and a combining accent).
+bool canonicallyEqual(const QString& x, const QString& y);
 
 }  // namespace nb

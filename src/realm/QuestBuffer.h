@@ -9,7 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "realm/Quest.h"
-#include "scenes/SceneLibrary.h"
+#include "scenes/catalogue/SceneLibrary.h"
 
 #include <QUuid>
 

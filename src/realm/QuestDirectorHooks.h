@@ -1,22 +1,18 @@
 #pragma once
 // What the quest director is handed by the application controller: the eight hooks through which
 // it reaches the wallpaper, the banner and the note overlays, and the small interface through
-// which it reaches each scene renderer.
+// which it reaches each scene renderer (the application adapts its renderers to it).
 
 #include "realm/ZizadoruvBannerQueue.h"
-#include "scenes/SceneLibrary.h"
+#include "scenes/catalogue/SceneLibrary.h"
 
 #include <QString>
 
 #include <functional>
-#include <limits>
 #include <map>
-#include <memory>
 #include <vector>
 
 namespace nb {
-
-class SceneRenderer;
 
 // One wallpaper renderer as the director sees it.
 class QuestRenderTarget {
@@ -29,27 +25,7 @@ public:
     virtual int displayedSceneIndex() const = 0;
 };
 
-// A scene renderer as a render target. The renderer does not report its journey motion, so the
-// adapter remembers the last value it wrote; until then it reports NaN, which differs from every
-// value, so the first value is always written.
-class SceneRendererTarget : public QuestRenderTarget {
-public:
-    explicit SceneRendererTarget(SceneRenderer& renderer) : renderer_(&renderer) {}
-    void setQuestBuffer(const QuestBuffer& words) override;
-    float journeyMotion() const override { return motion_; }
-    void setJourneyMotion(float factor) override;
-    int displayedSceneIndex() const override;
-
-private:
-    SceneRenderer* renderer_;
-    float motion_ = std::numeric_limits<float>::quiet_NaN();
-};
-
 using RenderTargetList = std::function<std::vector<QuestRenderTarget*>()>;
-
-// A `renderers` hook over a list of scene renderers: one adapter per renderer, kept while that
-// renderer is listed and dropped once it is not.
-RenderTargetList sceneRendererHook(std::function<std::vector<SceneRenderer*>()> renderers);
 
 struct DirectorHooks {
     // The wallpaper's renderers, one per screen.

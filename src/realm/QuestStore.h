@@ -65,8 +65,6 @@ public:
     QuestStore(Defaults& defaults, const Clock& clock, const DateContext& dates, NotificationHub& hub,
                QuestNoteSource& notes, RestDayCheck& restDays, CampaignStageLink* campaign = nullptr);
 
-    void setCampaign(CampaignStageLink* campaign) { campaign_ = campaign; }
-    bool isLoading() const { return loading_; }
 
     // --- Lookups ---
     const std::vector<Quest>& quests() const { return quests_; }

@@ -78,7 +78,6 @@ public:
     bool cardShown() const { return cardShown_; }
     bool questionShown() const { return cardShown_ && currentHasActions_; }
     // A queued line is on its way (the 0.8 s gap after a card left).
-    bool lineInFlight() const { return inFlight_; }
     const std::deque<BannerLine>& waiting() const { return waiting_; }
 
 private:

@@ -18,7 +18,6 @@ void GuideStore::setOffered(bool on) {
 
 void GuideStore::setWantsGuidance(bool on) {
     wantsGuidance_ = on;
-    emit wantsGuidanceChanged();
     defaults_.set(wantsGuidanceKey, on);
 }
 

@@ -28,7 +28,6 @@ public:
 
 signals:
     void offeredChanged();
-    void wantsGuidanceChanged();
 
 private:
     Defaults& defaults_;

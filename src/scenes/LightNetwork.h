@@ -4,8 +4,8 @@
 // overlay shaders read, the manual links seeded from the automatic web, and the icons that vanished
 // between two polls. No GPU and no desktop reads here: callers pass what the icon tracker found.
 
-#include "notes/NoteRecords.h"
 #include "scenes/DesktopIconSource.h"
+#include "scenes/catalogue/SceneRecords.h"
 
 #include <QPointF>
 #include <QRectF>

@@ -4,8 +4,8 @@
 // automatic web. Points are screen-local (origin bottom-left, y up, points). No widgets here: the
 // overlay view feeds it the pointer and draws its state.
 
-#include "notes/NoteRecords.h"
 #include "scenes/DesktopIconSource.h"
+#include "scenes/catalogue/SceneRecords.h"
 
 #include <QPointF>
 #include <QString>

@@ -6,7 +6,7 @@
 #include "platform/OutputFile.h"
 #include "scenes/DesktopIconTracker.h"
 #include "scenes/SceneExecutor.h"
-#include "scenes/SceneLibrary.h"
+#include "scenes/catalogue/SceneLibrary.h"
 #include "scenes/SceneShaders.h"
 
 #include <cstdio>

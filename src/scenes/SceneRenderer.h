@@ -3,12 +3,12 @@
 // network (two looks during a look change), the portal blips of vanished desktop icons and the corner
 // lightning. Each frame is first planned as data (planFrame, no GPU needed) and then drawn.
 
-#include "notes/NoteRecords.h"
 #include "platform/GpuTarget.h"
 #include "scenes/FramePlan.h"
 #include "scenes/LightNetwork.h"
-#include "scenes/SceneLibrary.h"
 #include "scenes/SceneUniforms.h"
+#include "scenes/catalogue/SceneLibrary.h"
+#include "scenes/catalogue/SceneRecords.h"
 
 #include <array>
 #include <functional>

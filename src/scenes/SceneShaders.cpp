@@ -4,7 +4,7 @@
 #include "platform/GpuProgram.h"
 #include "platform/GpuTarget.h"
 #include "platform/Log.h"
-#include "scenes/SceneLibrary.h"
+#include "scenes/catalogue/SceneLibrary.h"
 #include "scenes/SceneShaderText.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #pragma once
 // One scene drawn headless into an 8-bit RGBA picture (stills, thumbnails, tools).
 
-#include "scenes/SceneLibrary.h"
+#include "scenes/catalogue/SceneLibrary.h"
 #include "scenes/SceneUniforms.h"
 
 #include <QImage>

@@ -72,7 +72,6 @@ public:
     int sessionMinutes() const { return sessionMinutes_; }
     bool isPlaying() const { return isPlaying_; }
     const QString& statusText() const { return statusText_; }
-    const std::map<std::string, int>& soundNotches() const { return soundNotches_; }
     // A sound without notches counts as the top one.
     static constexpr int maxNotches = 20;
     int notches(const std::string& id) const;

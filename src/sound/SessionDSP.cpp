@@ -150,16 +150,6 @@ void SessionDSP::retune(double carrier, double beat) {
     if (std::isfinite(beat)) targetBeat_ = SessionLimits::freq(beat, targetBeat_);
 }
 
-void SessionDSP::setTargetCarrier(double hz) {
-    std::lock_guard guard(lock_);
-    targetCarrier_ = SessionLimits::freq(hz, targetCarrier_);
-}
-
-void SessionDSP::setTargetBeat(double hz) {
-    std::lock_guard guard(lock_);
-    targetBeat_ = SessionLimits::freq(hz, targetBeat_);
-}
-
 void SessionDSP::setTargetBeatVol(double level) {
     std::lock_guard guard(lock_);
     targetBeatVol_ = SessionLimits::level(level, targetBeatVol_);

@@ -66,8 +66,6 @@ public:
 
     // Targets of the smoothed parameters (non-finite values are ignored, others clamped).
     void retune(double carrier, double beat);
-    void setTargetCarrier(double hz);
-    void setTargetBeat(double hz);
     void setTargetBeatVol(double level);
     void setTargetAmbVol(double level);
     void setTargetWave(ToneWave wave);

@@ -4,7 +4,7 @@
 // pauses, and writes such a narration to a mono WAV or AAC file through the sound core's file writer.
 
 #include "platform/SpeechSynth.h"
-#include "sound/WindDownScript.h"
+#include "sound/script/WindDownScript.h"
 
 #include <QString>
 

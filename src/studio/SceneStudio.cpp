@@ -1,6 +1,6 @@
 #include "studio/SceneStudio.h"
 
-#include "scenes/SceneLibrary.h"
+#include "scenes/catalogue/SceneLibrary.h"
 
 #include <algorithm>
 

@@ -16,15 +16,6 @@
 
 namespace nb::ui {
 
-QColor rgb(double r, double g, double b, double alpha) {
-    return QColor::fromRgbF(float(r), float(g), float(b), float(alpha));
-}
-
-QColor withAlpha(QColor colour, double alpha) {
-    colour.setAlphaF(float(alpha));
-    return colour;
-}
-
 QPalette darkPalette() {
     QPalette p;
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {

@@ -4,7 +4,7 @@
 #include "app/SceneChoice.h"
 #include "app/StatusMenu.h"
 #include "app/StatusMenuModel.h"
-#include "scenes/SceneLibrary.h"
+#include "scenes/catalogue/SceneLibrary.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -4,7 +4,6 @@
 #include "DirectorFixture.h"
 
 #include "realm/RealmMaps.h"
-#include "scenes/SceneRenderer.h"
 
 #include <cmath>
 
@@ -26,28 +25,6 @@ TEST(QuestDirectorHooks, BeforeWiringTheDirectorIsHarmless) {
     rig.run(10);
     EXPECT_EQ(rig.manna.ledger().lifetime, 12) << "ticks are still paid";
     EXPECT_EQ(rig.manna.seenDayKeys().size(), 1u) << "the realm counts as visible before wiring";
-}
-
-TEST(QuestDirectorHooks, SceneRenderersAreReachedThroughOneAdapterEach) {
-    SceneRenderer first, second;
-    first.setAutoCycle(false);
-    first.setSceneIndex(97);
-    std::vector<SceneRenderer*> listed{&first, &second};
-    const RenderTargetList hook = sceneRendererHook([&] { return listed; });
-
-    const std::vector<QuestRenderTarget*> targets = hook();
-    ASSERT_EQ(targets.size(), 2u);
-    EXPECT_EQ(targets[0]->displayedSceneIndex(), 97);
-    EXPECT_TRUE(std::isnan(targets[0]->journeyMotion())) << "unknown until written, so the first value goes through";
-    targets[0]->setJourneyMotion(0.18f);
-    EXPECT_EQ(hook()[0], targets[0]) << "the same adapter while the renderer is listed";
-    EXPECT_EQ(hook()[0]->journeyMotion(), 0.18f);
-
-    listed = {&second};
-    EXPECT_EQ(hook(), std::vector<QuestRenderTarget*>{targets[1]});
-    listed = {&first, &second};
-    EXPECT_TRUE(std::isnan(hook()[0]->journeyMotion())) << "a renderer listed again is written afresh";
-    EXPECT_TRUE(sceneRendererHook({})().empty());
 }
 
 TEST_F(DirectorTest, StartIsOnceAndTheClockRunsEverySecond) {

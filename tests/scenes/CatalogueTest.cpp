@@ -1,5 +1,5 @@
 // The scene catalogue's shape: 125 scenes in 11 contiguous packs, and the poster quest buffer.
-#include "scenes/SceneLibrary.h"
+#include "scenes/catalogue/SceneLibrary.h"
 
 #include <gtest/gtest.h>
 

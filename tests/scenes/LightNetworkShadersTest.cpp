@@ -3,7 +3,7 @@
 #include "SceneHarness.h"
 
 #include "scenes/LightNetwork.h"
-#include "scenes/SceneLibrary.h"
+#include "scenes/catalogue/SceneLibrary.h"
 
 #include <gtest/gtest.h>
 

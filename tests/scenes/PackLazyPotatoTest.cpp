@@ -5,7 +5,7 @@
 #include "PackSceneChecks.h"
 #include "SceneHarness.h"
 
-#include "scenes/SceneLibrary.h"
+#include "scenes/catalogue/SceneLibrary.h"
 #include "scenes/SceneShaderText.h"
 
 #include <gtest/gtest.h>

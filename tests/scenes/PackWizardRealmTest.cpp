@@ -7,7 +7,7 @@
 #include "SceneHarness.h"
 #include "SceneTestMath.h"
 
-#include "scenes/SceneLibrary.h"
+#include "scenes/catalogue/SceneLibrary.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "platform/GpuTarget.h"
 #include "platform/Log.h"
 #include "scenes/SceneExecutor.h"
-#include "scenes/SceneLibrary.h"
+#include "scenes/catalogue/SceneLibrary.h"
 #include "scenes/SceneRenderer.h"
 #include "scenes/SceneShaders.h"
 

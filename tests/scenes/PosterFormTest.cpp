@@ -4,7 +4,7 @@
 
 #include "platform/GpuContext.h"
 #include "platform/GpuTarget.h"
-#include "scenes/SceneLibrary.h"
+#include "scenes/catalogue/SceneLibrary.h"
 #include "scenes/SceneRenderer.h"
 
 #include <gtest/gtest.h>

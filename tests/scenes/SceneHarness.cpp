@@ -3,7 +3,7 @@
 #include "platform/GpuContext.h"
 #include "platform/GpuTarget.h"
 #include "scenes/SceneExecutor.h"
-#include "scenes/SceneLibrary.h"
+#include "scenes/catalogue/SceneLibrary.h"
 
 #include <gtest/gtest.h>
 

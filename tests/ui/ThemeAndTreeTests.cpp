@@ -27,10 +27,27 @@ QString treeLine(QWidget& root, const QString& text) {
     return {};
 }
 
+// Applies the studio's look to the whole application for one test and gives the application back
+// its own style and palette afterwards, so later tests in the same program see what they expect.
+class StudioThemeApplied {
+public:
+    StudioThemeApplied() : style_(QApplication::style()->name()), palette_(QApplication::palette()) {
+        applyStudioTheme();
+    }
+    ~StudioThemeApplied() {
+        QApplication::setStyle(style_);
+        QApplication::setPalette(palette_);
+    }
+
+private:
+    QString style_;
+    QPalette palette_;
+};
+
 }  // namespace
 
 TEST(StudioTheme, MenusPopUpsAndCheckBoxesTakeTheDarkLook) {
-    applyStudioTheme();
+    const StudioThemeApplied theme;
     // What no screen styles itself: a tray or context menu, a combo box's list.
     QMenu menu;
     QComboBox combo;

@@ -21,7 +21,7 @@
 #include "platform/GpuTarget.h"
 #include "platform/MainQueue.h"
 #include "scenes/SceneExecutor.h"
-#include "scenes/SceneLibrary.h"
+#include "scenes/catalogue/SceneLibrary.h"
 #include "scenes/SceneShaders.h"
 #include "sound/SessionRenderer.h"
 

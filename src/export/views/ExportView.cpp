@@ -2,7 +2,7 @@
 
 #include "export/views/ShowInFolder.h"
 #include "platform/Clock.h"
-#include "scenes/SceneLibrary.h"
+#include "scenes/catalogue/SceneLibrary.h"
 #include "scenes/catalogue/SceneNumbers.h"
 #include "ui/Binder.h"
 #include "ui/Buttons.h"

@@ -22,6 +22,7 @@
 #include "notes/NoteDropRules.h"
 #include "notes/NoteEditRules.h"
 #include "notes/views/NoteStyle.h"
+#include "ui/Palette.h"
 
 #include <QColor>
 #include <QPainterPath>
@@ -53,7 +54,7 @@ class InputCover;
 class NoteEditOverlayView : public QWidget {
     Q_OBJECT
 public:
-    static QColor accent() { return QColor::fromRgbF(1.0f, 0.15f, 0.8f, 1.0f); }
+    static QColor accent() { return ui::palette::accent; }
 
     // "Notes & Fonts in Settings…" and its like post nimbreluneOpenNotesStudio on `hub`; leaving
     // switches `modes`' note edit mode off.

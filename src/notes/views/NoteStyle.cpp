@@ -2,6 +2,7 @@
 
 #include "notes/NoteStore.h"
 #include "notes/views/DesktopFiles.h"
+#include "ui/Palette.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontDatabase>
@@ -123,7 +124,7 @@ QColor outlineColor(const QColor& text) {
     return luminance(text) <= outlineLuminanceThreshold ? Qt::white : Qt::black;
 }
 
-QColor reminderBorderColor() { return QColor::fromRgbF(1.0, 0.15, 0.8, 0.95); }
+QColor reminderBorderColor() { return ui::withAlpha(ui::palette::accent, 0.95); }
 
 int maxLines(const WallNote& note) {
     return note.isChecklist ? int(note.items.size()) + 2 : textNoteMaxLines;

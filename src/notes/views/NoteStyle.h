@@ -118,7 +118,6 @@ public:
 
     // The due-reminder border (the note overlay and edit overlay set it after styling).
     void setReminderBorder(bool on) { reminderBorder_ = on; }
-    bool reminderBorder() const { return reminderBorder_; }
 
     // Paints background, text and border with the label's top-left corner at `topLeft`
     // (no shadow: a shadow needs a blur, which render() does once).

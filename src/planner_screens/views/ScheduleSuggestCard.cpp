@@ -128,8 +128,6 @@ ScheduleSuggestCard::ScheduleSuggestCard(PlannerStores stores, QWidget* parent)
 
 ScheduleSuggestCard::~ScheduleSuggestCard() = default;
 
-ui::Popover* ScheduleSuggestCard::datePopover() const { return popover_->isOpen() ? popover_ : nullptr; }
-
 void ScheduleSuggestCard::showState(const ScheduleCardState& s) {
     showWhen(this, s.visible);
     showWhen(status_, s.status.has_value());

@@ -28,7 +28,6 @@ public:
     ~ScheduleSuggestCard() override;
     ScheduleCardModel& model() { return model_; }
     // The open date popover, if any.
-    ui::Popover* datePopover() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;

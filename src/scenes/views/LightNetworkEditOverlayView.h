@@ -11,6 +11,7 @@
 // open leaves it cut the same way.
 
 #include "scenes/LightNetworkEditor.h"
+#include "ui/Palette.h"
 
 #include <QColor>
 #include <QPainterPath>
@@ -34,7 +35,7 @@ public:
 
     static constexpr double dotDiameter = 10;
     static constexpr double ringDiameter = 18;
-    static QColor dotColor() { return QColor::fromRgbF(1.0f, 0.15f, 0.8f, 0.9f); }
+    static QColor dotColor() { return ui::withAlpha(ui::palette::accent, 0.9); }
 
     explicit LightNetworkEditOverlayView(LinkHandler onLink, QWidget* parent = nullptr);
     ~LightNetworkEditOverlayView() override;

@@ -2,7 +2,7 @@
 // field keeps its text, cursor and focus while the store saves every keystroke), only the rows in
 // view built for thousands of notes, the Return rules, the quest line following the quest store, and
 // the settings screen presenting a new sheet each time.
-#include "scenes/SceneLibrary.h"
+#include "scenes/catalogue/SceneLibrary.h"
 #include "studio/NotesSheetRig.h"
 #include "studio/SettingsRig.h"
 #include "studio/views/NotesSheetView.h"

@@ -1,4 +1,4 @@
-#include "scenes/SceneLibrary.h"
+#include "scenes/catalogue/SceneLibrary.h"
 
 namespace nb {
 

@@ -1,4 +1,4 @@
-#include "realm/QuestDirectorHooks.h"
+#include "app/QuestRenderTargets.h"
 
 #include "scenes/SceneRenderer.h"
 
