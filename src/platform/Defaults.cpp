@@ -1,6 +1,7 @@
 #include "platform/Defaults.h"
 
 #include "platform/Log.h"
+#include "platform/PrivateFiles.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -9,7 +10,6 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTimer>
 
 #include <QScopeGuard>
@@ -249,19 +249,13 @@ void Defaults::flush() {
 }
 
 bool Defaults::writeFile() {
-    QDir().mkpath(QFileInfo(path_).absolutePath());
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly)) {
-        logLine(QStringLiteral("Nimbrelune: cannot write settings file %1: %2").arg(path_, file.errorString()));
-        return false;
-    }
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(encodeDefaultsFile(values_));
-    if (!file.commit()) {
-        logLine(QStringLiteral("Nimbrelune: cannot write settings file %1: %2").arg(path_, file.errorString()));
-        return false;
-    }
-    return true;
+    QString error;
+    if (!files::makePrivateFolder(QFileInfo(path_).absolutePath()))
+        error = QStringLiteral("cannot make its folder");
+    else if (files::replacePrivateFile(path_, encodeDefaultsFile(values_), &error))
+        return true;
+    logLine(QStringLiteral("Nimbrelune: cannot write settings file %1: %2").arg(path_, error));
+    return false;
 }
 
 }  // namespace nb
