@@ -450,7 +450,9 @@ TEST(Defaults, ADamagedQuoteIsKeptAloneAndTheFileStaysInPlace) {
         const QString key = QString::fromUtf8(c.damagedKey);
         EXPECT_FALSE(d->contains(key));
         for (const auto& member : members) {
-            if (member.first != c.damagedKey) EXPECT_TRUE(d->contains(QString::fromUtf8(member.first))) << member.first.constData();
+            if (member.first != c.damagedKey) {
+                EXPECT_TRUE(d->contains(QString::fromUtf8(member.first))) << member.first.constData();
+            }
         }
         if (c.copied) {
             ASSERT_FALSE(d->quarantinedFilePath().isEmpty());

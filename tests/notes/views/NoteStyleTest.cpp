@@ -461,5 +461,15 @@ TEST_F(NoteStyleTest, TheShadowIsTheLabelsAlphaBlurredByThreeBoxPasses) {
     }
 }
 
+TEST_F(NoteStyleTest, AFileLineCannotDisguiseItsNameWithDirectionControls) {
+    const QString name = QStringLiteral("\u202Eevil.exe\u202Dgnp.");
+    WallNote n = checklist(QStringLiteral("Files"), {ChecklistItem(name, false, temp.file(name)),
+                                                    ChecklistItem(QStringLiteral("typed \u202Etext"), false)});
+    auto doc = NoteStyle::document(n, files);
+    // The file's name keeps its order and shows where its controls stood; a typed line is as typed.
+    EXPECT_EQ(doc->toPlainText(),
+              QStringLiteral("Files\n\u2610 \u2068\uFFFDevil.exe\uFFFDgnp.\u2069\n\u2610 typed \u202Etext"));
+}
+
 }  // namespace
 }  // namespace nb
