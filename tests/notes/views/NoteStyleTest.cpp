@@ -307,7 +307,7 @@ TEST_F(NoteStyleTest, FileItemsSetEveryLineHeightAndCarryTheirIcon) {
         EXPECT_DOUBLE_EQ(picture.width(), 17 * 2.4);  // a file-type icon is square
     }
     EXPECT_EQ(images, 1);  // the missing file shows its box and text only
-    EXPECT_TRUE(doc->toPlainText().contains(QStringLiteral("\u2610 gone")));
+    EXPECT_TRUE(doc->toPlainText().contains(QStringLiteral("\u2610 \u2068gone\u2069")));  // a file name, isolated
 
     NoteLabel label(n, files);
     EXPECT_EQ(label.shownLines(), 4);
