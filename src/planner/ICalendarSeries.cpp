@@ -118,6 +118,32 @@ std::optional<icaltimetype> countEnd(const icalrecurrencetype& rule, icaltimetyp
     return last;
 }
 
+// Whether the series' rules and dates yield more than a series' bound within the longest read from
+// its start: by arithmetic for a plain step, else walked within the bound, once per version of the file.
+bool recursTooOften(const Parsed& p) {
+    constexpr long long window = VdirCalendarStore::longestReadDays * 86400LL;
+    long long count = 1;  // the start itself
+    for (const icalrecurrencetype& rule : p.rules) {
+        if (isPlainStep(rule)) {
+            static constexpr long long unitSeconds[] = {1, 60, 3600, 86400, 7 * 86400};
+            long long span = window;  // a rule that ends sooner yields only up to its end
+            if (!icaltime_is_null_time(rule.until))
+                span = std::clamp<long long>(icaldurationtype_as_int(icaltime_subtract(rule.until, p.span.start)), 0, window);
+            count += span / (std::max<short>(rule.interval, 1) * unitSeconds[rule.freq - ICAL_SECONDLY_RECURRENCE]);
+        } else if (icalrecur_iterator* it = icalrecur_iterator_new(rule, p.span.start)) {
+            icaltimetype end = p.span.start;
+            icaltime_adjust(&end, VdirCalendarStore::longestReadDays, 0, 0, 0);
+            for (icaltimetype t = icalrecur_iterator_next(it);
+                 !icaltime_is_null_time(t) && icaltime_compare(t, end) < 0 && count <= VdirCalendarStore::maxSeriesOccurrences;
+                 t = icalrecur_iterator_next(it))
+                ++count;
+            icalrecur_iterator_free(it);
+        }
+        if (count > VdirCalendarStore::maxSeriesOccurrences) return true;
+    }
+    return count + (long long)(p.dates.size()) > VdirCalendarStore::maxSeriesOccurrences;
+}
+
 bool recurs(icalcomponent* master) {
     return icalcomponent_get_first_property(master, ICAL_RRULE_PROPERTY) ||
            icalcomponent_get_first_property(master, ICAL_RDATE_PROPERTY);
@@ -257,6 +283,10 @@ void prepare(Parsed& p, const DateContext& context) {
     }
     p.dates = propertyTimes(p.master, ICAL_RDATE_PROPERTY, p.span.start);
     for (icaltimetype& t : p.dates) t.is_date = p.span.start.is_date;
+    if (recursTooOften(p)) {
+        p.skipped = QStringLiteral("it recurs more often than a read expands");
+        return;
+    }
     p.excluded.emplace(propertyTimes(p.master, ICAL_EXDATE_PROPERTY, p.span.start), context);
     p.movedStarts.emplace(movedStarts, context);
 }

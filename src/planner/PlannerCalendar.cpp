@@ -111,7 +111,9 @@ std::vector<PlannerEvent> PlannerStore::events(Date from, Date to) const {
 std::vector<PlannerEvent> PlannerStore::events(Date onDay) const {
     if (!onDay.isFinite()) return {};
     Date from = s_.context.startOfDay(onDay);
-    return events(from, s_.context.addingDays(from, 1));
+    std::vector<PlannerEvent> day = events(from, s_.context.addingDays(from, 1));
+    if (day.size() > maxDayEvents) day.resize(maxDayEvents);
+    return day;
 }
 
 int PlannerStore::freeHours(Date onDay) const {

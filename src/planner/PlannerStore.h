@@ -102,7 +102,11 @@ public:
     // The calendar still holds an event with this identifier (false without access).
     bool hasEvent(QString id) const;
     std::vector<PlannerEvent> events(Date from, Date to) const;
+    // The day's events, the first maxDayEvents of them by start: every reader of a day's events (the
+    // day panel, free hours, today's pin) takes this one list, which stays bounded whatever the
+    // calendar holds.
     std::vector<PlannerEvent> events(Date onDay) const;
+    static constexpr std::size_t maxDayEvents = 200;  // one every seven minutes, all day long
     // Whole free hours between 09:00 and 21:00 of the day.
     int freeHours(Date onDay) const;
     // The calendar database changed outside: calendar views re-read, the today note refreshes.

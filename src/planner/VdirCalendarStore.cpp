@@ -2,11 +2,11 @@
 
 #include "planner/VdirFolders.h"
 #include "platform/MainQueue.h"
+#include "platform/PrivateFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSocketNotifier>
 #include <QUuid>
 
@@ -56,7 +56,7 @@ QString VdirCalendarStore::defaultRoot() {
 bool VdirCalendarStore::usable() const {
     QFileInfo info(root_);
     if (info.exists()) return info.isDir();
-    return QDir().mkpath(root_);
+    return files::makePrivateFolder(root_);
 }
 
 void VdirCalendarStore::readFolders() {
@@ -117,7 +117,7 @@ std::optional<CalendarInfo> VdirCalendarStore::defaultCalendar() {
         if (c.allowsModifications) return c;
     if (!all.empty()) return std::nullopt;  // only read-only calendars
     QString path = root_ + QLatin1Char('/') + QLatin1String(defaultFolder);
-    if (!QDir().mkpath(path)) return std::nullopt;
+    if (!files::makePrivateFolder(path)) return std::nullopt;
     QString unused;
     writeFile(path + QStringLiteral("/displayname"), QByteArrayLiteral("Personal\n"), &unused);
     std::optional<CalendarInfo> made = calendarAt(root_, QLatin1String(defaultFolder));
@@ -242,13 +242,7 @@ bool VdirCalendarStore::writeFile(const QString& path, const QByteArray& bytes, 
         if (error) *error = QStringLiteral("not a calendar folder: ") + folder;
         return false;
     }
-    QSaveFile f(path);
-    f.setDirectWriteFallback(false);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        if (error) *error = f.errorString();
-        return false;
-    }
-    return true;
+    return files::replacePrivateFile(path, bytes, error);
 }
 
 std::optional<QString> VdirCalendarStore::create(const NewEvent& e, QString* error) {

@@ -42,7 +42,13 @@ public:
     // counts from its start: a plain step by arithmetic, any other rule walked within this bound,
     // once per version of the file); a read expands at most this many occurrences in all; a file's
     // time zones may change at most this often. An event past a bound is skipped and logged.
+    //
+    // Whether a series recurs more often than a read expands is one rule of the series alone, not of
+    // the range read: more than maxSeriesOccurrences within the longest read (the month grid's six
+    // weeks, longestReadDays) from its start, so that every reader (the month grid, the day panel,
+    // the guide) skips the same series.
     static constexpr int maxSeriesOccurrences = 10000;
+    static constexpr int longestReadDays = 42;
     static constexpr int maxReadOccurrences = 100000;
     static constexpr int maxZoneChanges = 10000;
 

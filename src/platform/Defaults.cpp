@@ -1,8 +1,7 @@
 #include "platform/Defaults.h"
 
-#include "platform/Json.h"
 #include "platform/Log.h"
-#include "platform/StoredRecord.h"
+#include "platform/PrivateFiles.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -11,89 +10,21 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
-#include <QStandardPaths>
 #include <QTimer>
 
+#include <QScopeGuard>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
-#include <limits>
+#include <cstring>
 #include <stdexcept>
 
 namespace nb {
 namespace {
-
-using json::Json;
-
-Json tagged(const DefaultsValue& v);
-
-Json taggedArray(const DefaultsValue::Array& a) {
-    Json out = Json::array();
-    for (const auto& e : a) out.push_back(tagged(e));
-    return out;
-}
-
-Json taggedDict(const DefaultsValue::Dict& d) {
-    Json out = Json::object();
-    for (const auto& [k, e] : d) out[k.toStdString()] = tagged(e);
-    return out;
-}
-
-Json tagged(const DefaultsValue& v) {
-    switch (v.kind()) {
-    case DefaultsValue::Kind::Bool: return {{"bool", *v.asBool()}};
-    case DefaultsValue::Kind::Int: return {{"int", *v.asInt()}};
-    case DefaultsValue::Kind::Double: {
-        // JSON has no infinities or NaN: a non-finite double is stored as null, which every read takes as nothing.
-        double d = *v.asDouble();
-        return std::isfinite(d) ? Json{{"double", d}} : Json{{"double", nullptr}};
-    }
-    case DefaultsValue::Kind::String: return {{"string", v.asString()->toStdString()}};
-    case DefaultsValue::Kind::Data: return {{"data", v.asData()->toBase64().toStdString()}};
-    case DefaultsValue::Kind::Array: return {{"array", taggedArray(*v.asArray())}};
-    case DefaultsValue::Kind::Dict: return {{"dict", taggedDict(*v.asDict())}};
-    }
-    return nullptr;
-}
-
-[[noreturn]] void malformed(const std::string& why) { throw std::runtime_error("defaults file: " + why); }
-
-DefaultsValue untagged(const Json& j) {
-    if (!j.is_object() || j.size() != 1) malformed("a value is not a one-key kind object");
-    auto first = j.begin();
-    const std::string kind = first.key();
-    const Json& v = first.value();
-    if (kind == "bool" && v.is_boolean()) return DefaultsValue(v.get<bool>());
-    if (kind == "int" && v.is_number_integer()) {
-        try {
-            return DefaultsValue(json::toInt(v));  // beyond 64 bits is damage, not a wrapped number
-        } catch (const json::DecodeError& e) {
-            malformed(e.what());
-        }
-    }
-    // Kept as it was written (a non-finite double writes as null again), so that a later write
-    // does not drop it; every read takes it as nothing.
-    if (kind == "double" && v.is_null()) return DefaultsValue(std::numeric_limits<double>::quiet_NaN());
-    if (kind == "double" && v.is_number()) return DefaultsValue(v.get<double>());
-    if (kind == "string" && v.is_string()) return DefaultsValue(QString::fromStdString(v.get<std::string>()));
-    if (kind == "data" && v.is_string()) {
-        auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromStdString(v.get<std::string>()),
-                                                      QByteArray::AbortOnBase64DecodingErrors);
-        if (!decoded) malformed("bad base64 data");
-        return DefaultsValue(*decoded);
-    }
-    if (kind == "array" && v.is_array()) {
-        DefaultsValue::Array out;
-        out.reserve(v.size());
-        for (const auto& e : v) out.push_back(untagged(e));
-        return DefaultsValue(std::move(out));
-    }
-    if (kind == "dict" && v.is_object()) {
-        DefaultsValue::Dict out;
-        for (const auto& [k, e] : v.items()) out.emplace(QString::fromStdString(k), untagged(e));
-        return DefaultsValue(std::move(out));
-    }
-    malformed("unknown kind or wrong value for kind \"" + kind + "\"");
-}
 
 QString defaultPath() {
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
@@ -127,40 +58,6 @@ std::optional<bool> DefaultsValue::toBool() const {
     return std::nullopt;
 }
 
-QByteArray encodeDefaultsFile(const std::map<QString, DefaultsValue>& values) {
-    Json out = Json::object();
-    for (const auto& [k, v] : values) out[k.toStdString()] = tagged(v);
-    // Compact: an indented dump grows with the square of the nesting.
-    return QByteArray::fromStdString(out.dump());
-}
-
-std::map<QString, DefaultsValue> decodeDefaultsFile(const QByteArray& bytes, QStringList* damaged) {
-    std::vector<json::MemberText> members;
-    try {
-        members = json::objectMembers(bytes);
-    } catch (const json::DecodeError& e) {
-        malformed(e.what());
-    }
-    std::map<QString, DefaultsValue> values;
-    std::map<QString, QByteArray> unreadable;
-    for (json::MemberText& member : members) {
-        const QString key = QString::fromStdString(member.key);
-        try {
-            // Bounded nesting keeps the recursive reading safe.
-            values.insert_or_assign(key, untagged(json::parse(member.value)));
-            unreadable.erase(key);
-        } catch (const std::exception& e) {
-            values.erase(key);
-            unreadable.insert_or_assign(key, std::move(member.value));
-            if (damaged) *damaged << QStringLiteral("\"%1\" (%2)").arg(key, QString::fromUtf8(e.what()));
-        }
-    }
-    // Only these values are lost to the program; their text is kept as a record's is, over an
-    // earlier copy wherever that stood in the file.
-    for (auto& [key, text] : unreadable) values.insert_or_assign(stored::corruptKey(key), DefaultsValue(std::move(text)));
-    return values;
-}
-
 Defaults& Defaults::shared() {
     static Defaults* instance = [] {
         auto* d = new Defaults(defaultPath());
@@ -186,25 +83,57 @@ Defaults::Defaults(QString path) : path_(std::move(path)) {}
 
 Defaults::~Defaults() { flush(); }
 
+namespace {
+
+// The settings file's bytes: nothing with the reason when it is not a regular file of a size a
+// settings file can have (a pipe would block the start, a device read without end), or cannot be
+// read. Opened without blocking and measured after opening, so the file checked is the file read.
+struct FileBytes {
+    std::optional<QByteArray> bytes;
+    bool missing = false;
+    QString whyNot;
+};
+
+FileBytes readSettingsFile(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (errno == ENOENT && !QFileInfo(path).isSymLink()) return {std::nullopt, true, {}};
+        return {std::nullopt, false, QStringLiteral("it cannot be read: %1").arg(QString::fromLocal8Bit(std::strerror(errno)))};
+    }
+    const auto closing = qScopeGuard([fd] { ::close(fd); });
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return {std::nullopt, false, QStringLiteral("it cannot be read: %1").arg(QString::fromLocal8Bit(std::strerror(errno)))};
+    if (!S_ISREG(info.st_mode)) return {std::nullopt, false, QStringLiteral("it is not a regular file")};
+    if (info.st_size > Defaults::maxFileBytes)
+        return {std::nullopt, false,
+                QStringLiteral("it holds %1 bytes, more than the %2 a settings file can").arg(info.st_size).arg(Defaults::maxFileBytes)};
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return {std::nullopt, false, QStringLiteral("it cannot be read: %1").arg(file.errorString())};
+    // Bounded also when the file grows while it is read.
+    QByteArray bytes = file.read(Defaults::maxFileBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return {std::nullopt, false, QStringLiteral("it cannot be read: %1").arg(file.errorString())};
+    if (bytes.size() > Defaults::maxFileBytes)
+        return {std::nullopt, false, QStringLiteral("it holds more than the %1 bytes a settings file can").arg(Defaults::maxFileBytes)};
+    return {std::move(bytes), false, {}};
+}
+
+}  // namespace
+
 void Defaults::load() {
     removeInterruptedWrites();
-    QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly)) {
-        // Only a missing file means a first start; any other failure leaves the file alone.
-        if (QFileInfo(path_).exists() || QFileInfo(path_).isSymLink())
-            refuseWrites(QStringLiteral("it cannot be read: %1").arg(file.errorString()));
-        return;
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return refuseWrites(QStringLiteral("it cannot be read: %1").arg(file.errorString()));
-    file.close();
+    FileBytes file = readSettingsFile(path_);
+    if (file.missing) return;  // a first start
+    // Any other failure leaves the file alone, and it is never written through.
+    if (!file.bytes) return refuseWrites(file.whyNot);
     try {
-        QStringList damaged;
-        values_ = decodeDefaultsFile(bytes, &damaged);
-        for (const QString& value : damaged)
-            logLine(QStringLiteral("Nimbrelune: settings value %1 unreadable, kept under its key plus \"_corrupt\"")
-                        .arg(value));
+        DefaultsFileContents contents = decodeDefaultsFile(*file.bytes);
+        values_ = std::move(contents.values);
+        for (const QString& value : contents.damaged)
+            logLine(QStringLiteral("Nimbrelune: settings value %1 set aside under its key plus \"_corrupt\"").arg(value));
+        if (!contents.unplaced.isEmpty()) keepCopy(*file.bytes, contents.unplaced.join(QStringLiteral(", ")));
     } catch (const std::exception& e) {
         // Never overwrite what the user had: move it aside and start empty.
         const QString aside = quarantineName();
@@ -215,6 +144,28 @@ void Defaults::load() {
         logLine(QStringLiteral("Nimbrelune: settings file unreadable (%1), moved to %2")
                     .arg(QString::fromUtf8(e.what()), quarantinedPath_));
     }
+}
+
+void Defaults::keepCopy(const QByteArray& bytes, const QString& where) {
+    // The damage belongs to no key: the file's bytes are kept whole beside it before the next
+    // write replaces it with the values that were read.
+    const QString aside = quarantineName();
+    const int fd = ::open(QFile::encodeName(aside).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    QFile copy;
+    const bool kept = fd >= 0 && copy.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle) &&
+                      copy.write(bytes) == bytes.size() && copy.flush() && ::fsync(fd) == 0;
+    if (fd >= 0 && !copy.isOpen()) ::close(fd);
+    if (!kept) {
+        // The values read stay in use; the file, the only whole copy, is not written over.
+        writable_ = false;
+        logLine(QStringLiteral("Nimbrelune: settings file %1 is left as it is, since it is damaged (%2) and cannot be "
+                               "copied to %3; changes will not be saved")
+                    .arg(path_, where, aside));
+        return;
+    }
+    quarantinedPath_ = aside;
+    logLine(QStringLiteral("Nimbrelune: settings file damaged (%1), its readable values read and a copy kept at %2")
+                .arg(where, aside));
 }
 
 void Defaults::removeInterruptedWrites() const {
@@ -298,19 +249,13 @@ void Defaults::flush() {
 }
 
 bool Defaults::writeFile() {
-    QDir().mkpath(QFileInfo(path_).absolutePath());
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly)) {
-        logLine(QStringLiteral("Nimbrelune: cannot write settings file %1: %2").arg(path_, file.errorString()));
-        return false;
-    }
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(encodeDefaultsFile(values_));
-    if (!file.commit()) {
-        logLine(QStringLiteral("Nimbrelune: cannot write settings file %1: %2").arg(path_, file.errorString()));
-        return false;
-    }
-    return true;
+    QString error;
+    if (!files::makePrivateFolder(QFileInfo(path_).absolutePath()))
+        error = QStringLiteral("cannot make its folder");
+    else if (files::replacePrivateFile(path_, encodeDefaultsFile(values_), &error))
+        return true;
+    logLine(QStringLiteral("Nimbrelune: cannot write settings file %1: %2").arg(path_, error));
+    return false;
 }
 
 }  // namespace nb

@@ -67,10 +67,12 @@ public:
     // A defaults domain that lives in memory only (tests).
     static std::unique_ptr<Defaults> inMemory();
     // A defaults domain kept in the given file. Temporary files left beside it by an
-    // interrupted write are removed. A file that no longer parses is renamed aside with a
-    // time suffix and the domain starts empty. A file that exists but cannot be read, or
-    // cannot be set aside, is never written over: the domain then lives in memory only. A value
-    // that cannot be read is kept aside under its key plus "_corrupt" (see decodeDefaultsFile).
+    // interrupted write are removed. A file of which no member can be read is renamed aside with
+    // a time suffix and the domain starts empty; a file damaged where no key can keep the damage
+    // is copied aside so, and its readable members are read. A file that exists but cannot be read
+    // (not a regular file, larger than any settings file can be, unreadable), or cannot be set
+    // aside, is never written over: the domain then lives in memory only. A value that cannot be
+    // read is kept aside under its key plus "_corrupt" (see decodeDefaultsFile).
     static std::unique_ptr<Defaults> atFile(const QString& path);
 
     ~Defaults() override;
@@ -90,8 +92,13 @@ public:
     void flush();
 
     QString path() const { return path_; }
-    // The path an unreadable file was moved to at load, if any.
+    // The path an unreadable file was moved to, or a damaged one copied to, at load, if any.
     QString quarantinedFilePath() const { return quarantinedPath_; }
+
+    // No settings file can be larger: 10,000 notes of a full page each (about 8 KiB with their
+    // checklists and files, a third more as base64) and 10,000 brain-dump items come to about
+    // 120 MB. A larger file is not read (it would cost the start its memory).
+    static constexpr qint64 maxFileBytes = qint64(256) << 20;
 
 signals:
     void changed(const QString& key);
@@ -99,6 +106,7 @@ signals:
 private:
     explicit Defaults(QString path);
     void load();
+    void keepCopy(const QByteArray& bytes, const QString& where);
     void removeInterruptedWrites() const;
     QString quarantineName() const;
     void refuseWrites(const QString& why);
@@ -115,10 +123,23 @@ private:
 
 // The tagged JSON form of the defaults file, exposed for tests and tools.
 QByteArray encodeDefaultsFile(const std::map<QString, DefaultsValue>& values);
-// Throws std::runtime_error on text that is not a JSON object. A value that cannot be read (not
-// JSON, an unknown kind or a wrong value for its kind, bad base64, an integer beyond 64 bits,
-// nesting deeper than json::maxDepth) is left out, its text kept as data under its key plus
-// "_corrupt"; `damaged` gets one line for each ("\"key\" (why)").
-std::map<QString, DefaultsValue> decodeDefaultsFile(const QByteArray& bytes, QStringList* damaged = nullptr);
+
+// What a defaults file's text holds, read so that damage stays where it is: every member that
+// can be read on its own is read, members are found by their keys after a damaged stretch, and
+// only the damaged stretches are kept aside.
+struct DefaultsFileContents {
+    // Every member that reads. A value that cannot be read (not JSON, an unknown kind or a wrong
+    // value for its kind, bad base64, an integer beyond 64 bits, nesting deeper than
+    // json::maxDepth, text that does not delimit) has its text kept as data under its key plus
+    // "_corrupt". Of two copies of a key the last readable one is used and the other kept there.
+    std::map<QString, DefaultsValue> values;
+    // One line for each value kept under its key plus "_corrupt" ("\"key\" (why)").
+    QStringList damaged;
+    // One line for each damaged stretch that no key can keep (a damaged key, text between or
+    // around the members, a third copy of a key): the file is then worth keeping whole beside it.
+    QStringList unplaced;
+};
+// Throws std::runtime_error when no member at all can be read and the text is not an empty object.
+DefaultsFileContents decodeDefaultsFile(const QByteArray& bytes);
 
 }  // namespace nb

@@ -76,18 +76,16 @@ const Json& expectObject(const Json& j) {
     return j;
 }
 
+namespace text {
 namespace {
-
-constexpr auto npos = std::string_view::npos;
-
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+}  // namespace
 
 std::size_t skipSpace(std::string_view text, std::size_t at) {
     while (at < text.size() && isSpace(text[at])) ++at;
     return at;
 }
 
-// Just past the string whose opening quote is at `at`; npos when it does not close.
 std::size_t stringEnd(std::string_view text, std::size_t at) {
     for (std::size_t i = at + 1; i < text.size(); ++i) {
         if (text[i] == '\\') ++i;
@@ -96,8 +94,6 @@ std::size_t stringEnd(std::string_view text, std::size_t at) {
     return npos;
 }
 
-// The comma or closing bracket that ends the value starting at `at`, on that value's own level;
-// npos when the text ends first. Only the structure is followed: the value itself is not checked.
 std::size_t valueEnd(std::string_view text, std::size_t at) {
     int depth = 0;
     for (std::size_t i = at; i < text.size(); ++i) {
@@ -106,7 +102,7 @@ std::size_t valueEnd(std::string_view text, std::size_t at) {
             if ((i = stringEnd(text, i)) == npos) return npos;
             --i;
         } else if (c == '{' || c == '[') {
-            ++depth;
+            if (++depth > maxDepth) return npos;
         } else if (c == '}' || c == ']') {
             if (depth-- == 0) return i;
         } else if (c == ',' && depth == 0) {
@@ -115,6 +111,13 @@ std::size_t valueEnd(std::string_view text, std::size_t at) {
     }
     return npos;
 }
+
+}  // namespace text
+
+namespace {
+
+using text::npos;
+using text::stringEnd;
 
 // How deep the text's arrays and objects nest (exact for well-formed text, which is all the
 // parser accepts).
@@ -135,6 +138,8 @@ int deepestNesting(std::string_view text) {
     return deepest;
 }
 
+}  // namespace
+
 Json parseText(std::string_view text) {
     // Measured before parsing, so deep text never becomes a tree. (A parser callback would do it
     // too, but the library then scans the whole parent array after every element it ends.)
@@ -147,37 +152,7 @@ Json parseText(std::string_view text) {
     }
 }
 
-}  // namespace
-
 Json parse(const QByteArray& bytes) { return parseText(std::string_view(bytes.constData(), std::size_t(bytes.size()))); }
-
-std::vector<MemberText> objectMembers(const QByteArray& bytes) {
-    const std::string_view text(bytes.constData(), std::size_t(bytes.size()));
-    std::size_t at = skipSpace(text, 0);
-    if (at == text.size() || text[at] != '{') throw DecodeError("not an object");
-    std::vector<MemberText> members;
-    at = skipSpace(text, at + 1);
-    bool closed = at < text.size() && text[at] == '}';
-    if (closed) ++at;
-    while (!closed) {
-        const std::size_t keyEnd = at < text.size() && text[at] == '"' ? stringEnd(text, at) : npos;
-        if (keyEnd == npos) throw DecodeError("expected a key");
-        const Json key = parseText(text.substr(at, keyEnd - at));
-        at = skipSpace(text, keyEnd);
-        if (at == text.size() || text[at] != ':') throw DecodeError("expected a colon after a key");
-        at = skipSpace(text, at + 1);
-        const std::size_t end = valueEnd(text, at);
-        if (end == npos || text[end] == ']') throw DecodeError("the object does not close");
-        std::size_t last = end;
-        while (last > at && isSpace(text[last - 1])) --last;
-        if (last == at) throw DecodeError("a key without a value");
-        members.push_back({key.get<std::string>(), QByteArray(text.data() + at, qsizetype(last - at))});
-        closed = text[end] == '}';
-        at = skipSpace(text, end + 1);
-    }
-    if (skipSpace(text, at) != text.size()) throw DecodeError("text after the object");
-    return members;
-}
 
 QByteArray dump(const Json& j) {
     // Non-finite numbers have no JSON form; replace invalid UTF-8 rather than throw.

@@ -20,6 +20,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -172,15 +173,21 @@ inline constexpr int maxDepth = 100;
 // Parses bytes as JSON, in time linear in their length; throws DecodeError on malformed text and
 // on arrays and objects nested deeper than maxDepth.
 Json parse(const QByteArray& bytes);
+Json parseText(std::string_view text);
 
-// The members of a JSON object's text in their order, each value as its own text, so that one
-// value that does not parse can be set aside alone. Throws DecodeError when the text is not an
-// object whose keys are strings and whose values are delimited (the values are not checked).
-struct MemberText {
-    std::string key;
-    QByteArray value;
-};
-std::vector<MemberText> objectMembers(const QByteArray& bytes);
+// Following the structure of JSON text without parsing it, for readers that must find where a
+// value ends in text that may be damaged.
+namespace text {
+inline constexpr std::size_t npos = std::string_view::npos;
+std::size_t skipSpace(std::string_view text, std::size_t at);
+// Just past the string whose opening quote is at `at`; npos when it does not close.
+std::size_t stringEnd(std::string_view text, std::size_t at);
+// The comma or closing bracket that ends the value starting at `at`, on that value's own level;
+// npos when the text ends first or the value nests deeper than maxDepth. The value itself is
+// not checked.
+std::size_t valueEnd(std::string_view text, std::size_t at);
+}  // namespace text
+
 QByteArray dump(const Json& j);
 
 }  // namespace nb::json

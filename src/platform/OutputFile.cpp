@@ -1,5 +1,7 @@
 #include "platform/OutputFile.h"
 
+#include "platform/PrivateFiles.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -168,10 +170,19 @@ bool isTemporaryName(const QString& path) {
 // kept.
 QString noteTemporary(const QString& temporary) {
     std::lock_guard lock(notesFolder().mutex);
-    if (notesFolder().path.isEmpty() || !QDir().mkpath(notesFolder().path)) return {};
+    if (notesFolder().path.isEmpty() || !files::makePrivateFolder(notesFolder().path)) return {};
     const QString note = QDir(notesFolder().path).filePath(thisProcess() + QLatin1Char('-') + randomLetters());
-    QFile file(note);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(QFile::encodeName(QFileInfo(temporary).absoluteFilePath())) < 0) return {};
+    // The note names an export's path: the user's alone, like the folder.
+    const int fd = ::open(QFile::encodeName(note).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                          files::privateFileMode);
+    if (fd < 0) return {};
+    const QByteArray text = QFile::encodeName(QFileInfo(temporary).absoluteFilePath());
+    const bool written = ::write(fd, text.constData(), std::size_t(text.size())) == ssize_t(text.size());
+    ::close(fd);
+    if (!written) {
+        ::unlink(QFile::encodeName(note).constData());
+        return {};
+    }
     return note;
 }
 
@@ -270,9 +281,22 @@ std::unique_ptr<OutputFile> OutputFile::create(const QString& path, QString& err
     // Through a symbolic link the file it points to is replaced, and the link stays.
     const QFileInfo info(path);
     const QString destination = info.isSymLink() ? info.canonicalFilePath() : path;
+    // A file replaced keeps its mode; a new one gets the umask. A temporary that replaces a file starts
+    // with no rights for others, so nobody opens it before it has the mode it keeps.
+    const bool replacing = QFileInfo::exists(destination);
+    const mode_t opening = replacing ? files::privateFileMode : 0666;
+    auto withMode = [&](int fd) {
+        if (fd >= 0 && replacing && ::fchmod(fd, files::keptMode(destination, files::privateFileMode)) != 0) {
+            const int why = errno;
+            ::close(fd);
+            errno = why;
+            return -1;
+        }
+        return fd;
+    };
     // Unnamed until complete: a kill leaves nothing behind. Some file systems refuse unnamed files.
-    const int unnamed =
-        ::open(QFile::encodeName(folderOf(destination)).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    const int unnamed = withMode(
+        ::open(QFile::encodeName(folderOf(destination)).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, opening));
     if (unnamed >= 0) return std::unique_ptr<OutputFile>(new OutputFile(path, destination, QString(), unnamed));
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
         error = cannotWrite(path, systemReason(errno));
@@ -280,7 +304,8 @@ std::unique_ptr<OutputFile> OutputFile::create(const QString& path, QString& err
     }
     int fd = -1;
     const auto named = takeTemporaryName(destination, [&](const QByteArray& name) {
-        fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int made = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, opening);
+        if ((fd = withMode(made)) < 0 && made >= 0) ::unlink(name.constData());
         return fd >= 0;
     });
     if (!named) {

@@ -188,6 +188,52 @@ TEST(CalendarBoundsTest, AReadIsBoundedOverAllItsFiles) {
     EXPECT_TRUE(logged(log, QStringLiteral("cal/busy")));
 }
 
+TEST(CalendarBoundsTest, ASeriesThatRecursTooOftenIsSkippedByEveryReadAlike) {
+    // More occurrences within six weeks than a series may have: skipped by the month's read and the
+    // day's alike, whichever comes first; one that stays within the bound is read by both.
+    struct Case {
+        const char* rule;
+        bool skipped;
+    };
+    for (const Case& c : {Case{"RRULE:FREQ=MINUTELY", true}, Case{"RRULE:FREQ=MINUTELY;INTERVAL=5", true},
+                          Case{"RRULE:FREQ=SECONDLY;INTERVAL=30", true}, Case{"RRULE:FREQ=MINUTELY;INTERVAL=20", false},
+                          Case{"RRULE:FREQ=MINUTELY;UNTIL=20260304T130000Z", false}}) {
+        for (const bool dayFirst : {true, false}) {
+            SCOPED_TRACE(std::string(c.rule) + (dayFirst ? ", the day read first" : ", the month read first"));
+            BoundsRig r;
+            r.add(QStringLiteral("often"), series("20260301T000000Z", QByteArray(c.rule) + "\r\n"));
+            r.add(QStringLiteral("plain"), ics("UID:p\r\nSUMMARY:plain\r\nDTSTART:20260304T120000Z\r\nDURATION:PT1H\r\n"));
+            LogCapture log;
+            auto day = [&] { return r.stores().events(r.at(2026, 3, 4)).size(); };
+            auto month = [&] { return r.stores().events(r.at(2026, 2, 23), r.at(2026, 4, 6)).size(); };
+            const std::size_t first = dayFirst ? day() : month();
+            const std::size_t second = dayFirst ? month() : day();
+            const std::size_t onDay = dayFirst ? first : second, inMonth = dayFirst ? second : first;
+            if (c.skipped) {
+                EXPECT_EQ(onDay, 1u);
+                EXPECT_EQ(inMonth, 1u);
+                EXPECT_TRUE(logged(log, QStringLiteral("recurs more often than a read expands")));
+            } else {
+                EXPECT_GT(onDay, 1u);
+                EXPECT_GT(inMonth, onDay);
+            }
+        }
+    }
+}
+
+TEST(CalendarBoundsTest, ADaysListStaysBoundedWhateverTheCalendarHolds) {
+    BoundsRig r;
+    // Each series stays within its bound (one every seven minutes); together they fill a day past any list.
+    for (int i = 0; i < 3; ++i)
+        r.add(QStringLiteral("s%1").arg(i),
+              ics("UID:s" + QByteArray::number(i) + "\r\nSUMMARY:often\r\nDTSTART:20260301T000000Z\r\n"
+                  "DURATION:PT5M\r\nRRULE:FREQ=MINUTELY;INTERVAL=7\r\n"));
+    const std::vector<PlannerEvent> day = r.stores().events(r.at(2026, 3, 4));
+    ASSERT_EQ(day.size(), PlannerStore::maxDayEvents);
+    EXPECT_TRUE(std::is_sorted(day.begin(), day.end(), [](const PlannerEvent& a, const PlannerEvent& b) { return a.start < b.start; }));
+    EXPECT_LT(day.back().start, r.at(2026, 3, 4, 12)) << "the day's first events";
+}
+
 // --- time zones
 
 QByteArray zonedEvent(const QByteArray& rule) {

@@ -12,6 +12,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 namespace nb {
 namespace {
 
@@ -534,6 +536,35 @@ TEST(CalendarChangeTest, FilesWrittenByOthersRaiseTheChangeSignal) {
     SignalCount changed(rig.calendar.get(), &CalendarStore::changed);
     PlannerRig::write(folder + QStringLiteral("/new.ics"), ics("UID:n\r\nSUMMARY:n\r\nDTSTART:20260304T120000Z\r\n"));
     EXPECT_TRUE(changed.wait(5000));
+}
+
+// Appointments are the user's alone: the folders the store makes are 0700 and its files 0600 under the
+// usual umask, and an event file rewritten keeps the mode it had.
+TEST(CalendarBridgeTest, CalendarFoldersAndEventFilesArePrivate) {
+    const mode_t savedUmask = ::umask(022);
+    PlannerRig rig;
+    PlannerStore& planner = rig.make();
+    std::optional<QString> id = planner.createEvent(QStringLiteral("Private appointment: doctor"), rig.today(14), false, 30);
+    ::umask(savedUmask);
+    ASSERT_TRUE(id);
+    auto modeOf = [](const QString& path) {
+        struct stat info {};
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+        return info.st_mode & 07777;
+    };
+    const QString folder = rig.root() + QStringLiteral("/default");
+    EXPECT_EQ(modeOf(rig.root()), 0700u);
+    EXPECT_EQ(modeOf(folder), 0700u);
+    const QString event = folder + QLatin1Char('/') + id->section(QLatin1Char('/'), 1) + QStringLiteral(".ics");
+    EXPECT_EQ(modeOf(event), 0600u);
+    EXPECT_EQ(modeOf(folder + QStringLiteral("/displayname")), 0600u);
+
+    ASSERT_EQ(::chmod(QFile::encodeName(event).constData(), 0640), 0);
+    planner.updateEvent(*id, QStringLiteral("Doctor"), std::nullopt, std::nullopt);
+    EXPECT_EQ(planner.events(rig.today(0)).at(0).title, QStringLiteral("Doctor"));
+    EXPECT_EQ(modeOf(event), 0640u);
+    EXPECT_EQ(filesIn(folder), QStringList({event.section(QLatin1Char('/'), -1), QStringLiteral("displayname")}))
+        << "no temporary is left beside them";
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "platform/DateContext.h"
+#include "platform/FileNameText.h"
 #include "platform/Json.h"
 
 #include <gtest/gtest.h>
@@ -101,4 +102,18 @@ TEST(Json, FieldsAndMaps) {
     EXPECT_EQ(json::encode(m), obj["m"]);
     using IntKeyed = std::map<int, bool>;
     EXPECT_THROW(json::decode<IntKeyed>(json::Json::parse(R"({"x": true})")), json::DecodeError);
+}
+
+TEST(FileNameText, DirectionControlsAreShownAndTheNameIsIsolated) {
+    const struct {
+        QString name, shown;
+    } cases[] = {
+        {QStringLiteral("report.pdf"), QStringLiteral("\u2068report.pdf\u2069")},
+        {QStringLiteral("\u202Eevil.exe\u202Dgnp."), QStringLiteral("\u2068\uFFFDevil.exe\uFFFDgnp.\u2069")},
+        {QStringLiteral("a\u2066b\u2069\u200F\u200E\u061C\u202A\u202B\u202Cc"),
+         QStringLiteral("\u2068a\uFFFDb\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFDc\u2069")},
+        {QStringLiteral("שלום.txt"), QStringLiteral("\u2068שלום.txt\u2069")},  // a right-to-left name stays as it is
+        {QString(), QStringLiteral("\u2068\u2069")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(nb::shownFileName(c.name), c.shown) << c.name.toStdString();
 }

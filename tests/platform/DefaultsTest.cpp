@@ -13,12 +13,17 @@
 
 #include <linux/capability.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <vector>
 
 using nb::Defaults;
 using nb::DefaultsValue;
@@ -122,7 +127,7 @@ TEST(Defaults, FileIsPrivateAndTaggedByKind) {
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-    EXPECT_EQ(nb::decodeDefaultsFile(readAll(path)).at("k"), DefaultsValue(3));
+    EXPECT_EQ(nb::decodeDefaultsFile(readAll(path)).values.at("k"), DefaultsValue(3));
     EXPECT_TRUE(readAll(path).contains("\"int\""));
 }
 
@@ -150,9 +155,9 @@ TEST(Defaults, WritesInOneTurnCoalesce) {
 }
 
 TEST(Defaults, UnreadableFileIsSetAsideNotOverwritten) {
-    // Not a JSON object at all: nothing in it can be told apart.
-    const QByteArray cases[] = {"not json", "[1, 2]", "", "{\"k\": {\"int\": 3}", "{\"k\": {\"int\": 3}} and more",
-                                "{\"k\" {\"int\": 3}}", "{\"k\": {\"int\": 3},}", "{\"k\": }", "{\"\xff\": {\"int\": 3}}"};
+    // No member in it can be read.
+    const QByteArray cases[] = {"not json", "[1, 2]", "", "{\"k\": {\"int\": 3}", "{\"k\" {\"int\": 3}}",
+                                "{\"k\": }", "{\"\xff\": {\"int\": 3}}", "{\"k\": {\"int\": 3} x {\"bool\": true}}"};
     for (const QByteArray& bytes : cases) {
         TempDir tmp;
         const QString path = tmp.file("defaults.json");
@@ -359,4 +364,195 @@ TEST(Defaults, TemporaryFilesOfAnInterruptedWriteAreRemovedAtStart) {
     EXPECT_EQ(d->value("k"), DefaultsValue(7));
     for (const QString& name : leftovers) EXPECT_FALSE(QFile::exists(tmp.file(name))) << name.toStdString();
     for (const QString& name : kept) EXPECT_TRUE(QFile::exists(tmp.file(name))) << name.toStdString();
+}
+
+namespace {
+
+// A realistic settings file's members, each as its key and value text, in file order.
+const std::vector<std::pair<QByteArray, QByteArray>> members = {
+    {"nimbrelune_scene_index", "{\"int\":12}"},
+    {"nimbrelune_audio_react", "{\"bool\":true}"},
+    {"nimbrelune_notes", "{\"data\":\"" + QByteArray("[{\"text\":\"keep me\"}]").toBase64() + "\"}"},
+    {"nimbrelune_light_network_design", "{\"data\":\"" + QByteArray("{\"nodes\":[1,2]}").toBase64() + "\"}"},
+    {"nimbrelune_cycle_pack", "{\"string\":\"say \\\"hi\\\", \\\"k\\\":{\\\"int\\\":1}\"}"},
+    {"nimbrelune_excluded_scenes", "{\"array\":[{\"int\":3},{\"int\":4}]}"},
+    {"nimbrelune_quick_keys", "{\"dict\":{\"a\":{\"int\":1},\"b\":{\"double\":2.5}}}"},
+    {"nimbrelune_brain_dump", "{\"data\":\"" + QByteArray("[{\"title\":\"call\"}]").toBase64() + "\"}"},
+};
+
+QByteArray fileOf(const std::vector<std::pair<QByteArray, QByteArray>>& list) {
+    QByteArray text = "{";
+    for (const auto& [key, value] : list) text += (text.size() > 1 ? "," : "") + ("\"" + key + "\":" + value);
+    return text + "}";
+}
+
+}  // namespace
+
+TEST(Defaults, OneDamagedByteLeavesEveryOtherValueReadable) {
+    const QByteArray intact = fileOf(members);
+    const auto expected = nb::decodeDefaultsFile(intact).values;
+    ASSERT_EQ(expected.size(), members.size());
+    // Where each member's text (with the comma after it) ends in the file.
+    std::vector<qsizetype> ends;
+    for (const auto& member : members) ends.push_back(intact.indexOf("\"" + member.first + "\""));
+    ends.erase(ends.begin());
+    ends.push_back(intact.size());
+    for (const char damage : {'x', '"', '{', '}', ','}) {
+        for (qsizetype at = 0; at < intact.size(); ++at) {
+            if (intact[at] == damage) continue;
+            QByteArray bytes = intact;
+            bytes[at] = damage;
+            const std::size_t hit = std::upper_bound(ends.begin(), ends.end(), at) - ends.begin();
+            const QString hitKey = QString::fromUtf8(members[std::min(hit, members.size() - 1)].first);
+            const std::string where = "'" + std::string(1, damage) + "' at " + std::to_string(at) + ": " + bytes.toStdString();
+            nb::DefaultsFileContents read;
+            ASSERT_NO_THROW(read = nb::decodeDefaultsFile(bytes)) << where;
+            for (const auto& [key, value] : expected) {
+                if (key == hitKey) continue;
+                EXPECT_EQ(read.values.count(key) ? read.values.at(key) : DefaultsValue(false), value)
+                    << key.toStdString() << ", " << where;
+            }
+            // The damaged value is read, or kept aside under its key or in a copy of the file, and
+            // the copy under its key holds no other member.
+            const QString aside = hitKey + QStringLiteral("_corrupt");
+            const bool renamed = std::any_of(read.values.begin(), read.values.end(), [&](const auto& entry) {
+                return !expected.count(entry.first) && !entry.first.endsWith(QStringLiteral("_corrupt"));
+            });
+            EXPECT_TRUE(read.values.count(hitKey) || read.values.count(aside) || !read.unplaced.isEmpty() || renamed)
+                << where;
+            if (read.values.count(aside) && read.values.at(aside).asData()) {
+                for (const auto& member : members)
+                    EXPECT_FALSE(read.values.at(aside).asData()->contains(member.first)) << where;
+            }
+        }
+    }
+}
+
+TEST(Defaults, ADamagedQuoteIsKeptAloneAndTheFileStaysInPlace) {
+    // The quote before a kind (the value keeps its key), and the quote that opens a key (no key can
+    // keep it: a copy of the file is kept beside it).
+    struct Case {
+        QByteArray damagedKey;
+        bool copied;
+    };
+    for (const Case& c : {Case{"nimbrelune_audio_react", false}, Case{"nimbrelune_notes", true}}) {
+        TempDir tmp;
+        const QString path = tmp.file("defaults.json");
+        QByteArray bytes = fileOf(members);
+        const qsizetype at = c.copied ? bytes.indexOf("\"" + c.damagedKey + "\"")
+                                      : bytes.indexOf("\"" + c.damagedKey + "\"") + c.damagedKey.size() + 4;
+        bytes[at] = 'x';
+        writeAll(path, bytes);
+        LogCapture log;
+        auto d = Defaults::atFile(path);
+        EXPECT_EQ(readAll(path), bytes) << "the file is not moved";
+        ASSERT_EQ(log.lines.size(), 1) << log.lines.join('\n').toStdString();
+        const QString key = QString::fromUtf8(c.damagedKey);
+        EXPECT_FALSE(d->contains(key));
+        for (const auto& member : members) {
+            if (member.first != c.damagedKey) {
+                EXPECT_TRUE(d->contains(QString::fromUtf8(member.first))) << member.first.constData();
+            }
+        }
+        if (c.copied) {
+            ASSERT_FALSE(d->quarantinedFilePath().isEmpty());
+            EXPECT_EQ(readAll(d->quarantinedFilePath()), bytes);
+            EXPECT_TRUE(log.lines[0].contains(d->quarantinedFilePath()));
+        } else {
+            EXPECT_TRUE(d->quarantinedFilePath().isEmpty());
+            EXPECT_EQ(d->data(key + QStringLiteral("_corrupt")), "{xbool\":true}");
+            EXPECT_TRUE(log.lines[0].contains(key));
+        }
+        d->set(QStringLiteral("nimbrelune_edge_hud"), true);
+        d->flush();
+        EXPECT_EQ(Defaults::atFile(path)->data(QStringLiteral("nimbrelune_notes")),
+                  c.copied ? std::nullopt : std::optional(QByteArray("[{\"text\":\"keep me\"}]")));
+    }
+}
+
+TEST(Defaults, OfTwoCopiesOfAKeyTheReadableOneIsUsedAndTheOtherKept) {
+    const QByteArray good = "{\"data\":\"" + QByteArray("[{\"text\":\"six notes\"}]").toBase64() + "\"}";
+    const QByteArray damaged = "{\"data\":\"@@\"}";
+    const QByteArray older = "{\"data\":\"" + QByteArray("[]").toBase64() + "\"}";
+    struct Case {
+        QByteArray first, second, kept;
+    };
+    for (const Case& c : {Case{good, damaged, damaged}, Case{damaged, good, damaged}, Case{older, good, older}}) {
+        TempDir tmp;
+        const QString path = tmp.file("defaults.json");
+        writeAll(path, "{\"nimbrelune_notes\":" + c.first + ",\"other\":{\"int\":1},\"nimbrelune_notes\":" + c.second + "}");
+        LogCapture log;
+        auto d = Defaults::atFile(path);
+        EXPECT_EQ(d->data(QStringLiteral("nimbrelune_notes")), "[{\"text\":\"six notes\"}]") << c.first.constData();
+        EXPECT_EQ(d->data(QStringLiteral("nimbrelune_notes_corrupt")), c.kept);
+        EXPECT_EQ(log.lines.size(), 1);
+        // Nothing is lost at the next save either.
+        d->set(QStringLiteral("other"), 2);
+        d->flush();
+        auto again = Defaults::atFile(path);
+        EXPECT_EQ(again->data(QStringLiteral("nimbrelune_notes")), "[{\"text\":\"six notes\"}]");
+        EXPECT_EQ(again->data(QStringLiteral("nimbrelune_notes_corrupt")), c.kept);
+    }
+}
+
+namespace {
+
+// Runs `check` in a child process that may take at most ten seconds (a load that blocks or reads
+// without end fails instead of hanging the test); its exit code, or -1 when it was stopped.
+template <class Check>
+int inBoundedChild(Check check) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(10);
+#if !defined(__SANITIZE_ADDRESS__)
+        const rlimit memory{rlim_t(2) << 30, rlim_t(2) << 30};
+        ::setrlimit(RLIMIT_AS, &memory);
+#endif
+        ::_exit(check());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+TEST(Defaults, ASpecialOrOversizedFileIsLeftAsItIsAndNeverWrittenThrough) {
+    struct Case {
+        const char* what;
+        std::function<void(const QString&)> make;
+    };
+    const Case cases[] = {
+        {"a pipe", [](const QString& path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); }},
+        {"a link to /dev/zero", [](const QString& path) { ASSERT_TRUE(QFile::link("/dev/zero", path)); }},
+        {"a folder", [](const QString& path) { ASSERT_TRUE(QDir().mkpath(path)); }},
+        {"a file past the bound", [](const QString& path) {
+             QFile f(path);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("{\"k\":{\"int\":1}}");
+             ASSERT_TRUE(f.resize(Defaults::maxFileBytes + 1));  // sparse: no disk taken
+         }},
+    };
+    for (const Case& c : cases) {
+        TempDir tmp;
+        const QString path = tmp.file("defaults.json");
+        c.make(path);
+        struct stat before {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &before), 0);
+        const int result = inBoundedChild([&] {
+            LogCapture log;
+            auto d = Defaults::atFile(path);
+            if (d->contains("k") || !d->quarantinedFilePath().isEmpty()) return 2;
+            if (log.lines.size() != 1 || !log.lines[0].contains(path)) return 3;
+            d->set("k", 2);
+            d->flush();
+            return 0;
+        });
+        EXPECT_EQ(result, 0) << c.what;
+        struct stat after {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.what << " is still in place, untouched";
+        EXPECT_EQ(after.st_mode, before.st_mode) << c.what;
+        EXPECT_EQ(after.st_size, before.st_size) << c.what;
+    }
 }

@@ -357,3 +357,45 @@ TEST(PngWriter, RefusesADeviceAndSaysWhyItCannotWrite) {
     FULL_DISK_OR_SKIP(result);
     EXPECT_EQ(*result, "failed|cannot write " + disk.toStdString() + "/still.png: No space left on device|");
 }
+
+// Where unnamed files are refused, the note of a temporary names an export's path: it is the user's
+// alone, in a folder of the user's alone; and the temporary that replaces a private file is never
+// readable by others.
+TEST(OutputFile, TheNotesOfTemporariesAndATemporaryOverAPrivateFileAreTheUsersAlone) {
+    TempDir tmp;
+    const QString notes = tmp.file("cache/nimbrelune/unfinished-outputs"), out = tmp.file("out");
+    ASSERT_TRUE(QDir().mkdir(out));
+    ASSERT_TRUE(writeFile(out + "/private.wav", "previous"));
+    ASSERT_EQ(::chmod(QFile::encodeName(out + "/private.wav").constData(), 0600), 0);
+    const pid_t writer = fork();
+    if (writer == 0) {
+        ::umask(022);
+        if (!refuseUnnamedFiles()) _exit(1);
+        OutputFile::noteTemporariesIn(notes);
+        QString error;
+        auto file = OutputFile::create(out + "/private.wav", error);
+        if (!file) _exit(2);
+        raise(SIGSTOP);  // while it is written
+        file->write("new");
+        _exit(file->commit() ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(writer, &status, WUNTRACED), writer);
+    ASSERT_TRUE(WIFSTOPPED(status)) << "the writer ended with " << status;
+    auto modeOf = [](const QString& path) {
+        struct stat info {};
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+        return info.st_mode & 07777;
+    };
+    EXPECT_EQ(modeOf(tmp.file("cache")), 0700u);
+    EXPECT_EQ(modeOf(tmp.file("cache/nimbrelune")), 0700u);
+    EXPECT_EQ(modeOf(notes), 0700u);
+    ASSERT_EQ(entries(notes).size(), 1);
+    EXPECT_EQ(modeOf(notes + "/" + entries(notes)[0]), 0600u);
+    for (const QString& name : entries(out)) EXPECT_EQ(modeOf(out + "/" + name), 0600u) << name.toStdString();
+    kill(writer, SIGCONT);
+    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(readAll(out + "/private.wav"), "new");
+    EXPECT_EQ(modeOf(out + "/private.wav"), 0600u);
+}

@@ -1,12 +1,13 @@
 // calendar-bench: how long the Calendar tab holds the main thread over a large calendar folder.
-//   calendar-bench [--events N] [--never K]
+//   calendar-bench [--events N] [--never K] [--minutely M]
 //
 // Writes N events (default 5,000; one in ten weekly, one in fifty yearly) into one calendar of a
 // temporary vdir, opens the planner's calendar store and the Calendar tab's model over it, and prints:
 // the time the opening holds the main thread, the wall time until the tab shows the events and the
 // longest the main thread went unanswered meanwhile, and the median and longest of twelve month
 // changes. Then the same over a folder with K (default 5) copies of a rule that never occurs
-// (the 31st of April, June, September and November) beside one plain event.
+// (the 31st of April, June, September and November) beside one plain event, and over one with M
+// (default 40) series that recur every minute beside one plain event, with the rows of today's list.
 
 #include "notes/CustomizationWriter.h"
 #include "notes/NoteStore.h"
@@ -39,7 +40,7 @@ namespace {
 double msSince(const QElapsedTimer& t) { return double(t.nsecsElapsed()) * 1e-6; }
 
 int usage() {
-    std::fprintf(stderr, "usage: calendar-bench [--events N] [--never K]\n");
+    std::fprintf(stderr, "usage: calendar-bench [--events N] [--never K] [--minutely M]\n");
     return 2;
 }
 
@@ -74,6 +75,15 @@ bool fillNever(const QString& folder, int copies) {
         if (!writeFile(folder + QStringLiteral("/never%1.ics").arg(i),
                        eventFile(i, "DTSTART:20260301T090000Z\r\nDURATION:PT1H\r\n"
                                     "RRULE:FREQ=MONTHLY;BYMONTHDAY=31;BYMONTH=4,6,9,11\r\n")))
+            return false;
+    return writeFile(folder + QStringLiteral("/plain.ics"),
+                     eventFile(copies, "DTSTART:20260304T150000Z\r\nDURATION:PT1H\r\n"));
+}
+
+bool fillMinutely(const QString& folder, int copies) {
+    for (int i = 0; i < copies; ++i)
+        if (!writeFile(folder + QStringLiteral("/minutely%1.ics").arg(i),
+                       eventFile(i, "DTSTART:20260301T000000Z\r\nDURATION:PT1M\r\nRRULE:FREQ=MINUTELY\r\n")))
             return false;
     return writeFile(folder + QStringLiteral("/plain.ics"),
                      eventFile(copies, "DTSTART:20260304T150000Z\r\nDURATION:PT1H\r\n"));
@@ -142,6 +152,7 @@ void bench(const char* name, const QString& root) {
     const double loadedMs = msSince(open);
     heart.stop();
 
+    const std::size_t todayRows = world.tab->state().current().events.size();
     std::vector<double> steps;
     for (int i = 0; i < 12; ++i) {
         QElapsedTimer step;
@@ -152,37 +163,44 @@ void bench(const char* name, const QString& root) {
     }
     std::sort(steps.begin(), steps.end());
     std::printf("%s: open %.1f ms%s; events shown after %.1f ms (main thread unanswered at most %.1f ms); "
-                "month change median %.2f ms, longest %.2f ms\n",
+                "month change median %.2f ms, longest %.2f ms; today's list %zu rows\n",
                 name, openMs, shownAtOnce ? " (events shown at once)" : "", loadedMs, longestGap, steps[steps.size() / 2],
-                steps.back());
+                steps.back(), todayRows);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    int events = 5000, never = 5;
+    int events = 5000, never = 5, minutely = 40;
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
-        if ((!std::strcmp(argv[i], "--events") || !std::strcmp(argv[i], "--never")) && hasValue) {
+        int* option = !std::strcmp(argv[i], "--events")     ? &events
+                      : !std::strcmp(argv[i], "--never")    ? &never
+                      : !std::strcmp(argv[i], "--minutely") ? &minutely
+                                                            : nullptr;
+        if (option && hasValue) {
             char* end = nullptr;
             const long n = std::strtol(argv[i + 1], &end, 10);
             if (*end || n < 0 || n > 1000000) return usage();
-            (!std::strcmp(argv[i], "--events") ? events : never) = int(n);
+            *option = int(n);
             ++i;
         } else {
             return usage();
         }
     }
 
-    QTemporaryDir busy, sparse;
-    const QString busyFolder = busy.filePath(QStringLiteral("bench")), neverFolder = sparse.filePath(QStringLiteral("bench"));
-    if (!busy.isValid() || !sparse.isValid() || !QDir().mkpath(busyFolder) || !QDir().mkpath(neverFolder) ||
-        !fillBusy(busyFolder, events) || !fillNever(neverFolder, never)) {
+    QTemporaryDir busy, sparse, dense;
+    const QString busyFolder = busy.filePath(QStringLiteral("bench")), neverFolder = sparse.filePath(QStringLiteral("bench")),
+                  minutelyFolder = dense.filePath(QStringLiteral("bench"));
+    if (!busy.isValid() || !sparse.isValid() || !dense.isValid() || !QDir().mkpath(busyFolder) ||
+        !QDir().mkpath(neverFolder) || !QDir().mkpath(minutelyFolder) || !fillBusy(busyFolder, events) ||
+        !fillNever(neverFolder, never) || !fillMinutely(minutelyFolder, minutely)) {
         std::fprintf(stderr, "✗ cannot write the calendar folders\n");
         return 1;
     }
     bench(QStringLiteral("%1 events").arg(events).toUtf8().constData(), busy.path());
     bench(QStringLiteral("%1 never-occurring rules").arg(never).toUtf8().constData(), sparse.path());
+    bench(QStringLiteral("%1 minute-by-minute series").arg(minutely).toUtf8().constData(), dense.path());
     return 0;
 }

@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
         const QByteArray file = settingsFile(n);
         const QByteArray json = record(n);
         std::size_t keys = 0;
-        const double fileMs = milliseconds([&] { keys = nb::decodeDefaultsFile(file).size(); });
+        const double fileMs = milliseconds([&] { keys = nb::decodeDefaultsFile(file).values.size(); });
         std::size_t items = 0;
         const double recordMs = milliseconds([&] { items = nb::json::parse(json).size(); });
         std::printf("%10ld %12.1f %14.1f %12.1f %14.1f\n", n, file.size() / 1e6, fileMs, json.size() / 1e6, recordMs);

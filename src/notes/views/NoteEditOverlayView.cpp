@@ -2,6 +2,7 @@
 
 #include "notes/DesktopModes.h"
 #include "notes/NoteStore.h"
+#include "platform/FileNameText.h"
 #include "notes/NoteLayout.h"
 #include "notes/views/DesktopFiles.h"
 #include "notes/views/NoteTextEditor.h"
@@ -500,7 +501,7 @@ void NoteEditOverlayView::pickUpDesktopFile(QPointF widgetPoint) {
     if (!icon) return;
     const std::optional<QImage> image = files_.icon(icon->path);
     if (!image) return;
-    const QPixmap picture = dragImage(*image, icon->title);
+    const QPixmap picture = dragImage(*image, shownFileName(icon->title));
     const QRegion shape(QBitmap::fromImage(picture.toImage().createAlphaMask()));
     iconDrag_ = IconDrag{icon->title, icon->path, picture, shape, widgetPoint};
     didDrag_ = false;

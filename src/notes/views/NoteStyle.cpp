@@ -2,6 +2,7 @@
 
 #include "notes/NoteStore.h"
 #include "notes/views/DesktopFiles.h"
+#include "platform/FileNameText.h"
 #include "ui/Palette.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -252,7 +253,8 @@ void appendChecklist(NoteWriter& out, const WallNote& note, DesktopFiles& files,
         if (item.iconPath)
             if (auto image = files.icon(*item.iconPath); image && !image->isNull())
                 out.appendIcon(int(i), *image, iconHeight, base);
-        out.append(item.text, item.done ? doneFormat(base) : base);
+        // A file's line shows its name from the disk: its direction is isolated.
+        out.append(item.iconPath ? shownFileName(item.text) : item.text, item.done ? doneFormat(base) : base);
         if (i + 1 < note.items.size()) out.append(QStringLiteral("\n"), base);
     }
 }

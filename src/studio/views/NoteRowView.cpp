@@ -1,5 +1,6 @@
 #include "studio/views/NoteRowView.h"
 
+#include "platform/FileNameText.h"
 #include "ui/Binder.h"
 #include "ui/Buttons.h"
 #include "ui/Controls.h"
@@ -110,7 +111,7 @@ public:
         icon_->setVisible(image.has_value());
         if (image) {
             icon_->setPixmap(QPixmap::fromImage(*image));
-            ui::setPlainToolTip(icon_, *item.iconPath);
+            ui::setPlainToolTip(icon_, shownFileName(*item.iconPath));
         }
         ui::show(text_, item.text);
         ui::setTextColour(text_, item.done ? ui::palette::secondary : ui::palette::primary);

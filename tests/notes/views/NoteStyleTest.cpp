@@ -307,7 +307,7 @@ TEST_F(NoteStyleTest, FileItemsSetEveryLineHeightAndCarryTheirIcon) {
         EXPECT_DOUBLE_EQ(picture.width(), 17 * 2.4);  // a file-type icon is square
     }
     EXPECT_EQ(images, 1);  // the missing file shows its box and text only
-    EXPECT_TRUE(doc->toPlainText().contains(QStringLiteral("\u2610 gone")));
+    EXPECT_TRUE(doc->toPlainText().contains(QStringLiteral("\u2610 \u2068gone\u2069")));  // a file name, isolated
 
     NoteLabel label(n, files);
     EXPECT_EQ(label.shownLines(), 4);
@@ -459,6 +459,16 @@ TEST_F(NoteStyleTest, TheShadowIsTheLabelsAlphaBlurredByThreeBoxPasses) {
             EXPECT_EQ(rendered, expected) << dpr << " " << n.text;
         }
     }
+}
+
+TEST_F(NoteStyleTest, AFileLineCannotDisguiseItsNameWithDirectionControls) {
+    const QString name = QStringLiteral("\u202Eevil.exe\u202Dgnp.");
+    WallNote n = checklist(QStringLiteral("Files"), {ChecklistItem(name, false, temp.file(name)),
+                                                    ChecklistItem(QStringLiteral("typed \u202Etext"), false)});
+    auto doc = NoteStyle::document(n, files);
+    // The file's name keeps its order and shows where its controls stood; a typed line is as typed.
+    EXPECT_EQ(doc->toPlainText(),
+              QStringLiteral("Files\n\u2610 \u2068\uFFFDevil.exe\uFFFDgnp.\u2069\n\u2610 typed \u202Etext"));
 }
 
 }  // namespace
