@@ -28,6 +28,9 @@ public:
     InputCover(const InputCover&) = delete;
     InputCover& operator=(const InputCover&) = delete;
 
+    // The input-only window; 0 when there is none.
+    std::uint32_t coverWindow() const { return cover_; }
+
 private:
     class Relay;
     void restack();
