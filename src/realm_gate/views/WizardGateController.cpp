@@ -50,6 +50,10 @@ void WizardGateController::makeWindow() {
     window_ = std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
     window_->setObjectName(QStringLiteral("wizardGate"));
     window_->setWindowTitle(title);
+    // Shown as the Quest Ledger is, without asking for the focus: a window manager that refuses a
+    // program in the back the focus still counts the gate as active, and then a click into a field
+    // gives it no keys. Unasked, the first click gives the gate the keyboard.
+    window_->setAttribute(Qt::WA_ShowWithoutActivating);
     auto* layout = new QVBoxLayout(window_.get());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new GateView(model_, services_.starts, screens_, hooks));
@@ -69,7 +73,6 @@ void WizardGateController::present() {
     }
     window_->show();
     window_->raise();
-    window_->activateWindow();
 }
 
 void WizardGateController::close() {
