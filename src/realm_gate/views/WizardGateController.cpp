@@ -70,9 +70,18 @@ void WizardGateController::present() {
         // The window manager dropped the hints when the window was hidden.
         window_->winId();  // the window's handle
         x11::makeFloatingPanel(window_->windowHandle());
+        window_->windowHandle()->installEventFilter(this);
     }
     window_->show();
     window_->raise();
+}
+
+bool WizardGateController::eventFilter(QObject* watched, QEvent* event) {
+    // A click into the gate while the keyboard is elsewhere brings the keyboard with it.
+    if (event->type() == QEvent::MouseButtonPress && window_ && watched == window_->windowHandle() &&
+        QGuiApplication::focusWindow() != window_->windowHandle())
+        x11::takeInputFocus(window_->windowHandle());
+    return QObject::eventFilter(watched, event);
 }
 
 void WizardGateController::close() {
