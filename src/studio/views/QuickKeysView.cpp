@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -32,8 +33,11 @@ public:
         ui::setTextColour(this, ui::palette::notice);
         longest_.setText(longest);
     }
-    int heightForWidth(int width) const override {
-        return std::max(QLabel::heightForWidth(width), longest_.heightForWidth(width));
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        setMinimumHeight(longest_.heightForWidth(event->size().width()));
     }
 
 private:
