@@ -49,7 +49,7 @@ int runWithStores(const QStringList& arguments) {
     SystemServices system;
     const ProcessStores::Services services = system.services();
     ProcessStores stores(services);
-    ProcessViews views(ProcessViews::system());
+    ProcessViews views(ProcessViews::system(stores.modes));
 
     QtRepeatingTimers timers;
     X11WallpaperHost wallpaper;

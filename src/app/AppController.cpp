@@ -265,8 +265,14 @@ void AppController::applyPauseState() {
         in, [this] { return desktopIsForeground(); },
         [this] { return s_.wallpaper.surfacesVisible(constSurfaces()); });
     if (decision.updatesBall) updateBallVisibility();
-    for (size_t i = 0; i < wallpapers_.size() && i < decision.paused.size(); ++i)
-        wallpapers_[i].surface->setPaused(decision.paused[i]);
+    for (size_t i = 0; i < wallpapers_.size() && i < decision.paused.size(); ++i) {
+        Wallpaper& w = wallpapers_[i];
+        w.surface->setPaused(decision.paused[i]);
+        // Every change of scene ends here: a paused view draws the new one once, then keeps it.
+        const int scene = w.renderer->displayedSceneIndex();
+        if (decision.paused[i] && scene != w.drawnScene) w.surface->redraw();
+        w.drawnScene = scene;
+    }
 }
 
 void AppController::screensChanged() {

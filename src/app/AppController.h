@@ -164,6 +164,7 @@ private:
     struct Wallpaper {
         std::unique_ptr<SceneRenderer> renderer;   // destroyed after the surface that draws it
         std::unique_ptr<WallpaperSurface> surface;
+        int drawnScene = -1;  // the scene shown when the pause rule last looked
     };
 
     void configureRenderer(SceneRenderer& renderer);

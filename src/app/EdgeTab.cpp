@@ -1,10 +1,12 @@
 #include "app/EdgeTab.h"
 
+#include "platform/MainQueue.h"
 #include "platform/Screens.h"
 #include "platform/X11Desktop.h"
 #include "ui/Surfaces.h"
 #include "ui/Theme.h"
 
+#include <QApplication>
 #include <QEnterEvent>
 #include <QHelpEvent>
 #include <QMenu>
@@ -71,6 +73,7 @@ QPoint EdgeTabPanel::menuAnchor() const {
 }
 
 void EdgeTabPanel::resizeTo(bool expanded) {
+    if (expanded) raise();  // its buttons over any window that came up beside it since
     const QRect target = edgeTab::frameOn(screen_, expanded);
     // The content takes its new width at once; the window follows in a short animation.
     auto* animation = new QPropertyAnimation(this, "geometry", this);
@@ -170,9 +173,27 @@ void EdgeTabPanel::paintWide(QPainter& p) {
 // ---- The tabs of every screen -------------------------------------------------------------------------
 
 EdgeTabs::EdgeTabs(MainQueue& queue, Actions actions, QObject* parent)
-    : QObject(parent), queue_(queue), actions_(std::move(actions)) {}
+    : QObject(parent), queue_(queue), actions_(std::move(actions)) {
+    if (qApp) qApp->installEventFilter(this);
+}
 
 EdgeTabs::~EdgeTabs() = default;
+
+bool EdgeTabs::eventFilter(QObject* watched, QEvent* event) {
+    const bool stacked = event->type() == QEvent::Show || event->type() == QEvent::WindowActivate;
+    if (stacked && !panels_.empty()) {
+        auto* window = qobject_cast<QWidget*>(watched);
+        const bool floating = window && window->isWindow() && window->windowType() == Qt::Tool &&
+                              window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        // On the next turn, once the window system has stacked the window it showed or raised.
+        if (floating && !qobject_cast<EdgeTabPanel*>(window)) queue_.post(this, [this] { raisePanels(); });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void EdgeTabs::raisePanels() {
+    for (const auto& panel : panels_) panel->raise();
+}
 
 void EdgeTabs::rebuild(bool enabled) {
     panels_.clear();

@@ -49,7 +49,9 @@ private:
     bool seeThrough_ = true;
 };
 
-// The tabs of every screen, rebuilt whenever the switch or the screens change.
+// The tabs of every screen, rebuilt whenever the switch or the screens change. They float above the
+// program's other floating windows too (the realm's panels): whenever one of those shows or is
+// raised by a click, the tabs are raised over it.
 class EdgeTabs : public QObject, public EdgeControls {
     Q_OBJECT
 public:
@@ -63,8 +65,12 @@ public:
     void rebuild(bool enabled) override;
     std::vector<EdgeTabPanel*> panels() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void wire(EdgeTabPanel* panel);
+    void raisePanels();
 
     MainQueue& queue_;
     Actions actions_;

@@ -16,8 +16,10 @@ LightNetworkDesktop systemLightNetworkDesktop() {
     LightNetworkDesktop desktop;
     desktop.icons = systemDesktopIconSource();
     desktop.openEditOverlay = [](const ScreenInfo& screen, std::vector<DesktopIcon> icons,
-                                 std::function<void(const LightNetworkEditor::Link&)> onLink) {
-        return std::unique_ptr<QObject>(openLightNetworkEditOverlay(screen.geometry, std::move(icons), std::move(onLink)));
+                                 std::function<void(const LightNetworkEditor::Link&)> onLink,
+                                 std::function<void()> onLeave) {
+        return std::unique_ptr<QObject>(
+            openLightNetworkEditOverlay(screen.geometry, std::move(icons), std::move(onLink), std::move(onLeave)));
     };
     return desktop;
 }
@@ -142,7 +144,9 @@ void LightNetworkUpkeep::openEditOverlays(const Reading& reading) {
         const auto icons = reading.icons.find(int(i));
         editOverlays_.push_back(desktop_.openEditOverlay(
             reading.screens[i], icons == reading.icons.end() ? std::vector<DesktopIcon>{} : icons->second,
-            [this](const LightNetworkEditor::Link& l) { link(l); }));
+            [this](const LightNetworkEditor::Link& l) { link(l); },
+            // Later: leaving closes this overlay, which is the one calling.
+            [this] { s_.queue.post(this, [this] { s_.modes.setEditModeOn(false); }); }));
     }
 }
 

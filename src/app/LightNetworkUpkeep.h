@@ -33,13 +33,13 @@ class SceneRenderer;
 struct LightNetworkDesktop {
     using OverlayFactory = std::function<std::unique_ptr<QObject>(
         const ScreenInfo& screen, std::vector<DesktopIcon> icons,
-        std::function<void(const LightNetworkEditor::Link&)> onLink)>;
+        std::function<void(const LightNetworkEditor::Link&)> onLink, std::function<void()> onLeave)>;
 
     std::shared_ptr<DesktopIconSource> icons;  // read on a worker thread; none: the desktop shows no icons
     // Runs a job on a worker thread; empty: on the upkeep's own worker thread.
     std::function<void(std::function<void()> job)> runOffMain;
     // Opens a screen's edit overlay window with its icons (screen-local, y up), open while the returned
-    // object lives; a finished drag calls `onLink`. Empty: no overlays.
+    // object lives; a finished drag calls `onLink`, Escape `onLeave`. Empty: no overlays.
     OverlayFactory openEditOverlay;
 };
 

@@ -10,6 +10,7 @@
 
 namespace nb {
 
+class DesktopModes;
 class MainQueue;
 
 struct ProcessViews {
@@ -19,8 +20,9 @@ struct ProcessViews {
         ZizadoruvBanner::ScreenArea bannerArea;  // empty: the primary screen
     };
 
-    // The main queue, the user's Desktop folder and the primary screen.
-    static Services system();
+    // The main queue, the user's Desktop folder and the primary screen, the banner kept clear of the
+    // edit modes' hint pill.
+    static Services system(const DesktopModes& modes);
 
     explicit ProcessViews(Services services)
         : files(services.desktop), banner(services.queue, std::move(services.bannerArea)) {}
@@ -30,5 +32,9 @@ struct ProcessViews {
     DesktopFiles files;
     ZizadoruvBanner banner;
 };
+
+// The primary screen's usable area; while an edit mode shows its hint pill at the top of the
+// screen, the area starts below the pill, so that the banner hanging from it leaves the hint whole.
+ZizadoruvBanner::ScreenArea bannerAreaClearOfHints(const DesktopModes& modes);
 
 }  // namespace nb

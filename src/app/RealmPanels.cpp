@@ -1,11 +1,30 @@
 #include "app/RealmPanels.h"
 
+#include "app/EdgeTabModel.h"
 #include "realm/views/ZizadoruvBanner.h"
 #include "realm_gate/views/WizardGateController.h"
 #include "realm_screens/views/BallMenuView.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+
 namespace nb {
 namespace {
+
+// The Quest Ledger opens beside the edge tab's widened column, not under it: the primary screen's
+// usable area less that column while the tab is on.
+QuestPanelController::ScreenArea clearOfEdgeTab(Defaults& defaults) {
+    return [&defaults]() -> std::optional<QRect> {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        if (!screen) return std::nullopt;
+        QRect area = screen->availableGeometry();
+        if (edgeTab::enabled(defaults))
+            area.setRight(std::min(area.right(), screen->geometry().right() - edgeTab::wideWidth));
+        return area;
+    };
+}
 
 QuestLedgerServices ledgerServices(ProcessStores& stores, ZizadoruvBanner& banner,
                                    const ProcessStores::Services& services) {
@@ -20,7 +39,7 @@ RealmPanels::RealmPanels(ProcessStores& stores, ZizadoruvBanner& banner, const P
     : menuStores_{stores.notes, stores.quests, stores.campaigns, stores.manna, services.hub, services.clock},
       banner_(banner),
       ball_(services.queue, pointer, [this](MagicBallWindows::MenuHost host) { return makeRealmMenu(host); }),
-      ledger_(ledgerServices(stores, banner, services)),
+      ledger_(ledgerServices(stores, banner, services), clearOfEdgeTab(services.defaults)),
       gate_(gate),
       displayedScene_(std::move(displayedScene)) {}
 

@@ -40,6 +40,8 @@ public:
     // A paused view draws nothing (no frame timer runs); it shows its last frame.
     virtual void setPaused(bool paused) = 0;
     virtual bool paused() const = 0;
+    // Draws one frame now, also while paused: what a paused view shows after its scene changed.
+    virtual void redraw() = 0;
     // Rebuilds the note overlay from the store (nothing without an overlay).
     virtual void reloadNotes() = 0;
     virtual void setNotesHidden(bool hidden) = 0;

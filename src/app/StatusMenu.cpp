@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QPainter>
 #include <QPixmap>
 #include <QSystemTrayIcon>
@@ -70,6 +71,10 @@ bool keptByTextField(QObject* receiver, const QKeyEvent& key) {
 // A key the menu shows acts wherever one of the program's windows has the keyboard, the open
 // menu included; an exported copy of the menu shows the same keys and leaves them to this one.
 bool StatusMenu::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show) {
+        if (auto* sub = qobject_cast<QMenu*>(watched); sub && isOwnMenu(sub)) keepCascadeSide(*sub);
+        return false;
+    }
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
     const auto& key = static_cast<const QKeyEvent&>(*event);
     if (key.modifiers() == Qt::NoModifier || keptByTextField(watched, key)) return false;
@@ -82,6 +87,29 @@ bool StatusMenu::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 StatusMenu::~StatusMenu() = default;
+
+bool StatusMenu::isOwnMenu(const QWidget* widget) const {
+    for (; widget; widget = widget->parentWidget())
+        if (widget == menu_.get()) return true;
+    return false;
+}
+
+// Qt opens a submenu on the right wherever it fits there. A menu at the screen's right edge (the
+// tray's, the edge tab's) opens its submenu on the left; that submenu's own submenus would then
+// open on the right, over the menu they came from. They follow their parent to the left instead,
+// where there is room.
+void StatusMenu::keepCascadeSide(QMenu& sub) {
+    auto* parent = qobject_cast<QMenu*>(sub.parentWidget());
+    auto* grandparent = parent ? qobject_cast<QMenu*>(parent->parentWidget()) : nullptr;
+    if (!grandparent || !grandparent->isVisible()) return;
+    const QRect s = sub.geometry(), p = parent->geometry();
+    const bool parentWentLeft = p.center().x() < grandparent->geometry().center().x();
+    if (!parentWentLeft || s.center().x() < p.center().x()) return;
+    const int x = p.left() - s.width();
+    const QScreen* screen = parent->screen();
+    if (screen && x < screen->availableGeometry().left()) return;
+    sub.move(x, s.y());
+}
 
 QAction* StatusMenu::action(const QString& id) const {
     auto it = actions_.find(id);

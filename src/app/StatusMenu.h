@@ -58,6 +58,8 @@ private:
     void apply(QMenu* menu, const std::vector<Item>& items);
     QAction* make(QMenu* menu, const Item& item);
     QMenu* makeSubmenu(QMenu* menu, const QString& key);
+    bool isOwnMenu(const QWidget* widget) const;
+    void keepCascadeSide(QMenu& sub);
     void drop(QMenu* menu, QAction* action);
     void forget(QAction* action);
 

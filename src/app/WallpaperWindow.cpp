@@ -99,6 +99,12 @@ void WallpaperWindow::tick() {
     update();
 }
 
+void WallpaperWindow::redraw() {
+    if (failed_) return;
+    pending_ = renderer_.planFrame(drawable_.width(), drawable_.height());
+    update();
+}
+
 bool WallpaperWindow::prepareGpu() {
     if (target_ && layers_) return true;
     QString error;

@@ -50,6 +50,8 @@ public:
     // Paused: the frame timer stops, so nothing is drawn; the last frame stays on screen.
     void setPaused(bool paused);
     bool paused() const { return paused_; }
+    // Plans and draws one frame, paused or not.
+    void redraw();
     QSize drawableSize() const { return drawable_; }
     // Frames drawn by the renderer so far.
     int framesDrawn() const { return frames_; }
@@ -118,6 +120,7 @@ public:
 
     void setPaused(bool paused) override { window_->setPaused(paused); }
     bool paused() const override { return window_->paused(); }
+    void redraw() override { window_->redraw(); }
     void reloadNotes() override { window_->reloadNotes(); }
     void setNotesHidden(bool hidden) override { window_->setNotesHidden(hidden); }
     std::uint32_t windowId() const override;

@@ -19,7 +19,6 @@ namespace nb::NoteEditRules {
 inline constexpr double hitSlop = 6;        // a click this far outside a label still hits it
 inline constexpr double screenInset = 4;    // a dragged label keeps this far from every edge
 inline constexpr double outlineGrowth = 5;  // the dashed outline stands this far outside a label
-inline constexpr double bannerTop = 64;     // the banner's lower edge below the top of the screen
 inline constexpr int noticeMilliseconds = 5000;  // a refusal stands in the banner this long
 
 inline const QString banner = QStringLiteral(

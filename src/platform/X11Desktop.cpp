@@ -272,6 +272,12 @@ void makeFloatingPanel(QWindow* window) {
     markWindow(window, {"_NET_WM_WINDOW_TYPE_UTILITY"}, "_NET_WM_STATE_ABOVE", true);
 }
 
+void takeInputFocus(QWindow* window) {
+    if (!available() || !window) return;
+    xcb_set_input_focus(connection(), XCB_INPUT_FOCUS_PARENT, windowOf(window), XCB_CURRENT_TIME);
+    xcb_flush(connection());
+}
+
 void makeClickThrough(QWindow* window) {
     if (!available()) return;
     const xcb_window_t w = windowOf(window);

@@ -47,6 +47,10 @@ void makeEdgePanel(QWindow* window);
 // UTILITY, above, sticky, skipped by taskbar and pager. A window manager drops these states when the
 // window is hidden, so call it before every showing, once the window has its handle.
 void makeFloatingPanel(QWindow* window);
+// Gives the window the keyboard focus at once. For a window that a click reached while the window
+// manager counts it as active yet holds the focus itself (xfwm4 after a window shown from the tray
+// with the desktop in front): without it the window takes no keys until another of ours had them.
+void takeInputFocus(QWindow* window);
 // Lets every mouse event pass through the window to what lies under it: an empty input shape
 // on the window and on every frame a window manager puts it in (xfwm4 and openbox frame even
 // desktop windows, and a frame's full input shape would take the clicks meant for the

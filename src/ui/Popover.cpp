@@ -47,16 +47,21 @@ Popover::Popover(int width, Qt::WindowFlags flags, QWidget* parent)
     outer->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void Popover::openBelow(QWidget* anchor) {
+void Popover::openBelow(QWidget* anchor) { openAt(anchor, Edge::bottom); }
+void Popover::openAbove(QWidget* anchor) { openAt(anchor, Edge::top); }
+
+void Popover::openAt(QWidget* anchor, Edge edge) {
     adjustSize();
-    const QPoint bottom = anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height() + anchorGap));
-    QPoint place(bottom.x() - width() / 2, bottom.y());
+    const int centre = anchor->mapToGlobal(QPoint(anchor->width() / 2, 0)).x();
+    const int below = anchor->mapToGlobal(QPoint(0, anchor->height() + anchorGap)).y();
+    const int above = anchor->mapToGlobal(QPoint(0, 0)).y() - anchorGap - height();
+    QPoint place(centre - width() / 2, edge == Edge::bottom ? below : above);
     if (QScreen* screen = anchor->screen()) {
         const QRect area = screen->availableGeometry();
         place.setX(std::clamp(place.x(), area.left(), std::max(area.left(), area.right() - width())));
-        // No room below: hang above the anchor instead.
-        if (place.y() + height() > area.bottom())
-            place.setY(anchor->mapToGlobal(QPoint(0, 0)).y() - anchorGap - height());
+        // No room on the asked side: the other one.
+        if (edge == Edge::bottom && place.y() + height() > area.bottom()) place.setY(above);
+        if (edge == Edge::top && place.y() < area.top()) place.setY(below);
     }
     move(place);
     show();
@@ -72,8 +77,10 @@ void Popover::keyPressEvent(QKeyEvent* event) {
     else QWidget::keyPressEvent(event);
 }
 
-HoverPopover::HoverPopover(QWidget* anchor, int width)
-    : Popover(width, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus, anchor), anchor_(anchor) {
+HoverPopover::HoverPopover(QWidget* anchor, int width, Edge edge)
+    : Popover(width, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus, anchor),
+      anchor_(anchor),
+      edge_(edge) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     anchor->setAttribute(Qt::WA_Hover);
@@ -82,7 +89,7 @@ HoverPopover::HoverPopover(QWidget* anchor, int width)
 
 bool HoverPopover::eventFilter(QObject* watched, QEvent* event) {
     if (watched == anchor_) {
-        if (event->type() == QEvent::Enter) openBelow(anchor_);
+        if (event->type() == QEvent::Enter) openAt(anchor_, edge_);
         else if (event->type() == QEvent::Leave || event->type() == QEvent::Hide) hide();
     }
     return Popover::eventFilter(watched, event);

@@ -38,8 +38,14 @@ public:
     QVBoxLayout* column() const { return frame_->column(); }
     PopoverFrame* frame() const { return frame_; }
 
+    // Which edge of the anchor the popover hangs from.
+    enum class Edge { bottom, top };
+
     // Shows the popover below the anchor, centred on it, kept on the anchor's screen.
     void openBelow(QWidget* anchor);
+    // The same above the anchor, its lower edge at the anchor's top (below it where there is no room).
+    void openAbove(QWidget* anchor);
+    void openAt(QWidget* anchor, Edge edge);
     bool isOpen() const { return isVisible(); }
 
 signals:
@@ -58,13 +64,14 @@ private:
 class HoverPopover : public Popover {
     Q_OBJECT
 public:
-    HoverPopover(QWidget* anchor, int width = 0);
+    HoverPopover(QWidget* anchor, int width = 0, Edge edge = Edge::bottom);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QPointer<QWidget> anchor_;
+    Edge edge_;
 };
 
 class Sheet : public QWidget {

@@ -4,6 +4,7 @@
 #include "AppFakes.h"
 
 #include "app/AgentAssembly.h"
+#include "app/EdgeTabModel.h"
 #include "app/ProcessViews.h"
 #include "platform/HotKeys.h"
 #include "platform/PointerPosition.h"
@@ -16,6 +17,7 @@
 #include "support/TempDir.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -169,6 +171,16 @@ TEST_F(AgentAssemblyTest, TheRealmWindowsOpenFromTheStatusMenu) {
     status.trigger(QStringLiteral("wizardRealm"));
     EXPECT_NE(shownWindow("wizardGate"), nullptr);
     EXPECT_EQ(controller().sceneIndex(), realmScenes::places.lower);
+}
+
+TEST_F(AgentAssemblyTest, TheQuestLedgerOpensBesideTheWidenedEdgeTab) {
+    launch();
+    status.trigger(QStringLiteral("questLedger"));
+    QWidget* ledger = shownWindow("questLedgerPanel");
+    ASSERT_NE(ledger, nullptr);
+    const QRect tab = edgeTab::frameOn(QGuiApplication::primaryScreen()->geometry(), /*expanded*/ true);
+    EXPECT_FALSE(ledger->frameGeometry().intersects(tab)) << "the tab's buttons stay in view";
+    EXPECT_GE(tab.left() - ledger->frameGeometry().right(), 20) << "with a margin, as from a screen's edge";
 }
 
 TEST_F(AgentAssemblyTest, TheGateOpensOnTheFirstActiveQuestWithoutACampaign) {

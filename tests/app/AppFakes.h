@@ -65,12 +65,14 @@ public:
     ~FakeSurface() override { --*alive_; }
     void setPaused(bool paused) override { paused_ = paused; }
     bool paused() const override { return paused_; }
+    void redraw() override { ++redraws; }
     void reloadNotes() override { ++reloads; }
     void setNotesHidden(bool hidden) override { notesHidden = hidden; }
     std::uint32_t windowId() const override { return id_; }
     QRect geometry() const override { return geometry_; }
 
     int reloads = 0;
+    int redraws = 0;
     bool notesHidden = false;
 
 private:

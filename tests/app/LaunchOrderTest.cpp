@@ -238,6 +238,30 @@ TEST(RealmRoutes, TheTabAndTheMenusWayOutStayWhileTheRealmShows) {
     EXPECT_EQ(findRow(c->statusMenuModel(), menuId::leaveRealm), nullptr);
 }
 
+TEST(RealmRoutes, LeavingWithTheStudioInFrontDrawsTheSceneGoneBackToOnce) {
+    ControllerRig rig;
+    AllNeighbours n(rig.steps);
+    auto c = rig.make(n.get());
+    c->launch();
+    c->selectSceneIndex(12);
+    rig.hub.post(notify::focusScene, 100);
+    // The studio in front: the wallpaper's views are paused on the realm's picture.
+    rig.host.desktopFront = false;
+    rig.timers.fire(1.5);
+    auto* view = static_cast<test::FakeSurface*>(c->surfaces()[0]);
+    ASSERT_TRUE(view->paused());
+    const int before = view->redraws;
+
+    rig.status.trigger(menuId::leaveRealm);
+    EXPECT_TRUE(view->paused());
+    EXPECT_EQ(view->redraws, before + 1) << "the scene the wallpaper went back to is drawn";
+    rig.timers.fire(1.5);
+    c->applyPauseState();
+    EXPECT_EQ(view->redraws, before + 1) << "a scene once drawn is not drawn again";
+    c->nextScene();
+    EXPECT_EQ(view->redraws, before + 2);
+}
+
 TEST(RealmRoutes, PickingASceneInTheRealmClearsTheReturn) {
     ControllerRig rig;
     AllNeighbours n(rig.steps);

@@ -33,11 +33,12 @@ const std::vector<DesktopIcon> fiveIcons = {icon("a", 100, 100), icon("b", 200, 
 class FakeOverlay : public QObject {
 public:
     FakeOverlay(ScreenInfo screen, std::vector<DesktopIcon> icons,
-                std::function<void(const LightNetworkEditor::Link&)> onLink)
-        : screen(std::move(screen)), icons(std::move(icons)), onLink(std::move(onLink)) {}
+                std::function<void(const LightNetworkEditor::Link&)> onLink, std::function<void()> onLeave)
+        : screen(std::move(screen)), icons(std::move(icons)), onLink(std::move(onLink)), onLeave(std::move(onLeave)) {}
     ScreenInfo screen;
     std::vector<DesktopIcon> icons;
     std::function<void(const LightNetworkEditor::Link&)> onLink;
+    std::function<void()> onLeave;
 };
 
 // A controller whose desktop is a fake icon source read by jobs that run only when the test says.
@@ -58,8 +59,10 @@ struct UpkeepRig : ControllerRig {
         n.lightNetwork.icons = source;
         n.lightNetwork.runOffMain = [this](std::function<void()> job) { jobs.push_back(std::move(job)); };
         n.lightNetwork.openEditOverlay = [this](const ScreenInfo& screen, std::vector<DesktopIcon> icons,
-                                                std::function<void(const LightNetworkEditor::Link&)> onLink) {
-            auto overlay = std::make_unique<FakeOverlay>(screen, std::move(icons), std::move(onLink));
+                                                std::function<void(const LightNetworkEditor::Link&)> onLink,
+                                                std::function<void()> onLeave) {
+            auto overlay =
+                std::make_unique<FakeOverlay>(screen, std::move(icons), std::move(onLink), std::move(onLeave));
             overlays.emplace_back(overlay.get());
             return std::unique_ptr<QObject>(std::move(overlay));
         };
@@ -263,6 +266,20 @@ TEST(LightNetworkUpkeep, TheEditModeOpensOneOverlayPerScreenWithItsIcons) {
     rig.store->modes.setEditModeOn(false);
     rig.finishReads();
     EXPECT_TRUE(rig.openOverlays().empty());
+}
+
+TEST(LightNetworkUpkeep, EscapeInAnOverlayLeavesTheEditMode) {
+    UpkeepRig rig;
+    rig.launch();
+    rig.store->modes.setEditModeOn(true);
+    rig.finishReads();
+    ASSERT_EQ(rig.openOverlays().size(), 1u);
+    rig.openOverlays()[0]->onLeave();
+    EXPECT_EQ(rig.openOverlays().size(), 1u) << "not closed under its own call";
+    rig.queue.runPending();
+    EXPECT_FALSE(rig.store->modes.editModeOn());
+    EXPECT_TRUE(rig.openOverlays().empty());
+    EXPECT_TRUE(rig.store->sceneSettings.lightNetworkEnabled()) << "the network stays on";
 }
 
 std::vector<std::pair<QString, QString>> stored(const SceneSettingsStore& store) {

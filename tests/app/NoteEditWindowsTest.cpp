@@ -1,15 +1,18 @@
 // The note edit overlays follow the note edit mode and the screens, and every save reloads them.
 #include "AppFakes.h"
 #include "app/NoteEditWindows.h"
+#include "app/ProcessViews.h"
 #include "notes/CustomizationStores.h"
 #include "notes/views/DesktopFiles.h"
 #include "notes/views/NoteEditOverlayView.h"
 #include "notes/views/NoteTextEditor.h"
 #include "platform/Notifications.h"
+#include "ui/HintPill.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScreen>
 
 namespace nb {
 namespace {
@@ -165,6 +168,27 @@ TEST(NoteEditWindows, TheModeEndingElsewhereSavesAnOpenEditAndClosesTheWindows) 
     rig.store->modes.setNoteEditModeOn(false);  // as the studio's switch does
     EXPECT_EQ(rig.store->notes.notes().at(0).text, "After");
     EXPECT_TRUE(overlayWindows().empty());
+}
+
+TEST(BannerArea, TheBannerHangsBelowTheHintPillWhileAnEditModeShowsOne) {
+    ControllerRig rig;
+    CustomizationStores store(*rig.defaults, rig.clock, rig.hub);
+    ZizadoruvBanner banner(rig.queue, bannerAreaClearOfHints(store.modes));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const int pillBottom = screen.top() + int(ui::hintPill::lowerEdge);
+    auto cardTop = [&] {
+        banner.show(QStringLiteral("The road bends north."));
+        rig.queue.runPending();
+        const int top = banner.card() ? banner.card()->geometry().top() : -1;
+        banner.removeCard();
+        return top;
+    };
+    EXPECT_LT(cardTop(), pillBottom) << "without a hint the banner hangs from the top of the usable area";
+    store.modes.setNoteEditModeOn(true);
+    EXPECT_GE(cardTop(), pillBottom) << "note edit mode";
+    store.modes.setNoteEditModeOn(false);
+    store.modes.setEditModeOn(true);
+    EXPECT_GE(cardTop(), pillBottom) << "light-node edit mode";
 }
 
 }  // namespace

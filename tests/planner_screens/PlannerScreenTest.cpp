@@ -11,12 +11,14 @@
 #include "planner_screens/views/PlannerScreen.h"
 #include "planner_screens/views/ScheduleSuggestCard.h"
 #include "support/ScreenRig.h"
+#include "ui/Controls.h"
 #include "ui/InputRules.h"
 #include "ui/Popover.h"
 #include "ui/Surfaces.h"
 #include "ui/Symbols.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -37,14 +39,19 @@ struct ScreenFixture : ::testing::Test {
     int pins = 0;
     std::unique_ptr<PlannerScreen> screen;
 
-    PlannerScreen& open() {
+    PlannerScreen& open(QSize size = {1000, 700}) {
         screen = std::make_unique<PlannerScreen>(rig.stores(), [this] { ++pins; }, calendarTab(rig));
-        showAt(*screen, {1000, 700});
+        showAt(*screen, size);
         screen->activateWindow();
         settle();
         return *screen;
     }
     int tab() const { return rig.planner.uiTab(); }
+    ui::Chip* chip(const QString& title) const {
+        for (ui::Chip* c : screen->findChildren<ui::Chip*>())
+            if (c->title() == title) return c;
+        return nullptr;
+    }
     BrainDumpTab& dump() const { return *screen->brainDump(); }
 };
 
@@ -121,6 +128,66 @@ TEST_F(ScreenFixture, PinToWallpaperRunsTheShellsStep) {
     for (ui::Chip* chip : screen->findChildren<ui::Chip*>())
         if (chip->title() == QStringLiteral("Pin to Wallpaper\u2026")) click(chip);
     EXPECT_EQ(pins, 1);
+}
+
+// The studio window's smallest size and a few between: every control of the toolbar stands whole,
+// apart from the others, and the tab control gives every tab its titles' width; the month grid
+// keeps all seven weekdays whole, scrolling where the window is narrower than grid and day panel.
+TEST_F(ScreenFixture, EveryWindowSizeShowsEveryControlWhole) {
+    for (QSize size : {QSize(560, 400), QSize(700, 500), QSize(819, 600), QSize(1000, 700)}) {
+        SCOPED_TRACE(size.width());
+        open(size);
+        rig.planner.setUiTab(3);
+        settle();
+        std::vector<QWidget*> controls;
+        auto* picker = screen->findChild<ui::SegmentedPicker*>();
+        ASSERT_NE(picker, nullptr);
+        EXPECT_GE(picker->width(), picker->sizeHint().width()) << "every tab's title whole";
+        controls.push_back(picker);
+        for (const QString& title : {QStringLiteral("Schedule Suggest"), QStringLiteral("Note Suggest")})
+            controls.push_back(chip(title));
+        controls.push_back(screen->findChild<ui::Switch*>());
+        for (QLabel* label : screen->findChildren<QLabel*>())
+            if (label->text() == QStringLiteral("Ctrl+1\u2013Ctrl+4") && label->isVisible()) controls.push_back(label);
+        std::vector<QRect> frames;
+        for (QWidget* c : controls) {
+            ASSERT_NE(c, nullptr);
+            ASSERT_TRUE(c->isVisible());
+            EXPECT_GE(c->width(), c->minimumSizeHint().width()) << c->metaObject()->className();
+            const QRect frame(c->mapTo(screen.get(), QPoint()), c->size());
+            EXPECT_TRUE(screen->rect().contains(frame)) << c->metaObject()->className();
+            for (const QRect& other : frames) EXPECT_FALSE(frame.intersects(other)) << c->metaObject()->className();
+            frames.push_back(frame);
+        }
+
+        auto* calendar = qobject_cast<CalendarTabView*>(screen->tab(PlannerTab::Calendar));
+        ASSERT_NE(calendar, nullptr);
+        MonthGridView* month = calendar->monthColumn();
+        EXPECT_GE(month->width(), month->minimumSizeHint().width());
+        const std::vector<MonthDayCell*>& cells = month->cells();
+        ASSERT_GE(cells.size(), 7u);
+        for (std::size_t i = 0; i < 7; ++i) EXPECT_GT(cells[i]->width(), 20) << "weekday " << i;
+        EXPECT_LE(cells[6]->geometry().right(), month->width()) << "Saturday inside the column";
+    }
+}
+
+TEST_F(ScreenFixture, PinToWallpapersHelpHangsFromTheButtonsTopEdge) {
+    open();
+    ui::Chip* pin = chip(QStringLiteral("Pin to Wallpaper\u2026"));
+    ASSERT_NE(pin, nullptr);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(pin, &enter);
+    settle();
+    ui::HoverPopover* help = nullptr;
+    for (ui::HoverPopover* p : pin->findChildren<ui::HoverPopover*>()) help = p;
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(help->isVisible());
+    const QRect button(pin->mapToGlobal(QPoint()), pin->size());
+    EXPECT_LE(help->geometry().bottom(), button.top()) << "above the button";
+    EXPECT_GE(help->geometry().top(), screen->mapToGlobal(QPoint()).y()) << "inside the window";
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(pin, &leave);
+    EXPECT_FALSE(help->isVisible());
 }
 
 TEST_F(ScreenFixture, TheFirstShowingAsksForTheCalendarOnce) {

@@ -8,6 +8,8 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -192,6 +194,31 @@ TEST(WizardGateController, ScreensFocusThroughTheHookSetAtTheMomentAndCloseHides
     EXPECT_EQ(scenes, std::vector<int>{110});
     close();
     EXPECT_FALSE(gate.visible());
+}
+
+TEST(WizardGateController, TheGateReopensAtTheTopWithItsHeaderInView) {
+    test::GateFixture f;
+    GateScreenFactory tall = [](const GateScreenContext&, const GateStart&) {
+        auto* page = new QWidget;
+        page->setMinimumHeight(2000);
+        return GateScreen{page, {}};
+    };
+    WizardGateController gate({f.rig.hub, f.sources()}, {{GateRoute::intro, tall}, {GateRoute::oracle, tall}});
+    gate.show(GateRoute::intro);
+    auto* view = gate.window()->findChild<GateView*>();
+    ASSERT_NE(view, nullptr);
+    test::settle();
+    QScrollBar* bar = view->scrollArea()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+
+    bar->setValue(bar->maximum());
+    gate.close();
+    gate.show(GateRoute::intro);
+    EXPECT_EQ(bar->value(), 0) << "reopened on the same screen";
+    bar->setValue(bar->maximum());
+    gate.show(GateRoute::oracle);
+    test::settle();
+    EXPECT_EQ(bar->value(), 0) << "another screen";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/Notifications.h"
 #include "platform/X11Desktop.h"
 #include "platform/X11InputCover.h"
+#include "ui/HintPill.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -32,17 +33,9 @@ namespace {
 
 constexpr double outlineRadius = 12;
 constexpr double outlineWidth = 1.5;
-constexpr double bannerPadding = 12;  // left and right of the text; half of it above and below
 constexpr double dropTargetGrowth = 8;
 constexpr double dropTargetWidth = 3;
 constexpr double dragImageSide = 48;
-
-QFont bannerFont() {
-    QFont font;
-    font.setPixelSize(12);
-    font.setWeight(QFont::DemiBold);
-    return font;
-}
 
 const WallNote* findNote(const NoteStore& store, QUuid id) {
     for (const WallNote& note : store.notes())
@@ -589,16 +582,7 @@ void NoteEditOverlayView::act(NoteEditRules::MenuAction action) {
 
 // ---- Drawing and shape ------------------------------------------------------------------------------
 
-QRectF NoteEditOverlayView::bannerRect() const {
-    const QFontMetricsF metrics(bannerFont());
-    const double tw = metrics.horizontalAdvance(bannerText());
-    const double th = metrics.height();
-    const double w = tw + 2 * bannerPadding;
-    const double h = th + bannerPadding;
-    // y up: the lower edge bannerTop below the top of the screen; drawn y down.
-    const QRectF s = screenArea();
-    return {s.left() + (s.width() - tw) / 2 - bannerPadding, s.top() + NoteEditRules::bannerTop - h, w, h};
-}
+QRectF NoteEditOverlayView::bannerRect() const { return ui::hintPill::rect(bannerText(), screenArea()); }
 
 void NoteEditOverlayView::paintEvent(QPaintEvent* event) {
     QPainter p(this);
@@ -629,16 +613,7 @@ void NoteEditOverlayView::paintEvent(QPaintEvent* event) {
     if (const QRectF picture = iconDragRect(); !picture.isEmpty())
         p.drawPixmap(picture.topLeft(), iconDrag_->picture);
 
-    const QRectF banner = bannerRect();
-    QColor fill = accent();
-    fill.setAlphaF(0.82f);
-    p.setPen(Qt::NoPen);
-    p.setBrush(fill);
-    p.drawRoundedRect(banner, banner.height() / 2, banner.height() / 2);
-    p.setFont(bannerFont());
-    p.setPen(Qt::white);
-    p.drawText(banner.adjusted(bannerPadding, bannerPadding / 2, -bannerPadding, -bannerPadding / 2),
-               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, bannerText());
+    ui::hintPill::paint(p, bannerRect(), bannerText());
 
     // The labels lie above the outlines and the banner, later notes above earlier ones.
     for (const Entry& e : entries_)
@@ -658,10 +633,7 @@ void NoteEditOverlayView::changed() {
     // Without a compositor the window is cut to what it draws: the labels, their dashed outlines
     // (not the gap between, which would show black) and the banner, and an open editor. The mouse
     // is taken over the whole reach of every label.
-    QPainterPath banner;
-    const QRectF b = bannerRect();
-    banner.addRoundedRect(b, b.height() / 2, b.height() / 2);
-    QRegion seen = x11::regionOf(banner);
+    QRegion seen = x11::regionOf(ui::hintPill::outline(bannerRect()));
     QRegion input = seen;
     QPainterPathStroker stroker;
     stroker.setWidth(outlineWidth);

@@ -22,9 +22,11 @@ CalendarTabView::CalendarTabView(PlannerStore& planner, HabitStore& habits, cons
     month_ = new MonthGridView(*model_);
     month_->setMinimumWidth(430);
     day_ = new DayPanelView(*model_);
-    // The cards above the grid can outgrow a small window: the month column scrolls.
+    // The cards above the grid can outgrow a small window, and the grid a narrow one beside the day
+    // panel: the month column scrolls, keeping every weekday whole.
     QScrollArea* monthScroll = ui::verticalScroll(month_);
     monthScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    monthScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     row->addWidget(monthScroll, 1);
     row->addWidget(new ui::Divider(Qt::Vertical));
     row->addWidget(day_);

@@ -15,8 +15,10 @@
 #include "ui/Surfaces.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -24,9 +26,10 @@
 namespace nb {
 namespace {
 
-// The explanation shown while the pointer rests on its control.
-void explain(QWidget* anchor, int width, const QString& title, const QString& body, const QString& note) {
-    auto* help = new ui::HoverPopover(anchor, width);
+// The explanation shown while the pointer rests on its control, hanging from the given edge.
+void explain(QWidget* anchor, ui::Popover::Edge edge, int width, const QString& title, const QString& body,
+             const QString& note) {
+    auto* help = new ui::HoverPopover(anchor, width, edge);
     QVBoxLayout* column = help->column();
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(6);
@@ -34,6 +37,49 @@ void explain(QWidget* anchor, int width, const QString& title, const QString& bo
     column->addWidget(ui::makeWrappingLabel(body, ui::text::caption));
     column->addWidget(ui::makeWrappingLabel(note, ui::text::caption, ui::palette::secondary));
 }
+
+// The toolbar: the tab control with its key hint, then the buttons and switches. They stand in one
+// row where the width holds them all whole; with less the hint gives way, and with less still the
+// buttons go to a second row. The tab control always keeps its titles' width.
+class PlannerToolbar : public QWidget {
+public:
+    PlannerToolbar(QWidget* tabs, QWidget* hint, QWidget* rest) : tabs_(tabs), hint_(hint), rest_(rest) {
+        rows_ = new QBoxLayout(QBoxLayout::LeftToRight, this);
+        rows_->setContentsMargins(14, 10, 14, 10);
+        auto* lead = new QHBoxLayout;
+        lead->addWidget(tabs, 1);
+        lead->addWidget(hint);
+        rows_->addLayout(lead, 1);
+        rows_->addWidget(rest, 1);
+    }
+    QSize minimumSizeHint() const override {
+        const QMargins m = rows_->contentsMargins();
+        return {m.left() + std::max(tabs_->minimumWidth(), rest_->minimumSizeHint().width()) + m.right(),
+                QWidget::minimumSizeHint().height()};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        arrange(event->size().width());
+        QWidget::resizeEvent(event);
+    }
+
+private:
+    void arrange(int width) {
+        const QMargins m = rows_->contentsMargins();
+        const int room = width - m.left() - m.right(), gap = rows_->spacing();
+        const int tabs = tabs_->minimumWidth(), hint = gap + hint_->sizeHint().width();
+        const int rest = gap + rest_->minimumSizeHint().width();
+        const bool oneRow = tabs + rest <= room;
+        hint_->setVisible(tabs + hint + (oneRow ? rest : 0) <= room);
+        rows_->setDirection(oneRow ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    }
+
+    QWidget* tabs_;
+    QWidget* hint_;
+    QWidget* rest_;
+    QBoxLayout* rows_;
+};
 
 }  // namespace
 
@@ -74,19 +120,18 @@ PlannerScreen::PlannerScreen(PlannerStores stores, std::function<void()> pinToWa
 PlannerScreen::~PlannerScreen() = default;
 
 QWidget* PlannerScreen::makeToolbar() {
-    auto* bar = new QWidget;
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(14, 10, 14, 10);
-
     std::vector<ui::SegmentedPicker::Segment> segments;
     for (int i = 0; i < plannerTabCount; ++i) segments.push_back({plannerTabTitle(PlannerTab(i)), {}});
     picker_ = new ui::SegmentedPicker(segments);
-    // 430 wide where there is room; in a small window it gives way before the buttons beside it.
+    // 430 wide where there is room, never narrower than its titles.
+    picker_->setMinimumWidth(picker_->sizeHint().width());
     picker_->setMaximumWidth(430);
-    picker_->setMinimumWidth(340);
-    row->addWidget(picker_, 1);
-    row->addWidget(ui::makeLabel(QStringLiteral("Ctrl+1\u2013Ctrl+4"), ui::text::caption2, ui::palette::secondary));
+    picker_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QLabel* keys = ui::makeLabel(QStringLiteral("Ctrl+1\u2013Ctrl+4"), ui::text::caption2, ui::palette::secondary);
 
+    auto* rest = new QWidget;
+    auto* row = new QHBoxLayout(rest);
+    row->setContentsMargins(0, 0, 0, 0);
     auto* suggest = plannerButton(QStringLiteral("Schedule Suggest"), QStringLiteral("calendar.badge.plus"), ui::text::caption);
     ui::setPlainToolTip(suggest, QStringLiteral("Draft calendar events from every note in the app \u2014 you approve each one"));
     row->addWidget(suggest);
@@ -97,8 +142,9 @@ QWidget* PlannerScreen::makeToolbar() {
     for (QWidget* button : {static_cast<QWidget*>(suggest), static_cast<QWidget*>(noteSuggest_)})
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     morning_ = new ui::Switch(QStringLiteral("Morning Pages"), ui::Switch::Size::Mini);
+    morning_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     row->addWidget(morning_);
-    explain(morning_, 280, QStringLiteral("Include Morning Pages in suggestions?"),
+    explain(morning_, ui::Popover::Edge::bottom, 280, QStringLiteral("Include Morning Pages in suggestions?"),
             QStringLiteral("Morning Pages is your private free write \u2014 with this off, suggestions never read it."),
             QStringLiteral("Turn it on and clear to-dos from your last three mornings (lines like \u201cI need to call the "
                            "bank\u201d) can appear as suggestions. Everything else you wrote stays in your journal."));
@@ -106,6 +152,7 @@ QWidget* PlannerScreen::makeToolbar() {
     coach_ = plannerSymbolButton(QStringLiteral("lightbulb.fill"), plannerAccent, {}, ui::text::body);
     row->addWidget(coach_);
 
+    auto* bar = new PlannerToolbar(picker_, keys, rest);
     updatePopover_ = new ui::Popover(0, this);
     updatePopover_->column()->setContentsMargins(0, 0, 0, 0);
 
@@ -129,7 +176,7 @@ QWidget* PlannerScreen::makeBottomBar(std::function<void()> pinToWallpaper) {
     auto* pin = plannerButton(QStringLiteral("Pin to Wallpaper\u2026"), QStringLiteral("note.text.badge.plus"), ui::text::caption);
     row->addWidget(pin);
     row->addStretch();
-    explain(pin, 300, QStringLiteral("Put notes from here on your wallpaper"),
+    explain(pin, ui::Popover::Edge::top, 300, QStringLiteral("Put notes from here on your wallpaper"),
             QStringLiteral("Opens the wallpaper notes screen with ready-made suggestions pulled from this planner: your "
                            "brain dump lines, plus clear to-dos found in recent Night Goals \u2014 and Morning Pages, if "
                            "its switch above is on."),

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace nb {
@@ -63,11 +64,11 @@ GateView::GateView(GateModel& model, GateStartSources starts, GateScreens screen
     column_->setSpacing(16);
     column_->addWidget(makeHeader());
     column_->addStretch();
-    auto* scroll = ui::verticalScroll(content);
-    scroll->viewport()->setAutoFillBackground(false);
+    scroll_ = ui::verticalScroll(content);
+    scroll_->viewport()->setAutoFillBackground(false);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
+    outer->addWidget(scroll_);
 
     frame_.state().bind(this, [this](const GateFrameState& state) {
         back_->setVisible(state.showsBack);
@@ -122,11 +123,15 @@ void GateView::buildScreen() {
     shown_ = std::move(built.shown);
     // Below the header, above the stretch that keeps a short screen at the top.
     column_->insertWidget(1, screen_);
+    scrollToTop();
     if (shown_) shown_(start);
 }
 
 void GateView::screenShown() {
+    scrollToTop();
     if (shown_) shown_(gateStart(model_.route(), model_, starts_));
 }
+
+void GateView::scrollToTop() { scroll_->verticalScrollBar()->setValue(0); }
 
 }  // namespace nb

@@ -5,6 +5,7 @@
 //
 // A screen is built, with its route's starting values, each time its route becomes current after
 // another route; showing the gate again on the same route keeps the screen and tells it it was shown.
+// Either way the column starts at its top, with the header in view.
 
 #include "realm_gate/GateFrameModel.h"
 #include "realm_gate/GateStart.h"
@@ -15,6 +16,7 @@
 #include <map>
 
 class QAbstractButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace nb {
@@ -49,11 +51,13 @@ public:
     QWidget* screen() const { return screen_; }
     QAbstractButton* backButton() const { return back_; }
     QAbstractButton* settingsButton() const { return settings_; }
+    QScrollArea* scrollArea() const { return scroll_; }
 
 private:
     QWidget* makeHeader();
     void buildScreen();
     void screenShown();
+    void scrollToTop();
 
     GateModel& model_;
     GateStartSources starts_;
@@ -61,6 +65,7 @@ private:
     GateScreenContext context_;
     GateFrameModel frame_;
     QVBoxLayout* column_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
     QAbstractButton* back_ = nullptr;
     QAbstractButton* settings_ = nullptr;
     QWidget* screen_ = nullptr;

@@ -50,6 +50,10 @@ void WizardGateController::makeWindow() {
     window_ = std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
     window_->setObjectName(QStringLiteral("wizardGate"));
     window_->setWindowTitle(title);
+    // Shown as the Quest Ledger is, without asking for the focus: a window manager that refuses a
+    // program in the back the focus still counts the gate as active, and then a click into a field
+    // gives it no keys. Unasked, the first click gives the gate the keyboard.
+    window_->setAttribute(Qt::WA_ShowWithoutActivating);
     auto* layout = new QVBoxLayout(window_.get());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new GateView(model_, services_.starts, screens_, hooks));
@@ -66,10 +70,18 @@ void WizardGateController::present() {
         // The window manager dropped the hints when the window was hidden.
         window_->winId();  // the window's handle
         x11::makeFloatingPanel(window_->windowHandle());
+        window_->windowHandle()->installEventFilter(this);
     }
     window_->show();
     window_->raise();
-    window_->activateWindow();
+}
+
+bool WizardGateController::eventFilter(QObject* watched, QEvent* event) {
+    // A click into the gate while the keyboard is elsewhere brings the keyboard with it.
+    if (event->type() == QEvent::MouseButtonPress && window_ && watched == window_->windowHandle() &&
+        QGuiApplication::focusWindow() != window_->windowHandle())
+        x11::takeInputFocus(window_->windowHandle());
+    return QObject::eventFilter(watched, event);
 }
 
 void WizardGateController::close() {

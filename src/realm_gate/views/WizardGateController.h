@@ -51,6 +51,9 @@ public:
     // The window, null before the first showing.
     QWidget* window() const { return window_.get(); }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void openRequested(const QVariant& object);
     void makeWindow();

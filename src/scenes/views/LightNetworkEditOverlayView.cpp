@@ -2,7 +2,9 @@
 
 #include "platform/X11Desktop.h"
 #include "platform/X11InputCover.h"
+#include "ui/HintPill.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPathStroker>
@@ -26,8 +28,12 @@ QPainterPath circle(QPointF centre, double diameter) {
 
 }  // namespace
 
-LightNetworkEditOverlayView::LightNetworkEditOverlayView(LinkHandler onLink, QWidget* parent)
-    : QWidget(parent), onLink_(std::move(onLink)), translucent_(x11::compositorRunning()), seeThrough_(translucent_) {
+LightNetworkEditOverlayView::LightNetworkEditOverlayView(LinkHandler onLink, LeaveHandler onLeave, QWidget* parent)
+    : QWidget(parent),
+      onLink_(std::move(onLink)),
+      onLeave_(std::move(onLeave)),
+      translucent_(x11::compositorRunning()), seeThrough_(translucent_) {
+    setFocusPolicy(Qt::StrongFocus);
     if (translucent_) setAttribute(Qt::WA_TranslucentBackground);
 }
 
@@ -81,10 +87,12 @@ QPainterPath LightNetworkEditOverlayView::drawing() const {
     return path;
 }
 
+QRectF LightNetworkEditOverlayView::hintRect() const { return ui::hintPill::rect(hint, rect()); }
+
 void LightNetworkEditOverlayView::changed() {
     update();
     if (seeThrough_ || !windowHandle()) return;
-    x11::shapeWindow(windowHandle(), x11::regionOf(drawing()));
+    x11::shapeWindow(windowHandle(), x11::regionOf(drawing()) + x11::regionOf(ui::hintPill::outline(hintRect())));
 }
 
 void LightNetworkEditOverlayView::paintEvent(QPaintEvent* event) {
@@ -93,11 +101,13 @@ void LightNetworkEditOverlayView::paintEvent(QPaintEvent* event) {
     p.fillRect(event->rect(), Qt::transparent);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.setRenderHint(QPainter::Antialiasing);
+    ui::hintPill::paint(p, hintRect(), hint);
     p.fillPath(drawing(), dotColor());
 }
 
 void LightNetworkEditOverlayView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    activateWindow();  // the keys (Escape) come here from now on
     editor_.press(yUp(event->position()));
     changed();
 }
@@ -115,6 +125,11 @@ void LightNetworkEditOverlayView::mouseReleaseEvent(QMouseEvent* event) {
     if (link && onLink_) onLink_(*link);
 }
 
+void LightNetworkEditOverlayView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape || !onLeave_) return QWidget::keyPressEvent(event);
+    onLeave_();
+}
+
 void LightNetworkEditOverlayView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     changed();  // y-up points sit at new places
@@ -126,10 +141,10 @@ void LightNetworkEditOverlayView::moveEvent(QMoveEvent* event) {
 }
 
 std::unique_ptr<QWidget> openLightNetworkEditOverlay(const QRect& screenGeometry, std::vector<DesktopIcon> icons,
-                                                     LightNetworkEditOverlayView::LinkHandler onLink) {
-    auto view = std::make_unique<LightNetworkEditOverlayView>(std::move(onLink));
-    view->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
-                         Qt::NoDropShadowWindowHint);
+                                                     LightNetworkEditOverlayView::LinkHandler onLink,
+                                                     LightNetworkEditOverlayView::LeaveHandler onLeave) {
+    auto view = std::make_unique<LightNetworkEditOverlayView>(std::move(onLink), std::move(onLeave));
+    view->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
     view->setAttribute(Qt::WA_ShowWithoutActivating);
     view->setWindowTitle(QStringLiteral("Nimbrelune light network editor"));
     view->setGeometry(screenGeometry);

@@ -1,7 +1,9 @@
 #pragma once
 // The light-network edit overlay: a window over one screen, just above the desktop icons, that marks
 // every icon with a magenta dot and links two icons when the user drags from one to the other (the
-// rules are LightNetworkEditor's). It stores nothing itself: a finished drag goes to its link handler.
+// rules are LightNetworkEditor's), under the edit modes' hint pill. It stores nothing itself: a
+// finished drag goes to its link handler, and Escape (once a click gave it the keys) to its leave
+// handler.
 //
 // It takes every press on its screen, with or without a compositing manager, so no press meant for a
 // link reaches the desktop's icons below. With one the window is transparent. Without one a window
@@ -32,12 +34,16 @@ class LightNetworkEditOverlayView : public QWidget {
     Q_OBJECT
 public:
     using LinkHandler = std::function<void(const LightNetworkEditor::Link& link)>;
+    using LeaveHandler = std::function<void()>;
 
     static constexpr double dotDiameter = 10;
     static constexpr double ringDiameter = 18;
     static QColor dotColor() { return ui::withAlpha(ui::palette::accent, 0.9); }
+    static inline const QString hint = QStringLiteral(
+        "Editing Light Nodes \u2014 drag between items on your desktop to draw your own connections, the same two "
+        "again to toggle one off \u00b7 Esc to stop");
 
-    explicit LightNetworkEditOverlayView(LinkHandler onLink, QWidget* parent = nullptr);
+    explicit LightNetworkEditOverlayView(LinkHandler onLink, LeaveHandler onLeave = {}, QWidget* parent = nullptr);
     ~LightNetworkEditOverlayView() override;
 
     // Once the widget is a window with its handle: from then on it takes every press over its
@@ -58,6 +64,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
@@ -67,12 +74,14 @@ private:
     // Screen-local y-up points and this widget's y-down ones.
     QPointF yUp(QPointF widgetPoint) const;
     QPointF widgetPoint(QPointF yUpPoint) const;
-    // Everything drawn, as one outline filled in the dot colour.
+    // Everything drawn in the dot colour, as one outline.
     QPainterPath drawing() const;
+    QRectF hintRect() const;
     void changed();
 
     LightNetworkEditor editor_;
     LinkHandler onLink_;
+    LeaveHandler onLeave_;
     bool translucent_ = false;  // made with an alpha channel, for a compositing manager
     bool seeThrough_ = false;   // and one draws the window's transparency now
     std::unique_ptr<x11::InputCover> cover_;
@@ -80,9 +89,10 @@ private:
 };
 
 // Opens the overlay window over a screen (its geometry in Qt's space) with the screen's icons: above
-// the desktop icons, below every other window, on every desktop, never focused. It closes when
-// destroyed.
+// the desktop icons, below every other window, on every desktop, focused by a click into it. It
+// closes when destroyed.
 std::unique_ptr<QWidget> openLightNetworkEditOverlay(const QRect& screenGeometry, std::vector<DesktopIcon> icons,
-                                                     LightNetworkEditOverlayView::LinkHandler onLink);
+                                                     LightNetworkEditOverlayView::LinkHandler onLink,
+                                                     LightNetworkEditOverlayView::LeaveHandler onLeave);
 
 }  // namespace nb

@@ -11,11 +11,38 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace nb {
 namespace {
+
+// The orange message line: as tall as the longest message needs at its width, shown or empty, so
+// that a message coming or going moves no row under the pointer. A twin that is never shown holds
+// the longest message and measures it as the line itself would wrap it.
+class MessageLine : public QLabel {
+public:
+    explicit MessageLine(const QString& longest) {
+        for (QLabel* label : {static_cast<QLabel*>(this), &longest_}) {
+            label->setTextFormat(Qt::PlainText);
+            label->setFont(ui::text::caption.font());
+            label->setWordWrap(true);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        }
+        ui::setTextColour(this, ui::palette::notice);
+        longest_.setText(longest);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        setMinimumHeight(longest_.heightForWidth(event->size().width()));
+    }
+
+private:
+    QLabel longest_;
+};
 
 using ui::palette::primary;
 using ui::palette::secondary;
@@ -236,7 +263,7 @@ QWidget* QuickKeysView::buildHeader() {
     connect(editButton_, &QAbstractButton::clicked, this, [this] { model_->toggleEditing(); });
     top->addWidget(editButton_, 0, Qt::AlignVCenter);
     column->addLayout(top);
-    message_ = ui::makeWrappingLabel({}, ui::text::caption, ui::palette::notice);
+    message_ = new MessageLine(QuickKeysModel::modifierRule);
     message_->setObjectName(QStringLiteral("message"));
     column->addWidget(message_);
     return header;
@@ -246,7 +273,6 @@ void QuickKeysView::render(const QuickKeysState& state) {
     hint_->setText(state.hint);
     hint_->setVisible(!state.hint.isEmpty());
     message_->setText(state.message);
-    message_->setVisible(!state.message.isEmpty());
     editButton_->setTitle(state.editButton);
     // Tinted with the accent while editing, with the theme's selection colour otherwise.
     const QColor tint = state.editing ? accent() : ui::withAlpha(palette().color(QPalette::Highlight), 1.0);

@@ -1,11 +1,16 @@
 // The edge tab on a real X server: a dock window above ordinary windows on every desktop that asks
 // for no keyboard focus, widening while the pointer is over it. Skipped without a display.
 #include "app/EdgeTab.h"
+#include "app/StatusMenu.h"
+#include "app/StatusMenuModel.h"
 #include "platform/MainQueue.h"
 #include "platform/X11Desktop.h"
 #include "support/X11Properties.h"
 
+#include <QApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -111,6 +116,41 @@ TEST(EdgeTabOnX11, WithoutACompositorTheWindowIsCutToWhatItDraws) {
     EXPECT_TRUE(wide.contains(device(panel->rect().center())));
     x.warp(frame.x() - 400, frame.y());
     EXPECT_TRUE(spinUntil([&] { return panel->width() == edgeTab::narrowWidth; }, 3000)) << panel->width();
+}
+
+// The status menu opened from the tab at the screen's right edge: its Wallpaper submenu opens on
+// the left, and the pack and Auto-Cycle submenus open on the Wallpaper submenu's left in turn, beside
+// it, never over the menu they came from.
+TEST(EdgeTabOnX11, TheMenusSubmenusOpenBesideEachOtherLeftOfTheTab) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X server";
+    StatusMenu status(StatusMenu::Style::Drawn);
+    status.setRows(buildStatusMenuModel(StatusMenuState{}, StatusMenuActions{}));
+    QMenu* main = status.menu();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect tab = edgeTab::frameOn(screen, /*expanded*/ true);
+    popUpLeftOf(main, QPoint(tab.left() + 14, tab.top() + 40));
+    ASSERT_TRUE(spinUntil([&] { return main->isVisible(); }, 2000));
+    auto open = [](QMenu* menu, QAction* row) {
+        menu->setActiveAction(row);
+        QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+        QApplication::sendEvent(menu, &right);
+        return spinUntil([&] { return row->menu()->isVisible(); }, 2000);
+    };
+    QAction* wallpaperRow = status.action(menuId::wallpaper);
+    ASSERT_TRUE(open(main, wallpaperRow));
+    QMenu* wallpaper = wallpaperRow->menu();
+    ASSERT_LE(wallpaper->geometry().right(), main->geometry().left() + 2);
+
+    for (const QString& id : {menuId::packRow(0), menuId::autoCycle}) {
+        SCOPED_TRACE(id.toStdString());
+        QAction* row = status.action(id);
+        ASSERT_TRUE(open(wallpaper, row));
+        const QRect sub = row->menu()->geometry();
+        EXPECT_FALSE(sub.intersects(main->geometry())) << "over the main menu";
+        EXPECT_LE(sub.right(), wallpaper->geometry().left() + 2) << "beside the Wallpaper submenu";
+        row->menu()->hide();
+    }
+    main->hide();
 }
 
 }  // namespace

@@ -185,6 +185,12 @@ TEST_F(WallpaperOnX11, DrawsAnimatesPausesRebuildsAndQuits) {
     spin(800);
     EXPECT_EQ(view->framesDrawn(), pausedAt);
     EXPECT_GT(measure(grab(surface)).mean, 20);
+    // Another scene while paused is drawn once, then stands.
+    controller->selectSceneIndex((controller->sceneIndex() + 1) % catalogue::sceneCount);
+    EXPECT_TRUE(view->paused());
+    EXPECT_TRUE(spinUntil([&] { return view->framesDrawn() == pausedAt + 1; }, 5000)) << "the new scene is not drawn";
+    spin(800);
+    EXPECT_EQ(view->framesDrawn(), pausedAt + 1);
 
     // The seeded note is drawn over the (now still) scene.
     NoteOverlayView* notes = view->notes();
@@ -209,7 +215,7 @@ TEST_F(WallpaperOnX11, DrawsAnimatesPausesRebuildsAndQuits) {
     EXPECT_LE(largestDifference(laidOver, withNote), 1);
     withNote.save(QStringLiteral("/tmp/nimbrelune-wallpaper-test.png"));
     controller->togglePause();
-    EXPECT_TRUE(spinUntil([&] { return view->framesDrawn() > pausedAt; }, 5000));
+    EXPECT_TRUE(spinUntil([&] { return view->framesDrawn() > pausedAt + 1; }, 5000));
 
     // A screen change rebuilds every window, and the new ones draw.
     events.screens();

@@ -5,6 +5,7 @@
 #include "support/ScreenRig.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -14,13 +15,15 @@ namespace {
 
 using Link = LightNetworkEditor::Link;
 
-// A 400 × 300 overlay; icons A top-left, B top-right and C bottom-right as drawn (y-up points).
+// A 400 × 400 overlay; icons A and B across the middle (below the hint pill) and C bottom-right, as
+// drawn (y-up points).
 struct OverlayRig {
     std::vector<Link> links;
-    LightNetworkEditOverlayView view{[this](const Link& l) { links.push_back(l); }};
+    int leaves = 0;
+    LightNetworkEditOverlayView view{[this](const Link& l) { links.push_back(l); }, [this] { ++leaves; }};
     OverlayRig() {
         view.setNodes({{"A", {50, 250}}, {"B", {300, 250}}, {"C", {300, 50}}});
-        test::showAt(view, {400, 300});
+        test::showAt(view, {400, 400});
     }
     void send(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held) {
         QMouseEvent event(type, at, view.mapToGlobal(at), button, held, Qt::NoModifier);
@@ -43,12 +46,12 @@ bool isDot(const QColor& c) {
 TEST(LightNetworkEditOverlayView, DotsSitOnTheIconsWithTheWindowsYAxisDown) {
     OverlayRig rig;
     const QImage image = test::snapshot(rig.view);
-    EXPECT_TRUE(isDot(test::pixelAt(image, {50, 50}))) << "A";
-    EXPECT_TRUE(isDot(test::pixelAt(image, {300, 50}))) << "B";
-    EXPECT_TRUE(isDot(test::pixelAt(image, {300, 250}))) << "C";
+    EXPECT_TRUE(isDot(test::pixelAt(image, {50, 150}))) << "A";
+    EXPECT_TRUE(isDot(test::pixelAt(image, {300, 150}))) << "B";
+    EXPECT_TRUE(isDot(test::pixelAt(image, {300, 350}))) << "C";
     EXPECT_EQ(test::pixelAt(image, {50, 250}).alpha(), 0) << "nothing where the y-up point would be unturned";
-    EXPECT_EQ(test::pixelAt(image, {57, 50}).alpha(), 0) << "a dot is 10 points wide";
-    EXPECT_EQ(test::pixelAt(image, {175, 50}).alpha(), 0) << "no line without a drag";
+    EXPECT_EQ(test::pixelAt(image, {57, 150}).alpha(), 0) << "a dot is 10 points wide";
+    EXPECT_EQ(test::pixelAt(image, {175, 150}).alpha(), 0) << "no line without a drag";
 }
 
 // A window manager may keep the window below a panel: the dots stay on the screen's icons, and the
@@ -73,12 +76,12 @@ TEST(LightNetworkEditOverlayView, DraggingFromOneIconToAnotherHandsOverTheLink) 
         std::vector<Link> links;
     };
     const Case cases[] = {
-        {"A onto B", {52, 52}, {300, 50}, Qt::LeftButton, {{"A", "B"}}},
-        {"A to within the snap radius of C", {48, 55}, {280, 240}, Qt::LeftButton, {{"A", "C"}}},
-        {"C back onto itself", {300, 250}, {305, 245}, Qt::LeftButton, {}},
-        {"A into the open", {50, 50}, {200, 150}, Qt::LeftButton, {}},
-        {"from the open onto B", {150, 150}, {300, 50}, Qt::LeftButton, {}},
-        {"the right button", {50, 50}, {300, 50}, Qt::RightButton, {}},
+        {"A onto B", {52, 152}, {300, 150}, Qt::LeftButton, {{"A", "B"}}},
+        {"A to within the snap radius of C", {48, 155}, {280, 340}, Qt::LeftButton, {{"A", "C"}}},
+        {"C back onto itself", {300, 350}, {305, 345}, Qt::LeftButton, {}},
+        {"A into the open", {50, 150}, {200, 250}, Qt::LeftButton, {}},
+        {"from the open onto B", {150, 250}, {300, 150}, Qt::LeftButton, {}},
+        {"the right button", {50, 150}, {300, 150}, Qt::RightButton, {}},
     };
     for (const Case& c : cases) {
         OverlayRig rig;
@@ -90,17 +93,31 @@ TEST(LightNetworkEditOverlayView, DraggingFromOneIconToAnotherHandsOverTheLink) 
 
 TEST(LightNetworkEditOverlayView, ADragUnderWayDrawsItsLineToTheSnapTarget) {
     OverlayRig rig;
-    rig.send(QEvent::MouseButtonPress, {50, 50}, Qt::LeftButton, Qt::LeftButton);
-    rig.send(QEvent::MouseMove, {280, 60}, Qt::NoButton, Qt::LeftButton);
+    rig.send(QEvent::MouseButtonPress, {50, 150}, Qt::LeftButton, Qt::LeftButton);
+    rig.send(QEvent::MouseMove, {280, 160}, Qt::NoButton, Qt::LeftButton);
     ASSERT_TRUE(rig.view.editor().snapTarget());
     EXPECT_EQ(rig.view.editor().snapTarget()->title, "B");
     test::settle();
     const QImage image = test::snapshot(rig.view);
-    EXPECT_TRUE(isDot(test::pixelAt(image, {175, 50}))) << "the line runs from A to B, not to the pointer";
-    EXPECT_EQ(test::pixelAt(image, {175, 55}).alpha(), 0);
-    EXPECT_TRUE(isDot(test::pixelAt(image, {300, 41}))) << "the ring around the snap target";
-    rig.send(QEvent::MouseButtonRelease, {280, 60}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_TRUE(isDot(test::pixelAt(image, {175, 150}))) << "the line runs from A to B, not to the pointer";
+    EXPECT_EQ(test::pixelAt(image, {175, 155}).alpha(), 0);
+    EXPECT_TRUE(isDot(test::pixelAt(image, {300, 141}))) << "the ring around the snap target";
+    rig.send(QEvent::MouseButtonRelease, {280, 160}, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(rig.links, (std::vector<Link>{{"A", "B"}}));
+}
+
+TEST(LightNetworkEditOverlayView, TheHintStandsAtTheTopAndEscapeLeaves) {
+    OverlayRig rig;
+    const QImage image = test::snapshot(rig.view);
+    EXPECT_GT(test::pixelAt(image, {200, 50}).alpha(), 150) << "the hint pill at the top centre";
+    EXPECT_EQ(test::pixelAt(image, {200, 80}).alpha(), 0) << "its lower edge 64 points below the top";
+
+    QKeyEvent other(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+    QApplication::sendEvent(&rig.view, &other);
+    EXPECT_EQ(rig.leaves, 0);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&rig.view, &escape);
+    EXPECT_EQ(rig.leaves, 1);
 }
 
 }  // namespace

@@ -123,5 +123,23 @@ TEST_F(QuickKeysScreenTest, LeavingTheScreenEndsTheCapture) {
     EXPECT_EQ(manager.bindings().count("nextScene"), 0u) << "nothing saved";
 }
 
+TEST_F(QuickKeysScreenTest, AMessageComingOrGoingMovesNoRow) {
+    for (int width : {560, 880}) {
+        SCOPED_TRACE(width);
+        screen.resize(width, 480);
+        startCapture(QuickAction::nextScene);
+        test::settle();
+        QWidget* last = row(QuickAction::openSettings);
+        const QPoint before = last->mapTo(&screen, QPoint());
+        test::pressKey(screen.captureField(), Qt::Key_B);  // a bare key: the modifier rule shows
+        test::settle();
+        ASSERT_EQ(screen.model().state().current().message, QuickKeysModel::modifierRule);
+        EXPECT_EQ(last->mapTo(&screen, QPoint()), before);
+        test::pressKey(screen.captureField(), Qt::Key_Escape);
+        test::click(screen.findChild<QWidget*>(QStringLiteral("editButton")));  // Done
+        test::settle();
+    }
+}
+
 }  // namespace
 }  // namespace nb

@@ -57,7 +57,7 @@ std::unique_ptr<QWidget> overlayOverBackdrop(Backdrop& backdrop, std::vector<Lig
     const double h = geometry.height();
     std::unique_ptr<QWidget> overlay = openLightNetworkEditOverlay(
         geometry, {{"A", {100, h - 100}}, {"B", {400, h - 100}}},
-        [&links](const LightNetworkEditor::Link& l) { links.push_back(l); });
+        [&links](const LightNetworkEditor::Link& l) { links.push_back(l); }, [] {});
     turnLoopFor(300);
     return overlay;
 }
@@ -75,6 +75,9 @@ TEST(EditOverlayShape, OnlyWhatTheOverlayDrawsCoversTheScreen) {
     EXPECT_TRUE(isBackdrop(shot.pixelColor(110, 100))) << "beside a dot the screen below shows";
     EXPECT_TRUE(isBackdrop(shot.pixelColor(250, 100)));
     EXPECT_TRUE(isBackdrop(shot.pixelColor(700, 500)));
+    const int middle = screen->geometry().width() / 2;
+    EXPECT_FALSE(isBackdrop(shot.pixelColor(middle, 50))) << "the hint pill at the top centre";
+    EXPECT_TRUE(isBackdrop(shot.pixelColor(middle, 80))) << "and nothing below it";
 
     // A drag under way adds its line and rings to the shape.
     auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButtons held) {
