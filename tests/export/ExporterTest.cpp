@@ -153,15 +153,14 @@ TEST(Exporter, TheStreamKeepsItsAverageRateAndNoSecondCarriesTwiceIt) {
     const VideoPackets video = videoPackets(config.url);
     ASSERT_EQ(video.bits.size(), 180u);
     const double total = double(std::accumulate(video.bits.begin(), video.bits.end(), std::int64_t(0)));
-    EXPECT_NEAR(total / config.seconds, rate, 0.05 * rate) << "the average";
+    EXPECT_NEAR(total / config.seconds, rate, 0.03 * rate) << "the average, within a few percent";
     double heaviest = 0;
     for (std::size_t first = 0; first + 30 <= video.bits.size(); ++first)
         heaviest = std::max(heaviest, double(std::accumulate(video.bits.begin() + first, video.bits.begin() + first + 30,
                                                              std::int64_t(0))));
     EXPECT_LE(heaviest, 2 * rate) << "the heaviest second";
-    // Level 1.3 carries 768 kbit/s at this size and frame rate, with a 2,000 kbit buffer (High profile: 1.25 ×).
-    EXPECT_GE(video.level, 12);
-    EXPECT_LE(video.level, 21);
+    // The lowest level for 240 macroblocks a frame at 30 fps, 1.3, carries the peak rate and buffer.
+    EXPECT_EQ(video.level, 13);
 }
 
 TEST(Exporter, FramesAreUprightAndFadeFromBlack) {
