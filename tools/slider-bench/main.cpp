@@ -3,7 +3,7 @@
 // A quest director on the real notes, settings and realm stores (a settings file in a scratch
 // folder, a virtual main queue), started with one quest bound to a ten-line checklist and a realm
 // scene on display on two renderers, among N notes in all (default 1: the checklist alone; the
-// others short text notes at random places, the same every run). One note layer of a 1920 × 1080
+// others the note benches' seeded text notes). One note layer of a 1920 × 1080
 // screen follows every nimbreluneCustomizationChanged as the wallpaper's does (reloaded and built
 // whole), and the settings file is written after every change, as the event loop's next turn does.
 //
@@ -17,6 +17,7 @@
 #include "notes/CustomizationStores.h"
 #include "notes/views/DesktopFiles.h"
 #include "notes/views/NoteOverlayView.h"
+#include "../agent-bench/SeededNotes.h"
 #include "platform/Clock.h"
 #include "platform/DateContext.h"
 #include "platform/Defaults.h"
@@ -35,7 +36,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <random>
 
 namespace {
 
@@ -54,31 +54,6 @@ struct CountingTarget : QuestRenderTarget {
 struct Silent : RealmSounds {
     void play(const QString&) override {}
 };
-
-// Short text notes of three lines at random places, the same every run.
-std::vector<WallNote> textNotes(long count) {
-    std::mt19937 random(34);
-    const QStringList words =
-        QStringLiteral("rain lamp garden river tea letter window bicycle market paint seed lantern harbour")
-            .split(QLatin1Char(' '));
-    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
-    auto line = [&] {
-        QStringList out;
-        for (int i = pick(3, 6); i > 0; --i) out << words[pick(0, int(words.size()) - 1)];
-        return out.join(QLatin1Char(' '));
-    };
-    std::uniform_real_distribution<double> place(0.05, 0.95);
-    std::vector<WallNote> notes(std::size_t(std::max(0L, count)));
-    for (std::size_t i = 0; i < notes.size(); ++i) {
-        WallNote& n = notes[i];
-        n.text = QStringLiteral("%1\n%2\n%3 %4").arg(line(), line(), line()).arg(i);
-        n.slot = pick(0, 8);
-        n.colorIndex = pick(0, 4);
-        n.posX = place(random);
-        n.posY = place(random);
-    }
-    return notes;
-}
 
 double since(Steady::time_point start) {
     return std::chrono::duration<double, std::micro>(Steady::now() - start).count();
@@ -195,7 +170,7 @@ int main(int argc, char** argv) {
     list.text = QStringLiteral("Errands");
     list.isChecklist = true;
     for (int i = 0; i < 10; ++i) list.items.emplace_back(QStringLiteral("Task %1").arg(i), false);
-    std::vector<WallNote> seeded = textNotes(std::max(1L, noteCount - 1));  // one at least, to type into
+    std::vector<WallNote> seeded = bench::seededNotes(int(std::max(1L, noteCount - 1)));  // one at least, to type into
     seeded.insert(seeded.begin(), list);
     notes.setNotes(std::move(seeded));
     const QUuid typed = notes.notes().back().id;
