@@ -21,6 +21,12 @@ namespace {
 
 constexpr int kScalerThreads = 8;  // beyond this a 1080p conversion gains little
 
+// The rate control's bounds, in seconds of the average rate: the most the stream runs at in one second,
+// and the decoder buffer it runs through. Together they bound any second of the file to twice the average;
+// a peak at the average itself also keeps libx264 from falling short of the average in a short file.
+constexpr double kPeakRate = 1.0;
+constexpr double kBufferSeconds = 1.0;
+
 class Mp4Writer final : public VideoWriter {
 public:
     explicit Mp4Writer(const VideoSettings& settings) : settings_(settings) {}
@@ -84,6 +90,10 @@ private:
         encoder_->time_base = AVRational{1, settings_.fps};
         encoder_->framerate = AVRational{settings_.fps, 1};
         encoder_->bit_rate = settings_.bitRate;
+        // A bounded buffer (VBV): without it a fade from black spends most of a short file in its first
+        // second. libx264 chooses the level with the buffer in view, so the file names a level it fits.
+        encoder_->rc_max_rate = peakBitRate(settings_.bitRate);
+        encoder_->rc_buffer_size = int(bufferBits(settings_.bitRate));
         encoder_->thread_count = 0;  // libx264 picks its frame threads for the machine, as the ffmpeg command does
         if (media_->wantsGlobalHeader()) encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         av_opt_set(encoder_->priv_data, "preset", settings_.preset.toUtf8().constData(), 0);
@@ -146,6 +156,10 @@ std::int64_t VideoWriter::averageBitRate(int width, int height, int fps, double 
     if (!std::isfinite(bits) || bits < 0) return 0;
     return bits >= 9.0e18 ? std::int64_t(9.0e18) : std::int64_t(bits);
 }
+
+std::int64_t VideoWriter::peakBitRate(std::int64_t average) { return std::int64_t(double(average) * kPeakRate); }
+
+std::int64_t VideoWriter::bufferBits(std::int64_t average) { return std::int64_t(double(average) * kBufferSeconds); }
 
 QString VideoWriter::invalidField(const VideoSettings& s) {
     if (s.width < 2 || s.width % 2 != 0) return QStringLiteral("width");

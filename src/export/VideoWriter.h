@@ -1,6 +1,6 @@
 #pragma once
-// Writes an MP4 file: H.264 video (libx264, yuv420p, at an average bit rate) from BGRA frames, and an
-// optional AAC track (44,100 Hz stereo, 192 kbit/s, the sound core's AAC encoder) from two float
+// Writes an MP4 file: H.264 video (libx264, yuv420p, at an average bit rate, its peaks bounded) from BGRA
+// frames, and an optional AAC track (44,100 Hz stereo, 192 kbit/s, the sound core's AAC encoder) from two float
 // channels. The file goes through OutputFile: unnamed until finish() gives it the destination's name; a
 // writer destroyed unfinished, or one that failed, leaves an existing file as it was and nothing beside
 // it. A destination that is not a regular file, or is the program's own, is refused.
@@ -41,6 +41,12 @@ public:
 
     // The whole part of width × height × fps × bitsPerPixel (computed in doubles), bits per second.
     static std::int64_t averageBitRate(int width, int height, int fps, double bitsPerPixel);
+
+    // The rate control's bounds for an average rate (minBitRate .. maxBitRate): the stream never runs
+    // faster than peakBitRate through a decoder buffer of bufferBits, so that no second of it carries
+    // more than twice the average.
+    static std::int64_t peakBitRate(std::int64_t average);
+    static std::int64_t bufferBits(std::int64_t average);
 
     // Why the settings cannot be encoded (naming the field: "width", "fps", "bit rate"), or empty.
     static QString invalidField(const VideoSettings& settings);

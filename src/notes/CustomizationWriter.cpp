@@ -2,6 +2,8 @@
 
 #include "platform/StoredRecord.h"
 
+#include <QHash>
+
 #include <limits>
 #include <optional>
 #include <utility>
@@ -80,24 +82,80 @@ void CustomizationWriter::load() {
     s.hiddenPacks =
         stored::read(defaults_, hiddenPacksKey, {DefaultsValue::Kind::Array}, intSet).value_or(std::set<int>{});
 
+    // Encoded once here, so that the first change among many notes encodes only what it changed.
     // New ids must reach storage before anything binds to them; nothing else is written and
     // nothing is announced, since nothing changed for the user.
-    if (assignedIds)
-        if (auto bytes = encodeNotes(s.notes)) defaults_.set(notesKey, *bytes);
+    const std::optional<QByteArray> bytes = encodedNotes();
+    if (assignedIds && bytes) defaults_.set(notesKey, *bytes);
+}
+
+std::optional<QByteArray> CustomizationWriter::encodedNotes() {
+    const std::vector<WallNote>& notes = saved_.notes;
+    std::vector<EncodedNote> before = std::exchange(encodedNotes_, {});
+    std::vector<bool> taken(before.size(), false);
+    std::optional<QHash<QUuid, std::size_t>> byId;  // made when a note is not where it was
+    bool unchanged = notes.size() == before.size() && !notesBytes_.isNull();
+    encodedNotes_.reserve(notes.size());
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        std::optional<std::size_t> kept;
+        if (i < before.size() && !taken[i] && identical(before[i].note, notes[i])) {
+            kept = i;
+        } else {
+            unchanged = false;
+            if (!byId) {
+                byId.emplace();
+                for (std::size_t k = 0; k < before.size(); ++k) byId->insert(before[k].note.id, k);  // the last wins
+            }
+            const auto found = byId->constFind(notes[i].id);
+            if (found != byId->cend() && !taken[*found] && identical(before[*found].note, notes[i])) kept = *found;
+        }
+        if (kept) {
+            taken[*kept] = true;
+            encodedNotes_.push_back(std::move(before[*kept]));
+            continue;
+        }
+        std::optional<QByteArray> bytes = encodeNote(notes[i]);
+        if (!bytes) {  // kept out of storage: the next save encodes every note again
+            encodedNotes_.clear();
+            notesBytes_ = QByteArray();
+            return std::nullopt;
+        }
+        encodedNotes_.push_back({notes[i], std::move(*bytes)});
+    }
+    if (unchanged) return notesBytes_;
+
+    qsizetype size = 2 + qsizetype(encodedNotes_.size());
+    for (const EncodedNote& e : encodedNotes_) size += e.bytes.size();
+    QByteArray joined;
+    joined.reserve(size);
+    joined += '[';
+    for (std::size_t i = 0; i < encodedNotes_.size(); ++i) {
+        if (i > 0) joined += ',';
+        joined += encodedNotes_[i].bytes;
+    }
+    joined += ']';
+    notesBytes_ = joined;
+    return joined;
+}
+
+void CustomizationWriter::write(const QString& key, DefaultsValue value) {
+    const std::optional<DefaultsValue> stored = defaults_.value(key);
+    if (stored && *stored == value) return;
+    defaults_.set(key, std::move(value));
 }
 
 void CustomizationWriter::save() {
     const SavedCustomization& s = saved_;
-    if (auto bytes = encodeNotes(s.notes)) defaults_.set(notesKey, *bytes);
-    if (auto bytes = encodeSceneParams(s.sceneParams)) defaults_.set(sceneParamsKey, *bytes);
-    defaults_.set(lightNetworkKey, s.lightNetworkEnabled);
-    defaults_.set(lightNetworkDesignKey, s.lightNetworkDesign);
-    defaults_.set(cornerLightningKey, s.cornerLightningEnabled);
-    defaults_.set(audioReactKey, s.audioReactEnabled);
-    defaults_.set(audioReactDepthKey, s.audioReactDepth);
-    defaults_.set(manualEdgesKey, encodeManualEdges(s.manualNetworkEdges));
-    defaults_.set(excludedScenesKey, intArray(s.excludedScenes));
-    defaults_.set(hiddenPacksKey, intArray(s.hiddenPacks));
+    if (auto bytes = encodedNotes()) write(notesKey, *bytes);
+    if (auto bytes = encodeSceneParams(s.sceneParams)) write(sceneParamsKey, *bytes);
+    write(lightNetworkKey, s.lightNetworkEnabled);
+    write(lightNetworkDesignKey, s.lightNetworkDesign);
+    write(cornerLightningKey, s.cornerLightningEnabled);
+    write(audioReactKey, s.audioReactEnabled);
+    write(audioReactDepthKey, s.audioReactDepth);
+    write(manualEdgesKey, encodeManualEdges(s.manualNetworkEdges));
+    write(excludedScenesKey, intArray(s.excludedScenes));
+    write(hiddenPacksKey, intArray(s.hiddenPacks));
     hub_.post(notify::customizationChanged);
 }
 

@@ -3,6 +3,11 @@
 // written together. The notes store and the scene settings store keep their fields here, so that
 // a change of either writes all ten keys (in the order of the key constants below) and then posts
 // nimbreluneCustomizationChanged synchronously, as one stored record. Main thread only.
+//
+// A save costs what changed, not what is kept: each note's stored text is kept from its last
+// encoding while the note stays identical, so typing in one of thousands of notes encodes that
+// note alone, and a key whose value is stored already is not written again (the stored bytes are
+// the same either way).
 
 #include "notes/NoteRecords.h"
 #include "platform/Defaults.h"
@@ -64,11 +69,24 @@ public:
     void save();
 
 private:
+    // A note and its stored text.
+    struct EncodedNote {
+        WallNote note;
+        QByteArray bytes;
+    };
+
     void load();
+    // The notes' stored bytes, encoding only the notes not identical to one encoded before; nothing
+    // when a note cannot be encoded.
+    std::optional<QByteArray> encodedNotes();
+    // Stores the value unless the key holds it already.
+    void write(const QString& key, DefaultsValue value);
 
     Defaults& defaults_;
     NotificationHub& hub_;
     SavedCustomization saved_;
+    std::vector<EncodedNote> encodedNotes_;  // the notes last encoded, in their order then
+    QByteArray notesBytes_;                  // what they made together
 };
 
 }  // namespace nb

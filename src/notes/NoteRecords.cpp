@@ -3,7 +3,9 @@
 #include "platform/Graphemes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace nb {
 
@@ -33,6 +35,20 @@ bool sameText(const std::optional<QString>& x, const std::optional<QString>& y) 
 }
 
 bool finite(const std::optional<double>& v) { return !v || std::isfinite(*v); }
+
+bool sameBits(double x, double y) { return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y); }
+
+bool sameBits(const std::optional<double>& x, const std::optional<double>& y) {
+    return x.has_value() == y.has_value() && (!x || sameBits(*x, *y));
+}
+
+bool sameBits(const std::optional<Date>& x, const std::optional<Date>& y) {
+    return x.has_value() == y.has_value() && (!x || sameBits(x->sinceReference, y->sinceReference));
+}
+
+bool finiteNote(const WallNote& n) {
+    return finite(n.posX) && finite(n.posY) && (!n.reminder || std::isfinite(n.reminder->sinceReference));
+}
 
 }  // namespace
 
@@ -65,6 +81,11 @@ Json ChecklistItem::toJson() const {
 
 bool operator==(const ChecklistItem& x, const ChecklistItem& y) {
     return x.id == y.id && sameText(x.text, y.text) && x.done == y.done && sameText(x.iconPath, y.iconPath) &&
+           x.timerMinutes == y.timerMinutes;
+}
+
+bool identical(const ChecklistItem& x, const ChecklistItem& y) {
+    return x.id == y.id && x.text == y.text && x.done == y.done && x.iconPath == y.iconPath &&
            x.timerMinutes == y.timerMinutes;
 }
 
@@ -140,13 +161,26 @@ bool operator==(const WallNote& x, const WallNote& y) {
            x.hiddenOnDesktop == y.hiddenOnDesktop && sameText(x.systemKind, y.systemKind);
 }
 
+bool identical(const WallNote& x, const WallNote& y) {
+    const auto sameItem = [](const ChecklistItem& a, const ChecklistItem& b) { return identical(a, b); };
+    return x.id == y.id && x.text == y.text && x.slot == y.slot && x.size == y.size && x.colorIndex == y.colorIndex &&
+           x.fontIndex == y.fontIndex && x.textColorIndex == y.textColorIndex && x.outline == y.outline &&
+           sameBits(x.posX, y.posX) && sameBits(x.posY, y.posY) && x.isChecklist == y.isChecklist &&
+           std::equal(x.items.begin(), x.items.end(), y.items.begin(), y.items.end(), sameItem) &&
+           sameBits(x.reminder, y.reminder) && x.reminderDue == y.reminderDue &&
+           x.hiddenOnDesktop == y.hiddenOnDesktop && x.systemKind == y.systemKind;
+}
+
 // --- Stored values ---
 
 std::optional<QByteArray> encodeNotes(const std::vector<WallNote>& notes) {
-    for (const auto& n : notes)
-        if (!finite(n.posX) || !finite(n.posY) || (n.reminder && !std::isfinite(n.reminder->sinceReference)))
-            return std::nullopt;
+    if (!std::all_of(notes.begin(), notes.end(), finiteNote)) return std::nullopt;
     return json::dump(json::encode(notes));
+}
+
+std::optional<QByteArray> encodeNote(const WallNote& note) {
+    if (!finiteNote(note)) return std::nullopt;
+    return json::dump(note.toJson());
 }
 
 }  // namespace nb

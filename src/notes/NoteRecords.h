@@ -69,6 +69,7 @@ struct WallNote {
     bool reminderDue = false;          // fired and not yet dismissed
     bool hiddenOnDesktop = false;
     std::optional<QString> systemKind;  // see noteKind
+    // A new field is compared by identical() too: the settings writer keeps what encodes alike.
 
     // Both coordinates present.
     bool hasFreePosition() const { return posX.has_value() && posY.has_value(); }
@@ -86,9 +87,15 @@ struct WallNote {
 // Field-by-field equality; texts compare under Unicode canonical equivalence.
 bool operator==(const ChecklistItem& x, const ChecklistItem& y);
 bool operator==(const WallNote& x, const WallNote& y);
+// Every field the same, texts in the very same code points and numbers in the very same bits (0.0
+// is not -0.0): records that encode to the same stored bytes.
+bool identical(const ChecklistItem& x, const ChecklistItem& y);
+bool identical(const WallNote& x, const WallNote& y);
 
 // The stored values of the settings store, as UTF-8 JSON text. Encoding gives nothing when a
 // value holds a non-finite number (which the store never admits), so a bad value skips its key.
 std::optional<QByteArray> encodeNotes(const std::vector<WallNote>& notes);
+// One note as it stands in the stored array (encodeNotes joins them with commas inside brackets).
+std::optional<QByteArray> encodeNote(const WallNote& note);
 
 }  // namespace nb

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -39,6 +40,29 @@ std::pair<std::map<Id, const typename List::value_type*>, std::vector<Id>> first
     return {std::move(byId), std::move(order)};
 }
 
+// The usual change, a few records edited where they stand (the same ids in the same order), worked
+// out without the maps: the rows changed are the records that differ, each the first with its id.
+// Nothing for any other change.
+template <class Id, class List, class IdOf>
+std::optional<RowChanges<Id>> editedInPlace(const List& before, const List& after, IdOf& idOf) {
+    constexpr std::size_t few = 16;  // each is looked for among the records before it
+    if (before.size() != after.size()) return std::nullopt;
+    std::vector<typename List::const_iterator> differing;
+    for (auto b = before.begin(), a = after.begin(); a != after.end(); ++a, ++b) {
+        if (!(std::invoke(idOf, *b) == std::invoke(idOf, *a))) return std::nullopt;
+        if (*b == *a) continue;
+        if (differing.size() == few) return std::nullopt;
+        differing.push_back(a);
+    }
+    RowChanges<Id> changes;
+    for (auto a : differing) {
+        Id id = std::invoke(idOf, *a);
+        if (std::none_of(after.begin(), a, [&](const auto& record) { return std::invoke(idOf, record) == id; }))
+            changes.changed.push_back(std::move(id));
+    }
+    return changes;
+}
+
 }  // namespace rows
 
 // The rows that `after` adds, changes and removes against `before`; `idOf` gives a record's id
@@ -46,6 +70,7 @@ std::pair<std::map<Id, const typename List::value_type*>, std::vector<Id>> first
 template <class List, class IdOf>
 auto rowChanges(const List& before, const List& after, IdOf idOf) {
     using Id = std::decay_t<std::invoke_result_t<IdOf&, const typename List::value_type&>>;
+    if (std::optional<RowChanges<Id>> edited = rows::editedInPlace<Id>(before, after, idOf)) return *edited;
     const auto [oldById, oldOrder] = rows::firstRecords<Id>(before, idOf);
     const auto [newById, newOrder] = rows::firstRecords<Id>(after, idOf);
 

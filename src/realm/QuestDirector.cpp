@@ -74,6 +74,12 @@ void QuestDirector::start() {
     // together with the director.
     connect(&s_.notes, &NoteStore::notesSaved, this, [this] { notesChanged(); });
     s_.hub.observe(notify::questsChanged, this, [this](const QVariant&) { questsChanged(); });
+    // What a pass reads beside the notes: changed outside a pass (a quest bound, a campaign's
+    // numbers, the ledger), it is answered at the next save of the notes, whatever that changed.
+    for (const QString& name : {notify::questsChanged, notify::campaignChanged, MannaStore::changedNotification})
+        s_.hub.observe(name, this, [this](const QVariant&) {
+            if (!answeringNotes_) answeredLines_.reset();
+        });
     armClock();
     armTimerCheck();
 

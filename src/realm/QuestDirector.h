@@ -127,7 +127,16 @@ private:
     void checkElapsedTimers();
 
     // --- Notes, ticks and campaign stages ---
+    // What a pass over the notes reads of a note: its form and its lines.
+    struct NoteLines {
+        QUuid id;
+        bool isChecklist = false;
+        std::vector<ChecklistItem> items;
+    };
+    // Answers a save of the notes, unless it changed no note's form or lines since the last answer
+    // (a note's text typed or a note moved): then there is nothing to pay, advance or retire.
     void notesChanged();
+    bool linesAsAnswered() const;
     void seedDoneCounts();
     // A quest bound since the last look is seen with its count as it stands, so the next tick of
     // its note counts as a tick.
@@ -173,6 +182,9 @@ private:
     std::vector<std::pair<QUuid, int>> lastQuestNotes_;
     std::map<QUuid, int> lastDone_;
     bool answeringNotes_ = false;  // within notesChanged, which refreshes the buffers at its end
+    // The notes' forms and lines as the last pass over them began; nothing once the realm's stores
+    // changed outside a pass, so that the next save is answered whole.
+    std::optional<std::vector<NoteLines>> answeredLines_;
     QuestMoments moments_;
     int returnScene_ = -1;
     int celebrateScene_ = -1;

@@ -40,11 +40,27 @@ void QuestDirector::questsChanged() {
     reloadNotes();
 }
 
+bool QuestDirector::linesAsAnswered() const {
+    const auto sameLines = [](const WallNote& note, const NoteLines& seen) {
+        const auto sameItem = [](const ChecklistItem& a, const ChecklistItem& b) { return identical(a, b); };
+        return note.id == seen.id && note.isChecklist == seen.isChecklist &&
+               std::equal(note.items.begin(), note.items.end(), seen.items.begin(), seen.items.end(), sameItem);
+    };
+    const std::vector<WallNote>& notes = s_.notes.notes();
+    return answeredLines_ &&
+           std::equal(notes.begin(), notes.end(), answeredLines_->begin(), answeredLines_->end(), sameLines);
+}
+
 void QuestDirector::notesChanged() {
+    if (linesAsAnswered()) return;
     // Copies throughout: the stores' lists change under the steps below (and ticks re-enter
     // through the notifications those steps post).
     const bool outerPass = std::exchange(answeringNotes_, true);
     const std::vector<WallNote> notes = s_.notes.notes();
+    // Taken first: a pass that re-enters takes the notes it answers after these.
+    answeredLines_.emplace();
+    answeredLines_->reserve(notes.size());
+    for (const WallNote& n : notes) answeredLines_->push_back({n.id, n.isChecklist, n.items});
     std::set<QUuid> noteIDs, liveItems;
     for (const WallNote& n : notes) {
         noteIDs.insert(n.id);

@@ -31,8 +31,10 @@ extern "C" {
 #include <sys/resource.h>
 
 #include <csignal>
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 using namespace nb;
 
@@ -99,6 +101,66 @@ TEST(Exporter, ShortEncodeDecodesWithItsSizesFramesAndSound) {
     EXPECT_EQ(run.progress.back(), 1.0);
     EXPECT_TRUE(run.completionAfterProgress);
     EXPECT_EQ(leftovers(tmp), QStringList{"short.mp4"});
+}
+
+namespace {
+
+// The sizes of the video stream's packets in bits, in presentation order, and the level the stream names.
+struct VideoPackets {
+    std::vector<std::int64_t> bits;
+    int level = 0;
+};
+
+VideoPackets videoPackets(const QString& path) {
+    VideoPackets out;
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, path.toUtf8().constData(), nullptr, nullptr) < 0) return out;
+    avformat_find_stream_info(format, nullptr);
+    const int index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    std::vector<std::pair<std::int64_t, std::int64_t>> byTime;
+    if (index >= 0) {
+        out.level = format->streams[index]->codecpar->level;
+        AVPacket* packet = av_packet_alloc();
+        while (av_read_frame(format, packet) >= 0) {
+            if (packet->stream_index == index) byTime.emplace_back(packet->pts, std::int64_t(packet->size) * 8);
+            av_packet_unref(packet);
+        }
+        av_packet_free(&packet);
+    }
+    avformat_close_input(&format);
+    std::sort(byTime.begin(), byTime.end());
+    for (const auto& [pts, bits] : byTime) out.bits.push_back(bits);
+    return out;
+}
+
+}  // namespace
+
+TEST(Exporter, TheStreamKeepsItsAverageRateAndNoSecondCarriesTwiceIt) {
+    // The command line's fades: the fade from black asks for far more than its share of the bits.
+    TempDir tmp;
+    Exporter::Config config = smallConfig(tmp.file("rate.mp4"));
+    config.seconds = 6;
+    config.fps = 30;
+    config.width = 320;
+    config.height = 180;
+    config.scenes = {kDusk};
+    config.startFade = 1;
+    config.endFade = 1;
+    const ExportRun run = runExport(config);
+    ASSERT_TRUE(run.results.size() == 1 && run.results[0].ok()) << errorText(run).toStdString();
+
+    const double rate = double(Exporter::bitRate(config));  // 320 × 180 × 30 × 0.15 = 259,200 bit/s
+    const VideoPackets video = videoPackets(config.url);
+    ASSERT_EQ(video.bits.size(), 180u);
+    const double total = double(std::accumulate(video.bits.begin(), video.bits.end(), std::int64_t(0)));
+    EXPECT_NEAR(total / config.seconds, rate, 0.03 * rate) << "the average, within a few percent";
+    double heaviest = 0;
+    for (std::size_t first = 0; first + 30 <= video.bits.size(); ++first)
+        heaviest = std::max(heaviest, double(std::accumulate(video.bits.begin() + first, video.bits.begin() + first + 30,
+                                                             std::int64_t(0))));
+    EXPECT_LE(heaviest, 2 * rate) << "the heaviest second";
+    // The lowest level for 240 macroblocks a frame at 30 fps, 1.3, carries the peak rate and buffer.
+    EXPECT_EQ(video.level, 13);
 }
 
 TEST(Exporter, FramesAreUprightAndFadeFromBlack) {

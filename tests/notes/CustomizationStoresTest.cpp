@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace nb {
@@ -235,6 +237,88 @@ TEST(CustomizationStoreSaveTest, EverySavedFieldIsThereAfterARestart) {
         CustomizationStores restarted(*rig.defaults, rig.clock, rig.hub);
         EXPECT_TRUE(c.kept(restarted)) << c.name;
     }
+}
+
+TEST(CustomizationStoreSaveTest, StoredNotesStayAFullEncodingThroughEveryKindOfEdit) {
+    StoreRig rig;
+    CustomizationStores& store = rig.make();
+    NoteStore& notes = store.notes;
+    // Each step changes the notes one way; after each the stored bytes are what encoding every note
+    // afresh gives, whatever the writer kept from the saves before.
+    const QString composed = QStringLiteral("caf\u00E9");    // é as one code point
+    const QString decomposed = QStringLiteral("cafe\u0301");  // the same text, canonically equal
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"three notes", [&] { notes.addNote(0.2, 0.2); notes.addNote(0.5, 0.5); notes.addNote(0.8, 0.8); }},
+        {"a key typed", [&] { notes.setNoteText(notes.notes()[1].id, QStringLiteral("New notes")); }},
+        {"a slider moved", [&] { store.sceneSettings.setParams(SceneParams{0.5}, 3); }},
+        {"a note moved", [&] { notes.moveNote(notes.notes()[0].id, 0.25, 0.75); }},
+        {"to a checklist", [&] { notes.setChecklist(notes.notes()[2].id, true); }},
+        {"a line added", [&] { notes.addChecklistItem(notes.notes()[2].id); }},
+        {"a line ticked", [&] { notes.toggleChecklistItemAt(notes.notes()[2].id, 0); }},
+        {"a line's time-box", [&] { notes.setTimerMinutes(notes.notes()[2].id, notes.notes()[2].items[0].id, 25); }},
+        {"a reminder", [&] { notes.setReminder(notes.notes()[0].id, Date{800'000'000}); }},
+        {"composed text", [&] { notes.setNoteText(notes.notes()[0].id, composed); }},
+        {"the same text decomposed", [&] { notes.setNoteText(notes.notes()[0].id, decomposed); }},
+        {"a minus zero", [&] {
+             std::vector<WallNote> all = notes.notes();
+             all[1].posX = -0.0;
+             notes.setNotes(all);
+         }},
+        {"reordered", [&] {
+             std::vector<WallNote> all = notes.notes();
+             std::reverse(all.begin(), all.end());
+             notes.setNotes(all);
+         }},
+        {"one note twice", [&] {
+             std::vector<WallNote> all = notes.notes();
+             all.push_back(all.front());
+             all.back().text = QStringLiteral("the copy");
+             notes.setNotes(all);
+         }},
+        {"the middle note deleted", [&] { notes.deleteNote(notes.notes()[1].id); }},
+        {"a note added in front", [&] {
+             std::vector<WallNote> all = notes.notes();
+             all.insert(all.begin(), WallNote{});
+             notes.setNotes(all);
+         }},
+        {"all deleted", [&] { notes.setNotes({}); }},
+    };
+    for (const auto& [name, step] : steps) {
+        step();
+        EXPECT_EQ(rig.defaults->data(CustomizationWriter::notesKey), encodeNotes(notes.notes())) << name;
+        EXPECT_EQ(rig.defaults->data(CustomizationWriter::sceneParamsKey),
+                  encodeSceneParams(store.sceneSettings.sceneParams()))
+            << name;
+    }
+}
+
+TEST(CustomizationStoreSaveTest, ASaveWritesOnlyTheKeysWhoseValueChanged) {
+    StoreRig rig;
+    CustomizationStores& store = rig.make();
+    store.notes.addNote(0.5, 0.5);
+    rig.clearRecords();
+
+    store.sceneSettings.setLightNetworkEnabled(true);
+    EXPECT_EQ(rig.writtenKeys, std::vector<QString>{CustomizationWriter::lightNetworkKey});
+    store.sceneSettings.setLightNetworkEnabled(true);
+    EXPECT_EQ(rig.writtenKeys, std::vector<QString>{CustomizationWriter::lightNetworkKey}) << "stored already";
+    EXPECT_EQ(rig.saves(), 2) << "every save is announced";
+
+    rig.clearRecords();
+    store.notes.setNoteText(store.notes.notes()[0].id, QStringLiteral("typed"));
+    EXPECT_EQ(rig.writtenKeys, std::vector<QString>{CustomizationWriter::notesKey});
+    // All ten keys stand as a save of every field writes them.
+    StoreRig again;
+    for (const QString& key : {CustomizationWriter::notesKey, CustomizationWriter::lightNetworkKey})
+        again.defaults->set(key, *rig.defaults->value(key));
+    CustomizationStores& reloaded = again.make();
+    reloaded.sceneSettings.save();
+    for (const QString& key :
+         {CustomizationWriter::notesKey, CustomizationWriter::sceneParamsKey, CustomizationWriter::lightNetworkKey,
+          CustomizationWriter::lightNetworkDesignKey, CustomizationWriter::cornerLightningKey,
+          CustomizationWriter::audioReactKey, CustomizationWriter::audioReactDepthKey,
+          CustomizationWriter::manualEdgesKey, CustomizationWriter::excludedScenesKey, CustomizationWriter::hiddenPacksKey})
+        EXPECT_EQ(again.defaults->value(key), rig.defaults->value(key)) << key;
 }
 
 TEST(CustomizationStoreSaveTest, FieldSignalComesBeforeTheAnnouncement) {

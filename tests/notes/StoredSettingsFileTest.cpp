@@ -60,10 +60,14 @@ struct FileRig {
         defaults = Defaults::atFile(path);
         stores = std::make_unique<CustomizationStores>(*defaults, clock, hub);
     }
-    // The file as the next write leaves it, made anew, so that an unchanged file is a written one.
+    // The file as the next write leaves it, made anew, so that an unchanged file is a written one. A
+    // save that stores no new value asks for no write: a key set and removed again asks for one, so the
+    // file shows every value as the save left it.
     QByteArray rewritten(const std::function<void(CustomizationStores&)>& save) {
         EXPECT_TRUE(QFile::remove(path));
         save(*stores);
+        defaults->set(QStringLiteral("rewritten"), true);
+        defaults->remove(QStringLiteral("rewritten"));
         defaults->flush();
         return readAll(path);
     }

@@ -75,6 +75,29 @@ TEST_F(DirectorTest, ATickBuildsTheBuffersOnceAndASceneSettingsSaveNotAtAll) {
     EXPECT_EQ(screenA.bufferSets, before + 1) << "a tick";
 }
 
+TEST_F(DirectorTest, ASaveThatChangedNoLineIsNoPassOverTheNotes) {
+    const QUuid list = addList(QStringLiteral("Errands"), {QStringLiteral("one"), QStringLiteral("two")});
+    bind(list);
+    scene = realmScenes::valley;
+    start();
+    WallNote plain;
+    std::vector<WallNote> all = notes.notes();
+    all.push_back(plain);
+    notes.setNotes(all);
+    const int before = screenA.bufferSets;
+
+    notes.setNoteText(plain.id, QStringLiteral("typed"));
+    notes.moveNote(plain.id, 0.3, 0.6);
+    notes.setNoteText(list, QStringLiteral("Errands today"));
+    notes.setNotes(notes.notes());
+    EXPECT_EQ(screenA.bufferSets, before) << "text, places and titles";
+
+    notes.setItemText(list, item(list, 1), QStringLiteral("two and a half"));
+    EXPECT_EQ(screenA.bufferSets, before + 1) << "a line";
+    notes.setChecklist(plain.id, true);
+    EXPECT_GT(screenA.bufferSets, before + 1) << "a note's form";
+}
+
 TEST_F(DirectorTest, AQuestSeenForTheFirstTimeIsRecordedNotCelebrated) {
     const QUuid before = addList(QStringLiteral("a"), {QStringLiteral("x one"), QStringLiteral("two")});
     const Quest early = bind(before);

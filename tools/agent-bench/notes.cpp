@@ -7,6 +7,7 @@
 // Usage: agent-bench-notes [--layer FILE.png] [count…]; --layer writes the last count's layer, to
 // compare two builds' pictures.
 #include "notes/CustomizationStores.h"
+#include "SeededNotes.h"
 #include "notes/views/DesktopFiles.h"
 #include "notes/views/NoteOverlayView.h"
 #include "platform/Clock.h"
@@ -18,38 +19,11 @@
 
 #include <chrono>
 #include <cstdio>
-#include <random>
 
 namespace {
 
 double millisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-std::vector<nb::WallNote> seededNotes(int count) {
-    std::mt19937 random(34);
-    const QStringList words = QStringLiteral("rain lamp garden river tea letter window bicycle market paint seed "
-                                             "lantern harbour")
-                                  .split(QLatin1Char(' '));
-    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
-    auto line = [&] {
-        QStringList out;
-        for (int i = pick(3, 6); i > 0; --i) out << words[pick(0, int(words.size()) - 1)];
-        return out.join(QLatin1Char(' '));
-    };
-    std::uniform_real_distribution<double> place(0.05, 0.95);
-    std::vector<nb::WallNote> notes;
-    notes.resize(std::size_t(count));
-    for (int i = 0; i < count; ++i) {
-        nb::WallNote& n = notes[std::size_t(i)];
-        n.text = QStringLiteral("%1\n%2\n%3 %4").arg(line(), line(), line()).arg(i);
-        n.slot = pick(0, 8);
-        n.size = pick(0, 3);
-        n.colorIndex = pick(0, 7);
-        n.posX = place(random);
-        n.posY = place(random);
-    }
-    return notes;
 }
 
 long residentMiB() {
@@ -79,7 +53,7 @@ int main(int argc, char** argv) {
         nb::NotificationHub hub;
         nb::CustomizationStores stores(*defaults, clock, hub);
         nb::NoteStore& store = stores.notes;
-        store.setNotes(seededNotes(count));
+        store.setNotes(nb::bench::seededNotes(count));
         nb::DesktopFiles files{{QString(), QString()}};
         nb::NoteOverlayView view(store, files);
         view.resize(QSize(1920, 1080));

@@ -16,6 +16,7 @@
 #include "export/CinematicRenderer.h"
 #include "export/Exporter.h"
 #include "export/LiquidRenderer.h"
+#include "export/VideoWriter.h"
 #include "platform/GpuContext.h"
 #include "platform/GpuReadback.h"
 #include "platform/GpuTarget.h"
@@ -163,7 +164,8 @@ bool ffmpegEncode(const QString& video, const std::optional<QString>& audio, std
                         QStringLiteral("%1x%2").arg(benchWidth).arg(benchHeight), "-r", QString::number(kFps), "-i", video};
     if (audio) args << QStringList{"-f", "f32le", "-ar", "44100", "-ac", "2", "-i", *audio};
     args << QStringList{"-vf", "vflip", "-c:v", "libx264", "-preset", "medium", "-b:v", QString::number(bitRate),
-                        "-pix_fmt", "yuv420p"};
+                        "-maxrate", QString::number(VideoWriter::peakBitRate(bitRate)),
+                        "-bufsize", QString::number(VideoWriter::bufferBits(bitRate)), "-pix_fmt", "yuv420p"};
     if (audio) args << QStringList{"-c:a", "aac", "-b:a", "192k"};
     args << out;
     QProcess ffmpeg;

@@ -102,10 +102,14 @@ void NoteOverlayView::keepWhatIsDrawnAlike(const std::vector<WallNote>& shown) {
     // The last layer stays the base to redraw in part while each label keeps its place in the list.
     if (drawn_ && shown.size() == shownNotes_.size()) {
         for (std::size_t i = 0; i < shown.size(); ++i)
-            if (!drawnAlike(shown[i], shownNotes_[i])) drawn_->changed[i] = true;
+            if (!drawnAlike(shown[i], shownNotes_[i])) {
+                drawn_->changed[i] = true;
+                rendered_.erase(i);
+            }
     } else {
         drawn_.reset();
         layer_ = {};
+        rendered_.clear();
     }
     // A label drawn alike keeps its size wherever it now stands.
     std::vector<bool> measured(shownNotes_.size(), true);
@@ -152,6 +156,7 @@ void NoteOverlayView::redrawFile(const QString& path) {
         if (size != labels_[i].size) placedFor_.reset();
         labels_[i].size = size;
         if (drawn_) drawn_->changed[i] = true;
+        rendered_.erase(i);
         redrawn = true;
     }
     if (!redrawn) return;
@@ -336,12 +341,20 @@ void NoteOverlayView::drawNext(QPainter& painter) const {
     const std::vector<std::size_t>& labels = composing_->labels;
     const std::size_t first = composing_->drawn;
     const std::size_t count = std::min(labelBatch, labels.size() - first);
+    const bool inPart = !composing_->redrawn.isEmpty();
     std::vector<QImage> images(count);
-    forLabels(count, [&](std::size_t k) { return labels[first + k]; },
-              [&](std::size_t k) { images[k] = label(labels[first + k]).render(dpr_); });
+    std::vector<std::size_t> missing;  // the batch's labels to render, by place in the batch
+    for (std::size_t k = 0; k < count; ++k) {
+        const auto kept = inPart ? rendered_.find(labels[first + k]) : rendered_.end();
+        if (kept != rendered_.end()) images[k] = kept->second;
+        else missing.push_back(k);
+    }
+    forLabels(missing.size(), [&](std::size_t m) { return labels[first + missing[m]]; },
+              [&](std::size_t m) { images[missing[m]] = label(labels[first + missing[m]]).render(dpr_); });
     for (std::size_t k = 0; k < count; ++k) {
         images[k].setDevicePixelRatio(1);  // placed in device pixels
         painter.drawImage(imageRect(labels[first + k]).topLeft() - composing_->layer.corner, images[k]);
+        if (inPart) composing_->rendered.emplace(labels[first + k], std::move(images[k]));
     }
     composing_->drawn += count;
 }
@@ -361,6 +374,7 @@ bool NoteOverlayView::compose(std::optional<std::chrono::steady_clock::time_poin
         if (composing_->drawn < composing_->labels.size()) return false;
     }
     layer_ = std::move(composing_->layer);
+    rendered_ = std::move(composing_->rendered);  // a layer composed whole keeps none
     remember(composing_->selection);
     composing_.reset();
     composedFor_ = size_;

@@ -17,7 +17,8 @@
 // shown notes as they were keeps the layer) and hides the notes while note edit mode is on. A
 // reload measures only the labels that look otherwise, and when a few labels changed, moved, or
 // came out from under others, only the part of the layer they stand in is drawn again (typing in
-// one of thousands of notes redraws that note's neighbourhood). A thumbnail that arrives is no
+// one of thousands of notes redraws that note's neighbourhood, rendering the neighbours' labels
+// only the first time: their images are kept while they are drawn in part). A thumbnail that arrives is no
 // reload: the labels that show it are measured and drawn again. The rules work y-up; this view
 // turns their origins into its own y-down space.
 
@@ -35,6 +36,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -108,6 +110,7 @@ private:
         std::vector<std::size_t> labels;
         std::size_t drawn = 0;
         QRegion redrawn;
+        std::map<std::size_t, QImage> rendered;  // when drawn in part: the labels' images, by label
     };
     // What the last layer composed was drawn from, the base a change redraws in part.
     struct Drawn {
@@ -162,6 +165,9 @@ private:
     mutable Layer layer_;
     mutable std::optional<Drawn> drawn_;        // what layer_ shows
     mutable std::optional<QSize> composedFor_;  // the size layer_ was composed for, while it is current
+    // The images of the labels the last layer drawn in part drew, by label, while they look the same:
+    // typing in a note draws its neighbours again at every key, and renders them once.
+    mutable std::map<std::size_t, QImage> rendered_;
 };
 
 }  // namespace nb
