@@ -401,10 +401,10 @@ TEST_F(NoteStyleTest, RenderedLabelHasItsBackgroundBorderAndShadow) {
 
 // Where a rendered label's shadow shows: the alpha the shadow adds around the label painted alone.
 struct ShadowSpread {
-    QRect text;                 // the pixels the label itself covers
+    QRect text;  // the bounds of the pixels the label itself covers
     int rowsAbove = 0, rowsBelow = 0, columnsLeft = 0, columnsRight = 0;  // how far the shadow reaches past them
-    long alphaAbove = 0, alphaBelow = 0;  // the shadow's alpha above and below the label
-    int strongest = 0;          // the shadow's largest alpha beside the label
+    long alphaAbove = 0, alphaBelow = 0;  // the shadow's alpha summed above and below the label
+    int strongest = 0;                    // the shadow's largest alpha beside the label
 };
 
 ShadowSpread shadowSpread(const QImage& rendered, const QImage& body) {
@@ -417,8 +417,14 @@ ShadowSpread shadowSpread(const QImage& rendered, const QImage& body) {
             const int shadow = qAlpha(rendered.pixel(x, y));
             if (qAlpha(body.pixel(x, y)) > 0 || shadow == 0) continue;
             s.strongest = std::max(s.strongest, shadow);
-            if (y < s.text.top()) s.alphaAbove += shadow, s.rowsAbove = std::max(s.rowsAbove, s.text.top() - y);
-            if (y > s.text.bottom()) s.alphaBelow += shadow, s.rowsBelow = std::max(s.rowsBelow, y - s.text.bottom());
+            if (y < s.text.top()) {
+                s.alphaAbove += shadow;
+                s.rowsAbove = std::max(s.rowsAbove, s.text.top() - y);
+            }
+            if (y > s.text.bottom()) {
+                s.alphaBelow += shadow;
+                s.rowsBelow = std::max(s.rowsBelow, y - s.text.bottom());
+            }
             if (x < s.text.left()) s.columnsLeft = std::max(s.columnsLeft, s.text.left() - x);
             if (x > s.text.right()) s.columnsRight = std::max(s.columnsRight, x - s.text.right());
         }
