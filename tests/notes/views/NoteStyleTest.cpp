@@ -470,8 +470,8 @@ TEST_F(NoteStyleTest, TheShadowFallsSoftlyBelowTheLabelInsideItsMargin) {
             // It falls below the label: more of it, and reaching further, below than above.
             EXPECT_GT(s.alphaBelow, 2 * s.alphaAbove);
             EXPECT_GE(s.rowsBelow, s.rowsAbove + int(NoteStyle::shadowDrop * dpr) - 1);
-            // It is soft: blurred out to each side alike, not a hard copy of the label.
-            EXPECT_GE(s.columnsLeft, int(2 * dpr));
+            // It is soft: blurred out to each side alike, about its radius, not a hard copy of the label.
+            EXPECT_GE(s.columnsLeft, int(0.75 * NoteStyle::shadowRadius * dpr));
             EXPECT_NEAR(s.columnsLeft, s.columnsRight, 1);
             // And it fades out inside the margin: nothing reaches the image's edge.
             const int margin = int(NoteLabel::shadowMargin * dpr);
