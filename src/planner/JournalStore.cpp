@@ -1,5 +1,7 @@
 #include "planner/JournalStore.h"
 
+#include "planner/HorizonRows.h"
+
 #include "platform/StoredRecord.h"
 
 #include <algorithm>
@@ -236,21 +238,14 @@ bool JournalStore::changeGoal(QUuid id, Change change) {
     return true;
 }
 
-std::vector<JournalGoal> JournalStore::goals(GoalHorizon horizon) const {
-    std::vector<JournalGoal> out;
-    for (const JournalGoal& g : goals_)
-        if (g.horizon == horizon) out.push_back(g);
-    return out;
-}
+std::vector<JournalGoal> JournalStore::goals(GoalHorizon horizon) const { return rowsUnder(goals_, horizon); }
 
 QUuid JournalStore::addGoal(GoalHorizon horizon, const QString& text) {
     JournalGoal g;
     g.text = text;
     g.horizon = horizon;
     QUuid id = g.id;
-    std::vector<JournalGoal> goals = goals_;
-    goals.push_back(std::move(g));
-    setGoals(std::move(goals));
+    setGoals(withRowAdded(goals_, std::move(g)));
     return id;
 }
 

@@ -2,6 +2,8 @@
 // Events are in PlannerCalendar.cpp, the today-schedule note in TodayPin.cpp.
 #include "planner/PlannerStore.h"
 
+#include "planner/HorizonRows.h"
+
 #include "platform/StoredRecord.h"
 
 #include <QPointer>
@@ -171,12 +173,7 @@ bool PlannerStore::setItems(std::vector<DumpItem> items) {
     return true;
 }
 
-std::vector<DumpItem> PlannerStore::items(DumpHorizon horizon) const {
-    std::vector<DumpItem> out;
-    for (const DumpItem& i : items_)
-        if (i.horizon == horizon) out.push_back(i);
-    return out;
-}
+std::vector<DumpItem> PlannerStore::items(DumpHorizon horizon) const { return rowsUnder(items_, horizon); }
 
 QUuid PlannerStore::addItem(DumpHorizon horizon, const QString& text) {
     DumpItem item;
@@ -184,9 +181,7 @@ QUuid PlannerStore::addItem(DumpHorizon horizon, const QString& text) {
     item.horizon = horizon;
     item.createdAt = s_.clock.now();
     QUuid id = item.id;
-    std::vector<DumpItem> items = items_;
-    items.push_back(std::move(item));
-    return setItems(std::move(items)) ? id : QUuid();
+    return setItems(withRowAdded(items_, std::move(item))) ? id : QUuid();
 }
 
 void PlannerStore::setText(QUuid id, const QString& text) {

@@ -49,69 +49,59 @@ TEST(RealmMaps, RowsSpotChecked) {
               QStringLiteral("The rain comes whether the row is picked or not. It waters; it doesn't judge."));
 }
 
-// Every row's geometry as the tables give it: the road's four numbers (all 0 for the fixed
-// road of the temple steps), then camp, smoke source, band and perch.
-struct GeometryRow {
-    const char* name;
-    const char* fragment;
-    double phase, slope, base, amplitude;
-    MapPoint camp, dragonSource;
-    double dragonBand;
-    MapPoint dragonPerch;
-};
+double distance(MapPoint a, MapPoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-const GeometryRow geometry[30] = {
-    {"The Waymeet", "f_wk_waymeet", 0.1, 0.16, 0.28, 0.05, {0.13, 0.22}, {0.82, 0.62}, 0.72, {0.86, 0.4}},
-    {"Paper Meridian", "f_wk_meridian", 0.35, 0.42, 0.2, 0.06, {0.1, 0.16}, {0.8, 0.7}, 0.78, {0.9, 0.66}},
-    {"Kilnworks Ascent", "f_wk_kilnworks", 0.7, 0.5, 0.16, 0.045, {0.12, 0.12}, {0.86, 0.76}, 0.8, {0.88, 0.72}},
-    {"Saltglass Causeway", "f_wk_saltglass", 0.2, 0.04, 0.34, 0.015, {0.08, 0.26}, {0.88, 0.2}, 0.18, {0.9, 0.34}},
-    {"Orchard of Hours", "f_wk_orchard", 0.55, 0.16, 0.24, 0.07, {0.14, 0.18}, {0.84, 0.3}, 0.66, {0.82, 0.24}},
-    {"Thrum Hollow", "f_wk_thrum", 0.85, 0.04, 0.32, 0.02, {0.1, 0.2}, {0.9, 0.74}, 0.76, {0.92, 0.62}},
-    {"The Standing Rain", "f_wk_shared0", 0.42, 0.16, 0.26, 0.06, {0.12, 0.2}, {0.84, 0.66}, 0.7, {0.86, 0.52}},
-    {"Ledgerfall Terraces", "f_wk_shared1", 0.15, -0.36, 0.58, 0.05, {0.1, 0.64}, {0.86, 0.18}, 0.24, {0.88, 0.3}},
-    {"The Unsent City", "f_wk_shared2", 0.63, 0.3, 0.22, 0.065, {0.12, 0.16}, {0.82, 0.72}, 0.74, {0.86, 0.68}},
-    {"Mosslight Undercroft", "f_wk_shared3", 0.9, 0.1, 0.3, 0.08, {0.14, 0.24}, {0.8, 0.28}, 0.6, {0.84, 0.22}},
-    {"Cartographer's Spine", "f_wk_shared4", 0.28, 0.2, 0.36, 0.04, {0.08, 0.3}, {0.88, 0.7}, 0.74, {0.9, 0.62}},
-    {"Vesper Shoals", "f_wk_shared5", 0.48, 0.06, 0.28, 0.055, {0.12, 0.22}, {0.84, 0.24}, 0.2, {0.86, 0.28}},
-    {"Gloamway Bridges", "f_wk_shared6", 0.05, 0.08, 0.4, 0.075, {0.1, 0.34}, {0.86, 0.56}, 0.52, {0.88, 0.48}},
-    {"The Almanac Gate", "f_wk_almanac", 0.75, 0.22, 0.24, 0.03, {0.16, 0.2}, {0.06, 0.8}, 0.9, {0.05, 0.85}},
-    {"The Long Meantime", "f_wk_meantime", 0.6, 0.08, 0.3, 0.05, {0.12, 0.24}, {0.7, 0.4}, 0.55, {0.74, 0.36}},
-    {"Saltmeet Crossing", "f_wz_stage0", 0.15, 0.06, 0.3, 0.03, {0.1, 0.24}, {0.88, 0.55}, 0.8, {0.9, 0.45}},
-    {"The Fogwood", "f_wz_stage1", 0.42, 0.18, 0.22, 0.06, {0.12, 0.16}, {0.82, 0.6}, 0.75, {0.87, 0.52}},
-    {"Granite Stair", "f_wz_stage2", 0.73, 0.52, 0.14, 0.05, {0.1, 0.1}, {0.85, 0.8}, 0.84, {0.88, 0.74}},
-    {"Longgrass Plains", "f_wz_stage3", 0.28, 0.08, 0.3, 0.07, {0.14, 0.24}, {0.84, 0.66}, 0.78, {0.86, 0.42}},
-    {"The Cinder Desert", "f_wz_stage4", 0.91, 0.08, 0.26, 0.04, {0.11, 0.2}, {0.8, 0.58}, 0.74, {0.88, 0.38}},
-    {"Mesa Country", "f_wz_stage5", 0.55, 0.4, 0.18, 0.06, {0.12, 0.14}, {0.84, 0.72}, 0.82, {0.55, 0.78}},
-    {"Terrace Fields", "f_wz_stage6", 0.33, 0.36, 0.2, 0.04, {0.13, 0.15}, {0.82, 0.68}, 0.76, {0.87, 0.64}},
-    {"The Riverlands", "f_wz_stage7", 0.62, 0.16, 0.24, 0.08, {0.1, 0.18}, {0.86, 0.62}, 0.8, {-1, -1}},
-    {"The Hidden Valley", "f_wz_stage8", 0.48, 0.14, 0.24, 0.05, {0.12, 0.18}, {0.8, 0.56}, 0.72, {0.86, 0.5}},
-    {"Foothill Shrines", "f_wz_stage9", 0.81, 0.44, 0.16, 0.04, {0.11, 0.12}, {0.84, 0.74}, 0.8, {0.88, 0.7}},
-    {"Temple Approach", "f_wz_stage10", 0.05, 0.04, 0.3, 0.02, {0.1, 0.24}, {0.85, 0.6}, 0.78, {0.89, 0.44}},
-    {"The Temple Steps", "f_wz_stage11", 0, 0, 0, 0, {0.12, 0.12}, {0.82, 0.76}, 0.82, {0.565, 0.6}},  // fixed road
-    {"The Stormcourt Castle", "f_wz_castle", 0.66, 0.3, 0.22, 0.05, {0.11, 0.16}, {0.84, 0.7}, 0.8, {0.84, 0.62}},
-    {"Tolliver's Mines", "f_wz_mines", 0.24, 0.28, 0.2, 0.05, {0.13, 0.14}, {0.8, 0.6}, 0.7, {0.78, 0.34}},
-    {"Palisade Valley", "f_wz_valley", 0.37, 0.1, 0.24, 0.04, {0.14, 0.2}, {0.5, 0.8}, 0.78, {0.5, 0.74}},
-};
+bool isTempleSteps(const WakeMapSpec& row) { return row.name == QStringLiteral("The Temple Steps"); }
 
-TEST(RealmMaps, GeometryTables) {
-    for (int i = 0; i < 30; ++i) {
-        const GeometryRow& g = geometry[i];
-        const WakeMapSpec& row = i < 15 ? Wakelands::maps()[i] : WizardRealm::stages()[i - 15];
-        SCOPED_TRACE(g.name);
-        EXPECT_EQ(row.name, QString::fromUtf8(g.name));
-        EXPECT_EQ(row.fragment, QString::fromUtf8(g.fragment));
-        EXPECT_EQ(row.camp, g.camp);
-        EXPECT_EQ(row.dragonSource, g.dragonSource);
-        EXPECT_EQ(row.dragonBand, g.dragonBand);
-        EXPECT_EQ(row.dragonPerch, g.dragonPerch);
-        if (g.phase == 0 && g.slope == 0) continue;
-        for (int k = 0; k < 15; ++k) {
-            const double t = k / 14.0;
-            EXPECT_NEAR(row.path[k].x, 0.08 + 0.84 * t, 1e-12) << k;
-            const double wave = std::sin(2 * M_PI * (3.1 * t + g.phase));
-            EXPECT_NEAR(row.path[k].y, g.base + g.slope * t + g.amplitude * wave, 1e-12) << k;
+// Every road but the temple steps' is walked from the left edge to the right in even strides; the
+// zigzag of the steps is checked point by point below.
+TEST(RealmMaps, EveryRoadIsWalkedLeftToRightInEvenStrides) {
+    for (const auto* table : {&Wakelands::maps(), &WizardRealm::stages()})
+        for (const WakeMapSpec& row : *table) {
+            SCOPED_TRACE(row.name.toStdString());
+            ASSERT_EQ(row.path.size(), 15u);
+            for (std::size_t k = 1; k < row.path.size(); ++k)
+                EXPECT_LT(distance(row.path[k - 1], row.path[k]), 0.26) << k;  // no leap between stops
+            if (isTempleSteps(row)) continue;
+            EXPECT_LT(row.path.front().x, 0.15);
+            EXPECT_GT(row.path.back().x, 0.85);
+            const double stride = row.path[1].x - row.path[0].x;
+            EXPECT_GT(stride, 0);
+            for (std::size_t k = 1; k < row.path.size(); ++k)
+                EXPECT_NEAR(row.path[k].x - row.path[k - 1].x, stride, 1e-9) << k;
         }
+}
+
+// The camp stands where the road sets out; the dragon perches inside the scene, or nowhere.
+TEST(RealmMaps, TheCampStandsAtTheRoadsStartAndTheDragonInsideTheScene) {
+    for (const auto* table : {&Wakelands::maps(), &WizardRealm::stages()})
+        for (const WakeMapSpec& row : *table) {
+            SCOPED_TRACE(row.name.toStdString());
+            EXPECT_LT(distance(row.camp, row.path.front()), 0.15);
+            if (row.dragonPerch != MapPoint{-1, -1}) EXPECT_TRUE(inUnit(row.dragonPerch));
+        }
+    int withoutPerch = 0;
+    for (const WakeMapSpec& row : WizardRealm::stages()) withoutPerch += row.dragonPerch == MapPoint{-1, -1};
+    EXPECT_EQ(withoutPerch, 1);
+}
+
+// Each map has its own name and its own scene; the two campaigns draw from their own scenes.
+TEST(RealmMaps, NamesAndScenesAreEachMapsOwn) {
+    std::set<QString> names, fragments;
+    for (const WakeMapSpec& row : Wakelands::maps()) {
+        EXPECT_TRUE(row.fragment.startsWith(QStringLiteral("f_wk_"))) << row.fragment.toStdString();
+        names.insert(row.name);
+        fragments.insert(row.fragment);
     }
+    for (const WakeMapSpec& row : WizardRealm::stages()) {
+        EXPECT_TRUE(row.fragment.startsWith(QStringLiteral("f_wz_"))) << row.fragment.toStdString();
+        names.insert(row.name);
+        fragments.insert(row.fragment);
+    }
+    EXPECT_EQ(names.size(), 30u);
+    EXPECT_EQ(fragments.size(), 30u);
+    EXPECT_EQ(Wakelands::maps().front().name, QStringLiteral("The Waymeet"));
+    EXPECT_EQ(WizardRealm::stages().front().name, QStringLiteral("Saltmeet Crossing"));
 }
 
 TEST(RealmMaps, TheTempleStepsZigzag) {

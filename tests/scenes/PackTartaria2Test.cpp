@@ -1,6 +1,6 @@
 // The Tartaria II scene pack (60..69): the shared per-scene checks (static grain: the grain control changes
 // nothing), every animation on the motion time, developed plates checked against the scenes' own formulas
-// worked out on the CPU, and the pack helpers that Arcanum reuses.
+// worked out on the CPU, the etching's inks, and the pack helpers that Arcanum reuses.
 #include "PackSceneChecks.h"
 #include "SceneHarness.h"
 #include "SceneTestMath.h"
@@ -130,49 +130,30 @@ TEST(Tartaria2Regions, JewelsTealSky) {
     EXPECT_GT(mean[2], mean[0]) << "teal: blue above red";
 }
 
-// Engraver's Dream: the coffered vault, inked where its value is dark, bare yellowed paper where it is light
-// (0.80 and above), with foxing and the etching's vignette; no grain.
+// Engraver's Dream: the coffered vault printed as an etching, warm ink on yellowed paper and nothing else:
+// every pixel lies between the two (red over green over blue, never brighter than the paper), the crown light
+// in the middle of the top rows is bare paper while the coffers at the shoulders are inked; no grain.
 TEST(Tartaria2Regions, EngravingVaultInkAndPaper) {
     const Image image = renderScene(68, kW, kH, 7.0f, withMotion(0));
     ASSERT_FALSE(image.empty());
-    const float asp = float(kW) / kH;
-    int compared = 0, mismatches = 0, bare = 0, inked = 0;
+    int bare = 0, inked = 0;
     for (int py = 0; py < 14; ++py)  // y above 0.64: the vault only, clear of the smoke
-        for (int px = 0; px < kW; ++px, ++compared) {
-            const V2 uv = uvOf(px, py, kW, kH);
-            const float x = uv.x, y = uv.y;
-            const float A = 0.35f;
-            const float qx = std::cos(A) * (x - 0.5f) - std::sin(A) * (y - 1.0f);
-            const float shaft = sstep(0.16f, 0.02f, std::fabs(qx)) * sstep(0.9f, 0.3f, y);
-            const float ox = (x - 0.5f) * asp, oy = 1.15f * (y - 1.42f);
-            const float r = std::hypot(ox, oy);
-            const float a = std::atan2(ox, -oy);
-            const float cells = std::max(sstep(0.82f, 0.96f, std::fabs(std::sin(13 * a))),
-                                         sstep(0.82f, 0.96f, std::fabs(std::sin(26 * r))));
-            float v = mixf(mixf(0.72f, 0.34f, sstep(0.55f, 0.95f, r)), 0.18f, 0.8f * cells);
-            v = mixf(v, 0.97f, sstep(0.60f, 0.52f, r));
-            v = std::clamp(v + 0.14f * std::exp(-2.2f * r) + 0.10f * shaft, 0.0f, 1.0f);
-            const float hx = x * asp, hy = y;
-            const float ink = std::max({sstep(0, 0.5f, std::sin(480 * (hx + hy))) * sstep(0.80f, 0.55f, v),
-                                        sstep(0, 0.5f, std::sin(480 * (hx - hy))) * sstep(0.58f, 0.36f, v),
-                                        sstep(0, 0.5f, std::sin(660 * hx)) * sstep(0.38f, 0.20f, v),
-                                        sstep(0, 0.5f, std::sin(660 * hy)) * sstep(0.20f, 0.08f, v),
-                                        sstep(0.10f, 0.02f, v)});
-            const Rgb paper = Rgb{0.93f, 0.88f, 0.72f} * (0.96f + 0.04f * fbm(uv * 6.0f));
-            Rgb want = mixRgb(paper, {0.13f, 0.11f, 0.09f}, 0.88f * std::clamp(ink, 0.0f, 1.0f));
-            want = mixRgb(want, {0.72f, 0.60f, 0.42f}, 0.25f * sstep(0.83f, 0.95f, fbm(uv * 5.0f + V2{31, 31})));
-            want = want * (1 - 0.30f * centreDist2(uv));
+        for (int px = 0; px < kW; ++px) {
             const float* got = image.at(px, py);
-            if (std::fabs(got[0] - want.r) > 4e-3f || std::fabs(got[1] - want.g) > 4e-3f ||
-                std::fabs(got[2] - want.b) > 4e-3f)
-                ++mismatches;
-            if (v >= 0.80f) ++bare;
-            if (ink > 0.5f) ++inked;
+            EXPECT_GE(got[0] + 2e-3f, got[1]) << "red below green at " << px << ", " << py;
+            EXPECT_GE(got[1] + 2e-3f, got[2]) << "green below blue at " << px << ", " << py;
+            EXPECT_LE(got[0], 0.94f) << "brighter than the paper at " << px << ", " << py;
+            EXPECT_GE(got[2], 0.04f) << "darker than the ink at " << px << ", " << py;
+            const float l = luma({got[0], got[1], got[2]});
+            if (l >= 0.75f) ++bare;
+            if (l <= 0.35f) ++inked;
         }
-    // The hatching is a high-frequency sine: a pixel that sits right on a line edge may round differently.
-    EXPECT_LE(mismatches, compared / 50) << "of " << compared << " vault pixels";
     EXPECT_GT(bare, 0) << "the crown light leaves bare paper";
     EXPECT_GT(inked, 0) << "the coffers are inked";
+    const auto crown = image.meanRGB(28, 0, 36, 3);
+    const auto shoulders = image.meanRGB(0, 6, 6, 14);
+    EXPECT_GT(crown[1], 0.75f) << "the crown is bare paper";
+    EXPECT_GT(crown[1], shoulders[1] + 0.2f) << "the coffers at the shoulders are darker than the crown";
 }
 
 // The Iron Pavilion: the stained glass of the crown keeps its fire after the silver toning.

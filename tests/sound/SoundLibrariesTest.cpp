@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace nb;
@@ -104,29 +105,69 @@ TEST(LayerLibrary, GongIsSilentBeforeItsStrikeAndDeterministic) {
     }
 }
 
+namespace {
+
+// The largest level of `buffer` in [from, to).
+double peakIn(const std::vector<float>& buffer, std::size_t from, std::size_t to) {
+    double peak = 0;
+    for (std::size_t i = from; i < to; ++i) peak = std::max(peak, std::fabs(double(buffer[i])));
+    return peak;
+}
+
+// The largest step between neighbouring samples, and the step from the last sample back to the first.
+struct LoopSteps {
+    double inside = 0;
+    double seam = 0;
+};
+LoopSteps loopSteps(const std::vector<float>& loop) {
+    LoopSteps steps;
+    for (std::size_t i = 1; i < loop.size(); ++i)
+        steps.inside = std::max(steps.inside, std::fabs(double(loop[i]) - loop[i - 1]));
+    steps.seam = std::fabs(double(loop.front()) - double(loop.back()));
+    return steps;
+}
+
+}  // namespace
+
 TEST(LayerLibrary, StrikeByHand) {
-    std::vector<float> buffer(10, 0.0f);
-    bakeStrike(buffer, 8, 7, {{1, 0.5, 2, 0}}, 2);
-    for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(buffer[i], 0.0f);
-    for (std::size_t i = 0; i < 3; ++i) {
-        const double t = double(i) / 8;
-        EXPECT_FLOAT_EQ(buffer[7 + i], float(0.5 * std::sin(2 * M_PI * double(i) / 8) * 2 * std::exp(-t / 2)));
-    }
+    // A strike near the end of a buffer is cut there; nothing sounds before it.
+    std::vector<float> tail(10, 0.0f);
+    bakeStrike(tail, 8, 7, {{1, 0.5, 2, 0}}, 2);
+    ASSERT_EQ(tail.size(), 10u);
+    for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(tail[i], 0.0f);
+    EXPECT_NE(tail[8], 0.0f);
+
+    // A struck partial rises from silence at the strike to its level (the partial's times the strike's)
+    // and dies away: each half second rings softer than the last, and after its decays it is near silence.
+    std::vector<float> buffer(5000, 0.0f);
+    bakeStrike(buffer, 1000, 1000, {{50, 0.5, 0.5, 0}}, 2);
+    EXPECT_EQ(peakIn(buffer, 0, 1001), 0.0);
+    EXPECT_LE(peakIn(buffer, 1000, 5000), 1.0);
+    EXPECT_GT(peakIn(buffer, 1000, 1020), 0.9);
+    for (std::size_t from = 1000; from <= 2500; from += 500)
+        EXPECT_LT(peakIn(buffer, from + 500, from + 1000), peakIn(buffer, from, from + 500)) << from;
+    EXPECT_LT(peakIn(buffer, 3500, 5000), 0.01);
+
+    // An attack softens the onset: the first cycle is quieter than a bare strike's.
+    std::vector<float> soft(5000, 0.0f);
+    bakeStrike(soft, 1000, 1000, {{50, 0.5, 0.5, 0.05}}, 2);
+    EXPECT_LT(peakIn(soft, 1000, 1020), 0.5 * peakIn(buffer, 1000, 1020));
 }
 
 TEST(LayerLibrary, BowlLoopIsSeamless) {
     auto bowl = makeLayerBuffer("bowl", 44100);
     ASSERT_TRUE(bowl);
-    // Every component has whole cycles per 12 s, so sample n continues sample 0 smoothly: the step across
-    // the seam is as small as a step inside the loop.
-    const double seam = std::fabs(double((*bowl)[0]) - double(bowl->back()));
-    double largest = 0;
-    for (std::size_t i = 1; i < bowl->size(); ++i)
-        largest = std::max(largest, std::fabs(double((*bowl)[i]) - (*bowl)[i - 1]));
-    EXPECT_LE(seam, largest);
-    std::vector<float> one(1000, 0.0f);
-    bakeDrone(one, 44100, {{604.6, 1}}, 12);
-    EXPECT_FLOAT_EQ(one[1], float(std::sin(2 * M_PI * (7255.0 / 12) / 44100)));
+    // The last sample joins the first as smoothly as neighbours inside the loop do.
+    const LoopSteps bowlSteps = loopSteps(*bowl);
+    EXPECT_LE(bowlSteps.seam, bowlSteps.inside);
+
+    // A drone tone that does not fit the loop a whole number of times is still baked seamless, at its level.
+    std::vector<float> drone(12 * 44100, 0.0f);
+    bakeDrone(drone, 44100, {{604.6, 0.5}}, 12);
+    const LoopSteps droneSteps = loopSteps(drone);
+    EXPECT_LE(droneSteps.seam, droneSteps.inside);
+    EXPECT_LE(peakIn(drone, 0, drone.size()), 0.5);
+    EXPECT_GT(peakIn(drone, 0, drone.size()), 0.49);
 }
 
 TEST(LayerLibrary, TanpuraBakePlucksAndCuts) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -122,7 +123,27 @@ TEST(LoopUnit, ControlStepOscillatesAndSweepsWithinBounds) {
     ASSERT_TRUE(ocean);
     ocean->controlStep(32);
     EXPECT_DOUBLE_EQ(ocean->t, 32 / 44100.0);
-    EXPECT_DOUBLE_EQ(ocean->cachedLFOGain, 0.4 * std::sin(2 * M_PI * 0.09 * ocean->t));
+    // The ocean swells and ebbs around its level, slowly: over 12 s of control ticks its gain rises well
+    // above its base and falls as far below, never below silence, crossing its base only a few times (a
+    // swell lasts seconds) and moving by a small step from tick to tick (no click).
+    const double base = ocean->baseOut;
+    double highest = base, lowest = base, largestStep = 0, before = base + ocean->cachedLFOGain;
+    int crossings = 0;
+    for (int tick = 0; tick < 12 * 44100 / 32; ++tick) {
+        ocean->controlStep(32);
+        const double gain = base + ocean->cachedLFOGain;
+        highest = std::max(highest, gain);
+        lowest = std::min(lowest, gain);
+        largestStep = std::max(largestStep, std::fabs(gain - before));
+        if ((gain - base) * (before - base) < 0) ++crossings;
+        before = gain;
+    }
+    EXPECT_GT(highest - base, 0.2);
+    EXPECT_NEAR(highest - base, base - lowest, 0.01);
+    EXPECT_GE(lowest, 0.0);
+    EXPECT_GE(crossings, 1);
+    EXPECT_LE(crossings, 3);
+    EXPECT_LT(largestStep, 0.001);
 
     // A sweep driven below 1 Hz holds the band-pass at 1 Hz.
     auto wind = SessionDSP::buildUnit("wind", 44100, std::nullopt);

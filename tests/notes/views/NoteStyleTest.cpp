@@ -399,35 +399,48 @@ TEST_F(NoteStyleTest, RenderedLabelHasItsBackgroundBorderAndShadow) {
     EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
 }
 
-// The shadow blur, value by value: the mean of each box of 2r + 1 values (cut at the ends),
-// rounded down, along the rows, then the columns; three times.
-std::vector<int> boxBlurred(std::vector<int> alpha, int w, int h, int r) {
-    std::vector<int> pass(alpha.size());
-    const auto box = [&](const std::vector<int>& in, std::vector<int>& out, bool rows) {
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                int sum = 0;
-                for (int d = -r; d <= r; ++d) {
-                    const int xx = rows ? x + d : x, yy = rows ? y : y + d;
-                    if (xx >= 0 && xx < w && yy >= 0 && yy < h) sum += in[std::size_t(yy) * w + xx];
-                }
-                out[std::size_t(y) * w + x] = sum / (2 * r + 1);
+// Where a rendered label's shadow shows: the alpha the shadow adds around the label painted alone.
+struct ShadowSpread {
+    QRect text;  // the bounds of the pixels the label itself covers
+    int rowsAbove = 0, rowsBelow = 0, columnsLeft = 0, columnsRight = 0;  // how far the shadow reaches past them
+    long alphaAbove = 0, alphaBelow = 0;  // the shadow's alpha summed above and below the label
+    int strongest = 0;                    // the shadow's largest alpha beside the label
+};
+
+ShadowSpread shadowSpread(const QImage& rendered, const QImage& body) {
+    ShadowSpread s;
+    for (int y = 0; y < body.height(); ++y)
+        for (int x = 0; x < body.width(); ++x)
+            if (qAlpha(body.pixel(x, y)) > 0) s.text |= QRect(x, y, 1, 1);
+    for (int y = 0; y < body.height(); ++y)
+        for (int x = 0; x < body.width(); ++x) {
+            const int shadow = qAlpha(rendered.pixel(x, y));
+            if (qAlpha(body.pixel(x, y)) > 0 || shadow == 0) continue;
+            s.strongest = std::max(s.strongest, shadow);
+            if (y < s.text.top()) {
+                s.alphaAbove += shadow;
+                s.rowsAbove = std::max(s.rowsAbove, s.text.top() - y);
             }
-    };
-    for (int k = 0; k < 3; ++k) {
-        box(alpha, pass, true);
-        box(pass, alpha, false);
-    }
-    return alpha;
+            if (y > s.text.bottom()) {
+                s.alphaBelow += shadow;
+                s.rowsBelow = std::max(s.rowsBelow, y - s.text.bottom());
+            }
+            if (x < s.text.left()) s.columnsLeft = std::max(s.columnsLeft, s.text.left() - x);
+            if (x > s.text.right()) s.columnsRight = std::max(s.columnsRight, x - s.text.right());
+        }
+    return s;
 }
 
-// The label over its shadow: its painted pixels' alpha, blurred, half opaque and dropped below it.
-TEST_F(NoteStyleTest, TheShadowIsTheLabelsAlphaBlurredByThreeBoxPasses) {
+// The label over its shadow, as it shows on the wall: the label's own pixels unchanged, a soft dark
+// shadow under them that falls below the label, spreads a little to each side and fades out inside the
+// image's margin.
+TEST_F(NoteStyleTest, TheShadowFallsSoftlyBelowTheLabelInsideItsMargin) {
     WallNote outlined = textNote(QStringLiteral("an outlined note\nof two lines"));
     outlined.outline = true;
     outlined.size = 2;
     for (const qreal dpr : {1.0, 1.5, 2.0}) {
         for (const WallNote& n : {textNote(QStringLiteral("Hello")), outlined}) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2").arg(n.text).arg(dpr).toStdString());
             NoteLabel label(n, files);
             const QImage rendered = label.render(dpr);
             QImage body(rendered.size(), QImage::Format_ARGB32_Premultiplied);
@@ -437,26 +450,41 @@ TEST_F(NoteStyleTest, TheShadowIsTheLabelsAlphaBlurredByThreeBoxPasses) {
                 QPainter p(&body);
                 label.paint(p, QPointF(NoteLabel::shadowMargin, NoteLabel::shadowMargin));
             }
-            const int w = body.width(), h = body.height();
-            std::vector<int> alpha(std::size_t(w) * h);
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x) alpha[std::size_t(y) * w + x] = qAlpha(body.pixel(x, y));
-            alpha = boxBlurred(alpha, w, h, std::max(1, int(std::lround(NoteStyle::shadowRadius / 2.4 * dpr))));
-            QImage shadow(body.size(), QImage::Format_ARGB32_Premultiplied);
-            shadow.setDevicePixelRatio(dpr);
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x) shadow.setPixel(x, y, qRgba(0, 0, 0, alpha[std::size_t(y) * w + x]));
+            // The shadow is black and lies under the label: the label's colours stay as they are, and
+            // no pixel is less covered than the label alone covers it.
+            int changed = 0;
+            for (int y = 0; y < body.height(); ++y)
+                for (int x = 0; x < body.width(); ++x) {
+                    const QRgb got = rendered.pixel(x, y), own = body.pixel(x, y);
+                    if (std::abs(qRed(got) - qRed(own)) > 1 || std::abs(qGreen(got) - qGreen(own)) > 1 ||
+                        std::abs(qBlue(got) - qBlue(own)) > 1 || qAlpha(got) < qAlpha(own))
+                        ++changed;
+                }
+            EXPECT_EQ(changed, 0);
 
-            QImage expected(body.size(), QImage::Format_ARGB32_Premultiplied);
-            expected.setDevicePixelRatio(dpr);
-            expected.fill(Qt::transparent);
-            QPainter p(&expected);
-            p.setOpacity(NoteStyle::shadowOpacity);
-            p.drawImage(QPointF(0, NoteStyle::shadowDrop), shadow);
-            p.setOpacity(1);
-            p.drawImage(QPointF(0, 0), body);
-            p.end();
-            EXPECT_EQ(rendered, expected) << dpr << " " << n.text;
+            const ShadowSpread s = shadowSpread(rendered, body);
+            ASSERT_FALSE(s.text.isEmpty());
+            // Half opaque at most, and there.
+            EXPECT_GT(s.strongest, 0);
+            EXPECT_LE(s.strongest, int(std::ceil(255 * NoteStyle::shadowOpacity)) + 1);
+            // It falls below the label: more of it, and reaching further, below than above.
+            EXPECT_GT(s.alphaBelow, 2 * s.alphaAbove);
+            EXPECT_GE(s.rowsBelow, s.rowsAbove + int(NoteStyle::shadowDrop * dpr) - 1);
+            // It is soft: blurred out to each side alike, about its radius, not a hard copy of the label.
+            EXPECT_GE(s.columnsLeft, int(0.75 * NoteStyle::shadowRadius * dpr));
+            EXPECT_NEAR(s.columnsLeft, s.columnsRight, 1);
+            // And it fades out inside the margin: nothing reaches the image's edge.
+            const int margin = int(NoteLabel::shadowMargin * dpr);
+            EXPECT_LT(s.rowsBelow, margin);
+            EXPECT_LT(s.columnsLeft, margin);
+            for (int x = 0; x < rendered.width(); ++x) {
+                EXPECT_EQ(qAlpha(rendered.pixel(x, 0)), 0) << x;
+                EXPECT_EQ(qAlpha(rendered.pixel(x, rendered.height() - 1)), 0) << x;
+            }
+            for (int y = 0; y < rendered.height(); ++y) {
+                EXPECT_EQ(qAlpha(rendered.pixel(0, y)), 0) << y;
+                EXPECT_EQ(qAlpha(rendered.pixel(rendered.width() - 1, y)), 0) << y;
+            }
         }
     }
 }

@@ -129,7 +129,7 @@ float sdFigure(vec3 p) {
 vec3 stoneAlbedo(vec3 base, vec3 p, vec3 n) {
     vec2 c = planarCoord(p, n);
     float grain = fbm(0.55 * c);
-    float veins = hstep(0.42, 0.52, fbm(0.18 * c + 1.4 * grain));
+    float veins = nbSmooth(0.42, 0.52, fbm(0.18 * c + 1.4 * grain));
     vec3 col = base * (0.88 + 0.18 * grain);
     return mix(col, 0.80 * col, 0.5 * veins);
 }
@@ -148,7 +148,7 @@ vec3 bumpNormal(vec3 n, vec3 p, float scale, float amount) {
 }
 
 // 1 on a joint line, 0 from 0.06 away.
-float jointLine(float x) { return 1.0 - hstep(0.02, 0.06, x); }
+float jointLine(float x) { return 1.0 - nbSmooth(0.02, 0.06, x); }
 
 vec3 masonry(vec3 col, vec3 p, vec3 n, float courseH, float amount) {
     vec2 c = planarCoord(p, n);
@@ -204,7 +204,7 @@ vec3 skyColor(vec3 rd) {
 
 vec3 applyFog(vec3 col, vec3 sky, float dist, float density) {
     float amount = 1.0 - exp(-dist * density);
-    float aerial = hstep(0.0, 1.0, clamp(dist / 80.0, 0.0, 1.0));
+    float aerial = nbSmooth(0.0, 1.0, clamp(dist / 80.0, 0.0, 1.0));
     float grey = dot(col, vec3(0.333));
     vec3 desaturated = mix(col, vec3(grey), 0.4 * aerial);
     vec3 cooled = mix(desaturated, sky, 0.35 * aerial);

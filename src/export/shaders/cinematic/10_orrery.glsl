@@ -38,7 +38,7 @@ MapResult map_orrery(vec3 p, float time) {
 CIN_SCENE_STEPS(map_orrery, orrery, 128, 70.0, 0.0015, 0.002, 0.02, 10.0, 0.01, 0.5, 20.0, 0.12)
 
 // Grout between the 2.4-unit floor tiles.
-float tileGrout(float x) { return 1.0 - hstep(0.015, 0.05, x); }
+float tileGrout(float x) { return 1.0 - nbSmooth(0.015, 0.05, x); }
 
 vec4 f_cin_orrery() {
     vec2 pixel = cinPixelPos();

@@ -70,7 +70,7 @@ vec4 f_cin_whitecity() {
         marbleSurface(s, 1.6, 0.04, 1.8, 0.08);
         vec2 fromAxis = vec2(s.p.x, s.p.z + 34.0);
         if (s.p.y > 10.5 && length(fromAxis) < 9.0) {
-            float rib = hstep(0.80, 0.97, abs(sin(12.0 * angleOf(fromAxis.y, fromAxis.x))));
+            float rib = nbSmooth(0.80, 0.97, abs(sin(12.0 * angleOf(fromAxis.y, fromAxis.x))));
             s.m.albedo *= 1.0 - 0.14 * rib;
         }
     }

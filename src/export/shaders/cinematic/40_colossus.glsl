@@ -49,7 +49,7 @@ vec4 f_cin_colossus() {
         marbleSurface(s, 1.8, 0.05, 2.0, 0.09);
         vec2 fromAxis = vec2(s.p.x - 4.5, s.p.z + 26.0);
         if (length(fromAxis) < 3.2 && s.p.y > 2.0 && s.p.y < 15.0) {
-            float folds = hstep(0.55, 0.9, sin(16.0 * angleOf(fromAxis.y, fromAxis.x)));
+            float folds = nbSmooth(0.55, 0.9, sin(16.0 * angleOf(fromAxis.y, fromAxis.x)));
             s.m.albedo *= 1.0 - 0.13 * folds;
         }
     }

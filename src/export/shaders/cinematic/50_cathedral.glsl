@@ -63,7 +63,7 @@ vec3 skyCathedral(vec3 rd, float time) {
         float twinkle = 0.6 + 0.4 * sin(1.3 * time + 40.0 * hash21(cell + 7.0));
         vec2 offset = 0.5 * (vec2(hash21(cell + 3.1), hash21(cell + 5.7)) - 0.5);
         vec2 o = fract(s) - 0.5 - offset;
-        col += vec3(0.9, 0.93, 1.0) * twinkle * (1.0 - hstep(0.03, 0.09, length(o)));
+        col += vec3(0.9, 0.93, 1.0) * twinkle * (1.0 - nbSmooth(0.03, 0.09, length(o)));
     }
     for (int i = 0; i < 2; ++i) {
         float fi = float(i);

@@ -3,12 +3,13 @@
 // and the value noise their recipes share (each library sums its own number of octaves).
 // ============================================================================================================
 
-// Hermite step, also with a falling edge (e0 > e1); equal edges give a hard step at e0.
-float hstep(float e0, float e1, float x) {
+// Hermite step, also with a falling edge (e0 > e1); equal edges give a hard step at e0. The scene
+// library's header defines the same step under the same name, so recipes read alike in both.
+float nbSmooth(float e0, float e1, float x) {
     float d = e1 - e0;
     if (abs(d) < 1e-20) return x < e0 ? 0.0 : 1.0;
-    float s = clamp((x - e0) / d, 0.0, 1.0);
-    return s * s * (3.0 - 2.0 * s);
+    float t = clamp((x - e0) / d, 0.0, 1.0);
+    return t * t * (3.0 - 2.0 * t);
 }
 
 float hash21(vec2 p) {

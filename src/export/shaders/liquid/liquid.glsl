@@ -81,7 +81,7 @@ vec4 frag_sim() {
             float fi = float(i);
             vec2 e = vec2(0.5 + 0.34 * sin(0.30 * t + 1.7 * fi), 0.5 + 0.34 * cos(0.23 * t + 2.1 * fi));
             float d = distance(here, vec2(e.x * aspect, e.y));
-            float amt = hstep(0.05, 0.0, d) * (0.55 + 0.45 * sin(0.8 * t + 2.0 * fi));
+            float amt = nbSmooth(0.05, 0.0, d) * (0.55 + 0.45 * sin(0.8 * t + 2.0 * fi));
             col += palette(i) * max(amt, 0.0) * emit;
         }
     } else if (mode == 2) {
@@ -91,7 +91,7 @@ vec4 frag_sim() {
             float fi = float(i);
             vec2 e = vec2(0.5 + 0.36 * sin(0.21 * t + 1.9 * fi), 0.5 + 0.33 * cos(0.17 * t + 2.4 * fi));
             float d = distance(here, vec2(e.x * aspect, e.y));
-            float amt = hstep(0.07, 0.0, d) * (0.5 + 0.5 * sin(0.5 * t + 2.2 * fi));
+            float amt = nbSmooth(0.07, 0.0, d) * (0.5 + 0.5 * sin(0.5 * t + 2.2 * fi));
             col = mix(col, palette(i), clamp(amt, 0.0, 1.0) * emit);
         }
     } else if (mode == 4) {
@@ -101,7 +101,7 @@ vec4 frag_sim() {
             vec2 e = vec2(0.25 + 0.25 * fi + 0.06 * sin(0.3 * t + 5.0 * fi), -0.15 + 1.3 * cyc);
             float r = 0.11 + 0.03 * sin(7.0 * fi + 0.2 * t);
             float d = distance(here, vec2(e.x * aspect, e.y));
-            col = mix(col, palette(i), clamp(hstep(r, 0.35 * r, d), 0.0, 1.0) * emit);
+            col = mix(col, palette(i), clamp(nbSmooth(r, 0.35 * r, d), 0.0, 1.0) * emit);
         }
     }
     return vec4(clamp(col, 0.0, 4.0), 1.0);
@@ -113,7 +113,7 @@ vec4 frag_present() {
     if (style == 1) {  // iridescent
         float lum = (c.r + c.g + c.b) * 0.333;
         vec3 rainbow = 0.5 + 0.5 * cos(6.2831 * (2.2 * lum + vec3(0.0, 0.33, 0.67)));
-        c = rainbow * (0.20 + 0.80 * hstep(0.05, 0.75, lum));
+        c = rainbow * (0.20 + 0.80 * nbSmooth(0.05, 0.75, lum));
     } else if (style == 2) {  // liquid metal
         float lum = (c.r + c.g + c.b) * 0.333;
         float g = pow(max(lum, 0.0), 1.3);
