@@ -98,7 +98,9 @@ struct ModeCase {
 };
 
 const QStringList kLargerVideo = {"--seconds", "4", "--width", "320", "--height", "240", "--fps", "10"};
-const QStringList kOneSceneVideo = {"--scene", "Lofi Dusk", "--seconds", "2", "--width", "320", "--height", "240", "--fps", "10"};
+// At the export's bit rate (width × height × fps × 0.15 bit/s, held to it by the encoder's buffer) six
+// seconds are about 86 KB, well past the tiny disk.
+const QStringList kOneSceneVideo = {"--scene", "Lofi Dusk", "--seconds", "6", "--width", "320", "--height", "240", "--fps", "10"};
 
 // Each mode writing more than a tiny disk or file-size limit holds.
 const ModeCase kLargeOutputs[] = {

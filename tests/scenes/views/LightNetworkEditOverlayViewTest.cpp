@@ -61,10 +61,10 @@ TEST(LightNetworkEditOverlayView, DotsStayOnTheIconsWhenTheWindowIsPlacedBelowAP
     rig.view.setScreenGeometry(rig.view.geometry());
     rig.view.move(rig.view.pos() + QPoint(0, 40));
     const QImage image = test::snapshot(rig.view);
-    EXPECT_TRUE(isDot(test::pixelAt(image, {50, 10}))) << "A, 50 below the screen's top, 10 below the window's";
-    EXPECT_TRUE(isDot(test::pixelAt(image, {300, 210}))) << "C";
-    EXPECT_EQ(test::pixelAt(image, {50, 50}).alpha(), 0) << "nothing where the window's own top would put A";
-    rig.drag({50, 10}, {300, 10});
+    EXPECT_TRUE(isDot(test::pixelAt(image, {50, 110}))) << "A, 150 below the screen's top, 110 below the window's";
+    EXPECT_TRUE(isDot(test::pixelAt(image, {300, 310}))) << "C";
+    EXPECT_EQ(test::pixelAt(image, {50, 150}).alpha(), 0) << "nothing where the window's own top would put A";
+    rig.drag({50, 110}, {300, 110});
     EXPECT_EQ(rig.links, (std::vector<Link>{{"A", "B"}}));
 }
 
