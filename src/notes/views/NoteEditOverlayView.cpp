@@ -10,6 +10,7 @@
 #include "platform/X11Desktop.h"
 #include "platform/X11InputCover.h"
 #include "ui/HintPill.h"
+#include "ui/ScreenSpace.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -113,14 +114,10 @@ void NoteEditOverlayView::setScreenGeometry(const QRect& screen) {
     screenMoved();
 }
 
-QRectF NoteEditOverlayView::screenArea() const {
-    if (!screen_ || !isWindow()) return QRectF(rect());
-    return QRectF(QPointF(screen_->topLeft() - geometry().topLeft()), QSizeF(screen_->size()));
-}
+QRectF NoteEditOverlayView::screenArea() const { return ui::ScreenSpace::of(*this, screen_).area; }
 
 QPointF NoteEditOverlayView::yUp(QPointF widgetPoint) const {
-    const QRectF s = screenArea();
-    return {widgetPoint.x() - s.left(), s.top() + s.height() - widgetPoint.y()};
+    return ui::ScreenSpace::of(*this, screen_).yUp(widgetPoint);
 }
 
 void NoteEditOverlayView::reload() {

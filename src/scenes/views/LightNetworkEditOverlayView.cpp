@@ -3,6 +3,7 @@
 #include "platform/X11Desktop.h"
 #include "platform/X11InputCover.h"
 #include "ui/HintPill.h"
+#include "ui/ScreenSpace.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -52,19 +53,12 @@ void LightNetworkEditOverlayView::setScreenGeometry(const QRect& screen) {
     changed();
 }
 
-QRectF LightNetworkEditOverlayView::screenArea() const {
-    if (!screen_ || !isWindow()) return QRectF(rect());
-    return QRectF(QPointF(screen_->topLeft() - geometry().topLeft()), QSizeF(screen_->size()));
-}
+ui::ScreenSpace LightNetworkEditOverlayView::screenSpace() const { return ui::ScreenSpace::of(*this, screen_); }
 
-QPointF LightNetworkEditOverlayView::yUp(QPointF widgetPoint) const {
-    const QRectF s = screenArea();
-    return {widgetPoint.x() - s.left(), s.top() + s.height() - widgetPoint.y()};
-}
+QPointF LightNetworkEditOverlayView::yUp(QPointF widgetPoint) const { return screenSpace().yUp(widgetPoint); }
 
 QPointF LightNetworkEditOverlayView::widgetPoint(QPointF yUpPoint) const {
-    const QRectF s = screenArea();
-    return {s.left() + yUpPoint.x(), s.top() + s.height() - yUpPoint.y()};
+    return screenSpace().widgetPoint(yUpPoint);
 }
 
 void LightNetworkEditOverlayView::setNodes(std::vector<DesktopIcon> icons) {

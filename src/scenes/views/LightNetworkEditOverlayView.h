@@ -14,6 +14,7 @@
 
 #include "scenes/LightNetworkEditor.h"
 #include "ui/Palette.h"
+#include "ui/ScreenSpace.h"
 
 #include <QColor>
 #include <QPainterPath>
@@ -70,7 +71,7 @@ protected:
 
 private:
     // The screen in this widget's coordinates.
-    QRectF screenArea() const;
+    ui::ScreenSpace screenSpace() const;
     // Screen-local y-up points and this widget's y-down ones.
     QPointF yUp(QPointF widgetPoint) const;
     QPointF widgetPoint(QPointF yUpPoint) const;
