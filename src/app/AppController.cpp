@@ -76,16 +76,16 @@ void AppController::launch() {
 
     // Observers. Window occlusion and the front application are polled below.
     s_.events.onScreensChanged(this, weakly(&AppController::screensChanged));
-    s_.hub.observe(notify::customizationChanged, this, [self](const QVariant&) {
+    s_.hub.observe(notify::customizationChanged, this, [self] {
         if (self) self->customizationChanged();
     });
-    s_.hub.observe(notify::editModeChanged, this, [self](const QVariant&) {
+    s_.hub.observe(notify::editModeChanged, this, [self] {
         if (self) self->lightNetwork_->editModeChanged();
     });
-    s_.hub.observe(notify::noteEditModeChanged, this, [self](const QVariant&) {
+    s_.hub.observe(notify::noteEditModeChanged, this, [self] {
         if (self) self->noteEditWindows_->noteEditModeChanged();
     });
-    s_.hub.observe(notify::openNotesStudio, this, [self](const QVariant&) {
+    s_.hub.observe(notify::openNotesStudio, this, [self] {
         if (self) self->openNotesStudioRoute();
     });
     s_.events.onScreensSleep(this, weakly(&AppController::sleepNow));
@@ -112,18 +112,13 @@ void AppController::launch() {
                 if (self) self->focusRealmScene(scene, true);
             });
 
-    s_.hub.observe(notify::focusScene, this, [self](const QVariant& object) {
-        // Only a number names a scene.
-        const int type = object.typeId();
-        const bool number = type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double ||
-                            type == QMetaType::UInt || type == QMetaType::ULongLong;
-        if (!number || !self) return;
-        self->focusRealmScene(object.toInt(), false);
+    s_.hub.observe(notify::focusScene, this, [self](int scene) {
+        if (self) self->focusRealmScene(scene, false);
     });
-    s_.hub.observe(notify::leaveRealm, this, [self](const QVariant&) {
+    s_.hub.observe(notify::leaveRealm, this, [self] {
         if (self) self->leaveRealm();
     });
-    s_.hub.observe(notify::campaignChanged, this, [self](const QVariant&) {
+    s_.hub.observe(notify::campaignChanged, this, [self] {
         if (self) self->updateBallVisibility();
     });
     updateBallVisibility();

@@ -16,10 +16,8 @@ StudioHost::StudioHost(StudioContent& content, NotificationHub& hub, QStringList
       closed_(std::move(closed)),
       guard_(QuitGuard::Hooks{[&content] { return content.runningExports(); }, [&content] { content.cancelExports(); },
                               std::move(ask)}) {
-    hub.observe(notify::libraryToggled, this, [this](const QVariant& object) {
-        // A number object carries the library's new state; anything else counts as closed.
-        const bool number = object.canConvert<double>() && object.typeId() != QMetaType::QString;
-        if (window_) window_->libraryToggled(number && object.toDouble() != 0);
+    hub.observe(notify::libraryToggled, this, [this](bool open) {
+        if (window_) window_->libraryToggled(open);
     });
 }
 

@@ -9,9 +9,9 @@ NotificationHub& NotificationHub::shared() {
     return hub;
 }
 
-NotificationHub::Token NotificationHub::observe(const QString& name, QObject* context, Handler handler) {
+NotificationHub::Token NotificationHub::add(const QString& name, QObject* context, Delivery delivery) {
     Token token = next_++;
-    observers_.push_back({token, name, context, std::move(handler)});
+    observers_.push_back({token, name, context, std::move(delivery)});
     return token;
 }
 
@@ -23,7 +23,7 @@ void NotificationHub::removeAll(QObject* context) {
     std::erase_if(observers_, [context](const Observer& o) { return o.context == context; });
 }
 
-void NotificationHub::post(const QString& name, const QVariant& object) {
+void NotificationHub::deliver(const QString& name, const QVariant& payload) {
     std::erase_if(observers_, [](const Observer& o) { return o.context.isNull(); });
     // Deliver to the observers registered now, by token, so that handlers may add or remove
     // observers (or destroy contexts) while the post is under way.
@@ -33,8 +33,8 @@ void NotificationHub::post(const QString& name, const QVariant& object) {
     for (Token token : due) {
         auto it = std::find_if(observers_.begin(), observers_.end(), [token](const Observer& o) { return o.token == token; });
         if (it == observers_.end() || it->context.isNull()) continue;
-        Handler handler = it->handler;  // the observer may be removed while it runs
-        handler(object);
+        Delivery delivery = it->delivery;  // the observer may be removed while it runs
+        delivery(payload);
     }
 }
 

@@ -180,7 +180,7 @@ void MannaStore::setRest(RestConfig rest) {
 void MannaStore::save() {
     if (loading_) return;
     defaults_.set(ledgerKey, json::dump(ledger_.toJson()));
-    hub_.post(changedNotification);
+    hub_.post(notify::mannaChanged);
 }
 
 void MannaStore::saveRest() {

@@ -55,8 +55,6 @@ public:
     static inline const QString ledgerKey = QStringLiteral("nimbrelune_manna");
     static inline const QString restKey = QStringLiteral("nimbrelune_rest_days");
     static inline const QString seenDaysKey = QStringLiteral("nimbrelune_seen_days");
-    // Posted after every save of the ledger.
-    static inline const QString changedNotification = QStringLiteral("nimbreluneMannaChanged");
 
     static constexpr std::int64_t dailyCap = 100;
     static constexpr std::int64_t onTimeBase = 25;

@@ -50,11 +50,11 @@ void QuestDirector::reloadNotes() {
 
 bool QuestDirector::desktopVisible() const { return hooks_.desktopVisible ? hooks_.desktopVisible() : true; }
 
-BannerAction QuestDirector::gateAction(const QString& label, const QString& object) {
+BannerAction QuestDirector::gateAction(const QString& label, const QString& page) {
     QPointer<QuestDirector> self(this);
-    return BannerAction{label, [self, object] {
+    return BannerAction{label, [self, page] {
                             if (!self) return;
-                            self->s_.hub.post(notify::openWizardGate, object.isEmpty() ? QVariant() : QVariant(object));
+                            self->s_.hub.post(notify::openWizardGate, page);
                         }};
 }
 
@@ -73,11 +73,11 @@ void QuestDirector::start() {
     // Notes only: a save of the scene settings changes no quest. The store drops the connection
     // together with the director.
     connect(&s_.notes, &NoteStore::notesSaved, this, [this] { notesChanged(); });
-    s_.hub.observe(notify::questsChanged, this, [this](const QVariant&) { questsChanged(); });
+    s_.hub.observe(notify::questsChanged, this, [this] { questsChanged(); });
     // What a pass reads beside the notes: changed outside a pass (a quest bound, a campaign's
     // numbers, the ledger), it is answered at the next save of the notes, whatever that changed.
-    for (const QString& name : {notify::questsChanged, notify::campaignChanged, MannaStore::changedNotification})
-        s_.hub.observe(name, this, [this](const QVariant&) {
+    for (const Notice<void>* notice : {&notify::questsChanged, &notify::campaignChanged, &notify::mannaChanged})
+        s_.hub.observe(*notice, this, [this] {
             if (!answeringNotes_) answeredLines_.reset();
         });
     armClock();

@@ -163,8 +163,8 @@ private:
     void bumpStreak();
     // The note with the id, copied (the store's list may change while the caller works).
     std::optional<WallNote> findNote(const QUuid& noteID) const;
-    // A banner action that posts nimbreluneOpenWizardGate with the object (none: no object).
-    BannerAction gateAction(const QString& label, const QString& object = {});
+    // A banner action that posts nimbreluneOpenWizardGate with the gate's page (empty: its default).
+    BannerAction gateAction(const QString& label, const QString& page = {});
     BannerActions timeBoxActions(const QUuid& noteID, const QUuid& itemID);
 
     Services s_;

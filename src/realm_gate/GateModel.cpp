@@ -19,9 +19,7 @@ QString gateRouteName(GateRoute route) {
     return {};
 }
 
-std::optional<GateRoute> requestedGateRoute(const QVariant& object) {
-    if (object.typeId() != QMetaType::QString) return std::nullopt;
-    const QString name = object.toString();
+std::optional<GateRoute> requestedGateRoute(const QString& name) {
     if (name == QLatin1String("summary")) return GateRoute::summary;
     if (name == QLatin1String("settings")) return GateRoute::settings;
     if (name == QLatin1String("guide")) return GateRoute::guide;

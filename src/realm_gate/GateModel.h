@@ -5,7 +5,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QVariant>
 
 #include <array>
 #include <optional>
@@ -25,9 +24,9 @@ inline constexpr std::array<GateRoute, 9> allGateRoutes{
 // The route's case name ("continueRun"), as the screen-shot states name the routes.
 QString gateRouteName(GateRoute route);
 
-// The screen the gate's open notification asks for by its object: exactly "summary", "settings" or
-// "guide"; any other object, or none, asks for the default screen (nothing).
-std::optional<GateRoute> requestedGateRoute(const QVariant& object);
+// The screen the gate's open notice asks for by its page: exactly "summary", "settings" or
+// "guide"; any other page, or none (empty), asks for the default screen (nothing).
+std::optional<GateRoute> requestedGateRoute(const QString& name);
 
 // The header of the gate's frame: Back everywhere but the intro, the campaign status and the guide;
 // the settings button everywhere but the settings.

@@ -93,8 +93,13 @@ void BallMenuModel::go(std::optional<Section> section) {
     refresh();
 }
 
-void BallMenuModel::postAndClose(const QString& name, const QVariant& object) {
-    s_.hub.post(name, object);
+void BallMenuModel::postAndClose(const Notice<void>& notice) {
+    s_.hub.post(notice);
+    c_.close();
+}
+
+void BallMenuModel::postAndClose(const Notice<QString>& notice, const QString& page) {
+    s_.hub.post(notice, page);
     c_.close();
 }
 

@@ -8,6 +8,7 @@
 #include "notes/NoteRecords.h"
 #include "realm/Quest.h"
 #include "platform/Clock.h"
+#include "platform/Notifications.h"
 #include "ui/ScreenModel.h"
 
 #include <QString>
@@ -23,7 +24,6 @@ namespace nb {
 class CampaignStore;
 class NoteStore;
 class MannaStore;
-class NotificationHub;
 class QuestStore;
 
 namespace ballMenu {
@@ -146,7 +146,9 @@ protected:
     BallMenuState compute() const override;
 
 private:
-    void postAndClose(const QString& name, const QVariant& object = {});
+    // Posts the notice (the gate's with the page to open), then closes the menu.
+    void postAndClose(const Notice<void>& notice);
+    void postAndClose(const Notice<QString>& notice, const QString& page = {});
     // The map's start line, the side quest of a running campaign, then the map's scene.
     void showBound(const Quest& quest, bool sideQuestFirst);
     void recordSideQuest(const Quest& quest);

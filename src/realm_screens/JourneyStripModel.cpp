@@ -64,6 +64,6 @@ JourneyStripState JourneyStripModel::compute() const {
     return st;
 }
 
-void JourneyStripModel::openGate() { s_.hub.post(notify::openWizardGate); }
+void JourneyStripModel::openGate() { s_.hub.post(notify::openWizardGate, QString()); }  // the default page
 
 }  // namespace nb

@@ -374,7 +374,7 @@ void BinauralModel::setPendingNarration(std::shared_ptr<NarrationTrack> track) {
 
 void BinauralModel::toggleLibrary() {
     libraryOpen_ = !libraryOpen_;
-    if (hub_) hub_->post(notify::libraryToggled, QVariant(libraryOpen_));
+    if (hub_) hub_->post(notify::libraryToggled, libraryOpen_);
     announce();
 }
 

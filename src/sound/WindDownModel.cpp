@@ -6,7 +6,6 @@
 #include "platform/Notifications.h"
 
 #include <QThreadPool>
-#include <QVariant>
 
 namespace nb {
 
@@ -78,8 +77,7 @@ std::shared_ptr<NarrationTrack> WindDownModel::track() const {
 }
 
 void WindDownModel::openInGenerator() {
-    const std::shared_ptr<NarrationTrack> narration = track();
-    s_.hub.post(notify::loadNarration, narration ? QVariant::fromValue(narration) : QVariant());
+    s_.hub.post(notify::loadNarration, track());
 }
 
 bool WindDownModel::saveToFile(const QString& path) {

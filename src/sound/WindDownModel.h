@@ -70,8 +70,8 @@ public:
     void clear();
     // A new track of the narration for the generator; nothing without samples.
     std::shared_ptr<NarrationTrack> track() const;
-    // Posts nimbreluneLoadNarration with track() (its object a std::shared_ptr<NarrationTrack>, absent
-    // without one); the studio loads it into the generator. Each call posts a fresh track.
+    // Posts nimbreluneLoadNarration with track() (null without one); the studio loads it into the
+    // generator. Each call posts a fresh track.
     void openInGenerator();
     // Writes the narration (WAV when the extension is "wav" in any case, else AAC); false, and the failure
     // logged as "WindDown save failed: …", when it cannot be written. False without samples.

@@ -26,7 +26,8 @@ StudioShellModel::StudioShellModel(StudioRouter& router, BinauralModel& audioMod
     : ScreenModel(parent), router_(router), audioModel_(audioModel), services_(services) {
     recomputeOn(&router_, &StudioRouter::stackChanged);
     recomputeOn(&audioModel_, &BinauralModel::genModeChanged);
-    services_.hub.observe(notify::loadNarration, this, [this](const QVariant& object) { loadNarration(object); });
+    services_.hub.observe(notify::loadNarration, this,
+                          [this](const std::shared_ptr<NarrationTrack>& track) { loadNarration(track); });
 }
 
 StudioBarState StudioShellModel::compute() const {
@@ -48,11 +49,9 @@ void StudioShellModel::sendToVideo() {
     router_.push(StudioScreen::videoExport);
 }
 
-void StudioShellModel::loadNarration(const QVariant& object) {
-    if (object.metaType() != QMetaType::fromType<std::shared_ptr<NarrationTrack>>()) return;
-    auto track = object.value<std::shared_ptr<NarrationTrack>>();
+void StudioShellModel::loadNarration(const std::shared_ptr<NarrationTrack>& track) {
     if (!track) return;
-    router_.binaural().setPendingNarration(std::move(track));
+    router_.binaural().setPendingNarration(track);
     router_.show(StudioScreen::binaural);
 }
 

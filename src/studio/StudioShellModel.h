@@ -4,9 +4,8 @@
 // sending the configured sound session to the video export, the planner's pin-to-wallpaper request,
 // the settings screen's way to the quick keys, and a rendered narration loaded into the generator.
 //
-// The narration arrives as nimbreluneLoadNarration on the hub, its object a
-// std::shared_ptr<NarrationTrack> in the QVariant; the model listens for as long as it lives (its
-// view owns it), and any other object is ignored.
+// The narration arrives as notify::loadNarration on the hub; the model listens for as long as it
+// lives (its view owns it), and a null narration is ignored.
 
 #include "platform/MainQueue.h"
 #include "platform/Notifications.h"
@@ -59,7 +58,7 @@ protected:
     StudioBarState compute() const override;
 
 private:
-    void loadNarration(const QVariant& object);
+    void loadNarration(const std::shared_ptr<NarrationTrack>& track);
 
     StudioRouter& router_;
     BinauralModel& audioModel_;

@@ -40,9 +40,9 @@ protected:
             if (computed_) refresh();
         });
     }
-    // Recomputes whenever the hub delivers the named notice.
-    void recomputeOn(NotificationHub& hub, const QString& name) {
-        hub.observe(name, this, [this](const QVariant&) {
+    // Recomputes whenever the hub delivers the notice.
+    void recomputeOn(NotificationHub& hub, const Notice<void>& notice) {
+        hub.observe(notice, this, [this] {
             if (computed_) refresh();
         });
     }

@@ -199,7 +199,6 @@ TEST(RealmRoutes, EnterTwiceThenLeaveRestoresTheFirstChoice) {
     EXPECT_EQ(c->sceneIndex(), 100);
     EXPECT_EQ(n.director.refreshes, 1);
     rig.hub.post(notify::focusScene, realmScenes::places.lower);
-    rig.hub.post(notify::focusScene, QStringLiteral("115"));  // not a number: ignored
     EXPECT_EQ(c->sceneIndex(), realmScenes::places.lower);
     EXPECT_EQ(c->wallpaperReturn(), (SceneChoice{12, true, 3}));
     EXPECT_EQ(n.realm.ball, true);  // a realm scene with the desktop in front

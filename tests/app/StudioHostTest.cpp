@@ -126,15 +126,15 @@ TEST(StudioHost, TheWindowIdIsLoggedOnlyForTheExportOptions) {
     EXPECT_TRUE(logged[0].startsWith("EXPORT_WINDOW_ID=")) << logged[0].toStdString();
 }
 
-TEST(StudioHost, TheLibraryNoticeTakesANumberOnly) {
+TEST(StudioHost, TheLibraryNoticeFollowsTheLibraryState) {
     HostRig rig;
     rig.hub.post(notify::libraryToggled, true);  // no window yet: nothing
     rig.host.show(StudioScreen::binaural);
     const QSize before = rig.host.window()->size();
-    rig.hub.post(notify::libraryToggled, QStringLiteral("1"));  // not a number: counts as closed
+    rig.hub.post(notify::libraryToggled, false);  // closed: the window keeps its size
     QCoreApplication::processEvents();
     EXPECT_EQ(rig.host.window()->size(), before);
-    rig.hub.post(notify::libraryToggled, 1);
+    rig.hub.post(notify::libraryToggled, true);
     QElapsedTimer animating;
     animating.start();
     while (rig.host.window()->size() == before && animating.elapsed() < 2000) QCoreApplication::processEvents();

@@ -185,7 +185,7 @@ TEST(CustomizationStoreSaveTest, EverySaveWritesAllTenKeysInOrderThenAnnouncesOn
         CustomizationWriter::excludedScenesKey,  CustomizationWriter::hiddenPacksKey,
     };
     EXPECT_EQ(rig.writtenKeys, order);
-    EXPECT_EQ(rig.posted(), (QStringList{notify::customizationChanged}));
+    EXPECT_EQ(rig.posted(), (QStringList{notify::customizationChanged.name}));
 
     const Kind kinds[] = {Kind::Data, Kind::Data, Kind::Bool, Kind::Int, Kind::Bool,
                           Kind::Bool, Kind::Double, Kind::Data, Kind::Array, Kind::Array};
@@ -330,7 +330,7 @@ TEST(CustomizationStoreSaveTest, FieldSignalComesBeforeTheAnnouncement) {
     int announcedNotes = -1;
     QObject context;
     rig.hub.observe(notify::customizationChanged, &context,
-                    [&](const QVariant&) { announcedNotes = int(store.notes.notes().size()); });
+                    [&] { announcedNotes = int(store.notes.notes().size()); });
     store.notes.addNote();
     EXPECT_EQ(postedAtSignal, 0u);
     EXPECT_EQ(announcedNotes, 1) << "observers run synchronously and see the new notes";
@@ -398,7 +398,7 @@ TEST(CustomizationStoreEditModeTest, LightNetworkEditModeTurnsTheNetworkOnAndAnn
     CustomizationStores& store = rig.make();
     store.modes.setEditModeOn(true);
     EXPECT_TRUE(store.sceneSettings.lightNetworkEnabled());
-    EXPECT_EQ(rig.posted(), (QStringList{notify::customizationChanged, notify::editModeChanged}));
+    EXPECT_EQ(rig.posted(), (QStringList{notify::customizationChanged.name, notify::editModeChanged.name}));
 
     rig.clearRecords();
     store.modes.setEditModeOn(true);
@@ -406,12 +406,12 @@ TEST(CustomizationStoreEditModeTest, LightNetworkEditModeTurnsTheNetworkOnAndAnn
 
     store.modes.setEditModeOn(false);
     EXPECT_TRUE(store.sceneSettings.lightNetworkEnabled()) << "turning the mode off leaves the network on";
-    EXPECT_EQ(rig.posted(), (QStringList{notify::editModeChanged}));
+    EXPECT_EQ(rig.posted(), (QStringList{notify::editModeChanged.name}));
     EXPECT_TRUE(rig.writtenKeys.empty()) << "the mode itself is never saved";
 
     rig.clearRecords();
     store.modes.setEditModeOn(true);  // network already on: no save
-    EXPECT_EQ(rig.posted(), (QStringList{notify::editModeChanged}));
+    EXPECT_EQ(rig.posted(), (QStringList{notify::editModeChanged.name}));
 }
 
 TEST(CustomizationStoreEditModeTest, NoteEditModeAnnouncesChangesOnlyAndNeverSaves) {
@@ -423,7 +423,7 @@ TEST(CustomizationStoreEditModeTest, NoteEditModeAnnouncesChangesOnlyAndNeverSav
     EXPECT_TRUE(rig.posted().empty());
     store.modes.setNoteEditModeOn(true);
     store.modes.setNoteEditModeOn(false);
-    EXPECT_EQ(rig.posted(), (QStringList{notify::noteEditModeChanged, notify::noteEditModeChanged}));
+    EXPECT_EQ(rig.posted(), (QStringList{notify::noteEditModeChanged.name, notify::noteEditModeChanged.name}));
     EXPECT_TRUE(rig.writtenKeys.empty());
     EXPECT_EQ(emitted, 3);
 }

@@ -21,7 +21,7 @@ struct StoreRig {
     std::unique_ptr<Defaults> defaults = Defaults::inMemory();
     FixedClock clock{Date{700'000'000}};
     NotificationHub hub;
-    HubRecorder posts{hub, {notify::customizationChanged, notify::editModeChanged, notify::noteEditModeChanged}};
+    HubRecorder posts{hub, notify::customizationChanged, notify::editModeChanged, notify::noteEditModeChanged};
     std::unique_ptr<CustomizationStores> store;
     std::vector<QString> writtenKeys;
 
@@ -42,7 +42,7 @@ struct StoreRig {
     }
     // The store's notices posted so far, in order.
     QStringList posted() const { return posts.names(); }
-    int saves() const { return int(posted().count(notify::customizationChanged)); }
+    int saves() const { return int(posted().count(notify::customizationChanged.name)); }
     // The notes as stored, decoded again.
     std::vector<WallNote> storedNotes() const {
         auto bytes = defaults->data(CustomizationWriter::notesKey);

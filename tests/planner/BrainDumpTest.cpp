@@ -114,7 +114,7 @@ TEST(BrainDumpTest, SavingWritesTheWholeListAndAnnounces) {
     EXPECT_FALSE(list[0].contains("scheduledEventID"));
     EXPECT_FALSE(list[0].contains("scheduledAt"));
     EXPECT_EQ(rig.defaults->value(PlannerStore::autoPinTodayKey), DefaultsValue(true));
-    EXPECT_EQ(countPosted(rig, notify::plannerChanged), 1);
+    EXPECT_EQ(countPosted(rig, notify::plannerChanged.name), 1);
 
     std::unique_ptr<PlannerStore> again = rig.reopen();
     EXPECT_EQ(again->items(), planner.items());
@@ -161,9 +161,9 @@ TEST(BrainDumpTest, PruningDropsBlankEntriesButNotLineBreaks) {
     ASSERT_EQ(planner.items().size(), 2u);
     EXPECT_EQ(planner.items()[0].id, lineBreak);
     EXPECT_EQ(planner.items()[1].id, real);
-    int posted = countPosted(rig, notify::plannerChanged);
+    int posted = countPosted(rig, notify::plannerChanged.name);
     planner.pruneEmpty();
-    EXPECT_EQ(countPosted(rig, notify::plannerChanged), posted + 1);
+    EXPECT_EQ(countPosted(rig, notify::plannerChanged.name), posted + 1);
 }
 
 TEST(BrainDumpTest, SchedulingSizesTheEventFromTheDatePhrase) {

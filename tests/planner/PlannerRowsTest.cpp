@@ -48,7 +48,7 @@ TEST(PlannerRowsTest, BrainDumpEntries) {
     planner.setText(b, QStringLiteral("water the plants"));
     planner.remove(QUuid::createUuid());
     EXPECT_TRUE(rows.take().empty());
-    EXPECT_EQ(rig.posts.names(), (QStringList{notify::plannerChanged, notify::plannerChanged}));
+    EXPECT_EQ(rig.posts.names(), (QStringList{notify::plannerChanged.name, notify::plannerChanged.name}));
 
     planner.remove(b);
     EXPECT_EQ(rows.take(), Announced{removed(b)});

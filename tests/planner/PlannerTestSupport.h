@@ -147,7 +147,7 @@ struct PlannerServices : ServiceRig {
 
 struct PlannerRig : PlannerServices {
     TempDir temp;
-    HubRecorder posts{hub, {notify::plannerChanged, notify::customizationChanged}};
+    HubRecorder posts{hub, notify::plannerChanged, notify::customizationChanged};
     std::unique_ptr<VdirCalendarStore> calendar;  // with Backend::Folders
     std::unique_ptr<FakeCalendar> fake;           // with Backend::Fake
     std::unique_ptr<CustomizationWriter> notesWriter;  // the notes store's one writer

@@ -22,7 +22,7 @@ std::vector<std::pair<QString, bool>> lines(const WallNote& note) {
     return out;
 }
 
-int customizationPosts(const PlannerRig& rig) { return int(rig.posts.names().count(notify::customizationChanged)); }
+int customizationPosts(const PlannerRig& rig) { return int(rig.posts.names().count(notify::customizationChanged.name)); }
 
 TEST(TodayPinTest, TodaysEventsBecomeANoteInTheTopRight) {
     PlannerRig rig;

@@ -435,7 +435,7 @@ TEST_F(JournalFixture, WithoutAVoiceTheBlockStaysIdleWithItsMessage) {
 }
 
 TEST_F(JournalFixture, TheNarrationGoesToTheGeneratorEachTimeItIsAsked) {
-    HubRecorder posts(rig.hub, {notify::loadNarration});
+    HubRecorder posts(rig.hub, notify::loadNarration);
     narrate();
     model->openInGenerator();
     model->openInGenerator();

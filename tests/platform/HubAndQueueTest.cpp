@@ -8,19 +8,61 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
+using nb::Notice;
 using nb::NotificationHub;
 using nb::VirtualMainQueue;
 
-TEST(NotificationHub, DeliversByNameInOrderWithObject) {
+namespace {
+
+const Notice<QString> a{QStringLiteral("a")};
+const Notice<void> b{QStringLiteral("b")};
+const Notice<void> n{QStringLiteral("n")};
+
+// Whether a notice takes this payload, and this handler, when the program is built.
+template <typename N, typename Payload>
+concept Postable = requires(NotificationHub& hub, const N& notice, const Payload& payload) { hub.post(notice, payload); };
+template <typename N, typename Handler>
+concept Observable = requires(NotificationHub& hub, const N& notice, Handler handler) {
+    hub.observe(notice, nullptr, handler);
+};
+
+// A scene is a number: text is refused by the compiler, not sorted out when it arrives.
+using FocusScene = decltype(nb::notify::focusScene);
+static_assert(Postable<FocusScene, int>);
+static_assert(!Postable<FocusScene, QString>);
+static_assert(!Observable<FocusScene, void (*)(const QString&)>);
+static_assert(!Postable<decltype(b), int>, "a notice without a payload takes none");
+
+}  // namespace
+
+TEST(NotificationHub, DeliversByNameInOrderWithThePayload) {
     NotificationHub hub;
     QObject ctx;
     std::vector<QString> got;
-    hub.observe("a", &ctx, [&](const QVariant& v) { got.push_back("a1:" + v.toString()); });
-    hub.observe("b", &ctx, [&](const QVariant&) { got.push_back("b"); });
-    hub.observe("a", &ctx, [&](const QVariant&) { got.push_back("a2"); });
-    hub.post("a", QStringLiteral("x"));
+    hub.observe(a, &ctx, [&](const QString& v) { got.push_back("a1:" + v); });
+    hub.observe(b, &ctx, [&] { got.push_back("b"); });
+    hub.observe(a, &ctx, [&](const QString&) { got.push_back("a2"); });
+    hub.post(a, QStringLiteral("x"));
     EXPECT_EQ(got, (std::vector<QString>{"a1:x", "a2"}));
+}
+
+TEST(NotificationHub, ATypedNoticeDeliversItsPayloadAsPosted) {
+    NotificationHub hub;
+    QObject ctx;
+    const Notice<int> scene{QStringLiteral("scene")};
+    const Notice<std::shared_ptr<std::vector<float>>> samples{QStringLiteral("samples")};
+    std::vector<int> scenes;
+    std::shared_ptr<std::vector<float>> heard;
+    hub.observe(scene, &ctx, [&](int s) { scenes.push_back(s); });
+    hub.observe(samples, &ctx, [&](const std::shared_ptr<std::vector<float>>& s) { heard = s; });
+    const auto posted = std::make_shared<std::vector<float>>(3, 0.5f);
+    hub.post(scene, 115);
+    hub.post(scene, 0);
+    hub.post(samples, posted);
+    EXPECT_EQ(scenes, (std::vector<int>{115, 0}));
+    EXPECT_EQ(heard, posted) << "the very object posted, not a copy";
 }
 
 TEST(NotificationHub, ObserversMayComeAndGoDuringAPost) {
@@ -29,19 +71,19 @@ TEST(NotificationHub, ObserversMayComeAndGoDuringAPost) {
     auto doomed = std::make_unique<QObject>();
     int first = 0, second = 0, added = 0;
     NotificationHub::Token secondToken = 0;
-    hub.observe("n", &ctx, [&](const QVariant&) {
+    hub.observe(n, &ctx, [&] {
         ++first;
         hub.remove(secondToken);
-        hub.observe("n", &ctx, [&](const QVariant&) { ++added; });
+        hub.observe(n, &ctx, [&] { ++added; });
     });
-    secondToken = hub.observe("n", &ctx, [&](const QVariant&) { ++second; });
-    hub.observe("n", &ctx, [&](const QVariant&) { doomed.reset(); });
-    hub.observe("n", doomed.get(), [&](const QVariant&) { FAIL() << "context destroyed during the post"; });
-    hub.post("n");
+    secondToken = hub.observe(n, &ctx, [&] { ++second; });
+    hub.observe(n, &ctx, [&] { doomed.reset(); });
+    hub.observe(n, doomed.get(), [&] { FAIL() << "context destroyed during the post"; });
+    hub.post(n);
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 0);
     EXPECT_EQ(added, 0);  // added during the post: called from the next post on
-    hub.post("n");
+    hub.post(n);
     EXPECT_EQ(added, 1);
 }
 
@@ -50,10 +92,10 @@ TEST(NotificationHub, ObserverGoesWithItsContext) {
     int calls = 0;
     {
         QObject ctx;
-        hub.observe("n", &ctx, [&](const QVariant&) { ++calls; });
-        hub.post("n");
+        hub.observe(n, &ctx, [&] { ++calls; });
+        hub.post(n);
     }
-    hub.post("n");
+    hub.post(n);
     EXPECT_EQ(calls, 1);
 }
 

@@ -17,7 +17,7 @@ protected:
     std::unique_ptr<Defaults> defaults = Defaults::inMemory();
     FixedClock clock{Date{700000000}};
     NotificationHub hub;
-    test::HubRecorder posts{hub, {notify::campaignChanged}};
+    test::HubRecorder posts{hub, notify::campaignChanged};
     test::FakeDays days;
     test::FakeQuestLink quests;
     std::unique_ptr<CampaignStore> store = make();
@@ -42,7 +42,7 @@ TEST_F(CampaignTest, StartMakesARunningCampaignAtStageZero) {
     EXPECT_EQ(c.stageThresholdPct, 0.67);
     EXPECT_EQ(c.startedAt, clock.now());
     EXPECT_EQ(quests.retireCalls, 0) << "nothing to put away";
-    EXPECT_EQ(posts.names().count(notify::campaignChanged), 1);
+    EXPECT_EQ(posts.names().count(notify::campaignChanged.name), 1);
     EXPECT_EQ(stored::loadOrQuarantine<SavedCampaign>(*defaults, CampaignStore::campaignKey), c);
 }
 
@@ -240,7 +240,7 @@ TEST_F(CampaignTest, WithoutACampaign) {
     defaults->set(CampaignStore::campaignKey, QByteArray("{}"));
     store->replaceState(std::nullopt, {});
     EXPECT_FALSE(defaults->contains(CampaignStore::campaignKey));
-    EXPECT_EQ(posts.names().count(notify::campaignChanged), 1);
+    EXPECT_EQ(posts.names().count(notify::campaignChanged.name), 1);
 }
 
 TEST_F(CampaignTest, StageQuestsAreRecorded) {

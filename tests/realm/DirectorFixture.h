@@ -87,7 +87,7 @@ public:
     std::vector<int> shownScenes, restoredScenes;
     int reloads = 0;
     std::vector<Spoken> spoken;
-    std::vector<QVariant> gateOpened;
+    std::vector<QString> gateOpened;
     int questPanelOpened = 0;
 
     std::unique_ptr<QuestDirector> director;
@@ -123,8 +123,8 @@ public:
         director->setHooks(std::move(h));
         if (!observing_) {
             observing_ = true;
-            hub.observe(notify::openWizardGate, &observerContext_, [this](const QVariant& o) { gateOpened.push_back(o); });
-            hub.observe(notify::openQuestPanel, &observerContext_, [this](const QVariant&) { ++questPanelOpened; });
+            hub.observe(notify::openWizardGate, &observerContext_, [this](const QString& page) { gateOpened.push_back(page); });
+            hub.observe(notify::openQuestPanel, &observerContext_, [this] { ++questPanelOpened; });
         }
         return *director;
     }

@@ -16,7 +16,7 @@ class MannaTest : public ::testing::Test, public test::ServiceRig {
 protected:
     MannaTest() : ServiceRig(test::utcDates()) {}
 
-    test::HubRecorder posts{hub, {MannaStore::changedNotification}};
+    test::HubRecorder posts{hub, notify::mannaChanged};
     test::FakeCredit credit;
     std::unique_ptr<MannaStore> store = make();
     const Date monday = test::at(dates, 2024, 3, 4);  // week 2024-W10
@@ -254,13 +254,13 @@ TEST_F(MannaTest, ClearAndPrunePaid) {
     EXPECT_TRUE(posts.names().empty()) << "nothing stale";
     store->prunePaid({b});
     EXPECT_EQ(store->ledger().paidItems, std::set<QUuid>{b});
-    EXPECT_EQ(posts.names().count(MannaStore::changedNotification), 1);
+    EXPECT_EQ(posts.names().count(notify::mannaChanged.name), 1);
 }
 
 TEST_F(MannaTest, LedgerIsStoredAndReloaded) {
     store->awardOnTime(json::newUuid(), monday);
     store->recordDeadlineOutcome(false, monday, monday);
-    EXPECT_GT(posts.names().count(MannaStore::changedNotification), 0);
+    EXPECT_GT(posts.names().count(notify::mannaChanged.name), 0);
     json::Json stored = json::parse(*defaults->data(MannaStore::ledgerKey));
     for (const char* key : {"lifetime", "byDay", "weekDue", "weekMissed", "bonusPaid", "bonusEvaluated", "paidItems"})
         EXPECT_TRUE(stored.contains(key)) << key;

@@ -200,7 +200,7 @@ TEST_F(OracleTest, ASteadyUserGetsTheSteadyLine) {
 TEST_F(OracleTest, TakeMovesAnOpenItemOffItsList) {
     const QUuid list = addList(QStringLiteral("List"), {QStringLiteral("a"), QStringLiteral("x b"), QStringLiteral("c")});
     const QUuid a = item(list, 0), b = item(list, 1), c = item(list, 2);
-    test::HubRecorder saves(hub, {notify::customizationChanged});
+    test::HubRecorder saves(hub, notify::customizationChanged);
 
     EXPECT_FALSE(oracle.take({list, b})) << "a done item stays";
     EXPECT_FALSE(oracle.take({list, QUuid::createUuid()}));

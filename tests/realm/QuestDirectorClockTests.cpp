@@ -164,7 +164,7 @@ TEST_F(DirectorTest, TheIntroductionComesOnceOnTheWakelands) {
     EXPECT_EQ(last().text, QStringLiteral("Make a list. Give it a deadline, and tell me what you get when it's done. I "
                                           "will draw you a map."));
     last().press(QStringLiteral("Begin my first quest"));
-    EXPECT_EQ(gateOpened, std::vector<QVariant>{QVariant(QStringLiteral("guide"))});
+    EXPECT_EQ(gateOpened, std::vector<QString>{QStringLiteral("guide")});
 
     // Once per user, ever.
     make();

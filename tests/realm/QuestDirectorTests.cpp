@@ -438,7 +438,7 @@ TEST_P(NextStage, FinishingAStageNamesTheNextWithItsGoal) {
     EXPECT_EQ(last().labels(), QStringList{QStringLiteral("Open the realm")});
     last().press(QStringLiteral("Open the realm"));
     ASSERT_EQ(gateOpened.size(), 1u);
-    EXPECT_FALSE(gateOpened[0].isValid()) << "no object: the continue screen";
+    EXPECT_TRUE(gateOpened[0].isEmpty()) << "no page: the continue screen";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -461,7 +461,7 @@ TEST_F(CampaignDirectorTest, TheFinalGatePassingInAFirstCampaignWakesTheDragon) 
     EXPECT_EQ(last().text, QStringLiteral("The doors open. “a quiet studio” — granted. You carried it here yourself; I "
                                           "only kept the map."));
     last().press(QStringLiteral("Read the summary"));
-    EXPECT_EQ(gateOpened.back(), QVariant(QStringLiteral("summary")));
+    EXPECT_EQ(gateOpened.back(), QStringLiteral("summary"));
 
     visible = false;
     const std::size_t said = spoken.size();
@@ -507,7 +507,7 @@ TEST_F(CampaignDirectorTest, AHeldGateOpensOnALaterSaveOnceItPasses) {
                              "honest, and to keep you on the task in front of you.  “a boat” waits at the door."));
     EXPECT_EQ(last().labels(), (QStringList{QStringLiteral("Set your pace"), QStringLiteral("Read the summary")}));
     last().press(QStringLiteral("Set your pace"));
-    EXPECT_EQ(gateOpened.back(), QVariant(QStringLiteral("settings")));
+    EXPECT_EQ(gateOpened.back(), QStringLiteral("settings"));
 
     notes.setNotes(notes.notes());
     EXPECT_FALSE(campaigns.current()->completedAt) << "still short";

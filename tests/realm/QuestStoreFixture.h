@@ -14,7 +14,7 @@ class QuestStoreTest : public ::testing::Test, public ServiceRig {
 protected:
     QuestStoreTest() : ServiceRig(utcDates(), DateParts{2024, 3, 4, 9}) {}  // a Monday
 
-    HubRecorder posts{hub, {notify::questsChanged}};
+    HubRecorder posts{hub, notify::questsChanged};
     FakeNotes notes;
     FakeRestDays rest;
     FakeCampaignLink campaign;

@@ -13,11 +13,10 @@ using nb::GateRoute;
 
 TEST(GateRouting, TheOpenNotificationPicksAScreenOnlyByAnExactString) {
     struct Case {
-        QVariant object;
+        QString page;
         std::optional<GateRoute> route;
     };
     const Case cases[] = {
-        {QVariant(), std::nullopt},
         {QStringLiteral("summary"), GateRoute::summary},
         {QStringLiteral("settings"), GateRoute::settings},
         {QStringLiteral("guide"), GateRoute::guide},
@@ -26,13 +25,10 @@ TEST(GateRouting, TheOpenNotificationPicksAScreenOnlyByAnExactString) {
         {QStringLiteral(" guide"), std::nullopt},
         {QStringLiteral("intro"), std::nullopt},
         {QString(), std::nullopt},
-        {QVariant(QByteArray("summary")), std::nullopt},
-        {QVariant(7), std::nullopt},
-        {QVariant(QStringList{QStringLiteral("settings")}), std::nullopt},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.object.toString().toStdString() + " / " + (c.object.isValid() ? c.object.typeName() : "none"));
-        EXPECT_EQ(nb::requestedGateRoute(c.object), c.route);
+        SCOPED_TRACE(c.page.toStdString());
+        EXPECT_EQ(nb::requestedGateRoute(c.page), c.route);
     }
 }
 

@@ -144,19 +144,18 @@ TEST(WizardGateController, OpensOnTheDefaultScreenAndKeepsOneWindowWithItsPlace)
 
 TEST(WizardGateController, TheOpenNotificationPicksTheScreenAndTheGuideStartsAtTheInterview) {
     struct Case {
-        QVariant object;
+        QString page;
         GateRoute route;
     };
     const Case cases[] = {{QStringLiteral("summary"), GateRoute::summary},
                           {QStringLiteral("Summary"), GateRoute::intro},
                           {QStringLiteral("settings"), GateRoute::settings},
-                          {QVariant(), GateRoute::intro},
-                          {QVariant(3), GateRoute::intro}};
+                          {QString(), GateRoute::intro}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.object.toString().toStdString());
+        SCOPED_TRACE(c.page.toStdString());
         ControllerFixture f;
         f.gate->gateModel().setRoute(GateRoute::oracle);
-        f.rig.hub.post(notify::openWizardGate, c.object);
+        f.rig.hub.post(notify::openWizardGate, c.page);
         EXPECT_TRUE(f.gate->visible());
         EXPECT_EQ(f.gate->gateModel().route(), c.route);
     }

@@ -225,9 +225,11 @@ struct LinkCase {
 class Links : public BallMenuTest, public ::testing::WithParamInterface<LinkCase> {};
 
 TEST_P(Links, PostOnceThenClose) {
-    HubRecorder posts(rig.hub, {notify::openWizardGate, notify::openQuestPanel, notify::leaveRealm,
-                                notify::openNotesStudio});
-    rig.hub.observe(GetParam().notice, &model, [this](const QVariant&) { events.push_back(QStringLiteral("post")); });
+    HubRecorder posts(rig.hub, notify::openWizardGate, notify::openQuestPanel, notify::leaveRealm,
+                                notify::openNotesStudio);
+    for (const Notice<void>* notice : {&notify::openQuestPanel, &notify::leaveRealm, &notify::openNotesStudio})
+        rig.hub.observe(*notice, &model, [this] { events.push_back(QStringLiteral("post")); });
+    rig.hub.observe(notify::openWizardGate, &model, [this](const QString&) { events.push_back(QStringLiteral("post")); });
     GetParam().press(model);
     ASSERT_EQ(posts.posts().size(), 1u);
     EXPECT_EQ(posts.posts().front().first, GetParam().notice);
@@ -238,11 +240,11 @@ TEST_P(Links, PostOnceThenClose) {
 INSTANTIATE_TEST_SUITE_P(
     BallMenu, Links,
     ::testing::Values(
-        LinkCase{"zizadoruv", [](BallMenuModel& m) { m.askZizadoruv(); }, notify::openWizardGate, QStringLiteral("guide")},
-        LinkCase{"gate", [](BallMenuModel& m) { m.follow(Link::gate); }, notify::openWizardGate, {}},
-        LinkCase{"ledger", [](BallMenuModel& m) { m.follow(Link::questLedger); }, notify::openQuestPanel, {}},
-        LinkCase{"leave", [](BallMenuModel& m) { m.follow(Link::leaveRealm); }, notify::leaveRealm, {}},
-        LinkCase{"writeChecklist", [](BallMenuModel& m) { m.writeChecklist(); }, notify::openNotesStudio, {}}),
+        LinkCase{"zizadoruv", [](BallMenuModel& m) { m.askZizadoruv(); }, notify::openWizardGate.name, QStringLiteral("guide")},
+        LinkCase{"gate", [](BallMenuModel& m) { m.follow(Link::gate); }, notify::openWizardGate.name, QString()},
+        LinkCase{"ledger", [](BallMenuModel& m) { m.follow(Link::questLedger); }, notify::openQuestPanel.name, {}},
+        LinkCase{"leave", [](BallMenuModel& m) { m.follow(Link::leaveRealm); }, notify::leaveRealm.name, {}},
+        LinkCase{"writeChecklist", [](BallMenuModel& m) { m.writeChecklist(); }, notify::openNotesStudio.name, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BallMenuTest, GoSwitchesBetweenMainMenuAndSections) {

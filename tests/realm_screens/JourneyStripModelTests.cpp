@@ -37,10 +37,10 @@ protected:
 
 TEST_F(JourneyStripTest, NoQuestGivesTheEmptyCardWhoseButtonOpensTheGate) {
     EXPECT_FALSE(state().road);
-    HubRecorder posts(rig.hub, {notify::openWizardGate});
+    HubRecorder posts(rig.hub, notify::openWizardGate);
     model.openGate();
     ASSERT_EQ(posts.posts().size(), 1u);
-    EXPECT_FALSE(posts.posts().front().second.isValid());
+    EXPECT_TRUE(posts.posts().front().second.toString().isEmpty()) << "no page: the gate's default";
 }
 
 TEST_F(JourneyStripTest, QuestWhoseNoteIsGoneGivesTheEmptyCard) {

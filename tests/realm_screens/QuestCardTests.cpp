@@ -216,7 +216,7 @@ TEST_F(QuestCardTest, HidingSetsTheNoteAsideAndSaves) {
 TEST_F(QuestCardTest, EditPostsTheNotesStudioAndTheMapGoesToTheTravellersPlace) {
     const QUuid id = list(QStringLiteral("Walk"), {QStringLiteral("x a"), QStringLiteral("b")});
     const Quest q = bind(id);
-    HubRecorder posts(hub, {notify::openNotesStudio});
+    HubRecorder posts(hub, notify::openNotesStudio);
     QuestCard card(services, q.id);
     card.editNote();
     ASSERT_EQ(posts.posts().size(), 1u);
@@ -236,7 +236,7 @@ TEST_F(QuestCardTest, OnlyFoldItAwayRetiresAndOnlyOnce) {
     card.keepWalking();
     EXPECT_FALSE(quest(q.id).retired);
     card.askFold();
-    HubRecorder posts(hub, {notify::questsChanged});
+    HubRecorder posts(hub, notify::questsChanged);
     card.foldAway();
     EXPECT_TRUE(quest(q.id).retired);
     EXPECT_TRUE(quest(q.id).userFolded);

@@ -85,11 +85,11 @@ TEST_F(QuestLedgerTest, ARefusedBindIsAnsweredInTheBannerAndLeavesTheWallpaper) 
 }
 
 TEST_F(QuestLedgerTest, TheTwoHandOversPostTheirNotifications) {
-    HubRecorder posts(hub, {notify::openNotesStudio, notify::openWizardGate});
+    HubRecorder posts(hub, notify::openNotesStudio, notify::openWizardGate);
     ledger.writeChecklist();
     ledger.buildWithGuide();
     ASSERT_EQ(posts.posts().size(), 2u);
-    EXPECT_EQ(posts.names(), (QStringList{notify::openNotesStudio, notify::openWizardGate}));
+    EXPECT_EQ(posts.names(), (QStringList{notify::openNotesStudio.name, notify::openWizardGate.name}));
     EXPECT_FALSE(posts.posts()[0].second.isValid());
     EXPECT_EQ(posts.posts()[1].second.toString(), QStringLiteral("guide"));
 }

@@ -167,7 +167,7 @@ TEST_F(QuestLedgerViewTest, FoldItAwayActsOncePerClick) {
     click(only<ui::Chip>(view, QStringLiteral("foldThisMap")));
     auto* fold = only<ui::Chip>(view, QStringLiteral("foldItAway"));
     ASSERT_TRUE(fold);
-    HubRecorder posts(hub, {notify::questsChanged});
+    HubRecorder posts(hub, notify::questsChanged);
     click(fold);
     const std::size_t once = posts.posts().size();
     click(fold);  // the card has not left yet

@@ -311,14 +311,12 @@ TEST_F(ModelTest, APresetSwapsTheAmbiencesOfAPlayingSessionAndLeavesLayers) {
 }
 
 TEST_F(ModelTest, TheLibraryPanelAnnouncesItsState) {
-    std::vector<QVariant> posts;
+    std::vector<bool> posts;
     QObject context;
-    hub.observe(notify::libraryToggled, &context, [&](const QVariant& v) { posts.push_back(v); });
+    hub.observe(notify::libraryToggled, &context, [&](bool open) { posts.push_back(open); });
     model->toggleLibrary();
     model->toggleLibrary();
-    ASSERT_EQ(posts.size(), 2u);
-    EXPECT_TRUE(posts[0].toBool());
-    EXPECT_FALSE(posts[1].toBool());
+    EXPECT_EQ(posts, (std::vector<bool>{true, false}));
 }
 
 TEST_F(ModelTest, ExportLengthAndFormat) {

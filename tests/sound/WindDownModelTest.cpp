@@ -150,7 +150,7 @@ TEST(WindDownModel, ClearDuringARenderEmptiesAtOnceAndTheRenderStillLands) {
 
 TEST(WindDownModel, TracksGoToTheGeneratorFreshEachTime) {
     ModelRig r;
-    HubRecorder posts(r.rig.hub, {notify::loadNarration});
+    HubRecorder posts(r.rig.hub, notify::loadNarration);
     r.model->openInGenerator();  // nothing rendered: the notice carries no track
     r.model->generate();
     r.finishRender();
@@ -167,7 +167,7 @@ TEST(WindDownModel, TracksGoToTheGeneratorFreshEachTime) {
     r.model->openInGenerator();
     r.model->openInGenerator();
     ASSERT_EQ(posts.posts().size(), 3u);
-    EXPECT_FALSE(posts.posts()[0].second.isValid());
+    EXPECT_FALSE(posts.posts()[0].second.value<std::shared_ptr<NarrationTrack>>());
     const auto first = posts.posts()[1].second.value<std::shared_ptr<NarrationTrack>>();
     const auto second = posts.posts()[2].second.value<std::shared_ptr<NarrationTrack>>();
     ASSERT_TRUE(first && second);

@@ -18,7 +18,7 @@ class NoteRowTest : public ::testing::Test {
 protected:
     NotesSheetRig rig;
     NoteRowActions actions{rig.notes, rig.quests, rig.services.hub, rig.services.clock, rig.realm};
-    nb::test::HubRecorder posts{rig.services.hub, {nb::notify::customizationChanged, nb::notify::focusScene}};
+    nb::test::HubRecorder posts{rig.services.hub, nb::notify::customizationChanged, nb::notify::focusScene};
 
     nb::NoteRowState row(QUuid id) const {
         for (const WallNote& n : rig.notes.notes())
@@ -26,7 +26,7 @@ protected:
         ADD_FAILURE() << "no note";
         return {};
     }
-    int saves() const { return int(posts.names().count(nb::notify::customizationChanged)); }
+    int saves() const { return int(posts.names().count(nb::notify::customizationChanged.name)); }
 };
 
 ChecklistItem item(const char* text, bool done = false) { return ChecklistItem(QString::fromUtf8(text), done); }
@@ -84,7 +84,7 @@ TEST_F(NoteRowTest, MakingAQuestSpeaksTheMapsGreetingShowsTheLedgerAndNamesThePl
     EXPECT_EQ(rig.ledgerShown, 1);
 
     actions.next(id);
-    ASSERT_EQ(posts.names().count(nb::notify::focusScene), 1);
+    ASSERT_EQ(posts.names().count(nb::notify::focusScene.name), 1);
     EXPECT_EQ(posts.posts().back().second.toInt(), line.scene);
 }
 

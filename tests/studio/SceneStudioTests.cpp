@@ -17,7 +17,7 @@ protected:
     nb::test::ServiceRig services;
     nb::CustomizationWriter writer{*services.defaults, services.hub};
     nb::SceneSettingsStore store{writer};
-    nb::test::HubRecorder posts{services.hub, {nb::notify::customizationChanged}};
+    nb::test::HubRecorder posts{services.hub, nb::notify::customizationChanged};
     SceneStudio studio{store};
 
     const nb::SceneStudioState& state() const { return studio.state().current(); }

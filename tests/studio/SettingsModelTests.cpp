@@ -110,7 +110,7 @@ TEST_F(SettingsScreenTest, EditModesToggleWithoutSaving) {
     model->toggleNoteEditMode();
     EXPECT_FALSE(state().noteEditModeOn);
     EXPECT_EQ(rig.saves(), 0);
-    EXPECT_EQ(rig.posts.names().count(nb::notify::noteEditModeChanged), 2);
+    EXPECT_EQ(rig.posts.names().count(nb::notify::noteEditModeChanged.name), 2);
 
     rig.store.sceneSettings.setLightNetworkEnabled(true);
     rig.posts.clear();
@@ -119,7 +119,7 @@ TEST_F(SettingsScreenTest, EditModesToggleWithoutSaving) {
     EXPECT_EQ(rig.saves(), 0) << "the network was already on";
     model->toggleLightNodeEditMode();
     EXPECT_FALSE(state().editModeOn);
-    EXPECT_EQ(rig.posts.names().count(nb::notify::editModeChanged), 2);
+    EXPECT_EQ(rig.posts.names().count(nb::notify::editModeChanged.name), 2);
 }
 
 TEST_F(SettingsScreenTest, ResetToAutomaticRoutingEmptiesTheLinksAndSaves) {
@@ -178,7 +178,7 @@ TEST_F(SettingsScreenTest, GainingTrustPostsTheChangeOnceAndLosingItPostsNothing
 
     rig.trust.answer = true;
     rig.services.queue.advance(1);
-    EXPECT_EQ(rig.posts.names(), QStringList{nb::notify::customizationChanged});
+    EXPECT_EQ(rig.posts.names(), QStringList{nb::notify::customizationChanged.name});
     EXPECT_FALSE(state().showsAccessibilityCard);
     rig.services.queue.advance(3);
     EXPECT_EQ(rig.posts.names().size(), 1) << "an unchanged answer posts nothing";

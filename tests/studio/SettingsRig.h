@@ -50,13 +50,13 @@ struct SettingsRig {
     CustomizationStores store{*services.defaults, services.clock, services.hub};
     StudioRouter router;
     ScriptedTrust trust;
-    HubRecorder posts{services.hub, {notify::customizationChanged, notify::editModeChanged,
-                                     notify::noteEditModeChanged}};
+    HubRecorder posts{services.hub, notify::customizationChanged, notify::editModeChanged,
+                                     notify::noteEditModeChanged};
     int quickKeysOpened = 0;
     std::function<void()> openQuickKeys = [this] { ++quickKeysOpened; };
 
     // Saves of the store (each posts the change notice) since the last clear.
-    int saves() const { return int(posts.names().count(notify::customizationChanged)); }
+    int saves() const { return int(posts.names().count(notify::customizationChanged.name)); }
 };
 
 }  // namespace nb::test

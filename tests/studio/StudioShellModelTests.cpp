@@ -128,28 +128,19 @@ TEST(StudioShellModel, NarrationLoadsIntoTheGeneratorAndCutsBackToIt) {
     StudioShellModel shell(rig.router, rig.router.binaural(), rig.services());
     rig.stackUp({S::planner});
     auto track = std::make_shared<NarrationTrack>(std::vector<float>{0.1f, 0.2f}, 44100, 0.9, 6);
-    rig.hub.post(notify::loadNarration, QVariant::fromValue(track));
+    rig.hub.post(notify::loadNarration, track);
     EXPECT_EQ(rig.router.stack(), Stack{S::binaural});
     EXPECT_EQ(rig.router.binaural().pendingNarration(), track);
     EXPECT_EQ(rig.router.binaural().config().narration, track);
 }
 
 TEST(StudioShellModel, NarrationNoticeWithoutATrackIsIgnored) {
-    const std::pair<const char*, QVariant> objects[] = {
-        {"no object", QVariant()},
-        {"a number", QVariant(3)},
-        {"a text", QVariant(QStringLiteral("narration"))},
-        {"an empty track", QVariant::fromValue(std::shared_ptr<NarrationTrack>())},
-    };
-    for (const auto& [what, object] : objects) {
-        SCOPED_TRACE(what);
-        StudioRig rig;
-        StudioShellModel shell(rig.router, rig.router.binaural(), rig.services());
-        rig.stackUp({S::planner});
-        rig.hub.post(notify::loadNarration, object);
-        EXPECT_EQ(rig.router.stack(), (Stack{S::binaural, S::planner}));
-        EXPECT_FALSE(rig.router.binaural().pendingNarration());
-    }
+    StudioRig rig;
+    StudioShellModel shell(rig.router, rig.router.binaural(), rig.services());
+    rig.stackUp({S::planner});
+    rig.hub.post(notify::loadNarration, nullptr);
+    EXPECT_EQ(rig.router.stack(), (Stack{S::binaural, S::planner}));
+    EXPECT_FALSE(rig.router.binaural().pendingNarration());
 }
 
 }  // namespace

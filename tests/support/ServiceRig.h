@@ -14,6 +14,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -55,9 +56,10 @@ private:
 // Records the posts of the named notices on a hub, in order, through ordinary observers.
 class HubRecorder {
 public:
-    HubRecorder(NotificationHub& hub, const QStringList& names) {
-        for (const QString& name : names)
-            hub.observe(name, &context_, [this, name](const QVariant& object) { posts_.emplace_back(name, object); });
+    // Each post with its notice's name and its payload (none: an empty QVariant).
+    template <typename... Payloads>
+    HubRecorder(NotificationHub& hub, const Notice<Payloads>&... notices) {
+        (record(hub, notices), ...);
     }
     QStringList names() const {
         QStringList list;
@@ -68,6 +70,16 @@ public:
     void clear() { posts_.clear(); }
 
 private:
+    template <typename Payload>
+    void record(NotificationHub& hub, const Notice<Payload>& notice) {
+        const QString name = notice.name;
+        if constexpr (std::is_void_v<Payload>)
+            hub.observe(notice, &context_, [this, name] { posts_.emplace_back(name, QVariant()); });
+        else
+            hub.observe(notice, &context_,
+                        [this, name](const Payload& payload) { posts_.emplace_back(name, QVariant::fromValue(payload)); });
+    }
+
     QObject context_;
     std::vector<std::pair<QString, QVariant>> posts_;
 };

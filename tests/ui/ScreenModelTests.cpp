@@ -7,6 +7,8 @@
 
 namespace {
 
+const nb::Notice<void> shelfLoudness{QStringLiteral("shelfLoudness")};
+
 // A store as screens see one: records and a change signal.
 class ShelfStore : public QObject {
     Q_OBJECT
@@ -32,7 +34,7 @@ class ShelfModel : public nb::ui::ScreenModel<ShelfState> {
 public:
     ShelfModel(ShelfStore& store, nb::NotificationHub& hub, const bool& loud) : store_(store), loud_(loud) {
         recomputeOn(&store, &ShelfStore::changed);
-        recomputeOn(hub, QStringLiteral("shelfLoudness"));
+        recomputeOn(hub, shelfLoudness);
     }
     int computations = 0;
 
@@ -74,7 +76,7 @@ TEST(ScreenModel, ComputesItsStateFromTheStoresAndFollowsThem) {
     EXPECT_EQ(renders, 1);
 
     loud = true;
-    rig.hub.post(QStringLiteral("shelfLoudness"));
+    rig.hub.post(shelfLoudness);
     EXPECT_EQ(model.state().current().heading, QStringLiteral("SHELF"));
     EXPECT_EQ(renders, 2);
 }

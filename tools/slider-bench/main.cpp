@@ -198,7 +198,7 @@ int main(int argc, char** argv) {
     layer.setDisplayedScene([&] { return scene; });
     layer.resize(QSize(1920, 1080));
     Bench bench{*defaults, layer};
-    hub.observe(notify::customizationChanged, &app, [&](const QVariant&) { bench.layerFollows(); });
+    hub.observe(notify::customizationChanged, &app, [&] { bench.layerFollows(); });
     bench.layerFollows();
     defaults->flush();
 

@@ -12,15 +12,15 @@ namespace nb {
 WizardGateController::WizardGateController(Services services, GateScreens screens, QObject* parent)
     : QObject(parent), services_(services), screens_(std::move(screens)), model_(services.starts.campaigns) {
     QPointer<WizardGateController> self(this);
-    services_.hub.observe(notify::openWizardGate, this, [self](const QVariant& object) {
-        if (self) self->openRequested(object);
+    services_.hub.observe(notify::openWizardGate, this, [self](const QString& page) {
+        if (self) self->openRequested(page);
     });
 }
 
 WizardGateController::~WizardGateController() = default;
 
-void WizardGateController::openRequested(const QVariant& object) {
-    const std::optional<GateRoute> route = requestedGateRoute(object);
+void WizardGateController::openRequested(const QString& page) {
+    const std::optional<GateRoute> route = requestedGateRoute(page);
     // Every way into the guide but the first opening starts at the interview.
     if (route == GateRoute::guide) model_.setGuideShouldOffer(false);
     show(route);

@@ -55,7 +55,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void openRequested(const QVariant& object);
+    void openRequested(const QString& page);
     void makeWindow();
     void present();
 

@@ -13,7 +13,7 @@ QuestPanelController::QuestPanelController(QuestLedgerServices services, ScreenA
     services_.focusMap = [this](int scene) {
         if (focusMap_) focusMap_(scene);
     };
-    services_.hub.observe(notify::openQuestPanel, this, [this](const QVariant&) { show(); });
+    services_.hub.observe(notify::openQuestPanel, this, [this] { show(); });
 }
 
 QuestPanelController::~QuestPanelController() { delete panel_; }

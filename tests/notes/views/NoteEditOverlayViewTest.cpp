@@ -48,8 +48,8 @@ struct OverlayRig {
         stores.modes.setNoteEditModeOn(true);
         view = std::make_unique<NoteEditOverlayView>(store, stores.modes, files, rig.hub);
         // As the application does: every save reloads the overlay inside the store call.
-        rig.hub.observe(notify::customizationChanged, &context, [this](const QVariant&) { view->reload(); });
-        rig.hub.observe(notify::openNotesStudio, &context, [this](const QVariant&) { ++studioRoutes; });
+        rig.hub.observe(notify::customizationChanged, &context, [this] { view->reload(); });
+        rig.hub.observe(notify::openNotesStudio, &context, [this] { ++studioRoutes; });
         test::showAt(*view, {1000, 800});
         rig.clearRecords();
     }

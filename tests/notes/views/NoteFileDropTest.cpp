@@ -47,7 +47,7 @@ struct DropRig {
         rig.store->modes.setNoteEditModeOn(true);
         view = std::make_unique<NoteEditOverlayView>(store, rig.store->modes, files, rig.hub);
         // As the application does: every save reloads the overlay inside the store call.
-        rig.hub.observe(notify::customizationChanged, &context, [this](const QVariant&) { view->reload(); });
+        rig.hub.observe(notify::customizationChanged, &context, [this] { view->reload(); });
         test::showAt(*view, {1000, 800});
         rig.clearRecords();
     }

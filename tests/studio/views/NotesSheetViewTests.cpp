@@ -30,7 +30,7 @@ using nb::test::NotesSheetRig;
 class NotesSheetViewTest : public ::testing::Test {
 protected:
     NotesSheetRig rig;
-    nb::test::HubRecorder posts{rig.services.hub, {nb::notify::customizationChanged}};
+    nb::test::HubRecorder posts{rig.services.hub, nb::notify::customizationChanged};
     QWidget host;
     NotesSheetView* sheet = nullptr;
     bool closed = false;

@@ -120,7 +120,7 @@ TEST_F(SettingsViewTest, TheAccessibilityCardAsksAndLeavesWhenTrustIsGained) {
     rig.trust.answer = true;
     rig.services.queue.advance(1);
     EXPECT_FALSE(shown("accessibilityCard"));
-    EXPECT_EQ(rig.posts.names(), QStringList{nb::notify::customizationChanged});
+    EXPECT_EQ(rig.posts.names(), QStringList{nb::notify::customizationChanged.name});
 }
 
 TEST_F(SettingsViewTest, ThePollStopsWhenTheViewIsHiddenOrDestroyed) {

@@ -159,7 +159,7 @@ TEST(StudioView, NarrationReachesTheGeneratorWhileTheViewLives) {
     rig.make();
     rig.router.show(S::planner);
     auto track = std::make_shared<NarrationTrack>(std::vector<float>{0.1f}, 44100, 1.0, 0);
-    rig.hub.post(notify::loadNarration, QVariant::fromValue(track));
+    rig.hub.post(notify::loadNarration, track);
     EXPECT_EQ(rig.router.stack(), Stack{S::binaural});
     EXPECT_EQ(rig.router.binaural().pendingNarration(), track);
     EXPECT_EQ(rig.title(), QStringLiteral("Binaural Generator"));
@@ -168,7 +168,7 @@ TEST(StudioView, NarrationReachesTheGeneratorWhileTheViewLives) {
     rig.view.reset();
     settle();
     auto later = std::make_shared<NarrationTrack>(std::vector<float>{0.2f}, 44100, 1.0, 0);
-    rig.hub.post(notify::loadNarration, QVariant::fromValue(later));
+    rig.hub.post(notify::loadNarration, later);
     EXPECT_EQ(rig.router.stack(), (Stack{S::binaural, S::planner}));
     EXPECT_EQ(rig.router.binaural().pendingNarration(), track);
 }

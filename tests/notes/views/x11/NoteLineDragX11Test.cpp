@@ -79,7 +79,7 @@ struct LineDragRig {
         rig.store->modes.setNoteEditModeOn(true);
         view = openNoteEditOverlay(QGuiApplication::primaryScreen()->geometry(), store, rig.store->modes, files,
                                    rig.hub);
-        rig.hub.observe(notify::customizationChanged, &context, [this](const QVariant&) { view->reload(); });
+        rig.hub.observe(notify::customizationChanged, &context, [this] { view->reload(); });
         turnLoopFor(500);
     }
     QPoint centreOf(std::size_t shown) const { return view->labelFrames().at(shown).center().toPoint(); }
