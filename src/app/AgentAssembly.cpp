@@ -71,7 +71,7 @@ AgentAssembly::AgentAssembly(ProcessStores& stores, ProcessViews& views, const P
       realm_(stores, views.banner, services_, desktop_.pointer, gate_,
              [this] { return controller_ ? controller_->displayedScene() : -1; }),
       // Keeps the studio's navigation and the generator's session for the whole process.
-      router_(&services_.hub, std::move(desktop_.soundOutput), services_.queue),
+      router_(services_.queue, &services_.hub, std::move(desktop_.soundOutput)),
       trust_(std::move(desktop_.trustedIcons), services_.queue),
       studioContent_(router_, {services_.hub},
                      builtStudioScreens(stores, views, services_, trust_, hotKeys_,

@@ -60,7 +60,7 @@ PlannerStores plannerStores(ProcessStores& stores, const ProcessStores::Services
 }
 
 SystemServices::SystemServices()
-    : calendar_(VdirCalendarStore::defaultRoot(), Clock::system(), DateContext::system()) {}
+    : calendar_(VdirCalendarStore::defaultRoot(), Clock::system(), DateContext::system(), MainQueue::shared()) {}
 
 ProcessStores::Services SystemServices::services() {
     return ProcessStores::Services{Defaults::shared(),

@@ -28,8 +28,9 @@ struct VdirCalendarStore::EventRef {
 
 using namespace vdir;
 
-VdirCalendarStore::VdirCalendarStore(QString root, const Clock& clock, const DateContext& context, QObject* parent)
-    : CalendarStore(parent), root_(QDir::cleanPath(std::move(root))), clock_(clock), context_(context),
+VdirCalendarStore::VdirCalendarStore(QString root, const Clock& clock, const DateContext& context, MainQueue& queue,
+                                     QObject* parent)
+    : CalendarStore(parent), root_(QDir::cleanPath(std::move(root))), clock_(clock), context_(context), queue_(queue),
       index_(std::make_shared<Index>()) {
     quietLibical();
     reader_.setMaxThreadCount(1);
@@ -68,7 +69,7 @@ void VdirCalendarStore::readFolders() {
     readAgain_ = false;
     watch(root_);
     reader_.start([root = root_, previous = index_, context = DateContext(context_), readsNow = readsNow_,
-                   notices = notifyFd_, main = MainPoster(this), this] {
+                   notices = notifyFd_, main = MainPoster(this, queue_), this] {
         std::shared_ptr<const Index> index = readIndex(root, *previous, context, notices);
         main.post([this, index, readsNow] { adopt(index, readsNow); });
     });
@@ -177,7 +178,7 @@ void VdirCalendarStore::readNow(const QString& folder, const QString& fileName) 
 void VdirCalendarStore::wrote(const QString& folder, const QString& path) {
     readNow(folder, QFileInfo(path).fileName());
     // Announced as a change notice from the folder would be: on a later turn of the loop.
-    MainPoster(this).post([this] { emit changed(); });
+    MainPoster(this, queue_).post([this] { emit changed(); });
 }
 
 std::vector<StoredEvent> VdirCalendarStore::events(Date from, Date to) {

@@ -25,10 +25,14 @@ class QSocketNotifier;
 
 namespace nb {
 
+class MainQueue;
+
 class VdirCalendarStore : public CalendarStore {
     Q_OBJECT
 public:
-    VdirCalendarStore(QString root, const Clock& clock, const DateContext& context, QObject* parent = nullptr);
+    // Readings run on a worker thread and are taken in on `queue`.
+    VdirCalendarStore(QString root, const Clock& clock, const DateContext& context, MainQueue& queue,
+                      QObject* parent = nullptr);
     // Waits for a reading in progress.
     ~VdirCalendarStore() override;
 
@@ -87,6 +91,7 @@ private:
     QString root_;
     const Clock& clock_;
     const DateContext& context_;
+    MainQueue& queue_;
     std::shared_ptr<const Index> index_;
     bool firstReadIn_ = false;
     bool reading_ = false;

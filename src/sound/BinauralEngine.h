@@ -26,8 +26,8 @@ public:
     static constexpr double fadeOutSeconds = 0.6;
     static constexpr double teardownDelay = 0.7;
 
-    // Without an output, the default device through PortAudio.
-    explicit BinauralEngine(std::unique_ptr<AudioOutput> output = nullptr, MainQueue& queue = MainQueue::shared());
+    // A null output: the default device through PortAudio. The session's timers run on `queue`.
+    BinauralEngine(std::unique_ptr<AudioOutput> output, MainQueue& queue);
     ~BinauralEngine();
     BinauralEngine(const BinauralEngine&) = delete;
     BinauralEngine& operator=(const BinauralEngine&) = delete;

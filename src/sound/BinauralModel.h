@@ -54,9 +54,9 @@ public:
     using SaveChooser =
         std::function<std::optional<QString>(const QString& proposedName, const QString& folder, AudioFormat format)>;
 
-    // Without an output, the default device. The hub hears nimbreluneLibraryToggled (none: nobody).
-    explicit BinauralModel(std::unique_ptr<AudioOutput> output = nullptr, MainQueue& queue = MainQueue::shared(),
-                           NotificationHub* hub = nullptr, QObject* parent = nullptr);
+    // A null output: the default device. The hub hears notify::libraryToggled (none: nobody).
+    BinauralModel(std::unique_ptr<AudioOutput> output, MainQueue& queue, NotificationHub* hub = nullptr,
+                  QObject* parent = nullptr);
 
     // --- Fields as shown ---
     GeneratorMode genMode() const { return genMode_; }

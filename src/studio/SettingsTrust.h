@@ -33,8 +33,7 @@ public:
 // share its answer.
 class DesktopIconTrust : public QObject, public AccessibilityTrust {
 public:
-    explicit DesktopIconTrust(std::unique_ptr<DesktopIconSource> source, MainQueue& queue = MainQueue::shared(),
-                              QObject* parent = nullptr);
+    DesktopIconTrust(std::unique_ptr<DesktopIconSource> source, MainQueue& queue, QObject* parent = nullptr);
     ~DesktopIconTrust() override;  // waits for a read under way (at most about a second)
 
     void check(QObject* context, std::function<void(bool trusted)> answer) override;

@@ -4,7 +4,7 @@
 
 namespace nb {
 
-StudioRouter::StudioRouter(NotificationHub* hub, std::unique_ptr<AudioOutput> output, MainQueue& queue,
+StudioRouter::StudioRouter(MainQueue& queue, NotificationHub* hub, std::unique_ptr<AudioOutput> output,
                            QObject* parent)
     : QObject(parent), binaural_(std::move(output), queue, hub) {}
 

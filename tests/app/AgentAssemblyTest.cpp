@@ -85,7 +85,7 @@ protected:
     }
 
     TempDir folders;
-    VdirCalendarStore calendar{folders.file(QStringLiteral("calendars")), clock, dates};
+    VdirCalendarStore calendar{folders.file(QStringLiteral("calendars")), clock, dates, MainQueue::shared()};
     FixedClipboard clipboard;
     SilentBell bell;
     ProcessStores::Services services{*defaults, clock, dates, hub, queue, calendar,

@@ -34,7 +34,7 @@ public:
 class ProcessStoresTest : public ::testing::Test, public test::ServiceRig {
 protected:
     TempDir folders;
-    VdirCalendarStore calendar{folders.file(QStringLiteral("calendars")), clock, dates};
+    VdirCalendarStore calendar{folders.file(QStringLiteral("calendars")), clock, dates, MainQueue::shared()};
     FixedClipboard clipboard;
     RecordingBell bell;
     ProcessStores stores{ProcessStores::Services{*defaults, clock, dates, hub, queue, calendar,

@@ -13,7 +13,7 @@ namespace {
 
 struct ContentRig {
     test::ServiceRig rig;
-    StudioRouter router{&rig.hub};
+    StudioRouter router{rig.queue, &rig.hub};
     RouterStudioContent content{router, {rig.hub}, {}};
 };
 

@@ -436,7 +436,7 @@ TEST(CalendarChangeTest, TheFoldersAreReadOffTheCallersThread) {
     PlannerRig rig;
     const QString folder = rig.addCalendar(QStringLiteral("work"));
     PlannerRig::write(folder + QStringLiteral("/a.ics"), ics("UID:a\r\nSUMMARY:a\r\nDTSTART:20260304T090000Z\r\n"));
-    VdirCalendarStore store(rig.root(), rig.clock, rig.dates);
+    VdirCalendarStore store(rig.root(), rig.clock, rig.dates, MainQueue::shared());
     SignalCount changed(&store, &CalendarStore::changed);
     // Nothing is read while the caller waits; the reading is announced when it is in.
     EXPECT_TRUE(store.events(rig.today(0), rig.at(2026, 3, 5)).empty());
@@ -517,7 +517,7 @@ TEST(CalendarChangeTest, TheTodayNoteWaitsForTheFirstReading) {
 
     // A restart: the new calendar store has not read its folders yet.
     rig.planner.reset();
-    rig.calendar = std::make_unique<VdirCalendarStore>(rig.root(), rig.clock, rig.dates);
+    rig.calendar = std::make_unique<VdirCalendarStore>(rig.root(), rig.clock, rig.dates, MainQueue::shared());
     rig.planner = rig.reopen();
     rig.notes->setTodayPin(rig.planner.get());
     rig.planner->refreshTodayPin();

@@ -164,7 +164,7 @@ struct PlannerRig : PlannerServices {
     PlannerStore& make(bool granted = true, Backend backend = Backend::Folders) {
         if (granted) grantAccess();
         if (backend == Backend::Folders) {
-            calendar = std::make_unique<VdirCalendarStore>(root(), clock, dates);
+            calendar = std::make_unique<VdirCalendarStore>(root(), clock, dates, MainQueue::shared());
             EXPECT_TRUE(SignalCount(calendar.get(), &CalendarStore::changed).wait(10000)) << "the folders were not read";
         } else {
             fake = std::make_unique<FakeCalendar>();

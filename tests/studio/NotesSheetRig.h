@@ -29,7 +29,7 @@ struct NotesSheetRig {
     QTemporaryDir calendars;
     CustomizationStores customization{*services.defaults, services.clock, services.hub};
     NoteStore& notes = customization.notes;
-    VdirCalendarStore calendar{calendars.path(), services.clock, services.dates};
+    VdirCalendarStore calendar{calendars.path(), services.clock, services.dates, MainQueue::shared()};
     DumpDateDetector detector{services.clock, services.dates};
     PlannerStore planner{PlannerStore::Services{*services.defaults, services.clock, services.dates, services.hub,
                                                 services.queue, calendar, notes, detector}};

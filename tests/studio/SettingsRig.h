@@ -48,7 +48,7 @@ private:
 struct SettingsRig {
     ServiceRig services;
     CustomizationStores store{*services.defaults, services.clock, services.hub};
-    StudioRouter router;
+    StudioRouter router{services.queue};
     ScriptedTrust trust;
     HubRecorder posts{services.hub, notify::customizationChanged, notify::editModeChanged,
                                      notify::noteEditModeChanged};

@@ -1,5 +1,6 @@
 // The trust answer of a desktop-icon source, read off the main thread.
 #include "platform/Log.h"
+#include "platform/MainQueue.h"
 #include "studio/SettingsTrust.h"
 
 #include <QCoreApplication>
@@ -37,7 +38,7 @@ void turnLoopUntil(Done done) {
 
 TEST(DesktopIconTrust, AnswersOnTheMainThreadAndSharesAReadUnderWay) {
     std::atomic<int> reads = 0;
-    nb::DesktopIconTrust trust(std::make_unique<CountingDesktop>(true, reads));
+    nb::DesktopIconTrust trust(std::make_unique<CountingDesktop>(true, reads), nb::MainQueue::shared());
     QObject first, second;
     std::vector<bool> answers;
     trust.check(&first, [&](bool t) { answers.push_back(t); });
@@ -49,7 +50,7 @@ TEST(DesktopIconTrust, AnswersOnTheMainThreadAndSharesAReadUnderWay) {
 
 TEST(DesktopIconTrust, DropsTheAnswerOfAGoneContext) {
     std::atomic<int> reads = 0;
-    nb::DesktopIconTrust trust(std::make_unique<CountingDesktop>(false, reads));
+    nb::DesktopIconTrust trust(std::make_unique<CountingDesktop>(false, reads), nb::MainQueue::shared());
     int called = 0;
     std::optional<bool> kept;
     {
@@ -70,7 +71,7 @@ TEST(DesktopIconTrust, AskingForAccessTurnsTheAccessibilityBusOnAndLogsIt) {
     QStringList lines;
     nb::setLogSink([&](const QString& line) { lines << line; });
     std::atomic<int> reads = 0;
-    nb::DesktopIconTrust trust(std::make_unique<CountingDesktop>(false, reads));
+    nb::DesktopIconTrust trust(std::make_unique<CountingDesktop>(false, reads), nb::MainQueue::shared());
     trust.requestAccess();
     turnLoopUntil([&] { return !lines.isEmpty(); });
     nb::setLogSink(nullptr);

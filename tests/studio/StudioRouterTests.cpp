@@ -12,7 +12,8 @@ constexpr S gen = S::binaural, video = S::videoExport, planner = S::planner, set
             keys = S::quickKeys;
 
 TEST(StudioRouter, StartsOnTheGeneratorAlone) {
-    StudioRouter router;
+    VirtualMainQueue queue;
+    StudioRouter router{queue};
     EXPECT_EQ(router.stack(), Stack{gen});
     EXPECT_EQ(router.current(), gen);
 }
@@ -48,7 +49,8 @@ TEST(StudioRouter, StackRules) {
     };
     for (const StackCase& c : cases) {
         SCOPED_TRACE(c.what);
-        StudioRouter router;
+        VirtualMainQueue queue;
+        StudioRouter router{queue};
         for (S s : c.above) router.push(s);
         int published = 0;
         QObject::connect(&router, &StudioRouter::stackChanged, [&] { ++published; });
@@ -60,7 +62,8 @@ TEST(StudioRouter, StackRules) {
 }
 
 TEST(StudioRouter, TheWalkThroughSettingsAndQuickKeys) {
-    StudioRouter router;
+    VirtualMainQueue queue;
+    StudioRouter router{queue};
     router.show(settings);
     router.show(keys);
     EXPECT_EQ(router.stack(), (Stack{gen, settings, keys}));

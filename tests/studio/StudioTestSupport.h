@@ -31,7 +31,7 @@ namespace nb::test {
 using Stack = std::vector<StudioScreen>;
 
 struct StudioRig : ServiceRig {
-    StudioRouter router;
+    StudioRouter router{queue};
 
     StudioShellModel::Services services() { return {hub}; }
     // Puts the screens on the router's stack, one push each, above the generator.

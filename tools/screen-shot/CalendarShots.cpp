@@ -68,7 +68,7 @@ nb::ui::Shot build(const QString& state, nb::ui::ShotContext& context) {
     const nb::Date today = dates.startOfDay(shot->clock.now());
     if (state != QLatin1String("noAccess")) context.defaults.set(nb::PlannerStore::calendarAccessKey, true);
 
-    shot->calendar = readCalendar(calendarRoot(state, *shot), shot->clock, dates);
+    shot->calendar = readCalendar(calendarRoot(state, *shot), shot->clock, dates, context.queue);
     shot->notesWriter = std::make_unique<nb::CustomizationWriter>(context.defaults, context.hub);
     shot->notes = std::make_unique<nb::NoteStore>(*shot->notesWriter, shot->clock);
     shot->detector = std::make_unique<nb::DumpDateDetector>(shot->clock, dates);

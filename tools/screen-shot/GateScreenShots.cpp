@@ -31,7 +31,7 @@ struct Quiet : nb::RealmSounds {
 struct GateShot {
     GateShot(nb::ui::ShotContext& c)
         : clock(c.clock.now()),
-          calendar(calendars.path(), clock, c.dates),
+          calendar(calendars.path(), clock, c.dates, c.queue),
           stores({c.defaults, clock, c.dates, c.hub, c.queue, calendar, nb::SpeechSynth::system(), clipboard, sounds}),
           model(stores.campaigns) {}
 

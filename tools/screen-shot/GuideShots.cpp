@@ -53,7 +53,7 @@ std::shared_ptr<GuideWorld> world(nb::ui::ShotContext& c) {
     auto w = std::make_shared<GuideWorld>();
     w->clock.set(c.clock.now());
     c.defaults.remove(nb::PlannerStore::calendarAccessKey);
-    w->calendar = std::make_unique<nb::VdirCalendarStore>(w->calendars.path(), w->clock, c.dates);
+    w->calendar = std::make_unique<nb::VdirCalendarStore>(w->calendars.path(), w->clock, c.dates, c.queue);
     w->notesWriter = std::make_unique<nb::CustomizationWriter>(c.defaults, c.hub);
     w->notes = std::make_unique<nb::NoteStore>(*w->notesWriter, w->clock);
     w->source = std::make_unique<nb::StoreNotes>(*w->notes);

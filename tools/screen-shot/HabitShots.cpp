@@ -68,7 +68,7 @@ nb::ui::Shot build(const QString& state, nb::ui::ShotContext& context) {
     auto shot = std::make_shared<HabitsShot>();
     shot->clock.set(context.clock.now());
     const nb::DateContext& dates = context.dates;
-    shot->calendar = std::make_unique<nb::VdirCalendarStore>(shot->calendars.path(), shot->clock, dates);
+    shot->calendar = std::make_unique<nb::VdirCalendarStore>(shot->calendars.path(), shot->clock, dates, context.queue);
     shot->notesWriter = std::make_unique<nb::CustomizationWriter>(context.defaults, context.hub);
     shot->notes = std::make_unique<nb::NoteStore>(*shot->notesWriter, shot->clock);
     shot->detector = std::make_unique<nb::DumpDateDetector>(shot->clock, dates);

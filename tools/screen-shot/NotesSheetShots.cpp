@@ -28,6 +28,7 @@ struct NoRestDays : nb::RestDayCheck {
 };
 
 struct SheetShot {
+    explicit SheetShot(nb::MainQueue& queue) : router(queue) {}
     QTemporaryDir calendars;
     nb::FixedClock clock;
     std::unique_ptr<nb::CustomizationStores> customization;
@@ -95,12 +96,13 @@ std::vector<WallNote> seededNotes(const QString& state, nb::Date now) {
 }
 
 nb::ui::Shot build(const QString& state, nb::ui::ShotContext& context) {
-    auto shot = std::make_shared<SheetShot>();
+    auto shot = std::make_shared<SheetShot>(context.queue);
     shot->clock.set(context.clock.now());
     nb::Defaults& defaults = context.defaults;
     shot->customization = std::make_unique<nb::CustomizationStores>(defaults, shot->clock, context.hub);
     shot->notes = &shot->customization->notes;
-    shot->calendar = std::make_unique<nb::VdirCalendarStore>(shot->calendars.path(), shot->clock, context.dates);
+    shot->calendar = std::make_unique<nb::VdirCalendarStore>(shot->calendars.path(), shot->clock, context.dates,
+                                                             context.queue);
     shot->detector = std::make_unique<nb::DumpDateDetector>(shot->clock, context.dates);
     shot->planner = std::make_unique<nb::PlannerStore>(nb::PlannerStore::Services{
         defaults, shot->clock, context.dates, context.hub, context.queue, *shot->calendar, *shot->notes,

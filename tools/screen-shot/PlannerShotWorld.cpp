@@ -31,8 +31,8 @@ public:
 }  // namespace
 
 std::unique_ptr<nb::VdirCalendarStore> readCalendar(const QString& root, const nb::Clock& clock,
-                                                    const nb::DateContext& dates) {
-    auto calendar = std::make_unique<nb::VdirCalendarStore>(root, clock, dates);
+                                                    const nb::DateContext& dates, nb::MainQueue& queue) {
+    auto calendar = std::make_unique<nb::VdirCalendarStore>(root, clock, dates, queue);
     QEventLoop loop;
     QObject::connect(calendar.get(), &nb::CalendarStore::changed, &loop, &QEventLoop::quit);
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
@@ -45,7 +45,7 @@ std::shared_ptr<PlannerWorld> plannerWorld(nb::ui::ShotContext& context, bool ac
     w->clock.set(context.clock.now());
     if (access) context.defaults.set(nb::PlannerStore::calendarAccessKey, true);
     else context.defaults.remove(nb::PlannerStore::calendarAccessKey);
-    w->calendar = readCalendar(w->calendars.path(), w->clock, context.dates);
+    w->calendar = readCalendar(w->calendars.path(), w->clock, context.dates, context.queue);
     w->services.emplace(nb::ProcessStores::Services{context.defaults, w->clock, context.dates, context.hub,
                                                     context.queue, *w->calendar, std::make_shared<StandInSpeech>(),
                                                     w->clipboard, w->bell});

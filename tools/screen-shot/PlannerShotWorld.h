@@ -34,7 +34,7 @@ struct PlannerWorld {
 // A calendar store over the folder once its first reading is in, so that a state is built and
 // drawn with its events.
 std::unique_ptr<nb::VdirCalendarStore> readCalendar(const QString& root, const nb::Clock& clock,
-                                                    const nb::DateContext& dates);
+                                                    const nb::DateContext& dates, nb::MainQueue& queue);
 
 // The stores at the run's moment, with calendar access given or taken away.
 std::shared_ptr<PlannerWorld> plannerWorld(nb::ui::ShotContext& context, bool access);

@@ -104,7 +104,8 @@ std::unique_ptr<QWidget> overRealm(std::unique_ptr<QWidget> ledger, QSize size, 
 nb::ui::Shot build(const QString& state, nb::ui::ShotContext& context) {
     auto shot = std::make_shared<LedgerShot>();
     shot->clock.set(context.clock.now());
-    shot->calendar = std::make_unique<nb::VdirCalendarStore>(shot->calendars.path(), shot->clock, context.dates);
+    shot->calendar = std::make_unique<nb::VdirCalendarStore>(shot->calendars.path(), shot->clock, context.dates,
+                                                             context.queue);
     shot->stores = std::make_unique<nb::ProcessStores>(nb::ProcessStores::Services{
         context.defaults, shot->clock, context.dates, context.hub, context.queue, *shot->calendar,
         nb::SpeechSynth::system(), shot->clipboard, shot->bell});

@@ -11,6 +11,7 @@
 namespace {
 
 struct SettingsShot {
+    explicit SettingsShot(nb::MainQueue& queue) : router(queue) {}
     nb::FixedClock clock;
     std::unique_ptr<nb::CustomizationStores> stores;
     nb::StudioRouter router;
@@ -19,7 +20,7 @@ struct SettingsShot {
 };
 
 nb::ui::Shot build(const QString& state, nb::ui::ShotContext& context) {
-    auto shot = std::make_shared<SettingsShot>();
+    auto shot = std::make_shared<SettingsShot>(context.queue);
     shot->clock.set(context.clock.now());
     shot->stores = std::make_unique<nb::CustomizationStores>(context.defaults, shot->clock, context.hub);
     auto desktop = std::make_unique<nb::FakeDesktopIconSource>();

@@ -11,12 +11,13 @@ using nb::StudioScreen;
 
 // The router, its store and the view of one shot, torn down together.
 struct ShellShot {
+    explicit ShellShot(nb::MainQueue& queue) : router(queue) {}
     nb::StudioRouter router;
     std::unique_ptr<nb::StudioView> view;
 };
 
 nb::ui::Shot build(const QString& state, nb::ui::ShotContext& context) {
-    auto shot = std::make_shared<ShellShot>();
+    auto shot = std::make_shared<ShellShot>(context.queue);
     nb::StudioRouter& router = shot->router;
     shot->view = std::make_unique<nb::StudioView>(
         router, router.binaural(), nb::StudioShellModel::Services{context.hub},

@@ -387,7 +387,7 @@ TEST(NotesSheetPresenting, TheSettingsScreenPresentsANewSheetEachTimeAndHearsItC
     nb::test::ScriptedTrust trust;
     int made = 0;
     nb::NotesSheetMaker maker = nb::notesSheetMaker(rig.sheet());
-    nb::StudioRouter router;
+    nb::StudioRouter router{rig.services.queue};
     nb::SettingsView view(
         rig.customization.sceneSettings, rig.customization.modes, router, trust, rig.services.hub, rig.services.queue, [] {},
         [&](QWidget* host) {
