@@ -24,8 +24,8 @@ class StudioRouter : public QObject {
 public:
     // The generator tells the hub when its frequency library opens or closes (none: nobody hears it) and
     // plays through `output` (none: the default device) on `queue`'s timers.
-    explicit StudioRouter(MainQueue& queue, NotificationHub* hub = nullptr, std::unique_ptr<AudioOutput> output = nullptr,
-                          QObject* parent = nullptr);
+    explicit StudioRouter(MainQueue& queue, NotificationHub* hub = nullptr,
+                          std::unique_ptr<AudioOutput> output = nullptr, QObject* parent = nullptr);
 
     const std::vector<StudioScreen>& stack() const { return stack_; }
     // The screen on display: the top of the stack (the generator for an empty stack).

@@ -22,7 +22,9 @@ const Notice<void> n{QStringLiteral("n")};
 
 // Whether a notice takes this payload, and this handler, when the program is built.
 template <typename N, typename Payload>
-concept Postable = requires(NotificationHub& hub, const N& notice, const Payload& payload) { hub.post(notice, payload); };
+concept Postable = requires(NotificationHub& hub, const N& notice, const Payload& payload) {
+    hub.post(notice, payload);
+};
 template <typename N, typename Handler>
 concept Observable = requires(NotificationHub& hub, const N& notice, Handler handler) {
     hub.observe(notice, nullptr, handler);

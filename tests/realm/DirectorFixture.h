@@ -123,7 +123,8 @@ public:
         director->setHooks(std::move(h));
         if (!observing_) {
             observing_ = true;
-            hub.observe(notify::openWizardGate, &observerContext_, [this](const QString& page) { gateOpened.push_back(page); });
+            hub.observe(notify::openWizardGate, &observerContext_,
+                        [this](const QString& page) { gateOpened.push_back(page); });
             hub.observe(notify::openQuestPanel, &observerContext_, [this] { ++questPanelOpened; });
         }
         return *director;

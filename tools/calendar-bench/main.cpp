@@ -116,7 +116,8 @@ struct World {
         now.hour = 11;
         clock.set(context.date(now));
         defaults->set(nb::PlannerStore::calendarAccessKey, true);
-        calendar = std::make_unique<nb::VdirCalendarStore>(root, clock, context, nb::MainQueue::shared());  // read on the loop
+        // The calendar's readings come in on the event loop.
+        calendar = std::make_unique<nb::VdirCalendarStore>(root, clock, context, nb::MainQueue::shared());
         notesWriter = std::make_unique<nb::CustomizationWriter>(*defaults, hub);
         notes = std::make_unique<nb::NoteStore>(*notesWriter, clock);
         detector = std::make_unique<nb::DumpDateDetector>(clock, context);

@@ -49,7 +49,7 @@ nb::WindDownScript longestScript(const QString& calendarRoot) {
     nb::Clock& clock = nb::Clock::system();
     nb::NotificationHub hub;
     nb::VirtualMainQueue queue;
-    nb::VdirCalendarStore calendar(calendarRoot, clock, context, nb::MainQueue::shared());  // read on the loop
+    nb::VdirCalendarStore calendar(calendarRoot, clock, context, nb::MainQueue::shared());  // read on the event loop
     nb::CustomizationWriter notesWriter(*defaults, hub);
     nb::NoteStore notes(notesWriter, clock);
     nb::DumpDateDetector detector(clock, context);
