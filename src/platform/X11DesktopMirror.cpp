@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -156,6 +157,7 @@ struct KeyInput {
                 difference[i] = std::uint8_t(largest(drawn[i], backdrop[i]));
             }
         }
+        countRuns();
     }
     std::size_t index(int x, int y) const { return std::size_t(y) * std::size_t(width) + std::size_t(x); }
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
@@ -177,6 +179,31 @@ struct KeyInput {
     }
 
     static constexpr int sameLevel = 2;
+
+    // The four ways along a row or column, and how many pixels from each one that way show its
+    // colour (itself counted).
+    static constexpr std::array<QPoint, 4> ways = {QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)};
+    std::array<std::vector<std::uint16_t>, 4> sameRun;
+
+private:
+    void countRuns() {
+        for (std::size_t w = 0; w < ways.size(); ++w) {
+            const QPoint way = ways[w];
+            std::vector<std::uint16_t>& run = sameRun[w];
+            run.assign(drawn.size(), 1);
+            // Counted from the far end, so that the next pixel that way is done first.
+            const bool backwards = way.x() > 0 || way.y() > 0;
+            for (int row = 0; row < height; ++row)
+                for (int column = 0; column < width; ++column) {
+                    const int x = backwards ? width - 1 - column : column, y = backwards ? height - 1 - row : row;
+                    const int nx = x + way.x(), ny = y + way.y();
+                    if (!inside(nx, ny)) continue;
+                    const std::size_t i = index(x, y), n = index(nx, ny);
+                    if (largest(drawn[i], drawn[n]) <= sameLevel)
+                        run[i] = std::uint16_t(std::min<int>(run[n] + 1, std::numeric_limits<std::uint16_t>::max()));
+                }
+        }
+    }
 };
 
 // How far a translucent layer looks for a second backdrop under it, how different that one must be,
@@ -299,6 +326,42 @@ std::optional<double> coverageCarriedOver(const KeyInput& in, const std::vector<
     return std::nullopt;
 }
 
+// A translucent layer over a plain backdrop cannot tell its coverage from its colour there; a
+// rubber band's tells it by its outline, drawn in the layer's own colour, whole: a surface of
+// one colour that ends across and along within two pixels of an outline of one colour C is
+// that colour laid over the backdrop in the share that gives its own: D = B + a (C − B). The
+// ways that meet an icon first tell nothing.
+std::optional<double> coverageUnderOutline(const KeyInput& in, int x, int y) {
+    constexpr int borderMost = 2;
+    const std::size_t p = in.index(x, y);
+    std::optional<Levels> outline;
+    bool across = false, along = false;
+    for (std::size_t w = 0; w < KeyInput::ways.size(); ++w) {
+        const QPoint way = KeyInput::ways[w];
+        QPoint at = QPoint(x, y) + way * in.sameRun[w][p];
+        std::optional<QPoint> last;
+        for (int step = 0; step <= borderMost && in.isDrawn(at.x(), at.y()); ++step, at += way) last = at;
+        if (!last || in.isDrawn(at.x(), at.y())) continue;
+        const Levels& c = in.drawn[in.index(last->x(), last->y())];
+        if (outline && KeyInput::largest(*outline, c) > fitLevel) return std::nullopt;
+        outline = c;
+        (way.x() ? across : along) = true;
+    }
+    if (!across || !along) return std::nullopt;
+    const Levels &d = in.drawn[p], &b = in.backdrop[p], &c = *outline;
+    if (KeyInput::largest(c, b) < contrastLevel) return std::nullopt;
+    double share = 0, length = 0;
+    for (int k = 0; k < 3; ++k) {
+        share += double(d[k] - b[k]) * double(c[k] - b[k]);
+        length += double(c[k] - b[k]) * double(c[k] - b[k]);
+    }
+    const double coverage = share / length;
+    if (coverage <= 0 || coverage > 1) return std::nullopt;
+    for (int k = 0; k < 3; ++k)
+        if (std::abs(b[k] + coverage * (c[k] - b[k]) - d[k]) > fitLevel) return std::nullopt;
+    return coverage;
+}
+
 double modelledCoverage(const KeyInput& in, const std::vector<std::optional<double>>& found, int x, int y) {
     if (!in.isDrawn(x, y)) {
         // A translucent layer may match the backdrop by chance: inside it, its neighbours tell.
@@ -367,11 +430,14 @@ void fillHoles(const KeyInput& in, std::vector<double>& coverage) {
 // The key of one part of the drawing (RGB32 both), written into `out` at the same place.
 void keyPart(const QImage& drawn, const QImage& backdrop, const QRect& part, QImage& out) {
     const KeyInput in(drawn.copy(part), backdrop.copy(part));
-    // First where a second backdrop under the same layer tells, then everywhere.
+    // First where a second backdrop under the same layer tells, or an outline of its colour, then
+    // everywhere.
     std::vector<std::optional<double>> found(in.drawn.size());
     for (int y = 0; y < in.height; ++y)
         for (int x = 0; x < in.width; ++x) {
-            if (in.isDrawn(x, y) || in.isInsideDrawing(x, y)) found[in.index(x, y)] = coverageFromNeighbours(in, x, y);
+            const std::size_t i = in.index(x, y);
+            if (in.isDrawn(x, y) || in.isInsideDrawing(x, y)) found[i] = coverageFromNeighbours(in, x, y);
+            if (!found[i] && in.isDrawn(x, y)) found[i] = coverageUnderOutline(in, x, y);
         }
     std::vector<double> coverage(in.drawn.size());
     for (int y = 0; y < in.height; ++y)
