@@ -427,16 +427,26 @@ void fillHoles(const KeyInput& in, std::vector<double>& coverage) {
         }
 }
 
+// Whether two backdrop pixels of the part differ enough to tell a layer's coverage; over one
+// colour none do.
+bool hasContrast(const KeyInput& in) {
+    Levels least = {255, 255, 255}, most = {0, 0, 0};
+    for (const Levels& b : in.backdrop)
+        for (int k = 0; k < 3; ++k) least[k] = std::min(least[k], b[k]), most[k] = std::max(most[k], b[k]);
+    return KeyInput::largest(least, most) >= contrastLevel;
+}
+
 // The key of one part of the drawing (RGB32 both), written into `out` at the same place.
 void keyPart(const QImage& drawn, const QImage& backdrop, const QRect& part, QImage& out) {
     const KeyInput in(drawn.copy(part), backdrop.copy(part));
     // First where a second backdrop under the same layer tells, or an outline of its colour, then
     // everywhere.
     std::vector<std::optional<double>> found(in.drawn.size());
+    const bool contrast = hasContrast(in);
     for (int y = 0; y < in.height; ++y)
         for (int x = 0; x < in.width; ++x) {
             const std::size_t i = in.index(x, y);
-            if (in.isDrawn(x, y) || in.isInsideDrawing(x, y)) found[i] = coverageFromNeighbours(in, x, y);
+            if (contrast && (in.isDrawn(x, y) || in.isInsideDrawing(x, y))) found[i] = coverageFromNeighbours(in, x, y);
             if (!found[i] && in.isDrawn(x, y)) found[i] = coverageUnderOutline(in, x, y);
         }
     std::vector<double> coverage(in.drawn.size());
