@@ -34,7 +34,7 @@ void DesktopIconLayer::addWallpaper(QWindow* window) {
 
 QImage DesktopIconLayer::icons() const {
     if (!mirror_ || mirror_->gone() || mirror_->drawnArea().isEmpty()) return {};
-    return mirror_->icons().copy(mirror_->drawnArea());
+    return mirror_->icons();
 }
 
 QRect DesktopIconLayer::geometry() const {

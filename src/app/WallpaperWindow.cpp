@@ -44,6 +44,13 @@ WallpaperWindow::WallpaperWindow(const ScreenInfo& screen, SceneRenderer& render
     if (notes_) notes_->setLabelsRedrawn([this] { noteBuilder_.start(); });
     noteBuilder_.setInterval(0);
     connect(&noteBuilder_, &QTimer::timeout, this, &WallpaperWindow::buildNotes);
+    // Unseen until its first frame is on screen: a compositing manager would show the window's
+    // empty pixmap (black) from the mapping on. Without one the opacity is not looked at, and the
+    // screen keeps what it showed (the window has no background of its own).
+    setOpacity(0);
+    connect(this, &QOpenGLWindow::frameSwapped, this, [this] {
+        if (opacity() < 1) setOpacity(1);
+    });
     frameTimer_.setInterval(1000 / framesPerSecond);
     connect(&frameTimer_, &QTimer::timeout, this, &WallpaperWindow::tick);
     frameTimer_.start();
@@ -224,8 +231,9 @@ std::unique_ptr<WallpaperSurface> X11WallpaperHost::present(const ScreenInfo& sc
     window->create();  // the X window exists from here, so its hints go in before it is mapped
     x11::makeDesktopWindow(window.get());
     x11::makeClickThrough(window.get());
-    window->show();
+    // The file manager's icons are read before the window shows, so its first frame has them.
     if (!desktopIcons_) desktopIcons_ = std::make_unique<DesktopIconLayer>();
+    window->show();
     desktopIcons_->addWallpaper(window.get());
     window->showDesktopIcons(desktopIcons_.get());
     return std::make_unique<X11WallpaperSurface>(std::move(window));

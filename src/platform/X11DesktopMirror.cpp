@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -28,7 +29,8 @@ using Reply = std::unique_ptr<T, decltype(&std::free)>;
 // A channel difference this large or more is the file manager's own drawing, fully; smaller ones
 // are its soft edges and shadows, in proportion (where nothing better explains them).
 constexpr int opaqueDifference = 48;
-// Damage comes in bursts while a rubber band is dragged: read at most this often.
+// Damage comes in bursts while a rubber band is dragged: read at most this often, and at once
+// after a quiet spell (an icon removed or selected).
 constexpr int refreshMs = 40;
 
 QImage readImage(std::uint32_t drawable, const QRect& rect) {
@@ -66,6 +68,20 @@ QImage rootBackdrop(const QRect& rect) {
     return readImage(pixmap, rect);
 }
 
+// Copies a premultiplied picture's pixels into another at a place (bytes as they are, clipped).
+void copyPixels(const QImage& from, const QPoint& at, QImage& to) {
+    const QRect part = QRect(at, from.size()) & to.rect();
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        std::memcpy(to.scanLine(y) + std::size_t(part.x()) * 4,
+                    from.constScanLine(y - at.y()) + std::size_t(part.x() - at.x()) * 4, std::size_t(part.width()) * 4);
+}
+
+void clearPixels(QImage& image, const QRect& rect) {
+    const QRect part = rect & image.rect();
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        std::memset(image.scanLine(y) + std::size_t(part.x()) * 4, 0, std::size_t(part.width()) * 4);
+}
+
 // A grid of about 64 × 64 samples over a picture.
 template <class F>
 void forSamples(const QImage& image, F visit) {
@@ -98,29 +114,35 @@ QRgb mostCommonColour(const QImage& drawn) {
     return most;
 }
 
-// The bounds of the pixels that are not fully clear.
-QRect notClear(const QImage& image) {
-    int left = image.width(), right = -1, top = image.height(), bottom = -1;
-    for (int y = 0; y < image.height(); ++y) {
-        const uchar* row = image.constScanLine(y);
-        for (int x = 0; x < image.width(); ++x) {
-            if (row[x * 4 + 3] == 0) continue;
+// The bounds of the pixels of a picture of this size for which `counts(x, y)` holds.
+template <class F>
+QRect boundsWhere(const QSize& size, F counts) {
+    int left = size.width(), right = -1, top = size.height(), bottom = -1;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            if (!counts(x, y)) continue;
             left = std::min(left, x), right = std::max(right, x);
             top = std::min(top, y), bottom = std::max(bottom, y);
         }
-    }
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// The bounds of the pixels that are not fully clear.
+QRect notClear(const QImage& image) {
+    return boundsWhere(image.size(), [&](int x, int y) { return image.constScanLine(y)[x * 4 + 3] != 0; });
 }
 
 }  // namespace
 
 namespace {
 
+using Levels = std::array<std::uint8_t, 3>;  // red, green, blue
+
 // The file manager's drawing (D) and its backdrop (B), pixel by pixel, as 8-bit channel levels.
 struct KeyInput {
     int width = 0, height = 0;
-    std::vector<std::array<int, 3>> drawn, backdrop;
-    std::vector<int> difference;  // the largest channel difference of D and B
+    std::vector<Levels> drawn, backdrop;
+    std::vector<std::uint8_t> difference;  // the largest channel difference of D and B
 
     KeyInput(const QImage& d, const QImage& b) : width(d.width()), height(d.height()) {
         const std::size_t n = std::size_t(width) * std::size_t(height);
@@ -130,11 +152,12 @@ struct KeyInput {
             const auto* br = reinterpret_cast<const QRgb*>(b.constScanLine(y));
             for (int x = 0; x < width; ++x) {
                 const std::size_t i = index(x, y);
-                drawn[i] = {qRed(dr[x]), qGreen(dr[x]), qBlue(dr[x])};
-                backdrop[i] = {qRed(br[x]), qGreen(br[x]), qBlue(br[x])};
-                difference[i] = largest(drawn[i], backdrop[i]);
+                drawn[i] = levelsOf(dr[x]);
+                backdrop[i] = levelsOf(br[x]);
+                difference[i] = std::uint8_t(largest(drawn[i], backdrop[i]));
             }
         }
+        countRuns();
     }
     std::size_t index(int x, int y) const { return std::size_t(y) * std::size_t(width) + std::size_t(x); }
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
@@ -148,11 +171,39 @@ struct KeyInput {
     bool isEdge(int x, int y) const {
         return isDrawn(x, y) && (!isDrawn(x - 1, y) || !isDrawn(x + 1, y) || !isDrawn(x, y - 1) || !isDrawn(x, y + 1));
     }
-    static int largest(const std::array<int, 3>& a, const std::array<int, 3>& b) {
+    static Levels levelsOf(QRgb c) {
+        return {std::uint8_t(qRed(c)), std::uint8_t(qGreen(c)), std::uint8_t(qBlue(c))};
+    }
+    static int largest(const Levels& a, const Levels& b) {
         return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
     }
 
     static constexpr int sameLevel = 2;
+
+    // The four ways along a row or column, and how many pixels from each one that way show its
+    // colour (itself counted).
+    static constexpr std::array<QPoint, 4> ways = {QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)};
+    std::array<std::vector<std::uint16_t>, 4> sameRun;
+
+private:
+    void countRuns() {
+        for (std::size_t w = 0; w < ways.size(); ++w) {
+            const QPoint way = ways[w];
+            std::vector<std::uint16_t>& run = sameRun[w];
+            run.assign(drawn.size(), 1);
+            // Counted from the far end, so that the next pixel that way is done first.
+            const bool backwards = way.x() > 0 || way.y() > 0;
+            for (int row = 0; row < height; ++row)
+                for (int column = 0; column < width; ++column) {
+                    const int x = backwards ? width - 1 - column : column, y = backwards ? height - 1 - row : row;
+                    const int nx = x + way.x(), ny = y + way.y();
+                    if (!inside(nx, ny)) continue;
+                    const std::size_t i = index(x, y), n = index(nx, ny);
+                    if (largest(drawn[i], drawn[n]) <= sameLevel)
+                        run[i] = std::uint16_t(std::min<int>(run[n] + 1, std::numeric_limits<std::uint16_t>::max()));
+                }
+        }
+    }
 };
 
 // How far a translucent layer looks for a second backdrop under it, how different that one must be,
@@ -215,7 +266,7 @@ std::optional<double> coverageFromNeighbours(const KeyInput& in, int x, int y) {
 std::optional<double> coverageOfEdge(const KeyInput& in, int x, int y) {
     const std::size_t p = in.index(x, y);
     const auto &d = in.drawn[p], &b = in.backdrop[p];
-    std::vector<std::array<int, 3>> colours = {{0, 0, 0}, {255, 255, 255}};
+    std::vector<Levels> colours = {{0, 0, 0}, {255, 255, 255}};
     for (int dy = -2; dy <= 2; ++dy)
         for (int dx = -2; dx <= 2; ++dx)
             if ((dx || dy) && in.isDrawn(x + dx, y + dy) && !in.isEdge(x + dx, y + dy))
@@ -240,7 +291,7 @@ std::optional<double> coverageOfEdge(const KeyInput& in, int x, int y) {
 
 // The least coverage that explains the pixel with a colour of 0..255: less would take away more
 // of the backdrop than is there.
-double leastCoverage(const std::array<int, 3>& d, const std::array<int, 3>& b) {
+double leastCoverage(const Levels& d, const Levels& b) {
     double least = 0;
     for (int k = 0; k < 3; ++k) {
         if (d[k] > b[k]) least = std::max(least, double(d[k] - b[k]) / (255 - b[k]));
@@ -273,6 +324,42 @@ std::optional<double> coverageCarriedOver(const KeyInput& in, const std::vector<
                 if (found[q] && explains(in, q, *found[q], p)) return found[q];
             }
     return std::nullopt;
+}
+
+// A translucent layer over a plain backdrop cannot tell its coverage from its colour there; a
+// rubber band's tells it by its outline, drawn in the layer's own colour, whole: a surface of
+// one colour that ends across and along within two pixels of an outline of one colour C is
+// that colour laid over the backdrop in the share that gives its own: D = B + a (C − B). The
+// ways that meet an icon first tell nothing.
+std::optional<double> coverageUnderOutline(const KeyInput& in, int x, int y) {
+    constexpr int borderMost = 2;
+    const std::size_t p = in.index(x, y);
+    std::optional<Levels> outline;
+    bool across = false, along = false;
+    for (std::size_t w = 0; w < KeyInput::ways.size(); ++w) {
+        const QPoint way = KeyInput::ways[w];
+        QPoint at = QPoint(x, y) + way * in.sameRun[w][p];
+        std::optional<QPoint> last;
+        for (int step = 0; step <= borderMost && in.isDrawn(at.x(), at.y()); ++step, at += way) last = at;
+        if (!last || in.isDrawn(at.x(), at.y())) continue;
+        const Levels& c = in.drawn[in.index(last->x(), last->y())];
+        if (outline && KeyInput::largest(*outline, c) > fitLevel) return std::nullopt;
+        outline = c;
+        (way.x() ? across : along) = true;
+    }
+    if (!across || !along) return std::nullopt;
+    const Levels &d = in.drawn[p], &b = in.backdrop[p], &c = *outline;
+    if (KeyInput::largest(c, b) < contrastLevel) return std::nullopt;
+    double share = 0, length = 0;
+    for (int k = 0; k < 3; ++k) {
+        share += double(d[k] - b[k]) * double(c[k] - b[k]);
+        length += double(c[k] - b[k]) * double(c[k] - b[k]);
+    }
+    const double coverage = share / length;
+    if (coverage <= 0 || coverage > 1) return std::nullopt;
+    for (int k = 0; k < 3; ++k)
+        if (std::abs(b[k] + coverage * (c[k] - b[k]) - d[k]) > fitLevel) return std::nullopt;
+    return coverage;
 }
 
 double modelledCoverage(const KeyInput& in, const std::vector<std::optional<double>>& found, int x, int y) {
@@ -340,25 +427,34 @@ void fillHoles(const KeyInput& in, std::vector<double>& coverage) {
         }
 }
 
-}  // namespace
+// Whether two backdrop pixels of the part differ enough to tell a layer's coverage; over one
+// colour none do.
+bool hasContrast(const KeyInput& in) {
+    Levels least = {255, 255, 255}, most = {0, 0, 0};
+    for (const Levels& b : in.backdrop)
+        for (int k = 0; k < 3; ++k) least[k] = std::min(least[k], b[k]), most[k] = std::max(most[k], b[k]);
+    return KeyInput::largest(least, most) >= contrastLevel;
+}
 
-QImage keyAgainstBackdrop(const QImage& drawn, const QImage& backdrop) {
-    const QImage from = drawn.convertToFormat(QImage::Format_RGB32);
-    if (backdrop.size() != from.size()) return from.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-    QImage out(from.size(), QImage::Format_RGBA8888_Premultiplied);
-    const KeyInput in(from, backdrop.convertToFormat(QImage::Format_RGB32));
-    // First where a second backdrop under the same layer tells, then everywhere.
+// The key of one part of the drawing (RGB32 both), written into `out` at the same place.
+void keyPart(const QImage& drawn, const QImage& backdrop, const QRect& part, QImage& out) {
+    const KeyInput in(drawn.copy(part), backdrop.copy(part));
+    // First where a second backdrop under the same layer tells, or an outline of its colour, then
+    // everywhere.
     std::vector<std::optional<double>> found(in.drawn.size());
+    const bool contrast = hasContrast(in);
     for (int y = 0; y < in.height; ++y)
         for (int x = 0; x < in.width; ++x) {
-            if (in.isDrawn(x, y) || in.isInsideDrawing(x, y)) found[in.index(x, y)] = coverageFromNeighbours(in, x, y);
+            const std::size_t i = in.index(x, y);
+            if (contrast && (in.isDrawn(x, y) || in.isInsideDrawing(x, y))) found[i] = coverageFromNeighbours(in, x, y);
+            if (!found[i] && in.isDrawn(x, y)) found[i] = coverageUnderOutline(in, x, y);
         }
     std::vector<double> coverage(in.drawn.size());
     for (int y = 0; y < in.height; ++y)
         for (int x = 0; x < in.width; ++x) coverage[in.index(x, y)] = coverageAt(in, found, x, y);
     fillHoles(in, coverage);
     for (int y = 0; y < in.height; ++y) {
-        auto* to = out.scanLine(y);
+        auto* to = out.scanLine(part.y() + y) + std::size_t(part.x()) * 4;
         for (int x = 0; x < in.width; ++x, to += 4) {
             const std::size_t i = in.index(x, y);
             const int alpha = int(coverage[i] * 255 + 1e-6);
@@ -369,6 +465,40 @@ QImage keyAgainstBackdrop(const QImage& drawn, const QImage& backdrop) {
             to[3] = std::uint8_t(alpha);
         }
     }
+}
+
+// The bounds of what the file manager drew over its backdrop (RGB32 both).
+QRect drawnBounds(const QImage& drawn, const QImage& backdrop) {
+    return boundsWhere(drawn.size(), [&](int x, int y) {
+        const QRgb d = reinterpret_cast<const QRgb*>(drawn.constScanLine(y))[x];
+        const QRgb b = reinterpret_cast<const QRgb*>(backdrop.constScanLine(y))[x];
+        return KeyInput::largest(KeyInput::levelsOf(d), KeyInput::levelsOf(b)) > KeyInput::sameLevel;
+    });
+}
+
+}  // namespace
+
+QImage keyAgainstBackdrop(const QImage& drawn, const QImage& backdrop) {
+    const QImage from = drawn.convertToFormat(QImage::Format_RGB32);
+    if (backdrop.size() != from.size()) return from.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    const QImage under = backdrop.convertToFormat(QImage::Format_RGB32);
+    // Where it shows the backdrop, a pixel is clear and keeps only its rounding's difference.
+    QImage out(from.size(), QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < from.height(); ++y) {
+        const auto* d = reinterpret_cast<const QRgb*>(from.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(under.constScanLine(y));
+        auto* to = out.scanLine(y);
+        for (int x = 0; x < from.width(); ++x, to += 4) {
+            to[0] = std::uint8_t(std::max(0, qRed(d[x]) - qRed(b[x])));
+            to[1] = std::uint8_t(std::max(0, qGreen(d[x]) - qGreen(b[x])));
+            to[2] = std::uint8_t(std::max(0, qBlue(d[x]) - qBlue(b[x])));
+            to[3] = 0;
+        }
+    }
+    // The layers are modelled only around the drawing: nothing beyond two pixels from it (the
+    // reach of its edges and of the holes in it) tells or takes a coverage.
+    const QRect part = drawnBounds(from, under).adjusted(-2, -2, 2, 2) & from.rect();
+    if (!part.isEmpty()) keyPart(from, under, part, out);
     return out;
 }
 
@@ -390,7 +520,7 @@ struct DesktopMirror::Events : QAbstractNativeEventFilter {
         const std::uint8_t kind = event->response_type & 0x7f;
         if (kind == damageEvent + XCB_DAMAGE_NOTIFY) {
             const auto* d = reinterpret_cast<const xcb_damage_notify_event_t*>(event);
-            if (d->damage == mirror.damage_) mirror.damaged(QRect(d->area.x, d->area.y, d->area.width, d->area.height));
+            if (d->damage == mirror.damage_) mirror.damaged();
         } else if (kind == XCB_PROPERTY_NOTIFY) {
             const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(event);
             if (p->window == rootWindow() && p->atom == atom("_XROOTPMAP_ID")) mirror.rootPictureChanged();
@@ -442,7 +572,6 @@ DesktopMirror::DesktopMirror(std::uint32_t window, std::uint32_t damage)
     });
     connect(&stacking_, &StackingWatch::windowGone, this, &DesktopMirror::destroyed);
     refresh_.setSingleShot(true);
-    refresh_.setInterval(refreshMs);
     connect(&refresh_, &QTimer::timeout, this, &DesktopMirror::refresh);
 }
 
@@ -455,13 +584,17 @@ DesktopMirror::~DesktopMirror() {
     xcb_flush(c);
 }
 
-void DesktopMirror::damaged(const QRect& area) {
-    dirty_ |= area;
-    if (!refresh_.isActive()) refresh_.start();
+// The damage itself is taken when it is read: the notices only say when.
+void DesktopMirror::damaged() {
+    if (refresh_.isActive()) return;
+    // The notices queued with this one still come first.
+    const qint64 since = sinceRefresh_.isValid() ? sinceRefresh_.elapsed() : refreshMs;
+    refresh_.start(int(std::max<qint64>(0, refreshMs - since)));
 }
 
 // Everything damaged so far, also what was drawn after the last notice: a bounding-box notice
-// comes only when the box grows, so drawing inside a box that is being read would be lost.
+// comes only when the box grows, so drawing inside a box that is being read would be lost. A
+// notice of damage an earlier read took leaves nothing to read.
 void DesktopMirror::takeDamage() {
     xcb_connection_t* c = connection();
     const xcb_xfixes_region_t parts = xcb_generate_id(c);
@@ -476,7 +609,8 @@ void DesktopMirror::takeDamage() {
 
 void DesktopMirror::rootPictureChanged() {
     backdrop_.reset();
-    damaged(QRect(QPoint(0, 0), geometry_.size()));
+    dirty_ = QRect(QPoint(0, 0), geometry_.size());
+    damaged();
 }
 
 void DesktopMirror::moved(const QRect& geometry) {
@@ -525,6 +659,7 @@ QImage DesktopMirror::backdropOf(const QRect& area) {
 
 void DesktopMirror::refresh() {
     if (gone_) return;
+    sinceRefresh_.start();
     takeDamage();
     const QRect whole(QPoint(0, 0), geometry_.size());
     const QRect area = dirty_ & whole;
@@ -534,19 +669,27 @@ void DesktopMirror::refresh() {
     if (area == whole) backdrop_.reset();
     const QImage drawn = readImage(window_, area);
     if (drawn.isNull()) return;
-    if (icons_.isNull()) {
-        icons_ = QImage(geometry_.size(), QImage::Format_RGBA8888_Premultiplied);
-        icons_.fill(Qt::transparent);
-    }
     // A window with an alpha channel says itself what is clear (nemo's, seen black without a
     // compositing manager).
     const QImage keyed = drawn.hasAlphaChannel() ? drawn.convertToFormat(QImage::Format_RGBA8888_Premultiplied)
                                                  : keyAgainstBackdrop(drawn, backdropOf(area));
-    for (int y = 0; y < keyed.height(); ++y)
-        std::memcpy(icons_.scanLine(area.y() + y) + std::size_t(area.x()) * 4, keyed.constScanLine(y),
-                    std::size_t(keyed.width()) * 4);
-    drawnArea_ = notClear(icons_);
+    place(keyed, area);
     emit changed();
+}
+
+// The keyed area in place of what was kept there, all of it cut to what is not clear.
+void DesktopMirror::place(const QImage& keyed, const QRect& area) {
+    const QRect added = notClear(keyed).translated(area.topLeft());
+    const QRect bounds = (drawnArea_ | added) & QRect(QPoint(0, 0), geometry_.size());
+    QImage next(bounds.size(), QImage::Format_RGBA8888_Premultiplied);
+    next.fill(Qt::transparent);
+    copyPixels(icons_, drawnArea_.topLeft() - bounds.topLeft(), next);
+    clearPixels(next, area.translated(-bounds.topLeft()));
+    if (!added.isEmpty())
+        copyPixels(keyed.copy(added.translated(-area.topLeft())), added.topLeft() - bounds.topLeft(), next);
+    const QRect inner = notClear(next);
+    icons_ = inner.isEmpty() ? QImage() : inner == next.rect() ? next : next.copy(inner);
+    drawnArea_ = inner.isEmpty() ? QRect() : inner.translated(bounds.topLeft());
 }
 
 }  // namespace nb::x11

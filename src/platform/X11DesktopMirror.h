@@ -9,6 +9,7 @@
 
 #include "platform/X11Desktop.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QObject>
 #include <QRect>
@@ -36,8 +37,8 @@ public:
 
     std::uint32_t window() const { return window_; }
     QRect geometry() const { return geometry_; }  // root coordinates, device pixels
-    // The keyed picture, the size of the window, and the part of it that is not clear (window
-    // coordinates): only that needs drawing.
+    // The part of the keyed picture that is not clear, and where it stands (window coordinates):
+    // only that is kept, and only that needs drawing.
     const QImage& icons() const { return icons_; }
     QRect drawnArea() const { return drawnArea_; }
     // The window was destroyed: the mirror shows nothing more.
@@ -54,13 +55,14 @@ signals:
 private:
     struct Events;
     DesktopMirror(std::uint32_t window, std::uint32_t damage);
-    void damaged(const QRect& area);
+    void damaged();
     void takeDamage();
     void rootPictureChanged();
     void moved(const QRect& geometry);
     void destroyed();
     // Reads what changed since the last read and keys it.
     void refresh();
+    void place(const QImage& keyed, const QRect& area);
     void chooseBackdrop();
     QImage backdropOf(const QRect& area);
 
@@ -77,6 +79,7 @@ private:
     QImage icons_;
     QRect drawnArea_;
     QTimer refresh_;
+    QElapsedTimer sinceRefresh_;
     bool gone_ = false;
     std::unique_ptr<Events> events_;
 };

@@ -88,26 +88,32 @@ QImage picture(int w, int h) {
     return image;
 }
 
-TEST(DesktopKey, TranslucentLayersComeOutTheSameOverEveryBackdrop) {
-    constexpr int w = 96, h = 48;
-    // A rubber band at 30 %, a 1-px shadow at 50 %, and an opaque icon with a pixel the colour of
-    // the stripes' light line, which lies under it there.
-    std::vector<LayerPixel> layer(w * h);
-    auto set = [&](int x, int y, QRgb colour, double coverage) {
-        layer[y * w + x] = {{qRed(colour) * coverage, qGreen(colour) * coverage, qBlue(colour) * coverage}, coverage};
-    };
-    for (int y = 8; y < 30; ++y)
-        for (int x = 10; x < 60; ++x) set(x, y, qRgb(70, 140, 230), 0.3);
-    for (int x = 10; x < 80; ++x) set(x, 38, qRgb(0, 0, 0), 0.5);
-    for (int y = 8; y < 24; ++y)
-        for (int x = 70; x < 86; ++x) set(x, y, qRgb(226, 228, 232), 1);
-    set(73, 14, qRgb(220, 225, 230), 1);  // column 73 lies in a light line
+QImage plain(int w, int h, QRgb colour) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
 
-    for (const QImage& backdrop : {stripes(w, h), picture(w, h)}) {
+// Layers as a file manager draws them, w × h.
+struct Layers {
+    int w, h;
+    std::vector<LayerPixel> pixels = std::vector<LayerPixel>(std::size_t(w * h));
+
+    void set(int x, int y, QRgb colour, double coverage) {
+        pixels[std::size_t(y * w + x)] = {{qRed(colour) * coverage, qGreen(colour) * coverage, qBlue(colour) * coverage},
+                                          coverage};
+    }
+    void fill(const QRect& r, QRgb colour, double coverage) {
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) set(x, y, colour, coverage);
+    }
+    // Drawn over a backdrop and keyed against it: the largest difference of the key from the
+    // layers (colour or coverage, 8-bit levels), and where.
+    std::pair<int, QPoint> keyedOver(const QImage& backdrop) const {
         QImage drawn(w, h, QImage::Format_RGB32);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                const LayerPixel& l = layer[y * w + x];
+                const LayerPixel& l = pixels[std::size_t(y * w + x)];
                 const QRgb b = backdrop.pixel(x, y);
                 auto mix = [&](int k, int under) { return int(std::lround(l.colour[k] + under * (1 - l.coverage))); };
                 drawn.setPixel(x, y, qRgb(mix(0, qRed(b)), mix(1, qGreen(b)), mix(2, qBlue(b))));
@@ -117,7 +123,7 @@ TEST(DesktopKey, TranslucentLayersComeOutTheSameOverEveryBackdrop) {
         QPoint worstAt;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                const LayerPixel& l = layer[y * w + x];
+                const LayerPixel& l = pixels[std::size_t(y * w + x)];
                 const uchar* k = keyed.constScanLine(y) + x * 4;
                 const int miss = std::max({std::abs(k[0] - int(std::lround(l.colour[0]))),
                                            std::abs(k[1] - int(std::lround(l.colour[1]))),
@@ -125,7 +131,41 @@ TEST(DesktopKey, TranslucentLayersComeOutTheSameOverEveryBackdrop) {
                                            std::abs(k[3] - int(std::lround(l.coverage * 255)))});
                 if (miss > worst) worst = miss, worstAt = QPoint(x, y);
             }
-        EXPECT_LE(worst, 4) << "the backdrop shows in the key at " << worstAt.x() << "," << worstAt.y();
+        return {worst, worstAt};
+    }
+};
+
+TEST(DesktopKey, TranslucentLayersComeOutTheSameOverEveryBackdrop) {
+    constexpr int w = 96, h = 48;
+    // A rubber band at 30 %, a 1-px shadow at 50 %, and an opaque icon with a pixel the colour of
+    // the stripes' light line, which lies under it there.
+    Layers layers{w, h};
+    layers.fill(QRect(10, 8, 50, 22), qRgb(70, 140, 230), 0.3);
+    layers.fill(QRect(10, 38, 70, 1), qRgb(0, 0, 0), 0.5);
+    layers.fill(QRect(70, 8, 16, 16), qRgb(226, 228, 232), 1);
+    layers.set(73, 14, qRgb(220, 225, 230), 1);  // column 73 lies in a light line
+
+    for (const QImage& backdrop : {stripes(w, h), picture(w, h)}) {
+        const auto [worst, at] = layers.keyedOver(backdrop);
+        EXPECT_LE(worst, 4) << "the backdrop shows in the key at " << at.x() << "," << at.y();
+    }
+}
+
+// Over one plain colour a band's coverage is not in its colour (over black, 30 % of a colour
+// looks like all of a darker one): its outline, drawn whole in the band's colour, tells it.
+TEST(DesktopKey, ARubberBandIsToldByItsOutlineOverAPlainBackdropToo) {
+    constexpr int w = 96, h = 64;
+    constexpr QRgb band = qRgb(70, 140, 230);
+    Layers layers{w, h};
+    layers.fill(QRect(10, 8, 70, 48), band, 1);
+    layers.fill(QRect(11, 9, 68, 46), band, 0.3);
+    layers.fill(QRect(30, 20, 16, 16), qRgb(230, 60, 40), 1);  // an icon the band lies over
+
+    for (const QImage& backdrop :
+         {plain(w, h, qRgb(0, 0, 0)), plain(w, h, qRgb(255, 255, 255)), stripes(w, h), picture(w, h)}) {
+        const auto [worst, at] = layers.keyedOver(backdrop);
+        EXPECT_LE(worst, 4) << "over " << std::hex << backdrop.pixel(0, 0) << " the backdrop shows in the key at "
+                            << std::dec << at.x() << "," << at.y();
     }
 }
 

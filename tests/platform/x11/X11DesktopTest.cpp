@@ -154,6 +154,12 @@ QRgb screenPixel(int x, int y) {
     return pixel & 0xFFFFFF;
 }
 
+// The mirror's keyed picture at a point of the window: clear outside the part it keeps.
+QColor keyedAt(const x11::DesktopMirror& mirror, const QPoint& at) {
+    if (!mirror.drawnArea().contains(at)) return QColor(0, 0, 0, 0);
+    return mirror.icons().pixelColor(at - mirror.drawnArea().topLeft());
+}
+
 TEST_F(X11DesktopTest, AMirroredDesktopLeavesTheScreenKeepsItsIconsAndComesBackAfter) {
     constexpr std::uint32_t backdrop = 0xC03020, icon = 0x2050F0, selection = 0x20F050, later = 0xF0F020;
     OtherProgram fileManager;
@@ -167,15 +173,19 @@ TEST_F(X11DesktopTest, AMirroredDesktopLeavesTheScreenKeepsItsIconsAndComesBackA
     ASSERT_NE(mirror, nullptr);
     EXPECT_EQ(mirror->geometry(), QRect(300, 200, 120, 90));
     ASSERT_TRUE(test::turnUntil([&] { return !mirror->icons().isNull(); }));
-    EXPECT_EQ(mirror->icons().pixelColor(15, 15), QColor(0x2050F0)) << "an icon pixel stays, opaque";
-    EXPECT_EQ(mirror->icons().pixelColor(60, 60).alpha(), 0) << "the backdrop is keyed out";
+    EXPECT_EQ(keyedAt(*mirror, {15, 15}), QColor(0x2050F0)) << "an icon pixel stays, opaque";
+    EXPECT_EQ(keyedAt(*mirror, {60, 60}).alpha(), 0) << "the backdrop is keyed out";
 
     bool changed = false;
     QObject::connect(mirror.get(), &x11::DesktopMirror::changed, [&] { changed = true; });
     fileManager.fill(desktop, QRect(50, 40, 10, 10), selection);
     fileManager.sync();
     ASSERT_TRUE(test::turnUntil([&] { return changed; })) << "what it draws next arrives";
-    EXPECT_EQ(mirror->icons().pixelColor(55, 45), QColor(0x20F050));
+    EXPECT_EQ(keyedAt(*mirror, {55, 45}), QColor(0x20F050));
+    fileManager.fill(desktop, QRect(10, 10, 20, 20), backdrop);  // the icon's file removed
+    fileManager.sync();
+    ASSERT_TRUE(test::turnUntil([&] { return keyedAt(*mirror, {15, 15}).alpha() == 0; })) << "a removed icon goes";
+    EXPECT_EQ(mirror->drawnArea(), QRect(50, 40, 10, 10)) << "and the part kept shrinks to what is left";
 
     mirror.reset();
     fileManager.fill(desktop, QRect(80, 60, 10, 10), later);
@@ -200,18 +210,19 @@ TEST_F(X11DesktopTest, AStaleRootPictureIsNotTakenForThePlainBackdrop) {
     auto mirror = x11::DesktopMirror::attach(desktop);
     ASSERT_NE(mirror, nullptr);
     ASSERT_TRUE(test::turnUntil([&] { return !mirror->icons().isNull(); }));
-    EXPECT_EQ(mirror->icons().pixelColor(60, 60).alpha(), 0) << "the plain backdrop is keyed out";
-    EXPECT_EQ(mirror->icons().pixelColor(15, 15), QColor(0xF0F0F0)) << "the icon stays";
+    EXPECT_EQ(keyedAt(*mirror, {60, 60}).alpha(), 0) << "the plain backdrop is keyed out";
+    EXPECT_EQ(keyedAt(*mirror, {15, 15}), QColor(0xF0F0F0)) << "the icon stays";
     EXPECT_EQ(mirror->drawnArea(), QRect(10, 10, 20, 20));
+    EXPECT_EQ(mirror->icons().size(), QSize(20, 20)) << "only the part with icons is kept";
 
     bool changed = false;
     QObject::connect(mirror.get(), &x11::DesktopMirror::changed, [&] { changed = true; });
     fileManager.fill(desktop, QRect(0, 0, 120, 90), repainted);
     fileManager.fill(desktop, QRect(10, 10, 20, 20), icon);
     fileManager.sync();
-    ASSERT_TRUE(test::turnUntil([&] { return changed && mirror->icons().pixelColor(60, 60).alpha() == 0; }))
+    ASSERT_TRUE(test::turnUntil([&] { return changed && keyedAt(*mirror, {60, 60}).alpha() == 0; }))
         << "a new backdrop colour is keyed out too";
-    EXPECT_EQ(mirror->icons().pixelColor(15, 15), QColor(0xF0F0F0));
+    EXPECT_EQ(keyedAt(*mirror, {15, 15}), QColor(0xF0F0F0));
     earlier.deleteRootProperty("_XROOTPMAP_ID");
     earlier.sync();
 }
@@ -226,14 +237,13 @@ TEST_F(X11DesktopTest, ACompositingManagerCanStartAndRestartWhileADesktopIsMirro
     fileManager.sync();
     auto mirror = x11::DesktopMirror::attach(desktop);
     ASSERT_NE(mirror, nullptr);
-    ASSERT_TRUE(test::turnUntil([&] { return !mirror->icons().isNull(); }));
 
     for (int start = 0; start < 2; ++start) {
         OtherProgram compositor;
         EXPECT_TRUE(compositor.redirectScreenAsACompositor()) << "start " << start << " was refused the screen";
         fileManager.fill(desktop, QRect(20 + 30 * start, 20, 10, 10), icon);
         fileManager.sync();
-        EXPECT_TRUE(test::turnUntil([&] { return mirror->icons().pixelColor(25 + 30 * start, 25) == QColor(0xE0E0E0); }))
+        EXPECT_TRUE(test::turnUntil([&] { return keyedAt(*mirror, {25 + 30 * start, 25}) == QColor(0xE0E0E0); }))
             << "the mirror stopped following at start " << start;
     }
 }
