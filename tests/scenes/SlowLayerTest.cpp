@@ -130,10 +130,9 @@ TEST(SlowLayer, PalisadeValleyFromItsLayerIsThePictureItShadesItself) {
     }
 }
 
-// Hanging Gardens drawn as the renderer plans it (its layered form reading the terraces' stone, the hems, the
-// cumulus and the shafts' noise from its slow layer, each kept in 8 bits) against the scene's own program,
-// which shades them at every pixel: at the layer's span's ends, fast, backwards and at sizes from a test's to
-// a wide screen's.
+// Hanging Gardens drawn as the renderer plans it (its layered form reading the terraces' stone, kept in 8 bits,
+// and the curtain hems from its slow layer) against the scene's own program, which shades them at every
+// pixel: at the layer's span's ends, fast, backwards and at sizes from a test's to a wide screen's.
 TEST(SlowLayer, HangingGardensFromItsLayerIsThePictureItShadesItself) {
     struct Case {
         float time;
@@ -157,13 +156,6 @@ TEST(SlowLayer, HangingGardensFromItsLayerIsThePictureItShadesItself) {
         ASSERT_FALSE(own.empty() || layered.empty());
         EXPECT_LT(maxAbsDiff(own, layered), 1.0f / 255) << "t = " << c.time << ", motion " << c.motion;
 
-        // The cumulus does come from the layer: one drawn without motion shows it elsewhere.
-        SlowLayer still = *pass.layer;
-        still.uniforms.motion = 0;
-        const Image stale = renderWithLayer("f_tt_gardens_layered", "f_tt_gardens_layer", {}, *pass.uniforms, still);
-        if (c.time > 100) {
-            EXPECT_GT(maxAbsDiff(own, stale), 4.0f / 255) << "t = " << c.time;
-        }
     }
 }
 

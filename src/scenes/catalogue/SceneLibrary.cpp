@@ -60,7 +60,7 @@ const std::vector<SceneInfo>& SceneLibrary::scenes() {
         {QStringLiteral("Star Fort Dusk"), QStringLiteral("f_tt_starfort")},
         {QStringLiteral("Aether Spires"), QStringLiteral("f_tt_aetherspires")},
         {QStringLiteral("Hanging Gardens"), QStringLiteral("f_tt_gardens"),
-         SlowLayerInfo{QStringLiteral("f_tt_gardens_layer"), QStringLiteral("f_tt_gardens_layered"), 0.0163}},
+         SlowLayerInfo{QStringLiteral("f_tt_gardens_layer"), QStringLiteral("f_tt_gardens_layered"), 0}},
         {QStringLiteral("Celestial Aqueduct"), QStringLiteral("f_tt_aqueduct")},
         {QStringLiteral("The Grand Orrery"), QStringLiteral("f_tt_orrery")},
         {QStringLiteral("Temple of Winds"), QStringLiteral("f_tt_temple")},

@@ -348,11 +348,9 @@ vec4 f_tt_aetherspires(vec2 pos) {
 // Hanging Gardens
 // ------------------------------------------------------------------------------------------------------------
 // Placed once a frame: the four birds of the flock, and the place and height of the three slim trees on each
-// terrace's lip. The layered form also: how far (in pixels, y down) the cumulus (xy) and the noise of the
-// morning shafts (zw) drifted since the slow layer was drawn.
+// terrace's lip.
 NB_FRAME vec4 tgBird[4];
 NB_FRAME vec2 tgTree[9];  // terrace i, tree j at 3 i + j: x, height
-NB_FRAME vec4 tgDrift;
 #ifdef NB_VERTEX_STAGE
 void f_tt_gardens_frame() {
     float tm = u.time * u.motion;
@@ -364,17 +362,10 @@ void f_tt_gardens_frame() {
                                      0.08 + 0.045 * hash21(vec2(fj + 4.0, fi)));
         }
 }
-void f_tt_gardens_layered_frame() {
-    f_tt_gardens_frame();
-    // The cumulus drifts 0.009 / 2.3 of the width a second of tm; the shafts' noise (3, 3) 0.01 a second
-    // along q, which is uv turned by 0.5.
-    float since = (u.time - nbLayerFrame.x) * u.motion;
-    vec2 shaftUV = rot2(vec2(0.01 * since / 3.0), -0.5);
-    tgDrift = vec4(0.009 * since / 2.3 * u.res.x, 0.0, shaftUV * u.res * vec2(1.0, -1.0));
-}
+void f_tt_gardens_layered_frame() { f_tt_gardens_frame(); }
 #endif
 
-// The slow layer (see f_tt_gardens_layer) keeps three 8-bit fields in each of its two channels.
+// The slow layer (see f_tt_gardens_layer) keeps three 8-bit fields in its channel x.
 float tgPack(vec3 f) {
     vec3 q = floor(clamp(f, 0.0, 1.0) * 255.0 + 0.5);
     return 65536.0 * q.x + 256.0 * q.y + q.z;
@@ -493,10 +484,10 @@ int tgFirstTerrace(float y, float aa) {
 }
 bool tgPaints(int i, float y, float aa) { return i < 3 && y < 0.62 - 0.20 * float(i) + max(aa, 0.005); }
 
-// The gardens at pos. With fromLayer, the shading that stays still or only drifts is read instead: the stone
-// of the first terrace's floor, of the wall there and of the next terrace's floor, and the first terrace's
-// hem noise (stones: xyz, hem: w), and the cumulus and the shafts' noise (clouds: xy).
-vec4 tgGardens(vec2 pos, bool fromLayer, vec4 stones, vec2 clouds) {
+// The gardens at pos. With fromLayer, the costly shading that stays still is read instead: the stone of the
+// first terrace's floor, of the wall there and of the next terrace's floor, and the first terrace's hem
+// noise (stones: xyz, hem: w).
+vec4 tgGardens(vec2 pos, bool fromLayer, vec4 stones) {
     vec2 uv = baseUV(pos, u);
     float x = uv.x, y = uv.y;
     float tm = u.time * u.motion;
@@ -507,7 +498,7 @@ vec4 tgGardens(vec2 pos, bool fromLayer, vec4 stones, vec2 clouds) {
 
     // Below the top lip the terrace floors replace the sky entirely.
     if (y >= 0.62 - aa) {
-        float cl = (fromLayer ? clouds.x : tgClouds(uv, tm, y < 0.95)) * nbSmooth(0.95, 0.5, y);
+        float cl = tgClouds(uv, tm, y < 0.95) * nbSmooth(0.95, 0.5, y);
         col = mix(col, vec3(1.0, 0.99, 0.96), 0.7 * cl);
         float birds = 0.0;
         for (int b = 0; b < 4; ++b) birds += ttBirdCover(uv, tgBird[b]);
@@ -547,51 +538,32 @@ vec4 tgGardens(vec2 pos, bool fromLayer, vec4 stones, vec2 clouds) {
 
     // Diagonal morning shafts.
     vec2 q = rot2(uv - vec2(0.82, 0.84), 0.5);
-    float shaft = nbSmooth(0.35, 0.0, abs(q.x)) * nbSmooth(0.2, 0.9, fromLayer ? clouds.y : fbm(3.0 * q + 0.01 * tm));
+    float shaft = nbSmooth(0.35, 0.0, abs(q.x)) * nbSmooth(0.2, 0.9, fbm(3.0 * q + 0.01 * tm));
     col += vec3(1.0, 0.95, 0.75) * 0.14 * shaft;
 
     return vec4(nbPost(col, u), u.alpha);
 }
 
-vec4 f_tt_gardens(vec2 pos) { return tgGardens(pos, false, vec4(0.0), vec2(0.0)); }
+vec4 f_tt_gardens(vec2 pos) { return tgGardens(pos, false, vec4(0.0)); }
 
-// The slow layer: in x the stones, in y the hem noise, the cumulus and the shafts' noise (as tgGardens reads
-// them), each in 8 bits. The stones and the hem stay still: the layered form reads them at its own pixel. The
-// cumulus drifts at most 0.0039 of the width a second at motion 1 and the shafts' noise 0.0046 (0.0163
-// drawable heights on a screen 3.6 times as wide as high): the layered form reads them at drifted places.
+// The slow layer: in x the stones (8 bits each), in y the hem noise, as tgGardens reads them. They stay still,
+// and the layered form reads them at its own pixel. (The cumulus and the shafts are shaded at every pixel:
+// reading them at drifted places takes more texel reads than their noise costs.)
 vec4 f_tt_gardens_layer(vec2 pos) {
     vec2 uv = baseUV(nbLayerPos(pos), u);
     float x = uv.x, y = uv.y;
-    float tm = u.time * u.motion;
     float aa = 2.0 / u.res.y;
     int first = tgFirstTerrace(y, aa);
     bool next = tgPaints(first + 1, y, aa);
     vec3 stones = vec3(tgStone(0, first, x, y), tgStone(1, next ? first + 1 : first, x, y),
                        tgStone(0, min(first + 1, 2), x, y));
-    vec2 q = rot2(uv - vec2(0.82, 0.84), 0.5);
-    vec3 drifting = vec3(tgHemNoise(first, x), tgClouds(uv, tm, y < 0.95), fbm(3.0 * q + 0.01 * tm));
-    return vec4(tgPack(stones), tgPack(drifting), 0.0, 1.0);
-}
-
-// The layer's channel y at pos (a drawable pixel position, y down), unpacked and then interpolated bilinearly.
-vec3 tgLayerFieldsAt(vec2 pos) {
-    float m = nbLayerFrame.y;
-    vec2 c = vec2(pos.x + m, u.res.y + m - pos.y) - 0.5;
-    vec2 c0 = floor(c), f = c - c0;
-    ivec2 t = ivec2(c0);
-    vec3 a = tgUnpack(texelFetch(nbLayerTexture, t, 0).y), b = tgUnpack(texelFetch(nbLayerTexture, t + ivec2(1, 0), 0).y);
-    vec3 d = tgUnpack(texelFetch(nbLayerTexture, t + ivec2(0, 1), 0).y);
-    vec3 e = tgUnpack(texelFetch(nbLayerTexture, t + ivec2(1, 1), 0).y);
-    return mix(mix(a, b, f.x), mix(d, e, f.x), f.y);
+    return vec4(tgPack(stones), tgHemNoise(first, x), 0.0, 1.0);
 }
 
 vec4 f_tt_gardens_layered(vec2 pos) {
     float m = nbLayerFrame.y;
     vec2 own = texelFetch(nbLayerTexture, ivec2(int(pos.x + m), int(u.res.y + m - pos.y)), 0).xy;
-    vec3 stones = tgUnpack(own.x);
-    float hem = tgUnpack(own.y).x;
-    vec2 clouds = vec2(tgLayerFieldsAt(pos + tgDrift.xy).y, tgLayerFieldsAt(pos + tgDrift.zw).z);
-    return tgGardens(pos, true, vec4(stones, hem), clouds);
+    return tgGardens(pos, true, vec4(tgUnpack(own.x), own.y));
 }
 
 // ------------------------------------------------------------------------------------------------------------
