@@ -347,12 +347,13 @@ vec4 f_tt_aetherspires(vec2 pos) {
 // ------------------------------------------------------------------------------------------------------------
 // Hanging Gardens
 // ------------------------------------------------------------------------------------------------------------
-// Placed once a frame: the four birds of the flock, and the place and height of the three slim trees on each
-// terrace's lip.
+// Placed once a frame: the grade, the four birds of the flock, and the place and height of the three slim
+// trees on each terrace's lip.
 NB_FRAME vec4 tgBird[4];
 NB_FRAME vec2 tgTree[9];  // terrace i, tree j at 3 i + j: x, height
 #ifdef NB_VERTEX_STAGE
 void f_tt_gardens_frame() {
+    nbPostFrame();
     float tm = u.time * u.motion;
     for (int i = 0; i < 4; ++i) tgBird[i] = ttBird(i, tm, 5.5, 0.80);
     for (int i = 0; i < 3; ++i)
@@ -541,7 +542,7 @@ vec4 tgGardens(vec2 pos, bool fromLayer, vec4 stones) {
     float shaft = nbSmooth(0.35, 0.0, abs(q.x)) * nbSmooth(0.2, 0.9, fbm(3.0 * q + 0.01 * tm));
     col += vec3(1.0, 0.95, 0.75) * 0.14 * shaft;
 
-    return vec4(nbPost(col, u), u.alpha);
+    return vec4(nbPostFramed(col), u.alpha);
 }
 
 vec4 f_tt_gardens(vec2 pos) { return tgGardens(pos, false, vec4(0.0)); }
