@@ -130,5 +130,34 @@ TEST(SlowLayer, PalisadeValleyFromItsLayerIsThePictureItShadesItself) {
     }
 }
 
+// Hanging Gardens drawn as the renderer plans it (its layered form reading the terraces' stone, kept in 8 bits,
+// and the curtain hems from its slow layer) against the scene's own program, which shades them at every
+// pixel: at the layer's span's ends, fast, backwards and at sizes from a test's to a wide screen's.
+TEST(SlowLayer, HangingGardensFromItsLayerIsThePictureItShadesItself) {
+    struct Case {
+        float time;
+        float motion;
+        int width, height;
+    };
+    const Case cases[] = {
+        {0, 1, 480, 270},    {1.84f, 1, 480, 270},    {2.0f, 1, 480, 270},  {250, 3, 480, 270},
+        {62.3f, -2, 1280, 400}, {3004.9f, 1, 1440, 810}, {21000.4f, 1, 64, 40},
+    };
+    constexpr int gardens = 54;
+    for (const Case& c : cases) {
+        Controls controls;
+        controls.motion = c.motion;
+        PlannedPass pass{{PipelineRef::Kind::Scene, gardens}, uniformsFor(c.width, c.height, c.time, controls)};
+        SceneRenderer::planSlowLayer(pass);
+        ASSERT_TRUE(pass.layer && pass.pipeline.layered);
+        const Image own = renderScene(gardens, c.width, c.height, c.time, controls);
+        const Image layered = renderWithLayer("f_tt_gardens_layered", "f_tt_gardens_layer", {}, *pass.uniforms,
+                                              *pass.layer);
+        ASSERT_FALSE(own.empty() || layered.empty());
+        EXPECT_LT(maxAbsDiff(own, layered), 1.0f / 255) << "t = " << c.time << ", motion " << c.motion;
+
+    }
+}
+
 }  // namespace
 }  // namespace nb::test

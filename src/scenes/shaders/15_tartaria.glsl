@@ -347,12 +347,13 @@ vec4 f_tt_aetherspires(vec2 pos) {
 // ------------------------------------------------------------------------------------------------------------
 // Hanging Gardens
 // ------------------------------------------------------------------------------------------------------------
-// Placed once a frame: the four birds of the flock, and the place and height of the three slim trees on each
-// terrace's lip.
+// Placed once a frame: the grade, the four birds of the flock, and the place and height of the three slim
+// trees on each terrace's lip.
 NB_FRAME vec4 tgBird[4];
 NB_FRAME vec2 tgTree[9];  // terrace i, tree j at 3 i + j: x, height
 #ifdef NB_VERTEX_STAGE
 void f_tt_gardens_frame() {
+    nbPostFrame();
     float tm = u.time * u.motion;
     for (int i = 0; i < 4; ++i) tgBird[i] = ttBird(i, tm, 5.5, 0.80);
     for (int i = 0; i < 3; ++i)
@@ -362,15 +363,36 @@ void f_tt_gardens_frame() {
                                      0.08 + 0.045 * hash21(vec2(fj + 4.0, fi)));
         }
 }
+void f_tt_gardens_layered_frame() { f_tt_gardens_frame(); }
 #endif
+
+// The slow layer (see f_tt_gardens_layer) keeps three 8-bit fields in its channel x.
+float tgPack(vec3 f) {
+    vec3 q = floor(clamp(f, 0.0, 1.0) * 255.0 + 0.5);
+    return 65536.0 * q.x + 256.0 * q.y + q.z;
+}
+vec3 tgUnpack(float v) {
+    float a = floor(v / 65536.0), b = floor(v / 256.0);
+    return vec3(a, b - 256.0 * a, v - 256.0 * b) / 255.0;
+}
 
 // On a software rasteriser every branch of a pixel's program runs (masked) whatever the pixel; only a loop
 // stops early, once none of the pixels drawn together needs another pass. So the terraces, trees and clouds
 // are drawn in loops over just the ones (or the octaves) that can still change the pixel.
 
+// Terrace i's stone grain: its floor's (s = 0) or its wall's (s = 1).
+float tgStone(int s, int i, float x, float y) {
+    float fi = float(i);
+    return fbm6(s == 0 ? vec2(10.0 * x, 14.0 * y + 23.0 * fi) : vec2(26.0 * x, 60.0 * y + 9.0 * fi));
+}
+
+// The noise of terrace i's curtain hem along x.
+float tgHemNoise(int i, float x) { return fbm(vec2(7.0 * x + 13.0 * float(i), 2.0)); }
+
 // Terrace i (far to near: lip L = 0.62 - 0.20 i, wall foot F = L - 0.06) painted completely: floor, wall, lip
-// light and leaf curtain.
-vec3 tgTerrace(int i, float x, float y, float tm, float aa, vec3 col) {
+// light and leaf curtain. Its floor and wall stone and its hem noise come from `read` (x, y, z) when
+// fromLayer, else they are shaded here.
+vec3 tgTerrace(int i, float x, float y, float tm, float aa, bool fromLayer, vec3 read, vec3 col) {
     float fi = float(i);
     float L = 0.62 - 0.20 * fi;
     float k = fi / 2.0;
@@ -380,9 +402,9 @@ vec3 tgTerrace(int i, float x, float y, float tm, float aa, vec3 col) {
         // The wall covers the floor entirely between the two edges; the stone of each that shows takes one
         // fbm6 (0 the floor's, 1 the wall's).
         float wallK = underL - ttFill(F, y, aa);
-        float stone0 = 0.0, stone1 = 0.0;
-        for (int s = wallK < 1.0 ? 0 : 1; s <= (wallK > 0.0 ? 1 : 0); ++s) {
-            float n = fbm6(s == 0 ? vec2(10.0 * x, 14.0 * y + 23.0 * fi) : vec2(26.0 * x, 60.0 * y + 9.0 * fi));
+        float stone0 = read.x, stone1 = read.y;
+        for (int s = wallK < 1.0 ? 0 : 1; s <= (wallK > 0.0 ? 1 : 0) && !fromLayer; ++s) {
+            float n = tgStone(s, i, x, y);
             if (s == 0) stone0 = n; else stone1 = n;
         }
         if (wallK < 1.0) {
@@ -399,7 +421,7 @@ vec3 tgTerrace(int i, float x, float y, float tm, float aa, vec3 col) {
 
     // Leaf curtain below the wall (the hem never reaches 0.15 below the wall foot).
     if (F - y > 0.0 && F - y < 0.15) {
-        float hem = 0.10 + 0.05 * fbm(vec2(7.0 * x + 13.0 * fi, 2.0));
+        float hem = 0.10 + 0.05 * (fromLayer ? read.z : tgHemNoise(i, x));
         float b = (F - y) / hem;
         if (b > 0.0 && b < 1.0) {
             float shift = 1.5 * ttSway(1.0 - b, tm, 2.9 * fi);
@@ -454,7 +476,19 @@ float tgClouds(vec2 uv, float tm, bool show) {
     return show ? nbSmooth(0.03, 0.42, sum6 - 0.48 + 0.22 * (sum5 - 0.5)) : 0.0;
 }
 
-vec4 f_tt_gardens(vec2 pos) {
+// The first terrace whose floor can show at height y (the next one's floor replaces all of one well below its
+// lip), and whether the next terrace paints there too (none paints above its lip's light or anti-aliasing).
+int tgFirstTerrace(float y, float aa) {
+    int first = 0;
+    while (first < 2 && y < 0.62 - 0.20 * (float(first) + 1.0) - aa) ++first;
+    return first;
+}
+bool tgPaints(int i, float y, float aa) { return i < 3 && y < 0.62 - 0.20 * float(i) + max(aa, 0.005); }
+
+// The gardens at pos. With fromLayer, the costly shading that stays still is read instead: the stone of the
+// first terrace's floor, of the wall there and of the next terrace's floor, and the first terrace's hem
+// noise (stones: xyz, hem: w).
+vec4 tgGardens(vec2 pos, bool fromLayer, vec4 stones) {
     vec2 uv = baseUV(pos, u);
     float x = uv.x, y = uv.y;
     float tm = u.time * u.motion;
@@ -474,10 +508,9 @@ vec4 f_tt_gardens(vec2 pos) {
 
     // Terraces, far to near, each painted completely before the next. The next terrace's floor replaces all
     // of one (lip, wall, curtain) well below its lip, and none paints above its lip's light or anti-aliasing.
-    int first = 0;
-    while (first < 2 && y < 0.62 - 0.20 * (float(first) + 1.0) - aa) ++first;
-    for (int i = first; i < 3 && y < 0.62 - 0.20 * float(i) + max(aa, 0.005); ++i)
-        col = tgTerrace(i, x, y, tm, aa, col);
+    int first = tgFirstTerrace(y, aa);
+    for (int i = first; tgPaints(i, y, aa); ++i)
+        col = tgTerrace(i, x, y, tm, aa, fromLayer, vec3(i == first ? stones.x : stones.z, stones.yw), col);
 
     // Slim trees standing on a lip (at most 0.125 tall), over everything the terraces paint: above its own
     // terrace, below the one before's curtain. Then the silver waterfall thread from the middle terrace.
@@ -509,7 +542,29 @@ vec4 f_tt_gardens(vec2 pos) {
     float shaft = nbSmooth(0.35, 0.0, abs(q.x)) * nbSmooth(0.2, 0.9, fbm(3.0 * q + 0.01 * tm));
     col += vec3(1.0, 0.95, 0.75) * 0.14 * shaft;
 
-    return vec4(nbPost(col, u), u.alpha);
+    return vec4(nbPostFramed(col), u.alpha);
+}
+
+vec4 f_tt_gardens(vec2 pos) { return tgGardens(pos, false, vec4(0.0)); }
+
+// The slow layer: in x the stones (8 bits each), in y the hem noise, as tgGardens reads them. They stay still,
+// and the layered form reads them at its own pixel. (The cumulus and the shafts are shaded at every pixel:
+// reading them at drifted places takes more texel reads than their noise costs.)
+vec4 f_tt_gardens_layer(vec2 pos) {
+    vec2 uv = baseUV(nbLayerPos(pos), u);
+    float x = uv.x, y = uv.y;
+    float aa = 2.0 / u.res.y;
+    int first = tgFirstTerrace(y, aa);
+    bool next = tgPaints(first + 1, y, aa);
+    vec3 stones = vec3(tgStone(0, first, x, y), tgStone(1, next ? first + 1 : first, x, y),
+                       tgStone(0, min(first + 1, 2), x, y));
+    return vec4(tgPack(stones), tgHemNoise(first, x), 0.0, 1.0);
+}
+
+vec4 f_tt_gardens_layered(vec2 pos) {
+    float m = nbLayerFrame.y;
+    vec2 own = texelFetch(nbLayerTexture, ivec2(int(pos.x + m), int(u.res.y + m - pos.y)), 0).xy;
+    return tgGardens(pos, true, vec4(tgUnpack(own.x), own.y));
 }
 
 // ------------------------------------------------------------------------------------------------------------
