@@ -1,9 +1,9 @@
 // The wallpaper on a real X server (Xvfb under scripts/test): the controller with the X11 host,
 // real OpenGL views and the tray menu. Skipped without a display.
-#include "app/AppController.h"
-#include "app/DesktopServices.h"
-#include "app/StatusMenu.h"
-#include "app/WallpaperWindow.h"
+#include "app/controller/AppController.h"
+#include "app/windows/DesktopServices.h"
+#include "app/windows/StatusMenu.h"
+#include "app/windows/WallpaperWindow.h"
 #include "notes/CustomizationStores.h"
 #include "notes/views/DesktopFiles.h"
 #include "notes/views/NoteOverlayView.h"
