@@ -67,7 +67,7 @@ int runWithStores(const QStringList& arguments) {
     AppController& controller = agent.controller();
     QPointer<AppController> weak(&controller);
     wallpaper.setOverlayFactory(noteOverlayViews(stores.notes, views.files, [weak] {
-        return weak ? weak->firstRendererScene() : -1;
+        return weak ? weak->wallpapers().firstRendererScene() : -1;
     }));
     // Launching finishes once the event loop runs.
     QTimer::singleShot(0, &controller, &AppController::launch);

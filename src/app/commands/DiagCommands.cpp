@@ -1,6 +1,7 @@
 #include "app/commands/DiagCommands.h"
 
-#include "app/controller/AppController.h"
+#include "app/controller/ShellServices.h"
+#include "app/controller/WallpaperSet.h"
 #include "notes/DesktopModes.h"
 #include "notes/SceneSettingsStore.h"
 #include "platform/Log.h"
@@ -98,9 +99,12 @@ const char* screenName(StudioScreen screen) {
 
 }  // namespace
 
-Diagnostics::Diagnostics(AppController& controller, MainQueue& queue, SceneSettingsStore& settings,
-                         DesktopModes& modes, std::function<QString()> frontApplication, QString folder)
-    : controller_(controller),
+Diagnostics::Diagnostics(WallpaperSet& wallpapers, StudioService* studio, std::function<void()> quit, MainQueue& queue,
+                         SceneSettingsStore& settings, DesktopModes& modes, std::function<QString()> frontApplication,
+                         QString folder)
+    : wallpapers_(wallpapers),
+      studio_(studio),
+      quit_(std::move(quit)),
       queue_(queue),
       settings_(settings),
       modes_(modes),
@@ -110,15 +114,15 @@ Diagnostics::Diagnostics(AppController& controller, MainQueue& queue, SceneSetti
 void Diagnostics::begin(std::function<void()> firstStep) {
     queue_.after(3.0, this, [this, firstStep = std::move(firstStep)] {
         // A program is in front on X11 through a window of its own: the studio's.
-        if (StudioService* studio = controller_.studio()) studio->show(studio->current());
+        if (studio_) studio_->show(studio_->current());
         queue_.after(1.0, this, firstStep);
     });
 }
 
 QString Diagnostics::snap(const QString& label, const QString& middle) {
-    controller_.applyPauseState();
+    wallpapers_.applyPauseState();
     QString digits;
-    for (const WallpaperSurface* s : controller_.surfaces())
+    for (const WallpaperSurface* s : wallpapers_.surfaces())
         digits += s->paused() ? QLatin1Char('1') : QLatin1Char('0');
     QString front = frontApplication_();
     if (front.isEmpty()) front = QStringLiteral("nil");
@@ -127,8 +131,7 @@ QString Diagnostics::snap(const QString& label, const QString& middle) {
 }
 
 QString Diagnostics::liveSnap(const QString& label) {
-    const StudioService* studio = controller_.studio();
-    const StudioScreen screen = studio ? studio->current() : StudioScreen::binaural;
+    const StudioScreen screen = studio_ ? studio_->current() : StudioScreen::binaural;
     return snap(label, QStringLiteral(" screen=") + QLatin1String(screenName(screen)));
 }
 
@@ -138,17 +141,16 @@ QString Diagnostics::pauseSnap(const QString& label) {
 }
 
 int Diagnostics::firstDesign() const {
-    const std::vector<SceneRenderer*> renderers = controller_.renderers();
+    const std::vector<SceneRenderer*> renderers = wallpapers_.renderers();
     return renderers.empty() ? -1 : renderers.front()->lightNetworkDesign();
 }
 
 void Diagnostics::startLive() {
     live_.clear();
     begin([this] {
-        StudioService* studio = controller_.studio();
-        if (studio) studio->show(StudioScreen::binaural);
+        if (studio_) studio_->show(StudioScreen::binaural);
         live_ << liveSnap(QStringLiteral("A studio=binaural"));
-        if (studio) studio->navigate(StudioScreen::settings);
+        if (studio_) studio_->navigate(StudioScreen::settings);
         live_ << liveSnap(QStringLiteral("B studio=settings"));
         const int before = firstDesign();
         // Saving announces the change, which hands the design to every renderer; it stays changed.
@@ -161,11 +163,11 @@ void Diagnostics::liveSecondStep(int designBefore) {
     const int after = firstDesign();
     live_ << QStringLiteral("C design pushed live: ") + QString::number(designBefore) + QStringLiteral(" → ") +
                  QString::number(after);
-    const std::vector<SceneRenderer*> renderers = controller_.renderers();
+    const std::vector<SceneRenderer*> renderers = wallpapers_.renderers();
     if (!renderers.empty()) renderers.front()->addPortal(0.5, 0.5);
     const int portals = renderers.empty() ? -1 : int(renderers.front()->portalCount());
     live_ << QStringLiteral("D portal queued: ") + QString::number(portals);
-    if (StudioService* studio = controller_.studio()) studio->navigate(StudioScreen::binaural);
+    if (studio_) studio_->navigate(StudioScreen::binaural);
     live_ << liveSnap(QStringLiteral("E studio=binaural again"));
     live_ << diag::liveVerdict(live_, designBefore, after, portals);
     finish(diag::liveFile, live_);
@@ -193,7 +195,7 @@ void Diagnostics::finish(const QString& file, QStringList lines) {
     if (!failure) failure = diag::writeLines(folder_, file, lines);
     if (failure) logLine(QStringLiteral("Nimbrelune: diagnostics not written: ") + *failure);
     logLine(lines.back());
-    controller_.quit();
+    if (quit_) quit_();
 }
 
 }  // namespace nb

@@ -2,8 +2,8 @@
 // The two diagnostic launch options of the agent. "--live-diag" checks that the pause rule follows
 // the studio window's screen and that settings and portal blips reach the renderers live;
 // "--pause-diag" checks that the light-network edit mode keeps the wallpaper animating while the
-// program is in front. Each drives the running controller through a few timed steps, records one
-// line per step, judges them, writes the lines under /tmp/nbverify and quits.
+// program is in front. Each drives the running wallpapers and the studio through a few timed steps,
+// records one line per step, judges them, writes the lines under /tmp/nbverify and quits.
 
 #include <QObject>
 #include <QString>
@@ -14,10 +14,11 @@
 
 namespace nb {
 
-class AppController;
 class DesktopModes;
 class SceneSettingsStore;
 class MainQueue;
+class StudioService;
+class WallpaperSet;
 
 namespace diag {
 inline const QString folder = QStringLiteral("/tmp/nbverify");
@@ -44,10 +45,11 @@ QString x11FrontApplication();
 class Diagnostics : public QObject {
     Q_OBJECT
 public:
-    // `frontApplication` names the application in front (the X11 answer when empty); results go to
-    // `folder`.
-    Diagnostics(AppController& controller, MainQueue& queue, SceneSettingsStore& settings, DesktopModes& modes,
-                std::function<QString()> frontApplication, QString folder = diag::folder);
+    // `studio` may be none; `quit` ends the program once the lines are written; `frontApplication`
+    // names the application in front (the X11 answer when empty); results go to `folder`.
+    Diagnostics(WallpaperSet& wallpapers, StudioService* studio, std::function<void()> quit, MainQueue& queue,
+                SceneSettingsStore& settings, DesktopModes& modes, std::function<QString()> frontApplication,
+                QString folder = diag::folder);
 
     // Each schedules its steps on the main queue (the first 4.0 s later) and returns at once.
     void startLive();
@@ -63,7 +65,9 @@ private:
     void liveSecondStep(int designBefore);
     void finish(const QString& file, QStringList lines);
 
-    AppController& controller_;
+    WallpaperSet& wallpapers_;
+    StudioService* studio_;
+    std::function<void()> quit_;
     MainQueue& queue_;
     SceneSettingsStore& settings_;
     DesktopModes& modes_;

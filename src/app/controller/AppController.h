@@ -1,9 +1,10 @@
 #pragma once
-// The agent's application controller: it starts the agent in a fixed order, owns one wallpaper
-// per screen and decides through one pause rule which of them animate, keeps the status item
-// and its menu, the wallpaper choice (scene, auto-cycle, cycle pack), the reminder sweep, the
-// light network's upkeep (LightNetworkUpkeep) and the glue through which the quest realm drives
-// the wallpaper. Main thread only.
+// The agent's application controller: it starts the agent in a fixed order and composes its parts,
+// each built once here on the services they need: the wallpapers and their pause rule
+// (WallpaperSet), the scene choice (SceneSelection), the realm's route to the wallpaper
+// (RealmRoute) and the status menu (StatusMenuController). It keeps what joins them: the launch
+// options, the quick keys, the edge control tab's switch, saved settings, the reminder sweep, the
+// light network's upkeep (LightNetworkUpkeep), the note edit windows and quitting. Main thread only.
 //
 // Everything it talks to is injected (ShellServices.h), so the launch order, the pause rule's
 // glue and the menu can be tested with fakes; a test may leave a neighbour out, and the controller
@@ -11,10 +12,12 @@
 
 #include "app/controller/LightNetworkUpkeep.h"
 #include "app/controller/NoteEditWindows.h"
-#include "app/controller/SceneChoice.h"
+#include "app/controller/RealmRoute.h"
 #include "app/controller/ReminderDelivery.h"
+#include "app/controller/SceneSelection.h"
 #include "app/controller/ShellServices.h"
-#include "app/controller/StatusMenuModel.h"
+#include "app/controller/StatusMenuController.h"
+#include "app/controller/WallpaperSet.h"
 #include "platform/Clock.h"
 #include "platform/QuickKeys.h"
 
@@ -23,8 +26,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
-#include <vector>
 
 namespace nb {
 
@@ -38,13 +39,11 @@ class QuestStore;
 class Defaults;
 class MainQueue;
 class NotificationHub;
-class SceneRenderer;
 class TodayPin;
 
 class AppController : public QObject {
     Q_OBJECT
 public:
-    static constexpr double renderScale = 0.75;  // drawable size relative to the screen
     static constexpr double pausePollSeconds = 1.5;
     static constexpr double reminderPollSeconds = 30;
     static constexpr double dayCheckSeconds = 60;
@@ -93,45 +92,13 @@ public:
     // realm's hooks, launch options, the today pin and the day-change timer.
     void launch();
 
-    // --- Wallpapers and the pause rule ---
-    void buildWallpaperWindows();
-    void tearDown();
-    void applyPauseState();
-    bool desktopIsForeground();
     void screensChanged();
-    void sleepNow();
-    void wakeNow();
-
-    // --- Status item, menu and wallpaper choice ---
-    void buildStatusItem();
-    void buildStatusMenu();
-    void rebuildStatusMenuSoon();
-    void menuWillOpen(const QString& menuId);
-    void refreshMenuStates();
-    void selectSceneIndex(int scene);
-    void selectCycleMode(int tag);
-    void persistSceneChoice();
-    std::vector<int> currentCycleScenes() const;
-    void pushCycleScenes();
-    void showHiddenPacks();
-    void toggleFocusPause();
-    void togglePause();
-    // The rows of the status menu as they stand now.
-    std::vector<MenuRow> statusMenuModel();
-
-    // --- Realm routes, reminders, quitting ---
-    void enterRealm(int scene);
-    void leaveRealm();
-    void updateBallVisibility();
-    void openWizardGate();
-    void openNotesStudioRoute();
-    void reminderSweep();
-    void quit();
-    // The next scene in catalogue order with auto-cycle off (not stored).
-    void nextScene();
     // What a pressed global quick key does.
     void performQuickAction(QuickAction action);
     void showStudio(StudioScreen screen);
+    void openNotesStudioRoute();
+    void reminderSweep();
+    void quit();
 
     // --- Edge control tab ---
     bool edgeHUDEnabled() const;
@@ -141,57 +108,29 @@ public:
     // --- Settings saved ---
     void customizationChanged();
 
-    // --- State ---
-    int sceneIndex() const { return choice_.sceneIndex; }
-    bool autoCycle() const { return choice_.autoCycle; }
-    std::optional<int> cyclePackIndex() const { return choice_.cyclePackIndex; }
-    bool userPaused() const { return userPaused_; }
-    bool displaysAsleep() const { return displaysAsleep_; }
-    bool pauseWhenAppActive() const { return pauseWhenAppActive_; }
-    std::optional<SceneChoice> wallpaperReturn() const { return wallpaperReturn_; }
-    std::vector<SceneRenderer*> renderers() const;
-    std::vector<WallpaperSurface*> surfaces() const;
-    // The scene the first wallpaper shows, else the chosen one.
-    int displayedScene() const;
-    // The scene the first wallpaper shows, −1 without one.
-    int firstRendererScene() const;
+    // --- Parts and state ---
+    WallpaperSet& wallpapers() { return wallpapers_; }
+    SceneSelection& scenes() { return scenes_; }
+    RealmRoute& realm() { return realm_; }
+    StatusMenuController& statusMenu() { return statusMenu_; }
     Date lastPinDay() const { return lastPinDay_; }
     StudioService* studio() const { return n_.studio; }
-    // The hooks handed to the quest director.
-    QuestDirectorHooks questDirectorHooks();
 
 private:
-    struct Wallpaper {
-        std::unique_ptr<SceneRenderer> renderer;   // destroyed after the surface that draws it
-        std::unique_ptr<WallpaperSurface> surface;
-        int drawnScene = -1;  // the scene shown when the pause rule last looked
-    };
-
-    void configureRenderer(SceneRenderer& renderer);
-    std::vector<const WallpaperSurface*> constSurfaces() const;
-    StatusMenuState menuState() const;
-    StatusMenuActions menuActions();
-    void refreshStatusTitle();
     void dayChangeCheck();
     void actOnLaunchOptions();
-    void showScene(int scene);
-    void restoreScene(int scene);
-    void focusRealmScene(int scene, bool fromGate);
 
     Services s_;
     Neighbours n_;
     QStringList arguments_;
-    bool noPause_ = false;
 
-    std::vector<Wallpaper> wallpapers_;
+    // Built in this order, each on those before it; the lambdas they are handed reach those after.
+    WallpaperSet wallpapers_;
+    SceneSelection scenes_;
+    RealmRoute realm_;
+    StatusMenuController statusMenu_;
     std::unique_ptr<LightNetworkUpkeep> lightNetwork_;  // before the wallpapers it draws on go
     std::unique_ptr<NoteEditWindows> noteEditWindows_;
-    SceneChoice choice_;
-    bool userPaused_ = false;
-    bool displaysAsleep_ = false;
-    bool pauseWhenAppActive_ = true;
-    std::optional<SceneChoice> wallpaperReturn_;
-    QString nowShowingTitle_ = QStringLiteral("Now Showing");
     Date lastPinDay_;
     ReminderDelivery reminders_;
     bool launched_ = false;

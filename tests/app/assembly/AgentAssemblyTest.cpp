@@ -65,7 +65,7 @@ protected:
         return controller();
     }
     Uniforms sceneConstants() {
-        const FramePlan plan = controller().renderers().at(0)->planFrame(64, 40);
+        const FramePlan plan = controller().wallpapers().renderers().at(0)->planFrame(64, 40);
         return *plan.passes.at(0).uniforms;
     }
     // Blocks as the audio thread would pull them.
@@ -155,7 +155,7 @@ TEST_F(AgentAssemblyTest, TheTodayPinIsRefreshedAtLaunch) {
 // The quest director drives the wallpaper through its hooks and speaks through the realm's banner.
 TEST_F(AgentAssemblyTest, TheQuestDirectorSlowsTheJourneyAndSpeaksOnTheRealmMap) {
     launch();
-    controller().selectSceneIndex(realmScenes::maps.lower);
+    controller().scenes().select(realmScenes::maps.lower);
     queue.advance(QuestDirector::tickSeconds + 0.1);
     EXPECT_FLOAT_EQ(sceneConstants().motion, QuestDirector::slowJourney);
     EXPECT_NE(views.banner.card(), nullptr) << "the guide's greeting";
@@ -170,7 +170,7 @@ TEST_F(AgentAssemblyTest, TheRealmWindowsOpenFromTheStatusMenu) {
     stores.campaigns.startCampaign(0, 1, {}, {}, {});
     status.trigger(QStringLiteral("wizardRealm"));
     EXPECT_NE(shownWindow("wizardGate"), nullptr);
-    EXPECT_EQ(controller().sceneIndex(), realmScenes::places.lower);
+    EXPECT_EQ(controller().scenes().sceneIndex(), realmScenes::places.lower);
 }
 
 TEST_F(AgentAssemblyTest, TheQuestLedgerOpensBesideTheWidenedEdgeTab) {
@@ -195,7 +195,7 @@ TEST_F(AgentAssemblyTest, TheGateOpensOnTheFirstActiveQuestWithoutACampaign) {
     status.trigger(QStringLiteral("wizardRealm"));
     const int scene = stores.quests.journey(*quest).scene;
     ASSERT_NE(scene, realmScenes::maps.lower) << "the quest's scene tells it from the default";
-    EXPECT_EQ(controller().sceneIndex(), scene);
+    EXPECT_EQ(controller().scenes().sceneIndex(), scene);
 }
 
 TEST_F(AgentAssemblyTest, TheEdgeTabsAndTheEditOverlaysCome) {
@@ -215,7 +215,7 @@ TEST_F(AgentAssemblyTest, TheLightNetworkReadsTheDesktopsIcons) {
     launch();
     timers.fire(LightNetworkUpkeep::pollSeconds);
     queue.runPending();
-    EXPECT_EQ(controller().renderers().at(0)->networkBuffer()[3], 2) << "the node count word";
+    EXPECT_EQ(controller().wallpapers().renderers().at(0)->networkBuffer()[3], 2) << "the node count word";
 }
 
 }  // namespace

@@ -115,8 +115,8 @@ struct DiagRig {
         controller->launch();
         rig.host.desktopFront = false;  // the studio window is in front
         diagnostics = std::make_unique<Diagnostics>(
-            *controller, rig.queue, rig.store->sceneSettings, rig.store->modes, [this] { return front; },
-            tmp.dir.path());
+            controller->wallpapers(), &studio, [this] { controller->quit(); }, rig.queue, rig.store->sceneSettings,
+            rig.store->modes, [this] { return front; }, tmp.dir.path());
     }
     QStringList lines(const QString& name) const { return QString::fromUtf8(read(tmp.file(name))).split('\n'); }
 };
@@ -162,8 +162,8 @@ TEST(Diagnostics, AnUnsafeFolderIsNotWrittenAndTheProgramStillQuits) {
     QDir().mkpath(d.tmp.file("real"));
     ASSERT_TRUE(QFile::link(d.tmp.file("real"), d.tmp.file("nbverify")));
     Diagnostics diagnostics(
-        *d.controller, d.rig.queue, d.rig.store->sceneSettings, d.rig.store->modes, [] { return QStringLiteral("x"); },
-        d.tmp.file("nbverify"));
+        d.controller->wallpapers(), &d.studio, [&d] { d.controller->quit(); }, d.rig.queue, d.rig.store->sceneSettings,
+        d.rig.store->modes, [] { return QStringLiteral("x"); }, d.tmp.file("nbverify"));
     std::vector<QString> logged;
     setLogSink([&](const QString& line) { logged.push_back(line); });
     diagnostics.startPause();

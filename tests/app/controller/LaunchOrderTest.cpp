@@ -67,12 +67,12 @@ TEST(LaunchOrder, FirstLaunchWithEmptyDefaults) {
     ControllerRig rig;
     auto c = rig.make();
     c->launch();
-    EXPECT_EQ(c->sceneIndex(), 0);
-    EXPECT_TRUE(c->autoCycle());
-    EXPECT_EQ(c->cyclePackIndex(), std::nullopt);
-    EXPECT_FALSE(c->userPaused());
-    EXPECT_TRUE(c->pauseWhenAppActive());
-    SceneRenderer* r = c->renderers().at(0);
+    EXPECT_EQ(c->scenes().sceneIndex(), 0);
+    EXPECT_TRUE(c->scenes().autoCycle());
+    EXPECT_EQ(c->scenes().cyclePackIndex(), std::nullopt);
+    EXPECT_FALSE(c->wallpapers().userPaused());
+    EXPECT_TRUE(c->wallpapers().pauseWhenAppActive());
+    SceneRenderer* r = c->wallpapers().renderers().at(0);
     EXPECT_TRUE(r->autoCycle());
     EXPECT_EQ(r->cycleScenes(), cycleScenes(std::nullopt, {}));
     EXPECT_TRUE(rig.status.checked(menuId::cycleMode(-1)));
@@ -102,31 +102,31 @@ TEST(WallpaperChoice, SceneAndCycleModesThroughTheMenu) {
     auto c = rig.make();
     c->launch();
     rig.status.trigger(menuId::sceneRow(12));
-    EXPECT_EQ(c->sceneIndex(), 12);
-    EXPECT_FALSE(c->autoCycle());
+    EXPECT_EQ(c->scenes().sceneIndex(), 12);
+    EXPECT_FALSE(c->scenes().autoCycle());
     EXPECT_EQ(SceneChoice::read(*rig.defaults), (SceneChoice{12, false, std::nullopt}));
-    EXPECT_EQ(c->renderers()[0]->sceneIndex(), 12);
-    EXPECT_FALSE(c->renderers()[0]->autoCycle());
+    EXPECT_EQ(c->wallpapers().renderers()[0]->sceneIndex(), 12);
+    EXPECT_FALSE(c->wallpapers().renderers()[0]->autoCycle());
     EXPECT_TRUE(rig.status.checked(menuId::sceneRow(12)));
     EXPECT_TRUE(rig.status.checked(menuId::cycleMode(-2)));
 
     // A pack cycle row's primary click stores the choice.
     rig.status.trigger(menuId::cyclePackRow(3));
     EXPECT_EQ(SceneChoice::read(*rig.defaults), (SceneChoice{12, true, 3}));
-    EXPECT_EQ(c->renderers()[0]->cycleScenes(), cycleScenes(3, {}));
+    EXPECT_EQ(c->wallpapers().renderers()[0]->cycleScenes(), cycleScenes(3, {}));
     // "Off" keeps the pack; "▶ Cycle This Pack" picks it again; neither is stored.
     rig.status.trigger(menuId::cycleMode(-2));
-    EXPECT_EQ(c->cyclePackIndex(), 3);
-    EXPECT_FALSE(c->renderers()[0]->autoCycle());
+    EXPECT_EQ(c->scenes().cyclePackIndex(), 3);
+    EXPECT_FALSE(c->wallpapers().renderers()[0]->autoCycle());
     rig.status.trigger(menuId::cycleMode(3));
-    EXPECT_TRUE(c->autoCycle());
+    EXPECT_TRUE(c->scenes().autoCycle());
     // "All Scenes" clears the pack for this run only: a restart brings back the stored choice.
     rig.status.trigger(menuId::cycleMode(-1));
-    EXPECT_EQ(c->cyclePackIndex(), std::nullopt);
+    EXPECT_EQ(c->scenes().cyclePackIndex(), std::nullopt);
     EXPECT_EQ(SceneChoice::read(*rig.defaults), (SceneChoice{12, true, 3}));
     auto again = rig.make();
-    EXPECT_EQ(again->sceneIndex(), 12);
-    EXPECT_EQ(again->cyclePackIndex(), 3);
+    EXPECT_EQ(again->scenes().sceneIndex(), 12);
+    EXPECT_EQ(again->scenes().cyclePackIndex(), 3);
 }
 
 TEST(WallpaperChoice, ExclusionsReachTheRenderers) {
@@ -136,13 +136,13 @@ TEST(WallpaperChoice, ExclusionsReachTheRenderers) {
     rig.status.trigger(menuId::cyclePackRow(1));
     rig.status.toggleBox(menuId::sceneRow(11));
     EXPECT_TRUE(rig.store->sceneSettings.isSceneExcluded(11));
-    EXPECT_EQ(c->renderers()[0]->cycleScenes(), (std::vector<int>{10, 12, 13, 14, 15, 16, 17, 18, 19}));
+    EXPECT_EQ(c->wallpapers().renderers()[0]->cycleScenes(), (std::vector<int>{10, 12, 13, 14, 15, 16, 17, 18, 19}));
     // Some excluded: the pack's box excludes all; then it includes all again.
     rig.status.toggleBox(menuId::cyclePackRow(1));
-    EXPECT_TRUE(c->renderers()[0]->cycleScenes().empty());
+    EXPECT_TRUE(c->wallpapers().renderers()[0]->cycleScenes().empty());
     EXPECT_TRUE(findRow(rig.status.rows, menuId::cyclePackRow(1))->row->excluded);
     rig.status.toggleBox(menuId::cyclePackRow(1));
-    EXPECT_EQ(c->renderers()[0]->cycleScenes(), cycleScenes(1, {}));
+    EXPECT_EQ(c->wallpapers().renderers()[0]->cycleScenes(), cycleScenes(1, {}));
 }
 
 TEST(WallpaperChoice, HidingAndShowingPacksRebuildsTheMenu) {
@@ -165,12 +165,12 @@ TEST(WallpaperChoice, NowShowingIsFilledWhenTheWallpaperSubmenuOpens) {
     ControllerRig rig;
     auto c = rig.make();
     c->launch();
-    c->selectSceneIndex(3);
+    c->scenes().select(3);
     EXPECT_EQ(findRow(rig.status.rows, menuId::nowShowing)->title, "Now Showing");
     rig.status.willOpen(menuId::wallpaper);
     EXPECT_EQ(findRow(rig.status.rows, menuId::nowShowing)->title,
               "Now Showing: " + SceneLibrary::scenes()[3].name + " — " + catalogue::packs[0].name);
-    c->togglePause();
+    c->wallpapers().togglePause();
     EXPECT_TRUE(rig.status.checked(menuId::pause));
     rig.status.willOpen(menuId::wallpaper);
     EXPECT_TRUE(findRow(rig.status.rows, menuId::nowShowing)->title.endsWith("  (paused)"));
@@ -181,10 +181,10 @@ TEST(WallpaperChoice, NextSceneWrapsAndIsNotStored) {
     rig.defaults->set(SceneChoice::sceneIndexKey, catalogue::sceneCount - 1);
     auto c = rig.make();
     c->launch();
-    c->nextScene();
-    EXPECT_EQ(c->sceneIndex(), 0);
-    EXPECT_FALSE(c->autoCycle());
-    EXPECT_EQ(c->renderers()[0]->sceneIndex(), 0);
+    c->scenes().next();
+    EXPECT_EQ(c->scenes().sceneIndex(), 0);
+    EXPECT_FALSE(c->scenes().autoCycle());
+    EXPECT_EQ(c->wallpapers().renderers()[0]->sceneIndex(), 0);
     EXPECT_EQ(rig.defaults->value(SceneChoice::sceneIndexKey), DefaultsValue(catalogue::sceneCount - 1));
 }
 
@@ -193,25 +193,25 @@ TEST(RealmRoutes, EnterTwiceThenLeaveRestoresTheFirstChoice) {
     AllNeighbours n(rig.steps);
     auto c = rig.make(n.get());
     c->launch();
-    c->selectSceneIndex(12);
+    c->scenes().select(12);
     rig.status.trigger(menuId::cyclePackRow(3));
     rig.hub.post(notify::focusScene, 100);
-    EXPECT_EQ(c->sceneIndex(), 100);
+    EXPECT_EQ(c->scenes().sceneIndex(), 100);
     EXPECT_EQ(n.director.refreshes, 1);
     rig.hub.post(notify::focusScene, realmScenes::places.lower);
     rig.hub.post(notify::focusScene, QStringLiteral("115"));  // not a number: ignored
-    EXPECT_EQ(c->sceneIndex(), realmScenes::places.lower);
-    EXPECT_EQ(c->wallpaperReturn(), (SceneChoice{12, true, 3}));
+    EXPECT_EQ(c->scenes().sceneIndex(), realmScenes::places.lower);
+    EXPECT_EQ(c->scenes().wallpaperReturn(), (SceneChoice{12, true, 3}));
     EXPECT_EQ(n.realm.ball, true);  // a realm scene with the desktop in front
 
     rig.hub.post(notify::leaveRealm);
-    EXPECT_EQ(c->sceneIndex(), 12);
-    EXPECT_TRUE(c->autoCycle());
-    EXPECT_EQ(c->cyclePackIndex(), 3);
-    EXPECT_EQ(c->wallpaperReturn(), std::nullopt);
+    EXPECT_EQ(c->scenes().sceneIndex(), 12);
+    EXPECT_TRUE(c->scenes().autoCycle());
+    EXPECT_EQ(c->scenes().cyclePackIndex(), 3);
+    EXPECT_EQ(c->scenes().wallpaperReturn(), std::nullopt);
     EXPECT_EQ(n.realm.dismissals, 1);
     EXPECT_EQ(SceneChoice::read(*rig.defaults), (SceneChoice{12, true, 3}));
-    EXPECT_EQ(c->renderers()[0]->cycleScenes(), cycleScenes(3, {}));
+    EXPECT_EQ(c->wallpapers().renderers()[0]->cycleScenes(), cycleScenes(3, {}));
     // Nothing pending: scene 0, cycling all.
     rig.hub.post(notify::leaveRealm);
     EXPECT_EQ(SceneChoice::read(*rig.defaults), (SceneChoice{0, true, std::nullopt}));
@@ -222,20 +222,20 @@ TEST(RealmRoutes, TheTabAndTheMenusWayOutStayWhileTheRealmShows) {
     AllNeighbours n(rig.steps);
     auto c = rig.make(n.get());
     c->launch();
-    c->selectSceneIndex(12);
-    EXPECT_EQ(findRow(c->statusMenuModel(), menuId::leaveRealm), nullptr);
+    c->scenes().select(12);
+    EXPECT_EQ(findRow(c->statusMenu().model(), menuId::leaveRealm), nullptr);
     // Another window in front (a guide just closed, the tray menu open): the tab comes with the realm.
     rig.host.desktopFront = false;
     rig.hub.post(notify::focusScene, realmScenes::places.lower);
     EXPECT_EQ(n.realm.ball, true);
-    c->applyPauseState();
+    c->wallpapers().applyPauseState();
     EXPECT_EQ(n.realm.ball, true);
 
-    ASSERT_NE(findRow(c->statusMenuModel(), menuId::leaveRealm), nullptr);
+    ASSERT_NE(findRow(c->statusMenu().model(), menuId::leaveRealm), nullptr);
     rig.status.trigger(menuId::leaveRealm);
-    EXPECT_EQ(c->sceneIndex(), 12);
+    EXPECT_EQ(c->scenes().sceneIndex(), 12);
     EXPECT_EQ(n.realm.ball, false);
-    EXPECT_EQ(findRow(c->statusMenuModel(), menuId::leaveRealm), nullptr);
+    EXPECT_EQ(findRow(c->statusMenu().model(), menuId::leaveRealm), nullptr);
 }
 
 TEST(RealmRoutes, LeavingWithTheStudioInFrontDrawsTheSceneGoneBackToOnce) {
@@ -243,12 +243,12 @@ TEST(RealmRoutes, LeavingWithTheStudioInFrontDrawsTheSceneGoneBackToOnce) {
     AllNeighbours n(rig.steps);
     auto c = rig.make(n.get());
     c->launch();
-    c->selectSceneIndex(12);
+    c->scenes().select(12);
     rig.hub.post(notify::focusScene, 100);
     // The studio in front: the wallpaper's views are paused on the realm's picture.
     rig.host.desktopFront = false;
     rig.timers.fire(1.5);
-    auto* view = static_cast<test::FakeSurface*>(c->surfaces()[0]);
+    auto* view = static_cast<test::FakeSurface*>(c->wallpapers().surfaces()[0]);
     ASSERT_TRUE(view->paused());
     const int before = view->redraws;
 
@@ -256,9 +256,9 @@ TEST(RealmRoutes, LeavingWithTheStudioInFrontDrawsTheSceneGoneBackToOnce) {
     EXPECT_TRUE(view->paused());
     EXPECT_EQ(view->redraws, before + 1) << "the scene the wallpaper went back to is drawn";
     rig.timers.fire(1.5);
-    c->applyPauseState();
+    c->wallpapers().applyPauseState();
     EXPECT_EQ(view->redraws, before + 1) << "a scene once drawn is not drawn again";
-    c->nextScene();
+    c->scenes().next();
     EXPECT_EQ(view->redraws, before + 2);
 }
 
@@ -268,9 +268,9 @@ TEST(RealmRoutes, PickingASceneInTheRealmClearsTheReturn) {
     auto c = rig.make(n.get());
     c->launch();
     n.realm.ledgerFocus(96);
-    EXPECT_TRUE(c->wallpaperReturn().has_value());
-    c->selectSceneIndex(4);
-    EXPECT_EQ(c->wallpaperReturn(), std::nullopt);
+    EXPECT_TRUE(c->scenes().wallpaperReturn().has_value());
+    c->scenes().select(4);
+    EXPECT_EQ(c->scenes().wallpaperReturn(), std::nullopt);
     EXPECT_EQ(n.realm.ball, false);
 }
 
@@ -283,19 +283,19 @@ TEST(QuestHooks, AnswerFromTheFirstRenderer) {
     EXPECT_EQ(h.renderers().size(), 1u);
     h.showScene(realmScenes::all.lower - 1);
     EXPECT_EQ(h.displayedScene(), realmScenes::all.lower - 1);
-    EXPECT_TRUE(c->autoCycle());  // showScene leaves the controller's choice alone
-    EXPECT_FALSE(c->renderers()[0]->autoCycle());
+    EXPECT_TRUE(c->scenes().autoCycle());  // showScene leaves the controller's choice alone
+    EXPECT_FALSE(c->wallpapers().renderers()[0]->autoCycle());
     EXPECT_FALSE(h.desktopVisible());
     h.showScene(realmScenes::places.lower);
     EXPECT_TRUE(h.desktopVisible());
     rig.host.desktopFront = false;
     EXPECT_FALSE(h.desktopVisible());
     rig.host.desktopFront = true;
-    c->togglePause();
+    c->wallpapers().togglePause();
     EXPECT_FALSE(h.desktopVisible());
     h.restoreScene(5);
-    EXPECT_TRUE(c->renderers()[0]->autoCycle());  // the cycling comes back
-    auto* surface = static_cast<test::FakeSurface*>(c->surfaces()[0]);
+    EXPECT_TRUE(c->wallpapers().renderers()[0]->autoCycle());  // the cycling comes back
+    auto* surface = static_cast<test::FakeSurface*>(c->wallpapers().surfaces()[0]);
     const int reloads = surface->reloads;
     h.reloadNotes();
     EXPECT_EQ(surface->reloads, reloads + 1);
@@ -325,8 +325,8 @@ TEST(QuestHooks, NoPauseMakesARealmSceneVisibleWhateverIsInFront) {
     auto c = rig.make(n.get(), {}, /*noPause*/ true);
     c->launch();
     n.director.hooks.showScene(realmScenes::valley);
-    c->togglePause();
-    c->sleepNow();
+    c->wallpapers().togglePause();
+    c->wallpapers().sleepNow();
     EXPECT_TRUE(n.director.hooks.desktopVisible());
 }
 
@@ -403,9 +403,9 @@ TEST(SettingsSaved, RenderersAndOverlaysFollowTheStore) {
     rig.store->sceneSettings.setParams(p, 4);
     rig.store->sceneSettings.setCornerLightningEnabled(true);
     rig.store->sceneSettings.setLightNetworkDesign(3);
-    SceneRenderer* r = c->renderers()[0];
+    SceneRenderer* r = c->wallpapers().renderers()[0];
     EXPECT_EQ(r->lightNetworkDesign(), 3);
-    EXPECT_GE(static_cast<test::FakeSurface*>(c->surfaces()[0])->reloads, 3);
+    EXPECT_GE(static_cast<test::FakeSurface*>(c->wallpapers().surfaces()[0])->reloads, 3);
 }
 
 TEST(Quit, MenuQuitsUnlessExportsAreKept) {

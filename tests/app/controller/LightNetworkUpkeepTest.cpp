@@ -79,7 +79,7 @@ struct UpkeepRig : ControllerRig {
         timers.fire(LightNetworkUpkeep::pollSeconds);
         finishReads();
     }
-    SceneRenderer& renderer(size_t i = 0) { return *controller->renderers().at(i); }
+    SceneRenderer& renderer(size_t i = 0) { return *controller->wallpapers().renderers().at(i); }
     std::vector<FakeOverlay*> openOverlays() const {
         std::vector<FakeOverlay*> open;
         for (const auto& o : overlays)

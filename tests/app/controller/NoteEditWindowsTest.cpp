@@ -57,7 +57,8 @@ struct OverlayRig : ControllerRig {
     }
     std::vector<bool> notesHidden() const {
         std::vector<bool> hidden;
-        for (WallpaperSurface* s : controller->surfaces()) hidden.push_back(static_cast<FakeSurface*>(s)->notesHidden);
+        for (WallpaperSurface* s : controller->wallpapers().surfaces())
+            hidden.push_back(static_cast<FakeSurface*>(s)->notesHidden);
         return hidden;
     }
 };

@@ -137,26 +137,26 @@ TEST(PauseGlue, EnvironmentSwitchKeepsEveryViewRunning) {
     rig.host.desktopFront = false;
     auto c = rig.make({}, {}, /*noPause*/ true);
     c->launch();
-    EXPECT_FALSE(c->pauseWhenAppActive());
-    c->togglePause();
-    c->sleepNow();
-    for (WallpaperSurface* s : c->surfaces()) EXPECT_FALSE(s->paused());
+    EXPECT_FALSE(c->wallpapers().pauseWhenAppActive());
+    c->wallpapers().togglePause();
+    c->wallpapers().sleepNow();
+    for (WallpaperSurface* s : c->wallpapers().surfaces()) EXPECT_FALSE(s->paused());
 }
 
 TEST(PauseGlue, PollFollowsTheFrontWindowAndSleep) {
     test::ControllerRig rig;
     auto c = rig.make();
     c->launch();
-    ASSERT_EQ(c->surfaces().size(), 1u);
-    WallpaperSurface* view = c->surfaces()[0];
+    ASSERT_EQ(c->wallpapers().surfaces().size(), 1u);
+    WallpaperSurface* view = c->wallpapers().surfaces()[0];
     EXPECT_FALSE(view->paused());
 
     rig.host.desktopFront = false;
     rig.timers.fire(1.5);
     EXPECT_TRUE(view->paused());
-    c->toggleFocusPause();  // animate everywhere
+    c->wallpapers().toggleFocusPause();  // animate everywhere
     EXPECT_FALSE(view->paused());
-    c->toggleFocusPause();
+    c->wallpapers().toggleFocusPause();
     EXPECT_TRUE(view->paused());
 
     rig.host.desktopFront = true;
@@ -181,18 +181,18 @@ TEST(PauseGlue, StudioSettingsAndRealmWindowsKeepTheWallpaperRunning) {
     n.realm = &realm;
     auto c = rig.make(n);
     c->launch();
-    WallpaperSurface* view = c->surfaces()[0];
+    WallpaperSurface* view = c->wallpapers().surfaces()[0];
     rig.host.desktopFront = false;  // this program in front
-    c->applyPauseState();
+    c->wallpapers().applyPauseState();
     EXPECT_TRUE(view->paused());
     studio.onSettings = true;
-    c->applyPauseState();
+    c->wallpapers().applyPauseState();
     EXPECT_FALSE(view->paused());
     studio.onSettings = false;
     realm.windowUp = true;
-    c->applyPauseState();
+    c->wallpapers().applyPauseState();
     EXPECT_FALSE(view->paused());
-    c->togglePause();
+    c->wallpapers().togglePause();
     EXPECT_TRUE(view->paused());
 }
 
@@ -204,7 +204,7 @@ TEST(PauseGlue, NoRendererBuildsNothingAndLogs) {
     auto c = rig.make();
     c->launch();
     setLogSink(nullptr);
-    EXPECT_TRUE(c->renderers().empty());
+    EXPECT_TRUE(c->wallpapers().renderers().empty());
     EXPECT_NE(std::find(lines.begin(), lines.end(), QStringLiteral("Nimbrelune: renderer init failed")), lines.end());
 }
 
@@ -213,13 +213,13 @@ TEST(PauseGlue, ScreenChangeRebuildsEveryWallpaper) {
     auto c = rig.make();
     c->launch();
     auto made = [&] { return std::count(rig.steps.list.begin(), rig.steps.list.end(), "make renderer"); };
-    c->selectSceneIndex(7);
+    c->scenes().select(7);
     rig.host.screenList.push_back(test::FakeHost::screen("B", {1920, 0, 1280, 1024}));
     rig.events.screens();
-    ASSERT_EQ(c->renderers().size(), 2u);
+    ASSERT_EQ(c->wallpapers().renderers().size(), 2u);
     EXPECT_EQ(rig.host.aliveSurfaces, 2);
     EXPECT_EQ(made(), 3);  // every screen got a new renderer
-    for (SceneRenderer* r : c->renderers()) {
+    for (SceneRenderer* r : c->wallpapers().renderers()) {
         EXPECT_EQ(r->sceneIndex(), 7);  // a new renderer starts from the current choice
         EXPECT_FALSE(r->autoCycle());
     }

@@ -40,23 +40,23 @@ TEST(QuickActions, SwitchTheWallpaperAndTheNotes) {
     QuickActionRig r;
     AppController& c = *r.controller;
     CustomizationStores& store = *r.rig.store;
-    ASSERT_FALSE(c.renderers().empty());
+    ASSERT_FALSE(c.wallpapers().renderers().empty());
 
     c.performQuickAction(QuickAction::pauseWallpaper);
-    EXPECT_TRUE(c.userPaused());
+    EXPECT_TRUE(c.wallpapers().userPaused());
     c.performQuickAction(QuickAction::pauseWallpaper);
-    EXPECT_FALSE(c.userPaused());
+    EXPECT_FALSE(c.wallpapers().userPaused());
 
-    const bool cycling = c.autoCycle();
+    const bool cycling = c.scenes().autoCycle();
     c.performQuickAction(QuickAction::toggleAutoCycle);
-    EXPECT_EQ(c.autoCycle(), !cycling);
-    EXPECT_EQ(c.renderers().front()->autoCycle(), !cycling);
-    EXPECT_EQ(c.renderers().front()->cycleScenes(), c.currentCycleScenes());
+    EXPECT_EQ(c.scenes().autoCycle(), !cycling);
+    EXPECT_EQ(c.wallpapers().renderers().front()->autoCycle(), !cycling);
+    EXPECT_EQ(c.wallpapers().renderers().front()->cycleScenes(), c.scenes().cycleScenes());
 
-    const int scene = c.sceneIndex();
+    const int scene = c.scenes().sceneIndex();
     c.performQuickAction(QuickAction::nextScene);
-    EXPECT_NE(c.sceneIndex(), scene);
-    EXPECT_FALSE(c.autoCycle());
+    EXPECT_NE(c.scenes().sceneIndex(), scene);
+    EXPECT_FALSE(c.scenes().autoCycle());
 
     const std::size_t notes = store.notes.notes().size();
     c.performQuickAction(QuickAction::addNote);

@@ -49,18 +49,18 @@ TEST(RealmEntry, TheGateEntersTheRealmOnceAndOffersTheGuideFirst) {
     n.gate = &gate;
     auto c = rig.make(n);
     c->launch();
-    c->selectSceneIndex(12);
+    c->scenes().select(12);
     rig.status.trigger("wizardRealm");
-    EXPECT_EQ(c->sceneIndex(), realmScenes::maps.lower);  // no campaign, no quest
-    EXPECT_EQ(c->wallpaperReturn(), (SceneChoice{12, false, std::nullopt}));
+    EXPECT_EQ(c->scenes().sceneIndex(), realmScenes::maps.lower);  // no campaign, no quest
+    EXPECT_EQ(c->scenes().wallpaperReturn(), (SceneChoice{12, false, std::nullopt}));
     EXPECT_EQ(gate.opened, std::vector<std::string>{"guide offer"});
 
     gate.offered = true;
-    c->selectSceneIndex(realmScenes::castle);  // within the realm: the scene stays
-    c->openWizardGate();
-    EXPECT_EQ(c->sceneIndex(), realmScenes::castle);
+    c->scenes().select(realmScenes::castle);  // within the realm: the scene stays
+    c->realm().openWizardGate();
+    EXPECT_EQ(c->scenes().sceneIndex(), realmScenes::castle);
     EXPECT_EQ(gate.opened, (std::vector<std::string>{"guide offer", "gate"}));
-    EXPECT_EQ(c->wallpaperReturn(), (SceneChoice{12, false, std::nullopt}));
+    EXPECT_EQ(c->scenes().wallpaperReturn(), (SceneChoice{12, false, std::nullopt}));
 }
 
 }  // namespace

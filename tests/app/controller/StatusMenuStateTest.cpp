@@ -17,7 +17,7 @@ TEST(StatusMenuState, TheAgentsMenuFollowsWhatIsStored) {
     rig.defaults->set(CustomizationWriter::excludedScenesKey, DefaultsValue::Array{DefaultsValue(3)});
     rig.defaults->set(CustomizationWriter::hiddenPacksKey, DefaultsValue::Array{DefaultsValue(4)});
     std::unique_ptr<AppController> controller = rig.make();
-    const std::vector<MenuRow> rows = controller->statusMenuModel();
+    const std::vector<MenuRow> rows = controller->statusMenu().model();
 
     const MenuRow* chosen = findRow(rows, menuId::sceneRow(12));
     ASSERT_TRUE(chosen);
