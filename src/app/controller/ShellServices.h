@@ -144,9 +144,7 @@ public:
     virtual void playStopSession() = 0;
 };
 
-// The quest director: the hooks it is handed (the realm's own hook record) and what the
-// controller asks of it.
-using QuestDirectorHooks = DirectorHooks;
+// The quest director: the hooks it is handed (QuestDirectorHooks) and what the controller asks of it.
 
 // Speaks a line in the realm's banner under a speaker's name.
 using SpeakHook = std::function<void(const QString& speaker, const QString& text, const BannerActions& actions)>;
