@@ -11,8 +11,8 @@
 namespace nb {
 namespace {
 
-struct ModeRow {
-    Mode mode;
+struct CommandRow {
+    Command command;
     const char* argument;
     int (*run)(const QStringList& args);
     QString (*usage)();  // the usage line; none for a report, which takes no arguments
@@ -26,36 +26,34 @@ int cinematicPreview(const QStringList& args) { return runCinematicPreview(args)
 int exportVideo(const QStringList& args) { return runExport(args); }
 
 // Recognition order: the first row present wins.
-constexpr ModeRow kModes[] = {
-    {Mode::TanpuraWav, "--tanpura-wav", tanpuraWav, tanpuraWavUsage},
-    {Mode::InspectDesktopAx, "--inspect-desktop-ax", runInspectDesktopAx, nullptr},
-    {Mode::InspectLightNetwork, "--inspect-light-network", runInspectLightNetwork, nullptr},
-    {Mode::LnSeedPreview, "--ln-seed-preview", runLnSeedPreview, nullptr},
-    {Mode::ExportAudio, "--export-audio", exportAudio, exportAudioUsage},
-    {Mode::LnPreview, "--ln-preview", runLnPreview, lnPreviewUsage},
-    {Mode::Liquid, "--liquid", liquid, liquidUsage},
-    {Mode::Cinematic, "--cinematic", cinematic, cinematicUsage},
-    {Mode::CinematicPreview, "--cinematic-preview", cinematicPreview, cinematicPreviewUsage},
-    {Mode::Export, "--export", exportVideo, exportUsage},
+constexpr CommandRow kCommands[] = {
+    {Command::TanpuraWav, "--tanpura-wav", tanpuraWav, tanpuraWavUsage},
+    {Command::InspectDesktopAx, "--inspect-desktop-ax", runInspectDesktopAx, nullptr},
+    {Command::InspectLightNetwork, "--inspect-light-network", runInspectLightNetwork, nullptr},
+    {Command::LnSeedPreview, "--ln-seed-preview", runLnSeedPreview, nullptr},
+    {Command::ExportAudio, "--export-audio", exportAudio, exportAudioUsage},
+    {Command::LnPreview, "--ln-preview", runLnPreview, lnPreviewUsage},
+    {Command::Liquid, "--liquid", liquid, liquidUsage},
+    {Command::Cinematic, "--cinematic", cinematic, cinematicUsage},
+    {Command::CinematicPreview, "--cinematic-preview", cinematicPreview, cinematicPreviewUsage},
+    {Command::Export, "--export", exportVideo, exportUsage},
 };
 
-const ModeRow& row(Mode mode) {
-    for (const ModeRow& r : kModes)
-        if (r.mode == mode) return r;
-    return kModes[0];
+const CommandRow& row(Command command) {
+    for (const CommandRow& r : kCommands)
+        if (r.command == command) return r;
+    return kCommands[0];
 }
 
 }  // namespace
 
-std::optional<Mode> findMode(const QStringList& args) {
-    for (const ModeRow& r : kModes)
-        if (args.contains(QString::fromLatin1(r.argument))) return r.mode;
+std::optional<Command> findCommand(const QStringList& args) {
+    for (const CommandRow& r : kCommands)
+        if (args.contains(QString::fromLatin1(r.argument))) return r.command;
     return std::nullopt;
 }
 
-QString modeArgument(Mode mode) { return QString::fromLatin1(row(mode).argument); }
-
-int runMode(Mode mode, const QStringList& args) { return row(mode).run(args); }
+int runCommand(Command command, const QStringList& args) { return row(command).run(args); }
 
 bool asksForHelp(const QStringList& args) {
     return args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"));
@@ -67,7 +65,7 @@ QString helpText() {
         "Without a mode, starts the animated wallpaper with its tray menu. A mode does one job, prints its\n"
         "result and exits:\n");
     const QString prefix = QStringLiteral("usage: ");
-    for (const ModeRow& r : kModes) {
+    for (const CommandRow& r : kCommands) {
         QString line = r.usage ? r.usage() : QString::fromLatin1(r.argument);
         if (line.startsWith(prefix)) line.remove(0, prefix.size());
         text += QStringLiteral("  ") + line + QLatin1Char('\n');

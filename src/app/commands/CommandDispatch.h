@@ -1,5 +1,6 @@
 #pragma once
-// The command-line render modes: which one the arguments name, and running it.
+// The commands of the command line (each does one job and ends the process): which one the
+// arguments name, and running it.
 
 #include <QStringList>
 
@@ -7,7 +8,7 @@
 
 namespace nb {
 
-enum class Mode {
+enum class Command {
     TanpuraWav,
     InspectDesktopAx,
     InspectLightNetwork,
@@ -20,17 +21,16 @@ enum class Mode {
     Export,
 };
 
-// The first mode, in recognition order, whose argument is an element of args (exact match).
-std::optional<Mode> findMode(const QStringList& args);
-QString modeArgument(Mode mode);
+// The first command, in recognition order, whose argument is an element of args (exact match).
+std::optional<Command> findCommand(const QStringList& args);
 
-// Runs the mode on the filtered arguments and returns its exit code. A mode that writes a file
+// Runs the command on the filtered arguments and returns its exit code. A command that writes a file
 // and finds no path after its argument prints its usage line and returns 2.
-int runMode(Mode mode, const QStringList& args);
+int runCommand(Command command, const QStringList& args);
 
-// "--help" or "-h" among the arguments; looked at only when they name no mode.
+// "--help" or "-h" among the arguments; looked at only when they name no command.
 bool asksForHelp(const QStringList& args);
-// The modes in recognition order, one line each with its arguments as its usage line gives them.
+// The commands in recognition order, one line each with its arguments as its usage line gives them.
 QString helpText();
 // Prints helpText() on standard output; returns 0.
 int printHelp();

@@ -70,14 +70,14 @@ std::optional<QString> optVal(const QString& flag) { return optVal(cliArgs(), fl
 
 bool hasFlag(const QStringList& args, const QString& flag) { return args.contains(flag); }
 
-std::optional<QString> outputPath(const QStringList& args, const QString& mode, QString* problem) {
-    const auto path = optVal(args, mode);
+std::optional<QString> outputPath(const QStringList& args, const QString& command, QString* problem) {
+    const auto path = optVal(args, command);
     if (!path || path->isEmpty()) return std::nullopt;
     if (path->startsWith(QLatin1Char('-'))) {
         if (problem) {
             *problem = QStringLiteral("%1 needs an output path, not '%2', which looks like an option (for a file "
                                       "of that name, write ./%2)")
-                           .arg(mode, *path);
+                           .arg(command, *path);
         }
         return std::nullopt;
     }

@@ -1,5 +1,5 @@
 #pragma once
-// What the command-line render modes share: the filtered argument list, option values, numbers with a
+// What the command-line commands share: the filtered argument list, option values, numbers with a
 // strict decimal grammar, even frame sizes, scene names, the sound session built from options, the
 // 16-bit WAV byte helpers and the self-similarity figure of the drone render.
 
@@ -20,7 +20,7 @@ namespace nb {
 // "--open-audio-library", "--win", "--export-alert-demo". A dropped flag goes alone; its values stay.
 QStringList filterCliArgs(const QStringList& arguments);
 
-// The process-wide list every mode reads. main sets it first, before any mode is looked for.
+// The process-wide list every command reads. main sets it first, before any command is looked for.
 const QStringList& cliArgs();
 void setCliArgs(const QStringList& filtered);
 
@@ -30,19 +30,19 @@ std::optional<QString> optVal(const QString& flag);
 // Whether a flag is present anywhere.
 bool hasFlag(const QStringList& args, const QString& flag);
 
-// The output path of a mode that writes a file: the element after the mode argument. Nothing when there
-// is none (the mode argument is last or absent, or the element is empty), and nothing, with the reason in
+// The output path of a command that writes a file: the element after the command's argument. Nothing
+// when there is none (that argument is last or absent, or the element is empty), and nothing, with the reason in
 // *problem, when the element looks like an option ("--export-audio --seconds 2"): a file is never named
 // after an option. A path that begins with "-" can still be given as "./-name".
-std::optional<QString> outputPath(const QStringList& args, const QString& mode, QString* problem);
+std::optional<QString> outputPath(const QStringList& args, const QString& command, QString* problem);
 
-// A usage error: the problem (when there is one) and the mode's usage line on standard error; returns
+// A usage error: the problem (when there is one) and the command's usage line on standard error; returns
 // the usage exit code, 2.
 int usageError(const QString& usage, const QString& problem = {});
 
 // Numbers read as a whole or not at all. Decimal: optional sign, digits with an optional point, an
 // optional exponent; no spaces, no "inf", "nan" or hexadecimal. A number too large for a double reads as
-// an infinity (which the modes then refuse). Integer: optional "+" or "-", decimal digits, 64-bit range.
+// an infinity (which the commands then refuse). Integer: optional "+" or "-", decimal digits, 64-bit range.
 std::optional<double> decimalValue(const QString& text);
 std::optional<std::int64_t> integerValue(const QString& text);
 
@@ -71,7 +71,7 @@ std::int64_t evenInt(const std::optional<QString>& text, std::int64_t defaultVal
 std::optional<std::int64_t> frameSideOption(const QStringList& args, const char* flag, std::int64_t fallback,
                                             std::int64_t maxSide, QString* problem);
 
-// What the job of a video mode takes, so that its options are checked before it runs.
+// What the job of a video command takes, so that its options are checked before it runs.
 struct VideoLimits {
     double defaultSeconds = 0;
     std::int64_t defaultWidth = 1920, defaultHeight = 1080;
@@ -89,7 +89,7 @@ struct VideoOptions {
 // the encoder has no bit rate for at that fps. Nothing, with the problem, when a value cannot be used.
 std::optional<VideoOptions> videoOptions(const QStringList& args, const VideoLimits& limits, QString* problem);
 
-// A decimal as the announcement lines of the render modes print it: the shortest text that reads back as
+// A decimal as the announcement lines of the render commands print it: the shortest text that reads back as
 // the same number, with at least one digit after the point (30 prints as 30.0).
 QString announcedDecimal(double value);
 

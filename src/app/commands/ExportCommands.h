@@ -1,5 +1,5 @@
 #pragma once
-// The video render mode of the command line:
+// The video render command of the command line:
 //   --export <out.mp4> [--seconds N --fps N --width N --height N --fade N --scene NAME | --scenes a,b,c]
 //            [--with-audio [--beat N --carrier N --amb name --layers a,b]]
 // renders wallpaper scenes through the scene exporter. Returns the exit code: 0 written, 1 the export

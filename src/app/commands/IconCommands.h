@@ -1,5 +1,5 @@
 #pragma once
-// The desktop-icon and light-network modes of the command line. The reports change nothing: no
+// The desktop-icon and light-network commands of the command line. The reports change nothing: no
 // setting is saved and no link is stored.
 //   --inspect-desktop-ax
 //       prints what the desktop's file manager shows over the accessibility bus, the icons its icon

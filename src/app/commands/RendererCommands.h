@@ -1,5 +1,5 @@
 #pragma once
-// The cinematic and liquid render modes of the command line. Each returns the process exit code: 0 done,
+// The cinematic and liquid render commands of the command line. Each returns the process exit code: 0 done,
 // 1 the renderer failed (after its "✗ " line), 2 a usage error (no output path, one that looks like an
 // option, or an option value the renderer cannot take: the problem, naming the option and the value, then
 // the usage line). Option values that do not parse give their defaults.
@@ -15,7 +15,7 @@
 
 namespace nb {
 
-// The video modes write their frames into `video` (the MP4 writer in the program).
+// The video commands write their frames into `video` (the MP4 writer in the program).
 int runCinematic(const QStringList& args, FrameSink& video);
 int runLiquid(const QStringList& args, FrameSink& video);
 int runCinematicPreview(const QStringList& args = cliArgs());

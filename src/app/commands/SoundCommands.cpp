@@ -120,7 +120,7 @@ int runExportAudio(const QStringList& args) {
 }
 
 int runTanpuraWav(const QStringList& args) {
-    // Without a path (the mode argument last) the drone goes to "tanpura.wav"; an empty one is no path.
+    // Without a path (the command argument last) the drone goes to "tanpura.wav"; an empty one is no path.
     QString problem;
     const auto given = outputPath(args, QStringLiteral("--tanpura-wav"), &problem);
     const bool last = args.indexOf(QStringLiteral("--tanpura-wav")) == args.size() - 1;

@@ -1,5 +1,5 @@
 #pragma once
-// The sound render modes of the command line. Each returns the process exit code: 0 done, 1 the job
+// The sound render commands of the command line. Each returns the process exit code: 0 done, 1 the job
 // failed (with its message), 2 a usage error (a missing output path, one that looks like an option, or an
 // option value that cannot be used: the problem, naming the option and the value, then the usage line).
 //   --export-audio <out.m4a|out.wav> [--seconds N --beat N --carrier N --amb name --layers a,b]

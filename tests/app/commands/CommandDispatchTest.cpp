@@ -1,4 +1,4 @@
-// Which mode the arguments name, the one rule for values a mode cannot use, and --help on the real program.
+// Which command the arguments name, the one rule for values a command cannot use, and --help on the real program.
 #include "app/commands/CommandLine.h"
 #include "app/commands/ExportCommands.h"
 #include "app/commands/IconCommands.h"
@@ -15,90 +15,93 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
-using nb::Mode;
+using nb::Command;
 
-TEST(ModeDispatch, FirstModeInRecognitionOrderWins) {
+TEST(CommandDispatch, FirstCommandInRecognitionOrderWins) {
     struct Case {
         QStringList args;
-        std::optional<Mode> mode;
+        std::optional<Command> command;
     };
     const Case cases[] = {
         {{"nimbrelune"}, std::nullopt},
-        {{"nimbrelune", "--export", "a.mp4", "--export-audio", "b.wav"}, Mode::ExportAudio},
-        {{"nimbrelune", "--cinematic-preview", "a.png"}, Mode::CinematicPreview},
-        {{"nimbrelune", "--tanpura-wav", "--export"}, Mode::TanpuraWav},
+        {{"nimbrelune", "--export", "a.mp4", "--export-audio", "b.wav"}, Command::ExportAudio},
+        {{"nimbrelune", "--cinematic-preview", "a.png"}, Command::CinematicPreview},
+        {{"nimbrelune", "--tanpura-wav", "--export"}, Command::TanpuraWav},
         {{"nimbrelune", "--Export", "a.mp4"}, std::nullopt},  // letter case matters: the agent starts
         {{"nimbrelune", "--exports"}, std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(nb::findMode(c.args), c.mode) << c.args.join(' ').toStdString();
+    for (const Case& c : cases) EXPECT_EQ(nb::findCommand(c.args), c.command) << c.args.join(' ').toStdString();
 }
 
-TEST(ModeDispatch, AMissingOutputPathIsAUsageError) {
-    EXPECT_EQ(nb::runMode(Mode::LnPreview, {"nimbrelune", "--ln-preview"}), 2);
-    EXPECT_EQ(nb::runMode(Mode::Liquid, {"nimbrelune", "--liquid", "--seconds", "2"}), 2);  // no file "--seconds"
+TEST(CommandDispatch, AMissingOutputPathIsAUsageError) {
+    EXPECT_EQ(nb::runCommand(Command::LnPreview, {"nimbrelune", "--ln-preview"}), 2);
+    EXPECT_EQ(nb::runCommand(Command::Liquid, {"nimbrelune", "--liquid", "--seconds", "2"}), 2);  // no file "--seconds"
 }
 
-TEST(ModeDispatch, LaunchOptionsNeverReachTheModes) {
+TEST(CommandDispatch, LaunchOptionsNeverReachTheCommands) {
     const QStringList filtered =
         nb::filterCliArgs({"nimbrelune", "--open-export", "--export-audio", "--win", "800", "600", "x.wav"});
-    EXPECT_EQ(nb::findMode(filtered), Mode::ExportAudio);
+    EXPECT_EQ(nb::findCommand(filtered), Command::ExportAudio);
     EXPECT_FALSE(filtered.contains("--open-export"));
     EXPECT_FALSE(filtered.contains("--win"));
 }
 
-// Every mode answers a value it can read but not use in one way: the problem, naming the option and the
+// Every command answers a value it can read but not use in one way: the problem, naming the option and the
 // value, then its usage line, exit code 2, and nothing written.
-TEST(ModeDispatch, ValuesAModeCannotUseGiveItsUsageLineAndExitTwo) {
+TEST(CommandDispatch, ValuesACommandCannotUseGiveItsUsageLineAndExitTwo) {
     TempDir tmp;
     const QString out = tmp.file("out");
     struct Case {
-        Mode mode;
+        const char* flag;
         QStringList options;
         std::string problem;
     };
     const Case cases[] = {
-        {Mode::Cinematic, {"--seconds", "-3"}, "--seconds '-3' cannot be used: give a length of more than 0 s"},
-        {Mode::Cinematic, {"--fps", "0"}, "--fps '0' cannot be used: give 1 frame per second or more"},
-        {Mode::Cinematic, {"--width", "8192"}, "--width '8192' cannot be used: give at most 4096 pixels"},
-        {Mode::Cinematic, {"--seconds", "1e9"}, "--seconds '1e9' cannot be used at 30 fps: give at most 2147483646 frames (seconds × fps)"},
-        {Mode::Liquid, {"--seconds", "inf"}, "--seconds 'inf' cannot be used: give a length of more than 0 s"},
-        {Mode::Liquid, {"--width", "32", "--height", "32", "--fps", "5"},
+        {"--cinematic", {"--seconds", "-3"}, "--seconds '-3' cannot be used: give a length of more than 0 s"},
+        {"--cinematic", {"--fps", "0"}, "--fps '0' cannot be used: give 1 frame per second or more"},
+        {"--cinematic", {"--width", "8192"}, "--width '8192' cannot be used: give at most 4096 pixels"},
+        {"--cinematic", {"--seconds", "1e9"}, "--seconds '1e9' cannot be used at 30 fps: give at most 2147483646 frames (seconds × fps)"},
+        {"--liquid", {"--seconds", "inf"}, "--seconds 'inf' cannot be used: give a length of more than 0 s"},
+        {"--liquid", {"--width", "32", "--height", "32", "--fps", "5"},
          "size 32x32 is too small at 5 fps: the smallest is 1112 pixels (width × height)"},
-        {Mode::CinematicPreview, {"--time", "nan"}, "--time 'nan' cannot be used: the time is a finite number of seconds"},
-        {Mode::CinematicPreview, {"--height", "100000"}, "--height '100000' cannot be used: give at most 4096 pixels"},
-        {Mode::Export, {"--seconds", "0"}, "--seconds '0' cannot be used: give a length of more than 0 s"},
-        {Mode::Export, {"--fade", "-1"}, "--fade '-1' cannot be used: give 0 s or more"},
-        {Mode::Export, {"--width", "32", "--height", "32", "--fps", "5"},
+        {"--cinematic-preview", {"--time", "nan"}, "--time 'nan' cannot be used: the time is a finite number of seconds"},
+        {"--cinematic-preview", {"--height", "100000"}, "--height '100000' cannot be used: give at most 4096 pixels"},
+        {"--export", {"--seconds", "0"}, "--seconds '0' cannot be used: give a length of more than 0 s"},
+        {"--export", {"--fade", "-1"}, "--fade '-1' cannot be used: give 0 s or more"},
+        {"--export", {"--width", "32", "--height", "32", "--fps", "5"},
          "size 32x32 is too small at 5 fps: the smallest is 1334 pixels (width × height)"},
-        {Mode::Export, {"--width", "3", "--height", "32", "--fps", "5"},
+        {"--export", {"--width", "3", "--height", "32", "--fps", "5"},
          "size 2x32 is too small at 5 fps: the smallest is 1334 pixels (width × height)"},
-        {Mode::Export, {"--height", "9000"}, "--height '9000' cannot be used: give at most 8192 pixels"},
-        {Mode::ExportAudio, {"--seconds", "0"}, "--seconds '0' cannot be used: give a length from one sample (1/44100 s) to 36000 s"},
-        {Mode::ExportAudio, {"--beat", "nan"}, "--beat 'nan' cannot be used"},
-        {Mode::TanpuraWav, {"--seconds", "-1"}, "--seconds '-1' cannot be used"},
-        {Mode::LnPreview, {"--time", "inf"}, "--time 'inf' cannot be used: the time is a finite number of seconds"},
+        {"--export", {"--height", "9000"}, "--height '9000' cannot be used: give at most 8192 pixels"},
+        {"--export-audio", {"--seconds", "0"}, "--seconds '0' cannot be used: give a length from one sample (1/44100 s) to 36000 s"},
+        {"--export-audio", {"--beat", "nan"}, "--beat 'nan' cannot be used"},
+        {"--tanpura-wav", {"--seconds", "-1"}, "--seconds '-1' cannot be used"},
+        {"--ln-preview", {"--time", "inf"}, "--time 'inf' cannot be used: the time is a finite number of seconds"},
     };
-    const std::map<Mode, QString> usage = {
-        {Mode::Cinematic, nb::cinematicUsage()},   {Mode::Liquid, nb::liquidUsage()},
-        {Mode::CinematicPreview, nb::cinematicPreviewUsage()}, {Mode::Export, nb::exportUsage()},
-        {Mode::ExportAudio, nb::exportAudioUsage()}, {Mode::TanpuraWav, nb::tanpuraWavUsage()},
-        {Mode::LnPreview, nb::lnPreviewUsage()},
+    const std::map<QString, QString> usage = {
+        {"--cinematic", nb::cinematicUsage()},   {"--liquid", nb::liquidUsage()},
+        {"--cinematic-preview", nb::cinematicPreviewUsage()}, {"--export", nb::exportUsage()},
+        {"--export-audio", nb::exportAudioUsage()}, {"--tanpura-wav", nb::tanpuraWavUsage()},
+        {"--ln-preview", nb::lnPreviewUsage()},
     };
     for (const Case& c : cases) {
-        const QStringList args = QStringList{"nimbrelune", nb::modeArgument(c.mode), out} + c.options;
-        const nb::test::Reported run = nb::test::captured([&] { return nb::runMode(c.mode, args); });
+        const QStringList args = QStringList{"nimbrelune", c.flag, out} + c.options;
         const std::string where = args.join(' ').toStdString();
+        const std::optional<Command> command = nb::findCommand(args);
+        ASSERT_TRUE(command) << where;
+        const nb::test::Reported run = nb::test::captured([&] { return nb::runCommand(*command, args); });
         EXPECT_EQ(run.code, 2) << where << "\n" << run.err;
         EXPECT_EQ(run.err.rfind(c.problem, 0), 0u) << where << "\n" << run.err;
-        const std::string usageLine = usage.at(c.mode).toStdString() + "\n";
+        const std::string usageLine = usage.at(c.flag).toStdString() + "\n";
         EXPECT_TRUE(run.err.size() >= usageLine.size() && run.err.substr(run.err.size() - usageLine.size()) == usageLine)
             << where << "\n" << run.err;
     }
     EXPECT_TRUE(QDir(tmp.dir.path()).isEmpty());
 }
 
-TEST(ModeDispatch, HelpListsEveryModeWithItsUsageLine) {
+TEST(CommandDispatch, HelpListsEveryCommandWithItsUsageLine) {
     const QStringList lines = nb::helpText().split('\n', Qt::SkipEmptyParts);
     for (const QString& usage : {nb::tanpuraWavUsage(), nb::exportAudioUsage(), nb::lnPreviewUsage(), nb::liquidUsage(),
                                  nb::cinematicUsage(), nb::cinematicPreviewUsage(), nb::exportUsage()}) {
@@ -108,8 +111,8 @@ TEST(ModeDispatch, HelpListsEveryModeWithItsUsageLine) {
         EXPECT_TRUE(lines.contains(QStringLiteral("  ") + report)) << report;
 }
 
-// The real program: --help and -h print the modes and exit 0, with no display and no agent started.
-TEST(ModeDispatch, HelpPrintsTheModesAndExits) {
+// The real program: --help and -h print the commands and exit 0, with no display and no agent started.
+TEST(CommandDispatch, HelpPrintsTheCommandsAndExits) {
     TempDir tmp;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));  // the agent would fail to start here with exit code 1
@@ -124,15 +127,20 @@ TEST(ModeDispatch, HelpPrintsTheModesAndExits) {
         EXPECT_EQ(p.exitCode(), 0) << flag;
         const QString printed = QString::fromUtf8(p.readAllStandardOutput());
         EXPECT_EQ(printed, nb::helpText()) << flag;
-        for (int m = int(Mode::TanpuraWav); m <= int(Mode::Export); ++m)
-            EXPECT_TRUE(printed.contains("\n  " + nb::modeArgument(Mode(m)))) << flag << " " << m;
+        std::set<Command> listed;  // every command, by the argument its help line starts with
+        for (const QString& line : printed.split('\n'))
+            if (line.startsWith("  ")) {
+                const QString argument = line.mid(2).section(' ', 0, 0);
+                if (auto command = nb::findCommand({"nimbrelune", argument})) listed.insert(*command);
+            }
+        EXPECT_EQ(listed.size(), size_t(Command::Export) + 1) << flag;
         EXPECT_TRUE(p.readAllStandardError().isEmpty()) << flag;
     }
 }
 
 // The real program, which opens FFmpeg itself: the muxer's warning about a path without the ".m4a"
 // extension ("[ipod @ …] Warning …") and the encoders' statistics never reach the terminal.
-TEST(ModeDispatch, NoLibraryLogReachesTheTerminal) {
+TEST(CommandDispatch, NoLibraryLogReachesTheTerminal) {
     TempDir tmp;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));

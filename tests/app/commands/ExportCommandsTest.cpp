@@ -1,4 +1,4 @@
-// The "--export" mode as the command line runs it: scene choice, refused values, the announcement, the
+// The "--export" command as the command line runs it: scene choice, refused values, the announcement, the
 // result line and the exit codes.
 #include "app/commands/ExportCommands.h"
 
@@ -15,12 +15,12 @@ using namespace nb;
 
 namespace {
 
-struct ModeRun {
+struct CommandRun {
     int code;
     std::string err;
 };
 
-ModeRun runCaptured(const QStringList& args) {
+CommandRun runCaptured(const QStringList& args) {
     ::testing::internal::CaptureStderr();
     const int code = runExport(args);
     return {code, ::testing::internal::GetCapturedStderr()};
@@ -30,7 +30,7 @@ constexpr int kDusk = 0, kPendulum = 40;
 
 }  // namespace
 
-TEST(ExportMode, SceneChoice) {
+TEST(ExportCommand, SceneChoice) {
     std::vector<int> every(125);
     std::iota(every.begin(), every.end(), 0);
     struct Case {
@@ -52,7 +52,7 @@ TEST(ExportMode, SceneChoice) {
     }
 }
 
-TEST(ExportMode, UnusableValuesAreUsageErrors) {
+TEST(ExportCommand, UnusableValuesAreUsageErrors) {
     TempDir tmp;
     const QString path = tmp.file("never.mp4");
     const QString usage = exportUsage() + "\n";
@@ -70,47 +70,47 @@ TEST(ExportMode, UnusableValuesAreUsageErrors) {
         {{"--with-audio", "--beat", "-4"}, "--beat '-4' cannot be used"},
     };
     for (const Case& c : cases) {
-        const ModeRun run = runCaptured(QStringList{"app", "--export", path} + c.options);
+        const CommandRun run = runCaptured(QStringList{"app", "--export", path} + c.options);
         EXPECT_EQ(run.code, 2) << c.problem;
         EXPECT_NE(run.err.find(c.problem), std::string::npos) << run.err;
         EXPECT_TRUE(QString::fromStdString(run.err).endsWith(usage)) << run.err;
     }
-    const ModeRun missing = runCaptured({"app", "--export"});
+    const CommandRun missing = runCaptured({"app", "--export"});
     EXPECT_EQ(missing.code, 2);
     EXPECT_EQ(missing.err, usage.toStdString());
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
-TEST(ExportMode, AnnouncesRendersAndReports) {
+TEST(ExportCommand, AnnouncesRendersAndReports) {
     TempDir tmp;
     const QString path = tmp.file("out.mp4");
     // Unreadable values take their defaults; frame sizes are made even.
-    const ModeRun run = runCaptured({"app", "--export", path, "--scene", "dusk", "--seconds", "2", "--fps", "1",
+    const CommandRun run = runCaptured({"app", "--export", path, "--scene", "dusk", "--seconds", "2", "--fps", "1",
                                      "--width", "129", "--height", "73", "--fade", "soon"});
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.err, "Exporting 2.0s @ 1fps 128x72, scenes=[\"Lofi Dusk\"]…\n  50%\n  100%\n✓ wrote " +
                            path.toStdString() + "\n");
     EXPECT_TRUE(QFileInfo(path).size() > 0);
 
-    const ModeRun tenths = runCaptured({"app", "--export", tmp.file("b.mp4"), "--scenes", "dusk,pendulum",
+    const CommandRun tenths = runCaptured({"app", "--export", tmp.file("b.mp4"), "--scenes", "dusk,pendulum",
                                         "--seconds", "0.25", "--fps", "4", "--width", "128", "--height", "72"});
     EXPECT_EQ(tenths.code, 0) << tenths.err;
     EXPECT_EQ(tenths.err.rfind("Exporting 0.25s @ 4fps 128x72, scenes=[\"Lofi Dusk\", \"Pendulum Wave\"]…\n", 0), 0u)
         << tenths.err;
 }
 
-TEST(ExportMode, FailedExportEndsWithItsLineAndCode1) {
+TEST(ExportCommand, FailedExportEndsWithItsLineAndCode1) {
     TempDir tmp;
     const QString folder = tmp.file("folder.mp4");
     ASSERT_TRUE(QDir().mkdir(folder));
-    const ModeRun run = runCaptured({"app", "--export", folder, "--scene", "dusk", "--seconds", "1", "--fps", "2",
+    const CommandRun run = runCaptured({"app", "--export", folder, "--scene", "dusk", "--seconds", "1", "--fps", "2",
                                      "--width", "128", "--height", "72"});
     EXPECT_EQ(run.code, 1);
     EXPECT_NE(run.err.find("\n✗ Output path is a directory\n"), std::string::npos) << run.err;
     EXPECT_TRUE(QFileInfo(folder).isDir());
 
-    // A size beyond any target is a value the mode cannot use.
-    const ModeRun huge = runCaptured({"app", "--export", tmp.file("huge.mp4"), "--scene", "dusk", "--width", "100000"});
+    // A size beyond any target is a value the command cannot use.
+    const CommandRun huge = runCaptured({"app", "--export", tmp.file("huge.mp4"), "--scene", "dusk", "--width", "100000"});
     EXPECT_EQ(huge.code, 2);
     EXPECT_EQ(huge.err, "--width '100000' cannot be used: give at most 8192 pixels\n" + exportUsage().toStdString() + "\n");
 }

@@ -1,9 +1,9 @@
-// The desktop-icon modes on the real executable.
+// The desktop-icon commands on the real executable.
 #include <QProcess>
 
 #include <gtest/gtest.h>
 
-TEST(IconModes, InspectDesktopAxWithoutAFileManagerSaysSoAndEndsWithZero) {
+TEST(IconCommands, InspectDesktopAxWithoutAFileManagerSaysSoAndEndsWithZero) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));  // no desktop windows at all
     QProcess p;
@@ -15,7 +15,7 @@ TEST(IconModes, InspectDesktopAxWithoutAFileManagerSaysSoAndEndsWithZero) {
               "AXIsProcessTrusted (prompting if needed): false\nthe file manager not running\n");
 }
 
-// The light-network reports from a given desktop, and the still's mode.
+// The light-network reports from a given desktop, and the still's command.
 #include "app/commands/IconCommands.h"
 
 #include "support/TempDir.h"
@@ -63,9 +63,9 @@ TEST(SeedPreviewReport, CountsEveryLinkListsSixAndCountsTitles) {
     EXPECT_TRUE(nb::seedPreviewReport(map).contains("all pairs unique: true"));
 }
 
-TEST(LightNetworkModes, WithoutADesktopTheReportsAreEmptyAndEndWithZero) {
+TEST(LightNetworkCommands, WithoutADesktopTheReportsAreEmptyAndEndWithZero) {
     struct Case {
-        const char* mode;
+        const char* command;
         const char* output;
     };
     const Case cases[] = {
@@ -79,10 +79,10 @@ TEST(LightNetworkModes, WithoutADesktopTheReportsAreEmptyAndEndWithZero) {
         env.remove(QStringLiteral("DISPLAY"));
         QProcess p;
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral(NB_AGENT_EXECUTABLE), {QString::fromLatin1(c.mode)});
+        p.start(QStringLiteral(NB_AGENT_EXECUTABLE), {QString::fromLatin1(c.command)});
         ASSERT_TRUE(p.waitForFinished(30000));
-        EXPECT_EQ(p.exitCode(), 0) << c.mode;
-        EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(c.output)) << c.mode;
+        EXPECT_EQ(p.exitCode(), 0) << c.command;
+        EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(c.output)) << c.command;
     }
 }
 
@@ -97,7 +97,7 @@ PreviewRun preview(const QStringList& options) {
     return {code, ::testing::internal::GetCapturedStderr()};
 }
 
-TEST(LnPreviewMode, OptionsUsageErrorsAndTheWrittenFile) {
+TEST(LnPreviewCommand, OptionsUsageErrorsAndTheWrittenFile) {
     const std::string usage = "usage: --ln-preview <out.png> [--design 1|2] [--time N]\n";
     EXPECT_EQ(preview({}).code, 2);
     EXPECT_EQ(preview({"--design", "2"}).code, 2) << "a path that looks like an option";

@@ -1,4 +1,4 @@
-// The cinematic, liquid and preview modes as the command line runs them: options and defaults, the
+// The cinematic, liquid and preview commands as the command line runs them: options and defaults, the
 // announcement, the scene choice and the exit codes (frames go to a recording sink).
 #include "app/commands/RendererCommands.h"
 
@@ -23,7 +23,7 @@ std::string absolute(const QString& path) { return QFileInfo(path).absoluteFileP
 
 }  // namespace
 
-TEST(RendererModes, AMissingOutputPathIsAUsageError) {
+TEST(RendererCommands, AMissingOutputPathIsAUsageError) {
     test::RecordingSink sink;
     Reported run = captured([&] { return runCinematic({"app", "--scene", "city", "--cinematic"}, sink); });
     EXPECT_EQ(run.code, 2);
@@ -37,7 +37,7 @@ TEST(RendererModes, AMissingOutputPathIsAUsageError) {
     EXPECT_FALSE(sink.opened);
 }
 
-TEST(RendererModes, CinematicAnnouncesTheSceneAndFallsBackToTheFirstRow) {
+TEST(RendererCommands, CinematicAnnouncesTheSceneAndFallsBackToTheFirstRow) {
     TempDir tmp;
     const QString path = tmp.file("c.mp4");
     test::RecordingSink sink;
@@ -54,7 +54,7 @@ TEST(RendererModes, CinematicAnnouncesTheSceneAndFallsBackToTheFirstRow) {
     EXPECT_EQ(sink.frames.size(), 2u);
 }
 
-TEST(RendererModes, LiquidReadsItsOptionsAndUnreadableValuesGiveDefaults) {
+TEST(RendererCommands, LiquidReadsItsOptionsAndUnreadableValuesGiveDefaults) {
     TempDir tmp;
     const QString path = tmp.file("l.mp4");
     test::RecordingSink sink;
@@ -71,7 +71,7 @@ TEST(RendererModes, LiquidReadsItsOptionsAndUnreadableValuesGiveDefaults) {
     EXPECT_EQ(sink.frames.size(), 1u);
 }
 
-TEST(RendererModes, AnOutputThatIsNotAFileIsRefusedWithTheReason) {
+TEST(RendererCommands, AnOutputThatIsNotAFileIsRefusedWithTheReason) {
     TempDir tmp;
     const QString fifo = tmp.file("pipe");
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
@@ -82,9 +82,9 @@ TEST(RendererModes, AnOutputThatIsNotAFileIsRefusedWithTheReason) {
     const Place places[] = {{tmp.dir.path(), "a folder"}, {fifo, "a pipe"}, {"/dev/null", "a device"}};
     const QStringList small{"--seconds", "0.1", "--width", "64", "--height", "40"};
     for (const Place& place : places) {
-        for (const char* mode : {"--cinematic", "--liquid", "--cinematic-preview"}) {
+        for (const char* command : {"--cinematic", "--liquid", "--cinematic-preview"}) {
             test::RecordingSink sink;
-            const QStringList args = QStringList{"app", mode, place.path} + small;
+            const QStringList args = QStringList{"app", command, place.path} + small;
             const Reported run = captured([&] {
                 if (args[1] == "--cinematic") return runCinematic(args, sink);
                 if (args[1] == "--liquid") return runLiquid(args, sink);
@@ -92,16 +92,16 @@ TEST(RendererModes, AnOutputThatIsNotAFileIsRefusedWithTheReason) {
             });
             const std::string line =
                 "✗ writer: cannot write " + absolute(place.path) + ": it is " + place.kind + ", not a regular file\n";
-            EXPECT_EQ(run.code, 1) << mode << " " << place.kind;
+            EXPECT_EQ(run.code, 1) << command << " " << place.kind;
             EXPECT_TRUE(run.err.size() >= line.size() && run.err.substr(run.err.size() - line.size()) == line)
-                << mode << " " << place.kind << "\n" << run.err;
+                << command << " " << place.kind << "\n" << run.err;
             EXPECT_FALSE(sink.opened);
         }
     }
     EXPECT_TRUE(QFileInfo(fifo).isFile() == false && QFileInfo::exists(fifo));
 }
 
-TEST(RendererModes, PreviewWritesThePngAtItsSizeAndRefusesAFolder) {
+TEST(RendererCommands, PreviewWritesThePngAtItsSizeAndRefusesAFolder) {
     TempDir tmp;
     const QString path = tmp.file("p.png");
     Reported run = captured([&] {
@@ -116,7 +116,7 @@ TEST(RendererModes, PreviewWritesThePngAtItsSizeAndRefusesAFolder) {
     EXPECT_EQ(run.err, "✗ writer: cannot write " + absolute(tmp.dir.path()) + ": it is a folder, not a regular file\n");
 }
 
-TEST(RendererModes, AnnouncedDecimalsKeepOneDigitAfterThePoint) {
+TEST(RendererCommands, AnnouncedDecimalsKeepOneDigitAfterThePoint) {
     struct Case {
         double value;
         const char* text;

@@ -1,4 +1,4 @@
-// The sound render modes as the command line runs them: outputs, printed figures and exit codes.
+// The sound commands as the command line runs them: outputs, printed figures and exit codes.
 #include "app/commands/SoundCommands.h"
 
 #include "support/FileBytes.h"
@@ -22,24 +22,24 @@ using namespace nb;
 
 namespace {
 
-struct ModeRun {
+struct CommandRun {
     int code;
     std::string out, err;
 };
 
-template <typename Mode>
-ModeRun capture(Mode mode, const QStringList& args) {
+template <typename Job>
+CommandRun capture(Job command, const QStringList& args) {
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
-    const int code = mode(args);
-    ModeRun run{code, {}, {}};
+    const int code = command(args);
+    CommandRun run{code, {}, {}};
     run.out = ::testing::internal::GetCapturedStdout();
     run.err = ::testing::internal::GetCapturedStderr();
     return run;
 }
 
-ModeRun exportAudio(const QStringList& args) { return capture(runExportAudio, args); }
-ModeRun tanpura(const QStringList& args) { return capture(runTanpuraWav, args); }
+CommandRun exportAudio(const QStringList& args) { return capture(runExportAudio, args); }
+CommandRun tanpura(const QStringList& args) { return capture(runTanpuraWav, args); }
 
 std::uint32_t u32At(const QByteArray& b, int at) {
     std::uint32_t v = 0;
@@ -59,10 +59,10 @@ bool contains(const std::string& text, const std::string& part) { return text.fi
 
 }  // namespace
 
-TEST(ExportAudioMode, WritesWavOrAacByExtension) {
+TEST(ExportAudioCommand, WritesWavOrAacByExtension) {
     TempDir tmp;
     const QString wav = tmp.file("out.WAV");
-    ModeRun run = exportAudio({"app", "--export-audio", wav, "--seconds", "1", "--beat", "10", "--amb", "rain,none"});
+    CommandRun run = exportAudio({"app", "--export-audio", wav, "--seconds", "1", "--beat", "10", "--amb", "rain,none"});
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.err, "✓ wrote " + QFileInfo(wav).absoluteFilePath().toStdString() + "\n");
     const QByteArray bytes = readAll(wav);
@@ -80,10 +80,10 @@ TEST(ExportAudioMode, WritesWavOrAacByExtension) {
     EXPECT_TRUE(formatOf(none).contains("mp4"));
 }
 
-TEST(ExportAudioMode, UsageErrorsAndFailures) {
+TEST(ExportAudioCommand, UsageErrorsAndFailures) {
     const std::string usage =
         "usage: --export-audio <out.m4a|out.wav> [--seconds N --beat N --carrier N --amb name --layers a,b]\n";
-    ModeRun run = exportAudio({"app", "--export-audio"});
+    CommandRun run = exportAudio({"app", "--export-audio"});
     EXPECT_EQ(run.code, 2);
     EXPECT_EQ(run.err, usage);
 
@@ -128,13 +128,13 @@ TEST(ExportAudioMode, UsageErrorsAndFailures) {
     EXPECT_EQ(QDir(tmp.dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
-TEST(SoundModes, AnOutputPathThatLooksLikeAnOptionIsAUsageError) {
+TEST(SoundCommands, AnOutputPathThatLooksLikeAnOptionIsAUsageError) {
     TempDir tmp;
     const QString cwd = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(tmp.dir.path()));
-    const ModeRun audio = exportAudio({"app", "--export-audio", "--seconds", "2"});
-    const ModeRun drone = tanpura({"app", "--tanpura-wav", "--seconds", "1"});
-    const ModeRun dash = exportAudio({"app", "--export-audio", "-out.wav", "--seconds", "1"});
+    const CommandRun audio = exportAudio({"app", "--export-audio", "--seconds", "2"});
+    const CommandRun drone = tanpura({"app", "--tanpura-wav", "--seconds", "1"});
+    const CommandRun dash = exportAudio({"app", "--export-audio", "-out.wav", "--seconds", "1"});
     const QStringList written = QDir(tmp.dir.path()).entryList(QDir::Files | QDir::Hidden);
     QDir::setCurrent(cwd);
 
@@ -151,10 +151,10 @@ TEST(SoundModes, AnOutputPathThatLooksLikeAnOptionIsAUsageError) {
     EXPECT_EQ(written, QStringList());
 }
 
-TEST(TanpuraMode, RendersPrintsAndWrites) {
+TEST(TanpuraCommand, RendersPrintsAndWrites) {
     TempDir tmp;
     const QString path = tmp.file("drone.wav");
-    const ModeRun run = tanpura({"app", "--tanpura-wav", path, "--seconds", "11"});
+    const CommandRun run = tanpura({"app", "--tanpura-wav", path, "--seconds", "11"});
     EXPECT_EQ(run.code, 0) << run.out << run.err;
     const QByteArray bytes = readAll(path);
     ASSERT_EQ(bytes.size(), 44 + 11 * 44100 * 4);
@@ -169,10 +169,10 @@ TEST(TanpuraMode, RendersPrintsAndWrites) {
     EXPECT_TRUE(contains(run.out, last));
 }
 
-TEST(TanpuraMode, BaselineIsSilentAndNoneWritesNothing) {
+TEST(TanpuraCommand, BaselineIsSilentAndNoneWritesNothing) {
     TempDir tmp;
     const QString path = tmp.file("base.wav");
-    ModeRun run = tanpura({"app", "--tanpura-wav", path, "--baseline", "--seconds", "2"});
+    CommandRun run = tanpura({"app", "--tanpura-wav", path, "--baseline", "--seconds", "2"});
     EXPECT_EQ(run.code, 0);
     EXPECT_TRUE(contains(run.out, "tanpura: 2s  peak=0.000  rms=0.0000  clip=no  nan=no\n")) << run.out;
     EXPECT_TRUE(contains(run.out, "@10s=0.000  @12s(old loop point)=0.000  @20s=0.000  @30s=0.000")) << run.out;
@@ -185,11 +185,11 @@ TEST(TanpuraMode, BaselineIsSilentAndNoneWritesNothing) {
     EXPECT_FALSE(QFileInfo::exists("none"));
 }
 
-TEST(TanpuraMode, DefaultPathBadSecondsAndUnwritablePath) {
+TEST(TanpuraCommand, DefaultPathBadSecondsAndUnwritablePath) {
     TempDir tmp;
     const QString cwd = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(tmp.dir.path()));
-    ModeRun run = tanpura({"app", "--seconds", "0.5", "--tanpura-wav"});
+    CommandRun run = tanpura({"app", "--seconds", "0.5", "--tanpura-wav"});
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_TRUE(QFileInfo::exists(tmp.file("tanpura.wav")));
     QDir::setCurrent(cwd);
@@ -215,12 +215,12 @@ TEST(TanpuraMode, DefaultPathBadSecondsAndUnwritablePath) {
     EXPECT_TRUE(run.err.rfind("✗ cannot write ", 0) == 0) << run.err;
 }
 
-TEST(TanpuraMode, AFullDiskNamesTheReason) {
+TEST(TanpuraCommand, AFullDiskNamesTheReason) {
     TempDir tmp;
     const QString disk = tmp.file("disk");
     ASSERT_TRUE(QDir().mkdir(disk));
     const auto result = fulldisk::run(disk, [](const QString& dir) -> std::string {
-        const ModeRun run = tanpura({"app", "--tanpura-wav", dir + "/drone.wav", "--seconds", "1"});
+        const CommandRun run = tanpura({"app", "--tanpura-wav", dir + "/drone.wav", "--seconds", "1"});
         return std::to_string(run.code) + "|" + run.err + "|" + QDir(dir).entryList(QDir::Files).join(',').toStdString();
     });
     FULL_DISK_OR_SKIP(result);

@@ -1,4 +1,4 @@
-// The writing modes as the real program runs them: none writes over the program's own files, and a
+// The writing commands as the real program runs them: none writes over the program's own files, and a
 // full disk or a file-size limit fails the job with the system's reason, leaves nothing behind and (in
 // the sanitized build) leaks nothing, instead of ending the program.
 #include "support/FileBytes.h"
@@ -91,7 +91,7 @@ QStringList entries(const QString& folder) {
 const QStringList kSmallVideo = {"--seconds", "1", "--width", "64", "--height", "64", "--fps", "10"};
 
 struct ModeCase {
-    const char* mode;
+    const char* command;
     QStringList options;
     const char* expected;  // the start of the failure's line on standard error
     const char* output = "";
@@ -102,7 +102,7 @@ const QStringList kLargerVideo = {"--seconds", "4", "--width", "320", "--height"
 // seconds are about 86 KB, well past the tiny disk.
 const QStringList kOneSceneVideo = {"--scene", "Lofi Dusk", "--seconds", "6", "--width", "320", "--height", "240", "--fps", "10"};
 
-// Each mode writing more than a tiny disk or file-size limit holds.
+// Each command writing more than a tiny disk or file-size limit holds.
 const ModeCase kLargeOutputs[] = {
     {"--export", kOneSceneVideo, "✗ ", "out.mp4"},
     {"--export-audio", {"--seconds", "2"}, "✗ ", "out.wav"},
@@ -127,7 +127,7 @@ std::string unexpected(const Finished& run, const ModeCase& c, const QString& pa
 
 }  // namespace
 
-TEST(WritingModes, NoneWritesOverTheSettingsFile) {
+TEST(WritingCommands, NoneWritesOverTheSettingsFile) {
     const QString own = "refusing to write over Nimbrelune's own file: ";
     const ModeCase cases[] = {
         {"--export", QStringList{"--scene", "Lofi Dusk"} + kSmallVideo, "✗ "},
@@ -139,16 +139,16 @@ TEST(WritingModes, NoneWritesOverTheSettingsFile) {
         {"--ln-preview", {}, "PNG write failed: "},
     };
     for (const ModeCase& c : cases) {
-        SCOPED_TRACE(c.mode);
+        SCOPED_TRACE(c.command);
         TempDir home;
         const QString settings = home.file("xdg_config_home/nimbrelune/defaults.json");
         ASSERT_TRUE(QDir().mkpath(home.file("xdg_config_home/nimbrelune")));
         ASSERT_TRUE(writeFile(settings, R"({"noteText":{"string":"kept"}})"));
         // Named the long way round: what counts is the file, not its name.
         const QString given = home.file("xdg_config_home/nimbrelune/../nimbrelune/defaults.json");
-        const Finished run = runProgram(home.dir.path(), QStringList{c.mode, given} + c.options);
+        const Finished run = runProgram(home.dir.path(), QStringList{c.command, given} + c.options);
         EXPECT_EQ(run.end, "exit 1") << run.err.toStdString();
-        // The modes name the file as they were given it, some with ".." taken out.
+        // The commands name the file as they were given it, some with ".." taken out.
         EXPECT_TRUE(run.err.contains(c.expected + own + given) || run.err.contains(c.expected + own + settings))
             << run.err.toStdString();
         EXPECT_EQ(readAll(settings), R"({"noteText":{"string":"kept"}})");
@@ -156,27 +156,27 @@ TEST(WritingModes, NoneWritesOverTheSettingsFile) {
     }
 }
 
-TEST(WritingModes, AFileSizeLimitFailsTheJobLikeAFullDisk) {
+TEST(WritingCommands, AFileSizeLimitFailsTheJobLikeAFullDisk) {
     for (const ModeCase& c : kLargeOutputs) {
-        SCOPED_TRACE(std::string(c.mode) + " " + c.output);
+        SCOPED_TRACE(std::string(c.command) + " " + c.output);
         TempDir home;
         ASSERT_TRUE(QDir().mkpath(home.file("out")));
         const QString path = home.file(QString("out/") + c.output);
-        const Finished run = runProgram(home.dir.path(), QStringList{c.mode, path} + c.options, 2048);
+        const Finished run = runProgram(home.dir.path(), QStringList{c.command, path} + c.options, 2048);
         EXPECT_EQ(unexpected(run, c, path, "File too large"), "");
         EXPECT_EQ(entries(home.file("out")), QStringList{});
     }
 }
 
-TEST(WritingModes, AFullDiskFailsTheJobAndLeavesNothing) {
+TEST(WritingCommands, AFullDiskFailsTheJobAndLeavesNothing) {
     for (const ModeCase& c : kLargeOutputs) {
-        SCOPED_TRACE(std::string(c.mode) + " " + c.output);
+        SCOPED_TRACE(std::string(c.command) + " " + c.output);
         TempDir home;
         const QString disk = home.file("disk");
         ASSERT_TRUE(QDir().mkpath(disk));
         const QString path = disk + "/" + c.output;
         const auto result = fulldisk::run(disk, [&](const QString& dir) {
-            const Finished run = runProgram(home.dir.path(), QStringList{c.mode, path} + c.options);
+            const Finished run = runProgram(home.dir.path(), QStringList{c.command, path} + c.options);
             return unexpected(run, c, path, "No space left on device") + "|" + entries(dir).join(',').toStdString();
         });
         FULL_DISK_OR_SKIP(result);
