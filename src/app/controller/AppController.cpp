@@ -10,7 +10,6 @@
 #include "notes/NoteServices.h"
 #include "platform/DateContext.h"
 #include "platform/Defaults.h"
-#include "platform/Log.h"
 #include "platform/MainQueue.h"
 #include "platform/Notifications.h"
 #include "scenes/SceneRenderer.h"

@@ -45,10 +45,7 @@ void SceneSelection::select(int scene) {
     choice_.sceneIndex = scene;
     choice_.autoCycle = false;
     persist();
-    for (SceneRenderer* r : s_.wallpapers.renderers()) {
-        r->setSceneIndex(scene);
-        r->setAutoCycle(false);
-    }
+    pushScene();
     if (s_.menuChanged) s_.menuChanged();
     applyPauseState();
     if (s_.updateBall) s_.updateBall();
@@ -85,10 +82,7 @@ void SceneSelection::cyclePack(int pack) {
 void SceneSelection::next() {
     choice_.autoCycle = false;
     choice_.sceneIndex = nextSceneIndex(choice_.sceneIndex);
-    for (SceneRenderer* r : s_.wallpapers.renderers()) {
-        r->setSceneIndex(choice_.sceneIndex);
-        r->setAutoCycle(false);
-    }
+    pushScene();
     if (s_.menuChanged) s_.menuChanged();
     applyPauseState();
 }
@@ -102,6 +96,13 @@ void SceneSelection::toggleAutoCycle() {
 }
 
 void SceneSelection::persist() { choice_.write(s_.defaults); }
+
+void SceneSelection::pushScene() {
+    for (SceneRenderer* r : s_.wallpapers.renderers()) {
+        r->setSceneIndex(choice_.sceneIndex);
+        r->setAutoCycle(choice_.autoCycle);
+    }
+}
 
 void SceneSelection::applyPauseState() { s_.wallpapers.applyPauseState(); }
 
@@ -132,10 +133,7 @@ void SceneSelection::returnFromRealm() {
     choice_.autoCycle = back.autoCycle;
     choice_.cyclePackIndex = back.cyclePackIndex;
     persist();
-    for (SceneRenderer* r : s_.wallpapers.renderers()) {
-        r->setSceneIndex(choice_.sceneIndex);
-        r->setAutoCycle(choice_.autoCycle);
-    }
+    pushScene();
     pushCycleScenes();
     if (s_.menuChanged) s_.menuChanged();
     applyPauseState();

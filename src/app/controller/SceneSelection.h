@@ -68,6 +68,8 @@ public:
 
 private:
     void persist();
+    // Every renderer on the chosen scene, cycling as chosen.
+    void pushScene();
     void applyPauseState();
 
     Services s_;
