@@ -3,7 +3,7 @@
 // placed, shown on the screen asked for, guarded by the quit guard while exports run, and grown
 // to the screen while the frequency library is open.
 
-#include "app/assembly/QuitGuard.h"
+#include "app/controller/QuitGuard.h"
 #include "app/controller/ShellServices.h"
 #include "studio/views/StudioWindow.h"
 

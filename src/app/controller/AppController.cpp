@@ -1,6 +1,6 @@
 #include "app/controller/AppController.h"
 
-#include "app/commands/DiagCommands.h"
+#include "app/controller/Diagnostics.h"
 #include "app/controller/EdgeTabModel.h"
 #include "app/controller/LaunchOptions.h"
 #include "notes/DesktopModes.h"

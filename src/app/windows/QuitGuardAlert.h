@@ -2,7 +2,7 @@
 // The quit guard's alert: a warning with "Keep Exporting" (the default, and what Escape or
 // closing the alert answers) and the destructive button the action names.
 
-#include "app/assembly/QuitGuard.h"
+#include "app/controller/QuitGuard.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // The studio content behind the controller's launch options: what they set on the generator.
 #include "app/assembly/RouterStudio.h"
 
-#include "app/assembly/QuitGuard.h"
+#include "app/controller/QuitGuard.h"
 #include "support/MainLoop.h"
 #include "support/ServiceRig.h"
 #include "support/TempDir.h"

@@ -1,4 +1,4 @@
-#include "app/assembly/QuitGuard.h"
+#include "app/controller/QuitGuard.h"
 
 #include <QStringList>
 

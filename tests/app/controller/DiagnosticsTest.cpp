@@ -1,7 +1,7 @@
 // The diagnostics: the folder they write into is checked before anything is written, the file is
 // replaced whole, and the scripted steps record and judge the controller's answers.
 #include "app/AppFakes.h"
-#include "app/commands/DiagCommands.h"
+#include "app/controller/Diagnostics.h"
 #include "platform/Log.h"
 #include "support/TempDir.h"
 

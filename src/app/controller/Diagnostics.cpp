@@ -1,4 +1,4 @@
-#include "app/commands/DiagCommands.h"
+#include "app/controller/Diagnostics.h"
 
 #include "app/controller/ShellServices.h"
 #include "app/controller/WallpaperSet.h"

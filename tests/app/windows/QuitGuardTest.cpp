@@ -1,6 +1,6 @@
 // The quit guard: the lines and the question it asks from the running exports, its answers, and
 // the alert, where Escape and closing keep exporting.
-#include "app/assembly/QuitGuard.h"
+#include "app/controller/QuitGuard.h"
 #include "app/windows/QuitGuardAlert.h"
 #include "support/MainLoop.h"
 #include "support/ScreenRig.h"
