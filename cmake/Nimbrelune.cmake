@@ -1,15 +1,13 @@
-# nb_library(<name> [WIDGETS] [FILES stems...] [EXCEPT stems...] [FOLDERS folders...] [DEPS targets...])
+# nb_library(<name> [WIDGETS] [FILES stems...] [EXCEPT stems...] [DEPS targets...])
 # One static library per source folder, named nb_<name>, built from every .cpp and .h in the folder
 # (not its sub-folders: a views/ folder is a library of its own, nb_<folder>_views).
 # Headers are included by folder: #include "platform/Defaults.h", #include "notes/views/NoteStyle.h".
 #   FILES   a folder that holds several layers names each layer's files by stem (GpuContext: GpuContext.cpp
 #           and GpuContext.h); EXCEPT takes the folder's files less those stems.
-#   FOLDERS sub-folders that sort one library's files into its parts, not libraries of their own:
-#           their files belong to this library.
 #   WIDGETS only a library that says so may use Qt Widgets (views, the UI kit, screens, the app); every
 #           other library is built without them (see nb_widget_free).
 function(nb_library name)
-  cmake_parse_arguments(ARG "WIDGETS" "" "FILES;EXCEPT;FOLDERS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS" "" "FILES;EXCEPT;DEPS" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
   if(ARG_FILES)
     set(sources)
@@ -21,11 +19,7 @@ function(nb_library name)
       list(APPEND sources ${files})
     endforeach()
   else()
-    set(patterns ${dir}/*.cpp ${dir}/*.h)
-    foreach(folder ${ARG_FOLDERS})
-      list(APPEND patterns ${dir}/${folder}/*.cpp ${dir}/${folder}/*.h)
-    endforeach()
-    file(GLOB sources CONFIGURE_DEPENDS ${patterns})
+    file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
     list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
     foreach(stem ${ARG_EXCEPT})
       list(FILTER sources EXCLUDE REGEX "/${stem}\\.(cpp|h)$")
@@ -163,8 +157,8 @@ endfunction()
 
 # nb_tests(<name> [LABEL label] [FOLDERS folders...] [DEPS targets...])
 # One GoogleTest executable per folder, test_<name>, every test labelled with the source folder's name
-# (LABEL, for a sub-folder such as notes/views; the name otherwise). FOLDERS mirror a library's
-# FOLDERS: their tests belong to the same executable.
+# (LABEL, for a sub-folder such as notes/views; the name otherwise). FOLDERS: sub-folders whose tests
+# belong to the same executable (the tests of a folder's libraries, one sub-folder each).
 function(nb_tests name)
   cmake_parse_arguments(ARG "" "LABEL" "FOLDERS;DEPS" ${ARGN})
   if(NOT ARG_LABEL)
