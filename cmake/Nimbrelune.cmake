@@ -155,15 +155,20 @@ function(nb_check_include_direction)
   endforeach()
 endfunction()
 
-# nb_tests(<name> [LABEL label] [DEPS targets...])
+# nb_tests(<name> [LABEL label] [FOLDERS folders...] [DEPS targets...])
 # One GoogleTest executable per folder, test_<name>, every test labelled with the source folder's name
-# (LABEL, for a sub-folder such as notes/views; the name otherwise).
+# (LABEL, for a sub-folder such as notes/views; the name otherwise). FOLDERS: sub-folders whose tests
+# belong to the same executable (the tests of a folder's libraries, one sub-folder each).
 function(nb_tests name)
-  cmake_parse_arguments(ARG "" "LABEL" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL" "FOLDERS;DEPS" ${ARGN})
   if(NOT ARG_LABEL)
     set(ARG_LABEL ${name})
   endif()
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(folder ${ARG_FOLDERS})
+    list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
   if(NOT sources)
     return()
   endif()

@@ -1,7 +1,7 @@
-// Nimbrelune: the animated wallpaper agent and its command-line render modes.
-#include "app/Agent.h"
-#include "app/CommandLine.h"
-#include "app/ModeDispatch.h"
+// Nimbrelune: the animated wallpaper agent and its command-line commands.
+#include "app/assembly/Agent.h"
+#include "app/commands/CommandLine.h"
+#include "app/commands/CommandDispatch.h"
 #include "planner/VdirCalendarStore.h"
 #include "platform/Defaults.h"
 #include "platform/InstanceLock.h"
@@ -50,8 +50,8 @@ int main(int argc, char** argv) {
     // the signal ending the program mid-write.
     std::signal(SIGXFSZ, SIG_IGN);
 
-    // A mode does its one job and ends the process; no window, tray item or timer of the agent is made.
-    if (auto mode = nb::findMode(nb::cliArgs())) std::exit(nb::runMode(*mode, nb::cliArgs()));
+    // A command does its one job and ends the process; no window, tray item or timer of the agent is made.
+    if (auto command = nb::findCommand(nb::cliArgs())) std::exit(nb::runCommand(*command, nb::cliArgs()));
     if (nb::asksForHelp(nb::cliArgs())) return nb::printHelp();
 
     // One agent per user: a second start leaves the running one alone.

@@ -49,8 +49,6 @@ public:
 // A QObject only so that its timers and delayed steps can hold it weakly.
 class QuestDirector : public QObject {
 public:
-    using Hooks = DirectorHooks;
-
     struct Services {
         Defaults& defaults;
         const Clock& clock;
@@ -84,7 +82,7 @@ public:
 
     // --- Hooks: set once by the application controller, before start(). An empty hook keeps its
     // neutral default (no renderers, scene -1, no effect, the realm counted as visible). ---
-    void setHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+    void setHooks(QuestDirectorHooks hooks) { hooks_ = std::move(hooks); }
 
     // Observers, both timers, the launch state (days away, counts already seen, a stale side quest)
     // and the first buffers. Once; later calls do nothing.
@@ -170,7 +168,7 @@ private:
     Services s_;
     DirectorMemory memory_;
     QuestBufferWriter writer_;
-    Hooks hooks_;
+    QuestDirectorHooks hooks_;
     bool started_ = false;
 
     std::deque<PendingBanner> pending_;

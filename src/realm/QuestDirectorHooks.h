@@ -27,7 +27,7 @@ public:
 
 using RenderTargetList = std::function<std::vector<QuestRenderTarget*>()>;
 
-struct DirectorHooks {
+struct QuestDirectorHooks {
     // The wallpaper's renderers, one per screen.
     RenderTargetList renderers;
     // The scene now displayed; -1 when there is none.

@@ -75,7 +75,7 @@ void SceneStudio::setScene(int sceneOffset) {
     refreshEnabled();
 }
 
-void SceneStudio::showScene(int sceneIndex) {
+void SceneStudio::selectScene(int sceneIndex) {
     const std::optional<int> pack = SceneLibrary::packOf(sceneIndex);
     if (!pack) return;
     packIndex_ = *pack;

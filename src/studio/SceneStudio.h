@@ -62,7 +62,7 @@ public:
     void setScene(int sceneOffset);
     // Chooses the pack that holds the scene and the scene in it (the one on screen, when the tab
     // opens); an index that no pack holds changes nothing.
-    void showScene(int sceneIndex);
+    void selectScene(int sceneIndex);
     // Re-derives the check boxes from the selected scene's stored values (the grid came on screen).
     void refreshEnabled();
     void setValue(int control, double value);

@@ -1,9 +1,9 @@
 #pragma once
 // Fakes of the controller's services; each records what it was asked, in one shared step list.
 
-#include "app/AppController.h"
-#include "app/ShellServices.h"
-#include "app/StatusMenuModel.h"
+#include "app/controller/AppController.h"
+#include "app/controller/ShellServices.h"
+#include "app/controller/StatusMenuModel.h"
 #include "notes/CustomizationStores.h"
 #include "notes/NoteServices.h"
 #include "platform/Clock.h"

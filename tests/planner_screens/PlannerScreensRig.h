@@ -7,7 +7,7 @@
 #include "planner/PlannerTestSupport.h"
 #include "sound/FakeSpeech.h"
 
-#include "app/ProcessStores.h"
+#include "app/assembly/ProcessStores.h"
 
 #include <QDeadlineTimer>
 #include <QThread>

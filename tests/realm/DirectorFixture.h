@@ -101,7 +101,7 @@ public:
         campaigns.setQuests(&quests);
         director = std::make_unique<QuestDirector>(
             QuestDirector::Services{*defaults, clock, dates, hub, queue, notes, quests, manna, campaigns, sounds});
-        QuestDirector::Hooks h;
+        QuestDirectorHooks h;
         h.renderers = [this] { return std::vector<QuestRenderTarget*>{&screenA, &screenB}; };
         h.displayedScene = [this] { return scene; };
         h.showScene = [this](int s) {

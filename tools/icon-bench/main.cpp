@@ -8,7 +8,7 @@
 // with 64 icons (the reading applied: nodes, edges, buffers, the vanished-icon check), with the
 // automatic web and with 63 manual links, an icon vanishing and coming back every other poll.
 
-#include "app/LightNetworkUpkeep.h"
+#include "app/controller/LightNetworkUpkeep.h"
 #include "notes/DesktopModes.h"
 #include "notes/SceneSettingsStore.h"
 #include "platform/Clock.h"

@@ -1,8 +1,8 @@
 // The shell's own windows: the edge control tab (narrow, wide, with a button under the pointer), the
 // quit guard's alert and the studio window around a stand-in for its view.
 
-#include "app/EdgeTab.h"
-#include "app/QuitGuardAlert.h"
+#include "app/windows/EdgeTab.h"
+#include "app/windows/QuitGuardAlert.h"
 #include "studio/views/StudioWindow.h"
 #include "ui/ScreenRegistry.h"
 #include "ui/Theme.h"

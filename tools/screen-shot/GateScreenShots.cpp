@@ -2,7 +2,7 @@
 // and without saved games, the campaign's status (none, running, finished), binding a list (lists
 // offered, none), the builders, the reading, the summary and shelf, and the realm settings.
 
-#include "app/ProcessStores.h"
+#include "app/assembly/ProcessStores.h"
 #include "planner/VdirCalendarStore.h"
 #include "realm_gate/views/GateScreens.h"
 #include "realm_gate/views/GateStyle.h"

@@ -3,7 +3,7 @@
 // run's seeded settings, with an empty calendar folder of its own and a wind-down narration spoken
 // by a stand-in voice that takes a moment over each line, so a render can be drawn while it runs.
 
-#include "app/ProcessStores.h"
+#include "app/assembly/ProcessStores.h"
 #include "planner/VdirCalendarStore.h"
 #include "planner_screens/PlannerStores.h"
 #include "ui/ScreenRegistry.h"

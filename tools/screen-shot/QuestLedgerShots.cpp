@@ -3,7 +3,7 @@
 // note set aside, a finished list, a note of several lines), the first card asking before it
 // folds, and the same ledger at the right of a realm scene, as it stands over the wallpaper.
 
-#include "app/ProcessStores.h"
+#include "app/assembly/ProcessStores.h"
 #include "realm_screens/views/QuestLedgerView.h"
 #include "scenes/SceneStill.h"
 #include "ui/ScreenRegistry.h"

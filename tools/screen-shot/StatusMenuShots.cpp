@@ -2,9 +2,9 @@
 // run's settings (seeded for each state on top of --config) through the scene settings store and
 // the stored wallpaper choice, then the menu model.
 
-#include "app/SceneChoice.h"
-#include "app/StatusMenu.h"
-#include "app/StatusMenuModel.h"
+#include "app/controller/SceneChoice.h"
+#include "app/windows/StatusMenu.h"
+#include "app/controller/StatusMenuModel.h"
 #include "notes/SceneSettingsStore.h"
 #include "ui/ScreenRegistry.h"
 

@@ -185,7 +185,7 @@ int main(int argc, char** argv) {
     int scene = questScene;
 
     CountingTarget a, b;
-    QuestDirector::Hooks hooks;
+    QuestDirectorHooks hooks;
     hooks.renderers = [&] { return std::vector<QuestRenderTarget*>{&a, &b}; };
     hooks.displayedScene = [&] { return scene; };
     hooks.showScene = [&](int s) { scene = s; };

@@ -72,7 +72,7 @@ NotesSheetView::NotesSheetView(QWidget* host, const NotesSheetServices& services
       scenes_(services.sceneSettings),
       actions_(services.notes, services.quests, services.hub, services.clock, services.realm) {
     setObjectName(QStringLiteral("notesStudioSheet"));
-    if (services.sceneOnScreen) scenes_.showScene(services.sceneOnScreen());
+    if (services.sceneOnScreen) scenes_.selectScene(services.sceneOnScreen());
     card()->setFixedHeight(height);
     column()->setContentsMargins(0, 0, 0, 0);
     column()->setSpacing(0);

@@ -1,9 +1,9 @@
 // The wallpaper on a real X server (Xvfb under scripts/test): the controller with the X11 host,
 // real OpenGL views and the tray menu. Skipped without a display.
-#include "app/AppController.h"
-#include "app/DesktopServices.h"
-#include "app/StatusMenu.h"
-#include "app/WallpaperWindow.h"
+#include "app/controller/AppController.h"
+#include "app/windows/DesktopServices.h"
+#include "app/windows/StatusMenu.h"
+#include "app/windows/WallpaperWindow.h"
 #include "notes/CustomizationStores.h"
 #include "notes/views/DesktopFiles.h"
 #include "notes/views/NoteOverlayView.h"
@@ -139,7 +139,8 @@ protected:
                                     }},
             AppController::Neighbours{}, QStringList{QStringLiteral("nimbrelune")}, false);
         AppController* c = controller.get();
-        host.setOverlayFactory(noteOverlayViews(store->notes, files, [c] { return c->firstRendererScene(); }));
+        host.setOverlayFactory(
+            noteOverlayViews(store->notes, files, [c] { return c->wallpapers().firstRendererScene(); }));
         controller->launch();
     }
 
@@ -158,8 +159,8 @@ protected:
 };
 
 TEST_F(WallpaperOnX11, DrawsAnimatesPausesRebuildsAndQuits) {
-    ASSERT_EQ(controller->surfaces().size(), size_t(QGuiApplication::screens().size()));
-    WallpaperSurface* surface = controller->surfaces()[0];
+    ASSERT_EQ(controller->wallpapers().surfaces().size(), size_t(QGuiApplication::screens().size()));
+    WallpaperSurface* surface = controller->wallpapers().surfaces()[0];
     WallpaperWindow* view = windowOf(surface);
     EXPECT_NE(surface->windowId(), 0u);
     EXPECT_EQ(view->drawableSize(), (QSize(std::lround(surface->geometry().width() * 0.75),
@@ -178,7 +179,7 @@ TEST_F(WallpaperOnX11, DrawsAnimatesPausesRebuildsAndQuits) {
     EXPECT_GT(difference(first, later), 0.05) << "the scene does not move";
 
     // Paused: no frames, the last one stays on screen.
-    controller->togglePause();
+    controller->wallpapers().togglePause();
     EXPECT_TRUE(view->paused());
     spin(200);
     const int pausedAt = view->framesDrawn();
@@ -186,7 +187,7 @@ TEST_F(WallpaperOnX11, DrawsAnimatesPausesRebuildsAndQuits) {
     EXPECT_EQ(view->framesDrawn(), pausedAt);
     EXPECT_GT(measure(grab(surface)).mean, 20);
     // Another scene while paused is drawn once, then stands.
-    controller->selectSceneIndex((controller->sceneIndex() + 1) % catalogue::sceneCount);
+    controller->scenes().select((controller->scenes().sceneIndex() + 1) % catalogue::sceneCount);
     EXPECT_TRUE(view->paused());
     EXPECT_TRUE(spinUntil([&] { return view->framesDrawn() == pausedAt + 1; }, 5000)) << "the new scene is not drawn";
     spin(800);
@@ -214,13 +215,13 @@ TEST_F(WallpaperOnX11, DrawsAnimatesPausesRebuildsAndQuits) {
     }
     EXPECT_LE(largestDifference(laidOver, withNote), 1);
     withNote.save(QStringLiteral("/tmp/nimbrelune-wallpaper-test.png"));
-    controller->togglePause();
+    controller->wallpapers().togglePause();
     EXPECT_TRUE(spinUntil([&] { return view->framesDrawn() > pausedAt + 1; }, 5000));
 
     // A screen change rebuilds every window, and the new ones draw.
     events.screens();
-    ASSERT_FALSE(controller->surfaces().empty());
-    WallpaperSurface* rebuilt = controller->surfaces()[0];
+    ASSERT_FALSE(controller->wallpapers().surfaces().empty());
+    WallpaperSurface* rebuilt = controller->wallpapers().surfaces()[0];
     WallpaperWindow* rebuiltView = windowOf(rebuilt);
     EXPECT_TRUE(spinUntil([&] { return rebuiltView->framesDrawn() >= 2; }, 60000));
     spin(200);
@@ -237,15 +238,15 @@ TEST_F(WallpaperOnX11, DrawsAnimatesPausesRebuildsAndQuits) {
 }
 
 TEST_F(WallpaperOnX11, WindowIsADesktopBehindEverything) {
-    ASSERT_FALSE(controller->surfaces().empty());
-    WallpaperWindow* window = windowOf(controller->surfaces()[0]);
+    ASSERT_FALSE(controller->wallpapers().surfaces().empty());
+    WallpaperWindow* window = windowOf(controller->wallpapers().surfaces()[0]);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->geometry(), QGuiApplication::primaryScreen()->geometry());
     EXPECT_TRUE(window->flags() & Qt::WindowDoesNotAcceptFocus);
     EXPECT_EQ(window->notes()->size(), window->size());
     // The desktop counts as in front (no window manager, nothing active) and nothing covers it.
-    EXPECT_TRUE(controller->desktopIsForeground());
-    EXPECT_FALSE(controller->surfaces()[0]->paused());
+    EXPECT_TRUE(controller->wallpapers().desktopIsForeground());
+    EXPECT_FALSE(controller->wallpapers().surfaces()[0]->paused());
 
     // Window managers stack it as the desktop, the first type of its list they know; nemo, which
     // reads only the first, must not take it for another program managing the desktop.
@@ -333,10 +334,10 @@ private:
 // nemo's icon layer in a window manager's frame, under a compositing manager: above the wallpaper
 // once found, again after a click lowers it, and below it once nothing blends its clear pixels.
 TEST_F(WallpaperOnX11, ATransparentIconLayerInAFrameStaysAboveTheWallpaper) {
-    const xcb_window_t ours = controller->surfaces()[0]->windowId();
+    const xcb_window_t ours = controller->wallpapers().surfaces()[0]->windowId();
     OtherClient others;
     others.ownSelection("_NET_WM_CM_S0");
-    const auto [frame, layer] = others.framedIconLayer(controller->surfaces()[0]->geometry());
+    const auto [frame, layer] = others.framedIconLayer(controller->wallpapers().surfaces()[0]->geometry());
     auto above = [&] { return others.stackingIndex(frame) > others.stackingIndex(ours); };
     ASSERT_LT(others.stackingIndex(frame), others.stackingIndex(ours)) << "mapped at the bottom";
     EXPECT_TRUE(spinUntil(above, 5000)) << "the icon layer stays under the wallpaper";
@@ -354,7 +355,7 @@ TEST_F(WallpaperOnX11, ATransparentIconLayerInAFrameStaysAboveTheWallpaper) {
 // Lofi Dusk keeps breathing at motion 0 and grain 0, so it is drawn on; Rainy Window then
 // stands completely still: once that is seen, no further frame is drawn until a control moves.
 TEST_F(WallpaperOnX11, DrawsAStillSceneOnlyUntilItIsSeenToStandStill) {
-    WallpaperWindow* window = windowOf(controller->surfaces()[0]);
+    WallpaperWindow* window = windowOf(controller->wallpapers().surfaces()[0]);
     SceneParams resting;
     resting.motion = 0;
     resting.grain = 0;
@@ -365,7 +366,7 @@ TEST_F(WallpaperOnX11, DrawsAStillSceneOnlyUntilItIsSeenToStandStill) {
     EXPECT_TRUE(spinUntil([&] { return window->framesDrawn() > breathing + 5; }, 10000))
         << "a moving scene stopped at motion 0";
 
-    controller->selectSceneIndex(1);
+    controller->scenes().select(1);
     // Drawn until the probe has compared two frames; slow software GPUs take a while for that.
     int still = -1;
     for (int waited = 0; waited < 30000 && window->framesDrawn() != still; waited += 1000) {
@@ -375,7 +376,7 @@ TEST_F(WallpaperOnX11, DrawsAStillSceneOnlyUntilItIsSeenToStandStill) {
     ASSERT_EQ(window->framesDrawn(), still) << "a still scene is drawn on and on";
     spin(1500);
     EXPECT_EQ(window->framesDrawn(), still) << "a still scene was drawn again";
-    const QImage shown = grab(controller->surfaces()[0]);
+    const QImage shown = grab(controller->wallpapers().surfaces()[0]);
     EXPECT_GT(measure(shown).mean, 5) << "the still picture is not shown";
 
     // A note change redraws the notes over the kept picture, without a scene frame.
@@ -396,7 +397,7 @@ TEST_F(WallpaperOnX11, ClicksPassThroughTheFrameAWindowManagerAdds) {
     ASSERT_NE(x11, nullptr);
     xcb_connection_t* c = x11->connection();
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const QRect g = controller->surfaces()[0]->geometry();
+    const QRect g = controller->wallpapers().surfaces()[0]->geometry();
     const xcb_window_t frame = xcb_generate_id(c);
     xcb_create_window(c, XCB_COPY_FROM_PARENT, frame, root, 0, 0, std::uint16_t(g.width()), std::uint16_t(g.height()),
                       0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
@@ -409,7 +410,7 @@ TEST_F(WallpaperOnX11, ClicksPassThroughTheFrameAWindowManagerAdds) {
     };
     ASSERT_EQ(inputRectangles(frame), 1) << "a new window takes input everywhere";
 
-    const xcb_window_t ours = controller->surfaces()[0]->windowId();
+    const xcb_window_t ours = controller->wallpapers().surfaces()[0]->windowId();
     xcb_reparent_window(c, ours, frame, 0, 0);
     xcb_flush(c);
     EXPECT_TRUE(spinUntil([&] { return inputRectangles(frame) == 0; }, 5000)) << "the frame still takes clicks";
