@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace nb {
 
@@ -283,13 +284,27 @@ public:
     // Counts the cells lying wholly inside the background (within the screen).
     void cover(const QRect& background) {
         if (background.isEmpty()) return;
+        const int left = (background.left() + cell - 1) / cell, right = (background.right() + 1) / cell;
         for (int y = (background.top() + cell - 1) / cell; y < (background.bottom() + 1) / cell; ++y)
-            for (int x = (background.left() + cell - 1) / cell; x < (background.right() + 1) / cell; ++x)
-                if (at(x, y) < buryingLabels) ++at(x, y);
+            coverRow(&at(0, y), left, right);
     }
 
 private:
     static constexpr int cell = 8;
+    // Counts the cells from `from` to `to` of a row, eight at a time (thousands of labels cover hundreds
+    // of cells each): a count below buryingLabels plus 128 − buryingLabels stays clear of its byte's
+    // high bit, and no byte carries into the next.
+    static void coverRow(std::uint8_t* row, int from, int to) {
+        constexpr std::uint64_t ones = 0x0101010101010101u, highBits = ones * 0x80, lift = ones * (128 - buryingLabels);
+        int x = from;
+        for (; x + 8 <= to; x += 8) {
+            std::uint64_t counts;
+            std::memcpy(&counts, row + x, sizeof counts);
+            counts += (~(counts + lift) & highBits) >> 7;
+            std::memcpy(row + x, &counts, sizeof counts);
+        }
+        for (; x < to; ++x) row[x] += row[x] < buryingLabels;
+    }
     std::uint8_t& at(int x, int y) { return counts_[std::size_t(y) * columns_ + x]; }
     std::uint8_t at(int x, int y) const { return counts_[std::size_t(y) * columns_ + x]; }
 
