@@ -18,7 +18,10 @@
 // reload measures only the labels that look otherwise, and when a few labels changed, moved, or
 // came out from under others, only the part of the layer they stand in is drawn again (typing in
 // one of thousands of notes redraws that note's neighbourhood, rendering the neighbours' labels
-// only the first time: their images are kept while they are drawn in part). A thumbnail that arrives is no
+// only the first time: their images are kept while they are drawn in part). Among thousands of notes a
+// key typed touches its own label alone: a reload that finds notes changed where they stand takes just
+// those, labels keep their rects while they stay put, and only the labels under what changed are tested
+// again for being buried. A thumbnail that arrives is no
 // reload: the labels that show it are measured and drawn again. The rules work y-up; this view
 // turns their origins into its own y-down space.
 
