@@ -100,6 +100,8 @@ std::optional<QByteArray> CustomizationWriter::encodedNotes() {
         std::optional<std::size_t> kept;
         if (i < before.size() && !taken[i] && identical(before[i].note, notes[i])) {
             kept = i;
+        } else if (i < before.size() && before[i].note.id == notes[i].id) {
+            unchanged = false;  // the note edited where it stands: encoded again
         } else {
             unchanged = false;
             if (!byId) {

@@ -98,6 +98,16 @@ bool NoteStore::changeNote(QUuid id, Change change) {
     return true;
 }
 
+template <class Change>
+void NoteStore::changeItem(QUuid note, QUuid item, Change change) {
+    std::vector<WallNote> notes = this->notes();
+    WallNote* found = findNote(notes, note);
+    ChecklistItem* line = found ? findItem(*found, item) : nullptr;
+    if (!line) return;
+    change(*line);
+    setNotes(std::move(notes));
+}
+
 void NoteStore::removeNotes(QUuid id) {
     std::vector<WallNote> notes = this->notes();
     std::erase_if(notes, [&](const WallNote& n) { return n.id == id; });
@@ -218,12 +228,7 @@ bool NoteStore::addFileItem(QUuid note, QString title, QString path) {
 }
 
 void NoteStore::toggleChecklistItem(QUuid note, QUuid item) {
-    std::vector<WallNote> notes = this->notes();
-    WallNote* found = findNote(notes, note);
-    ChecklistItem* line = found ? findItem(*found, item) : nullptr;
-    if (!line) return;
-    line->done = !line->done;
-    setNotes(std::move(notes));
+    changeItem(note, item, [](ChecklistItem& line) { line.done = !line.done; });
 }
 
 void NoteStore::toggleChecklistItemAt(QUuid note, int index) {
@@ -239,21 +244,11 @@ void NoteStore::removeChecklistItem(QUuid note, QUuid item) {
 }
 
 void NoteStore::setItemText(QUuid note, QUuid item, const QString& text) {
-    std::vector<WallNote> notes = this->notes();
-    WallNote* found = findNote(notes, note);
-    ChecklistItem* line = found ? findItem(*found, item) : nullptr;
-    if (!line) return;
-    line->text = text;
-    setNotes(std::move(notes));
+    changeItem(note, item, [&](ChecklistItem& line) { line.text = text; });
 }
 
 void NoteStore::setTimerMinutes(QUuid note, QUuid item, std::optional<std::int64_t> minutes) {
-    std::vector<WallNote> notes = this->notes();
-    WallNote* found = findNote(notes, note);
-    ChecklistItem* line = found ? findItem(*found, item) : nullptr;
-    if (!line) return;
-    line->timerMinutes = minutes;
-    setNotes(std::move(notes));
+    changeItem(note, item, [&](ChecklistItem& line) { line.timerMinutes = minutes; });
 }
 
 // --- Reminders ---

@@ -165,6 +165,9 @@ private:
     // (nothing assigned) when there is no such note.
     template <class Change>
     bool changeNote(QUuid id, Change change);
+    // The same for the line `item` of the note: nothing assigned when either is missing.
+    template <class Change>
+    void changeItem(QUuid note, QUuid item, Change change);
     void removeNotes(QUuid id);
 
     CustomizationWriter& writer_;

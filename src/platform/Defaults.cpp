@@ -1,7 +1,7 @@
 #include "platform/Defaults.h"
 
+#include "platform/DefaultsWriter.h"
 #include "platform/Log.h"
-#include "platform/PrivateFiles.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -20,6 +20,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -64,6 +65,8 @@ Defaults& Defaults::shared() {
         d->load();
         if (auto* app = QCoreApplication::instance())
             QObject::connect(app, &QCoreApplication::aboutToQuit, d, &Defaults::flush);
+        // The writer's thread ends with the process: whatever a turn handed it reaches the file first.
+        std::atexit([] { Defaults::shared().flush(); });
         return d;
     }();
     return *instance;
@@ -81,7 +84,7 @@ std::unique_ptr<Defaults> Defaults::atFile(const QString& path) {
 
 Defaults::Defaults(QString path) : path_(std::move(path)) {}
 
-Defaults::~Defaults() { flush(); }
+Defaults::~Defaults() { flush(); }  // the writer then ends its thread
 
 namespace {
 
@@ -220,42 +223,44 @@ std::optional<QString> Defaults::string(const QString& key) const {
 
 void Defaults::set(const QString& key, DefaultsValue value) {
     values_.insert_or_assign(key, std::move(value));
-    scheduleWrite();
+    scheduleWrite(key);
     emit changed(key);
 }
 
 void Defaults::remove(const QString& key) {
     if (values_.erase(key) == 0) return;
-    scheduleWrite();
+    scheduleWrite(key);
     emit changed(key);
 }
 
-void Defaults::scheduleWrite() {
+void Defaults::scheduleWrite(const QString& key) {
     if (path_.isEmpty()) return;
-    dirty_ = true;
+    const auto it = values_.find(key);
+    pending_.insert_or_assign(key, it == values_.end() ? std::nullopt : std::optional(it->second));
     if (writeScheduled_) return;
     writeScheduled_ = true;
     // Without an event loop (command-line modes) the write waits for flush() or destruction.
     if (QCoreApplication::instance())
         QTimer::singleShot(0, this, [this] {
             writeScheduled_ = false;
-            flush();
+            handOver();
         });
 }
 
-void Defaults::flush() {
-    if (!dirty_ || path_.isEmpty() || !writable_) return;
-    if (writeFile()) dirty_ = false;
+void Defaults::handOver() {
+    if (pending_.empty() || path_.isEmpty() || !writable_) return;
+    if (!writer_) {
+        // The writer's first write holds every value, those loaded as well as those changed.
+        writer_ = std::make_unique<DefaultsWriter>(path_);
+        pending_.clear();
+        for (const auto& [key, value] : values_) pending_.emplace(key, value);
+    }
+    writer_->hand(std::exchange(pending_, {}));
 }
 
-bool Defaults::writeFile() {
-    QString error;
-    if (!files::makePrivateFolder(QFileInfo(path_).absolutePath()))
-        error = QStringLiteral("cannot make its folder");
-    else if (files::replacePrivateFile(path_, encodeDefaultsFile(values_), &error))
-        return true;
-    logLine(QStringLiteral("Nimbrelune: cannot write settings file %1: %2").arg(path_, error));
-    return false;
+void Defaults::flush() {
+    handOver();
+    if (writer_) writer_->wait();
 }
 
 }  // namespace nb

@@ -3,7 +3,8 @@
 //
 // Kinds are kept exactly (an integer stays an integer, data stays data), because stores
 // tell an absent value from a value of another kind. Writes made within one event-loop
-// turn coalesce into one atomic file write; flush() writes at once.
+// turn coalesce into one atomic file write, which the domain's own thread encodes, writes and
+// syncs (only the keys changed are encoded again); flush() returns once everything is written.
 
 #include <QByteArray>
 #include <QObject>
@@ -18,6 +19,8 @@
 #include <vector>
 
 namespace nb {
+
+class DefaultsWriter;
 
 class DefaultsValue {
 public:
@@ -60,7 +63,8 @@ private:
 class Defaults : public QObject {
     Q_OBJECT
 public:
-    // The process's defaults, in $XDG_CONFIG_HOME/nimbrelune/defaults.json; flushed on quit.
+    // The process's defaults, in $XDG_CONFIG_HOME/nimbrelune/defaults.json; flushed on quit and
+    // when the process exits.
     static Defaults& shared();
     // Where the process's defaults are kept, without reading them.
     static QString sharedFilePath();
@@ -88,7 +92,8 @@ public:
     void set(const QString& key, DefaultsValue value);
     void remove(const QString& key);
 
-    // Writes pending changes to the file now (no-op in memory or when nothing changed).
+    // Writes pending changes to the file now and returns once the file holds them (no-op in memory
+    // or when nothing changed). A write that failed before is tried again.
     void flush();
 
     QString path() const { return path_; }
@@ -110,15 +115,18 @@ private:
     void removeInterruptedWrites() const;
     QString quarantineName() const;
     void refuseWrites(const QString& why);
-    void scheduleWrite();
-    bool writeFile();
+    void scheduleWrite(const QString& key);
+    // Gives the turn's changes to the writer's thread.
+    void handOver();
 
     QString path_;
     QString quarantinedPath_;
     std::map<QString, DefaultsValue> values_;
     bool writable_ = true;  // false while the file on disk could not be read or set aside
-    bool dirty_ = false;
+    // The keys changed since the last hand-over, with their values (nothing: removed).
+    std::map<QString, std::optional<DefaultsValue>> pending_;
     bool writeScheduled_ = false;
+    std::unique_ptr<DefaultsWriter> writer_;  // made with the first write
 };
 
 // The tagged JSON form of the defaults file, exposed for tests and tools.

@@ -2,6 +2,7 @@
 
 #include "platform/Defaults.h"
 
+#include "platform/DefaultsWriter.h"
 #include "platform/Json.h"
 #include "platform/StoredRecord.h"
 
@@ -260,11 +261,41 @@ struct Copy {
 
 }  // namespace
 
+void DefaultsFileText::set(const QString& key, const DefaultsValue& value) {
+    std::string name = key.toStdString();
+    // Compact, as one dump of the whole object writes it (an indented dump grows with the square of
+    // the nesting). Data goes straight in: base64 needs no escapes, and the values a settings file
+    // holds are mostly data.
+    QByteArray text = QByteArray::fromStdString(Json(name).dump()) + ':';
+    if (const QByteArray* data = value.asData()) text += "{\"data\":\"" + data->toBase64() + "\"}";
+    else text += QByteArray::fromStdString(tagged(value).dump());
+    members_.insert_or_assign(key, Member{std::move(name), std::move(text)});
+}
+
+void DefaultsFileText::remove(const QString& key) { members_.erase(key); }
+
+QByteArray DefaultsFileText::text() const {
+    // The file's object orders its members by their keys' bytes; of two keys spelt alike there (text
+    // that is not Unicode), the later one stands.
+    std::map<std::string_view, const QByteArray*> order;
+    qsizetype size = 2;
+    for (const auto& [key, member] : members_) order.insert_or_assign(member.key, &member.text);
+    for (const auto& [name, text] : order) size += text->size() + 1;
+    QByteArray out;
+    out.reserve(size);
+    out += '{';
+    for (const auto& [name, text] : order) {
+        if (out.size() > 1) out += ',';
+        out += *text;
+    }
+    out += '}';
+    return out;
+}
+
 QByteArray encodeDefaultsFile(const std::map<QString, DefaultsValue>& values) {
-    Json out = Json::object();
-    for (const auto& [k, v] : values) out[k.toStdString()] = tagged(v);
-    // Compact: an indented dump grows with the square of the nesting.
-    return QByteArray::fromStdString(out.dump());
+    DefaultsFileText text;
+    for (const auto& [key, value] : values) text.set(key, value);
+    return text.text();
 }
 
 DefaultsFileContents decodeDefaultsFile(const QByteArray& bytes) {

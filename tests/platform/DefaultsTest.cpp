@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <linux/capability.h>
+#include <poll.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -71,6 +72,14 @@ public:
             }
         }
         return count_;
+    }
+    // The count once it reaches `n`, or after ten seconds: the writer's thread puts the file in place.
+    int awaited(int n) {
+        for (int tries = 0; count() < n && tries < 100; ++tries) {
+            pollfd ready{fd_, POLLIN, 0};
+            ::poll(&ready, 1, 100);
+        }
+        return count();
     }
 
 private:
@@ -139,7 +148,7 @@ TEST(Defaults, WritesInOneTurnCoalesce) {
     for (int i = 0; i < 50; ++i) d->set("k", i);
     EXPECT_EQ(written.count(), 0) << "nothing is written before the turn ends";
     QCoreApplication::processEvents();
-    EXPECT_EQ(written.count(), 1);
+    EXPECT_EQ(written.awaited(1), 1) << "the turn's end writes the file, on the writer's thread";
     EXPECT_EQ(Defaults::atFile(path)->value("k"), DefaultsValue(49));
 
     // Nothing is left pending: neither another turn nor a flush writes the file again.
@@ -151,7 +160,63 @@ TEST(Defaults, WritesInOneTurnCoalesce) {
     d->flush();
     EXPECT_EQ(written.count(), 2) << "a flush writes the turn's changes at once";
     QCoreApplication::processEvents();
+    d->flush();  // returns once the writer is done
     EXPECT_EQ(written.count(), 2) << "and the turn's scheduled write finds nothing left";
+}
+
+TEST(Defaults, WhatATurnHandedOverIsInTheFileWhenTheDomainEnds) {
+    TempDir tmp;
+    const QString path = tmp.file("defaults.json");
+    auto d = Defaults::atFile(path);
+    const QByteArray large(4 << 20, 'n');  // long enough to be written still as the domain ends
+    d->set("notes", large);
+    QCoreApplication::processEvents();
+    d->set("k", 2);
+    d.reset();
+    const auto values = nb::decodeDefaultsFile(readAll(path)).values;
+    EXPECT_EQ(values.at("notes"), DefaultsValue(large));
+    EXPECT_EQ(values.at("k"), DefaultsValue(2));
+}
+
+TEST(Defaults, TheFileIsOneEncodingOfEveryValueAfterEachTurn) {
+    // Keys whose order differs between UTF-16 and UTF-8 (U+FF21 and U+1F319), a key to escape, and
+    // every kind; changed, removed and added one turn after another.
+    const QString fullWidth = QStringLiteral("\uFF21"), moon = QStringLiteral("\U0001F319");
+    const QString quoted = QStringLiteral("say \"hi\"\n");
+    const std::vector<std::pair<const char*, std::function<void(Defaults&)>>> turns = {
+        {"every kind",
+         [&](Defaults& d) {
+             d.set(fullWidth, 1);
+             d.set(moon, QStringLiteral("night"));
+             d.set(quoted, QByteArray("\0\xff", 2));
+             d.set("arr", DefaultsValue::Array{DefaultsValue(QByteArray("x")), DefaultsValue(0.5)});
+             d.set("dict", DefaultsValue::Dict{{moon, DefaultsValue(true)}});
+             d.set("nan", std::numeric_limits<double>::quiet_NaN());
+         }},
+        {"one changed", [&](Defaults& d) { d.set(moon, QByteArray("day")); }},
+        {"one removed", [&](Defaults& d) { d.remove(fullWidth); }},
+        {"one back", [&](Defaults& d) { d.set(fullWidth, 2); }},
+    };
+    const QByteArray expected[] = {
+        R"({"arr":{"array":[{"data":"eA=="},{"double":0.5}]},"dict":{"dict":{"🌙":{"bool":true}}},)"
+        R"("nan":{"double":null},"say \"hi\"\n":{"data":"AP8="},"Ａ":{"int":1},"🌙":{"string":"night"}})",
+        R"({"arr":{"array":[{"data":"eA=="},{"double":0.5}]},"dict":{"dict":{"🌙":{"bool":true}}},)"
+        R"("nan":{"double":null},"say \"hi\"\n":{"data":"AP8="},"Ａ":{"int":1},"🌙":{"data":"ZGF5"}})",
+        R"({"arr":{"array":[{"data":"eA=="},{"double":0.5}]},"dict":{"dict":{"🌙":{"bool":true}}},)"
+        R"("nan":{"double":null},"say \"hi\"\n":{"data":"AP8="},"🌙":{"data":"ZGF5"}})",
+        R"({"arr":{"array":[{"data":"eA=="},{"double":0.5}]},"dict":{"dict":{"🌙":{"bool":true}}},)"
+        R"("nan":{"double":null},"say \"hi\"\n":{"data":"AP8="},"Ａ":{"int":2},"🌙":{"data":"ZGF5"}})",
+    };
+    TempDir tmp;
+    const QString path = tmp.file("defaults.json");
+    auto d = Defaults::atFile(path);
+    for (std::size_t i = 0; i < turns.size(); ++i) {
+        turns[i].second(*d);
+        QCoreApplication::processEvents();
+        d->flush();
+        EXPECT_EQ(readAll(path), expected[i]) << turns[i].first;
+        EXPECT_EQ(nb::encodeDefaultsFile(nb::decodeDefaultsFile(readAll(path)).values), expected[i]) << turns[i].first;
+    }
 }
 
 TEST(Defaults, UnreadableFileIsSetAsideNotOverwritten) {

@@ -5,12 +5,14 @@
 // scene on display on two renderers, among N notes in all (default 1: the checklist alone; the
 // others the note benches' seeded text notes). One note layer of a 1920 × 1080
 // screen follows every nimbreluneCustomizationChanged as the wallpaper's does (reloaded and built
-// whole), and the settings file is written after every change, as the event loop's next turn does.
+// whole), and the event loop's next turn runs after every change, which hands the settings file's
+// write over (the file is written on the settings' own thread).
 //
 // Prints, for a scene-slider drag of SAVES steps (default 2000), for checklist ticks (TICKS,
 // default 200) and for keys typed into a text note (KEYS, default 200): the microseconds each on
 // the main thread, split into the stores with their observers, the note layer and the settings
-// file, and the quest-buffer refreshes each. The stand-in controller moves the wallpaper on the
+// file's turn, the quest-buffer refreshes each, and how long after the last change the file holds
+// it (the flush that quitting would do, waiting for the writer). The stand-in controller moves the wallpaper on the
 // director's word, as the agent's does. Each run is one function (slideScene, tickItems,
 // typeKeys) so that callgrind can count one alone: --toggle-collect='*typeKeys*'.
 
@@ -61,7 +63,7 @@ double since(Steady::time_point start) {
 
 // Main-thread microseconds of one run, by where they went.
 struct Split {
-    double total = 0, layer = 0, file = 0;
+    double total = 0, layer = 0, file = 0, written = 0;
     long runs = 0;
     double each(double us) const { return us / double(runs); }
 };
@@ -84,12 +86,15 @@ struct Bench {
         for (long i = 0; i < n; ++i) {
             const auto start = Steady::now();
             work(i);
-            // What the event loop's next turn does: the settings file written.
-            const auto written = Steady::now();
-            defaults.flush();
-            s.file += since(written);
+            // What the event loop's next turn does: the settings file's write handed over.
+            const auto turn = Steady::now();
+            QCoreApplication::processEvents();
+            s.file += since(turn);
             s.total += since(start);
         }
+        const auto last = Steady::now();
+        defaults.flush();
+        s.written = since(last);
         s.runs = n;
         split = nullptr;
         return s;
@@ -98,9 +103,9 @@ struct Bench {
 
 void print(const char* what, const Split& s, double refreshes) {
     std::printf("%-16s %5ld, %9.1f us each: stores %9.1f, note layer %9.1f, settings file %9.1f; "
-                "%.2f buffer refreshes each\n",
+                "%.2f buffer refreshes each; in the file %.1f ms after the last\n",
                 what, s.runs, s.each(s.total), s.each(s.total - s.layer - s.file), s.each(s.layer), s.each(s.file),
-                refreshes);
+                refreshes, s.written / 1000.0);
 }
 
 // One function per run, for callgrind's --toggle-collect.

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace nb {
 
@@ -83,19 +84,48 @@ bool drawnAlike(const WallNote& x, const WallNote& y) {
 bool NoteOverlayView::reload() {
     const int scene = displayedScene_ ? displayedScene_() : -1;
     const std::vector<ActiveQuestNote> quests = store_.activeQuests();
-    std::vector<WallNote> shown;
+    std::vector<const WallNote*> shown;
+    shown.reserve(shownNotes_.size());
     for (const WallNote& note : store_.notes())
-        if (NoteVisibility::showsOnDesktop(note, scene, quests)) shown.push_back(note);
-    // A change elsewhere (a scene's controls) keeps the labels measured, placed and composed.
-    if (reloaded_ && std::equal(shown.begin(), shown.end(), shownNotes_.begin(), shownNotes_.end(), drawnAlike))
-        return false;
+        if (NoteVisibility::showsOnDesktop(note, scene, quests)) shown.push_back(&note);
+    if (reloaded_ && shown.size() == shownNotes_.size()) {
+        std::vector<std::size_t> changed;
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            if (!drawnAlike(*shown[i], shownNotes_[i])) changed.push_back(i);
+        // A change elsewhere (a scene's controls) keeps the labels measured, placed and composed.
+        if (changed.empty()) return false;
+        if (std::all_of(changed.begin(), changed.end(), [&](std::size_t i) { return shown[i]->id == shownNotes_[i].id; })) {
+            takeChangedInPlace(changed, shown);
+            return true;
+        }
+    }
     reloaded_ = true;
-    keepWhatIsDrawnAlike(shown);
-    shownNotes_ = std::move(shown);
+    std::vector<WallNote> notes;
+    notes.reserve(shown.size());
+    for (const WallNote* note : shown) notes.push_back(*note);
+    keepWhatIsDrawnAlike(notes);
+    shownNotes_ = std::move(notes);
     placedFor_.reset();
     composing_.reset();
     composedFor_.reset();
     return true;
+}
+
+void NoteOverlayView::takeChangedInPlace(const std::vector<std::size_t>& changed,
+                                         const std::vector<const WallNote*>& shown) {
+    // Every other label keeps its note, its size and its part of the last layer.
+    for (std::size_t i : changed) {
+        shownNotes_[i] = *shown[i];
+        if (drawn_) drawn_->changed[i] = true;
+        rendered_.erase(i);
+    }
+    // Still in order from the back: measureLabels takes the first label from there.
+    unmeasured_.insert(unmeasured_.end(), changed.begin(), changed.end());
+    std::sort(unmeasured_.begin(), unmeasured_.end(), std::greater<>());
+    unmeasured_.erase(std::unique(unmeasured_.begin(), unmeasured_.end()), unmeasured_.end());
+    placedFor_.reset();
+    composing_.reset();
+    composedFor_.reset();
 }
 
 void NoteOverlayView::keepWhatIsDrawnAlike(const std::vector<WallNote>& shown) {
@@ -136,7 +166,10 @@ NoteLabel NoteOverlayView::label(std::size_t shown) const {
 void NoteOverlayView::measureLabels() const {
     const std::size_t count = std::min(labelBatch, unmeasured_.size());
     const auto shown = [&](std::size_t k) { return unmeasured_[unmeasured_.size() - 1 - k]; };
-    forLabels(count, shown, [&](std::size_t k) { labels_[shown(k)].size = label(shown(k)).size(); });
+    forLabels(count, shown, [&](std::size_t k) {
+        labels_[shown(k)].size = label(shown(k)).size();
+        labels_[shown(k)].placed = false;
+    });
     unmeasured_.resize(unmeasured_.size() - count);
     placedFor_.reset();
 }
@@ -153,7 +186,10 @@ void NoteOverlayView::redrawFile(const QString& path) {
         if (!NoteStyle::showsFile(shownNotes_[i], path)) continue;
         // A thumbnail of another shape than the file-type icon may change the label's size.
         const QSizeF size = label(i).size();
-        if (size != labels_[i].size) placedFor_.reset();
+        if (size != labels_[i].size) {
+            placedFor_.reset();
+            labels_[i].placed = false;
+        }
         labels_[i].size = size;
         if (drawn_) drawn_->changed[i] = true;
         rendered_.erase(i);
@@ -174,6 +210,12 @@ void NoteOverlayView::resize(QSize size) {
     size_ = size;
 }
 
+namespace {
+
+QRect solidBackground(const QRectF& frame, qreal dpr);
+
+}  // namespace
+
 void NoteOverlayView::place() const {
     measureAll();
     if (placedFor_ == size_) return;
@@ -183,11 +225,20 @@ void NoteOverlayView::place() const {
     const QSizeF view = size_;
     const auto origins = NoteLayout::origins(sized, view);
     placedFor_ = size_;
-    if (!origins) return;  // too small to lay out: labels stay where they were
+    const bool sameScreen = rectsFor_ == size_;
+    rectsFor_ = size_;
+    const QRect screen = screenPixels();
     for (std::size_t i = 0; i < labels_.size(); ++i) {
-        // The rules give the bottom-left corner with y up; the view wants the top-left, y down.
-        const QPointF yUp = (*origins)[i];
-        labels_[i].origin = QPointF(yUp.x(), view.height() - yUp.y() - labels_[i].size.height());
+        Shown& shown = labels_[i];
+        // The rules give the bottom-left corner with y up; the view wants the top-left, y down. A view
+        // too small to lay out leaves the labels where they were.
+        const QPointF yUp = origins ? (*origins)[i] : QPointF();
+        const QPointF origin = origins ? QPointF(yUp.x(), view.height() - yUp.y() - shown.size.height()) : shown.origin;
+        if (shown.placed && sameScreen && origin == shown.origin) continue;
+        shown.origin = origin;
+        shown.image = imageRectOf(shown);
+        shown.cover = solidBackground(QRectF(shown.origin, shown.size), dpr_) & shown.image & screen;
+        shown.placed = true;
     }
 }
 
@@ -199,11 +250,15 @@ std::vector<QRectF> NoteOverlayView::labelFrames() const {
     return frames;
 }
 
-QRect NoteOverlayView::imageRect(std::size_t i) const {
+QRect NoteOverlayView::imageRectOf(const Shown& label) const {
     const QPointF margin(NoteLabel::shadowMargin, NoteLabel::shadowMargin);
     // Rounded as a painter places an image.
-    const QPoint corner = ((labels_[i].origin - margin) * dpr_).toPoint();
-    return QRect(corner, NoteLabel::renderSize(labels_[i].size, dpr_));
+    const QPoint corner = ((label.origin - margin) * dpr_).toPoint();
+    return QRect(corner, NoteLabel::renderSize(label.size, dpr_));
+}
+
+QRect NoteOverlayView::screenPixels() const {
+    return QRect(QPoint(), QSize(int(std::lround(size_.width() * dpr_)), int(std::lround(size_.height() * dpr_))));
 }
 
 namespace {
@@ -229,13 +284,27 @@ public:
     // Counts the cells lying wholly inside the background (within the screen).
     void cover(const QRect& background) {
         if (background.isEmpty()) return;
+        const int left = (background.left() + cell - 1) / cell, right = (background.right() + 1) / cell;
         for (int y = (background.top() + cell - 1) / cell; y < (background.bottom() + 1) / cell; ++y)
-            for (int x = (background.left() + cell - 1) / cell; x < (background.right() + 1) / cell; ++x)
-                if (at(x, y) < buryingLabels) ++at(x, y);
+            coverRow(&at(0, y), left, right);
     }
 
 private:
     static constexpr int cell = 8;
+    // Counts the cells from `from` to `to` of a row, eight at a time (thousands of labels cover hundreds
+    // of cells each): a count below buryingLabels plus 128 − buryingLabels stays clear of its byte's
+    // high bit, and no byte carries into the next.
+    static void coverRow(std::uint8_t* row, int from, int to) {
+        constexpr std::uint64_t ones = 0x0101010101010101u, highBits = ones * 0x80, lift = ones * (128 - buryingLabels);
+        int x = from;
+        for (; x + 8 <= to; x += 8) {
+            std::uint64_t counts;
+            std::memcpy(&counts, row + x, sizeof counts);
+            counts += (~(counts + lift) & highBits) >> 7;
+            std::memcpy(row + x, &counts, sizeof counts);
+        }
+        for (; x < to; ++x) row[x] += row[x] < buryingLabels;
+    }
     std::uint8_t& at(int x, int y) { return counts_[std::size_t(y) * columns_ + x]; }
     std::uint8_t at(int x, int y) const { return counts_[std::size_t(y) * columns_ + x]; }
 
@@ -256,16 +325,31 @@ QRect solidBackground(const QRectF& frame, qreal dpr) {
 
 }  // namespace
 
-NoteOverlayView::Selection NoteOverlayView::selectLabels() const {
-    const QRect screen(QPoint(), QSize(int(std::lround(size_.width() * dpr_)), int(std::lround(size_.height() * dpr_))));
+NoteOverlayView::Selection NoteOverlayView::selectLabels(const Drawn* before) const {
+    const QRect screen = screenPixels();
     CoverGrid grid(screen.size());
     Selection out;
+    // Against the last layer's selection, a label is tested again only where a label above it changed
+    // what it covers (moved, resized, came in or went out): elsewhere the labels over it are the same,
+    // and so is the answer. A wide change tests every label below it.
+    constexpr std::size_t manyChanges = 64;
+    std::vector<QRect> changedCover;  // in the screen's pixels
     for (std::size_t i = labels_.size(); i-- > 0;) {
-        const QRect image = imageRect(i) & screen;
-        if (image.isEmpty() || grid.buries(image)) continue;
+        const Shown& label = labels_[i];
+        const bool asBefore = before && changedCover.size() <= manyChanges && label.image == before->images[i] &&
+                              label.cover == before->covers[i] &&
+                              std::none_of(changedCover.begin(), changedCover.end(),
+                                           [&](const QRect& r) { return r.intersects(label.image); });
+        const QRect image = label.image & screen;
+        const bool selected = asBefore ? bool(before->selected[i]) : !image.isEmpty() && !grid.buries(image);
+        if (before && !asBefore && (selected != before->selected[i] || label.cover != before->covers[i])) {
+            if (before->selected[i]) changedCover.push_back(before->covers[i]);
+            if (selected) changedCover.push_back(label.cover);
+        }
+        if (!selected) continue;
         out.labels.push_back(i);
         out.area |= image;
-        grid.cover(solidBackground(QRectF(labels_[i].origin, labels_[i].size), dpr_) & imageRect(i) & screen);
+        grid.cover(label.cover);
     }
     std::reverse(out.labels.begin(), out.labels.end());
     return out;
@@ -273,7 +357,7 @@ NoteOverlayView::Selection NoteOverlayView::selectLabels() const {
 
 NoteOverlayView::Composition NoteOverlayView::startComposing() const {
     Composition out;
-    out.selection = selectLabels();
+    out.selection = selectLabels(nullptr);
     out.labels = out.selection.labels;
     const QRect& area = out.selection.area;
     out.layer.corner = area.topLeft();
@@ -301,13 +385,13 @@ QImage moved(const NoteOverlayView::Layer& layer, const QRect& area) {
 std::optional<NoteOverlayView::Composition> NoteOverlayView::startRedrawing() const {
     if (!drawn_ || drawn_->size != size_ || drawn_->images.size() != labels_.size()) return std::nullopt;
     Composition out;
-    out.selection = selectLabels();
+    out.selection = selectLabels(&*drawn_);
     std::vector<bool> selected(labels_.size(), false);
     for (std::size_t i : out.selection.labels) selected[i] = true;
     // Where a label looks otherwise, moved, or came into or out of the layer.
     std::size_t redrawnLabels = 0;
     for (std::size_t i = 0; i < labels_.size(); ++i) {
-        const QRect image = imageRect(i);
+        const QRect& image = labels_[i].image;
         if (image == drawn_->images[i] && !drawn_->changed[i] && selected[i] == drawn_->selected[i]) continue;
         if (!selected[i] && !drawn_->selected[i]) continue;  // in neither layer
         if (++redrawnLabels > labelBatch) return std::nullopt;  // a wide change: composed anew
@@ -325,14 +409,17 @@ std::optional<NoteOverlayView::Composition> NoteOverlayView::startRedrawing() co
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     for (const QRect& part : out.redrawn) painter.fillRect(part.translated(-area.topLeft()), Qt::transparent);
     for (std::size_t i : out.selection.labels)
-        if (out.redrawn.intersects(imageRect(i))) out.labels.push_back(i);
+        if (out.redrawn.intersects(labels_[i].image)) out.labels.push_back(i);
     return out;
 }
 
 void NoteOverlayView::remember(const Selection& selection) const {
-    Drawn drawn{size_, std::vector<QRect>(labels_.size()), std::vector<bool>(labels_.size(), false),
-                std::vector<bool>(labels_.size(), false)};
-    for (std::size_t i = 0; i < labels_.size(); ++i) drawn.images[i] = imageRect(i);
+    Drawn drawn{size_, std::vector<QRect>(labels_.size()), std::vector<QRect>(labels_.size()),
+                std::vector<bool>(labels_.size(), false), std::vector<bool>(labels_.size(), false)};
+    for (std::size_t i = 0; i < labels_.size(); ++i) {
+        drawn.images[i] = labels_[i].image;
+        drawn.covers[i] = labels_[i].cover;
+    }
     for (std::size_t i : selection.labels) drawn.selected[i] = true;
     drawn_ = std::move(drawn);
 }
@@ -353,7 +440,7 @@ void NoteOverlayView::drawNext(QPainter& painter) const {
               [&](std::size_t m) { images[missing[m]] = label(labels[first + missing[m]]).render(dpr_); });
     for (std::size_t k = 0; k < count; ++k) {
         images[k].setDevicePixelRatio(1);  // placed in device pixels
-        painter.drawImage(imageRect(labels[first + k]).topLeft() - composing_->layer.corner, images[k]);
+        painter.drawImage(labels_[labels[first + k]].image.topLeft() - composing_->layer.corner, images[k]);
         if (inPart) composing_->rendered.emplace(labels[first + k], std::move(images[k]));
     }
     composing_->drawn += count;

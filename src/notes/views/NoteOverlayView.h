@@ -18,7 +18,10 @@
 // reload measures only the labels that look otherwise, and when a few labels changed, moved, or
 // came out from under others, only the part of the layer they stand in is drawn again (typing in
 // one of thousands of notes redraws that note's neighbourhood, rendering the neighbours' labels
-// only the first time: their images are kept while they are drawn in part). A thumbnail that arrives is no
+// only the first time: their images are kept while they are drawn in part). Among thousands of notes a
+// key typed touches its own label alone: a reload that finds notes changed where they stand takes just
+// those, labels keep their rects while they stay put, and only the labels under what changed are tested
+// again for being buried. A thumbnail that arrives is no
 // reload: the labels that show it are measured and drawn again. The rules work y-up; this view
 // turns their origins into its own y-down space.
 
@@ -96,6 +99,10 @@ private:
     struct Shown {
         QSizeF size;     // the label's frame size
         QPointF origin;  // the frame's top-left corner, y down
+        // Where its rendered image stands and what its background covers wholly of the screen, in
+        // device pixels, while `placed`: kept while the label stays as large and where it was.
+        QRect image, cover;
+        bool placed = false;
     };
     // The labels that can show, bottom first, and the area they cover.
     struct Selection {
@@ -116,12 +123,16 @@ private:
     struct Drawn {
         QSize size;                  // the view's size
         std::vector<QRect> images;   // each label's image rect
+        std::vector<QRect> covers;   // what each label's background covers of the screen, if selected
         std::vector<bool> selected;  // whether each label is in the layer
         std::vector<bool> changed;   // labels that look otherwise since
     };
     NoteLabel label(std::size_t shown) const;
     // Keeps the sizes of the labels drawn alike in `shown` and what the last layer was drawn from.
     void keepWhatIsDrawnAlike(const std::vector<WallNote>& shown);
+    // Takes the notes at `changed` (each the note that stood there, changed) from `shown`; every
+    // other label stays as it is.
+    void takeChangedInPlace(const std::vector<std::size_t>& changed, const std::vector<const WallNote*>& shown);
     // Runs work(k) for k below `count`, the label of shownNotes_[shown(k)] built in each: on the
     // pool's threads and this one, labels that show file icons on this one.
     void forLabels(std::size_t count, const std::function<std::size_t(std::size_t)>& shown,
@@ -129,12 +140,15 @@ private:
     // Measures the next labels, at most a batch.
     void measureLabels() const;
     void measureAll() const;
-    // Where label i's rendered image stands, in device pixels.
-    QRect imageRect(std::size_t i) const;
+    // Where a label's rendered image stands, in device pixels.
+    QRect imageRectOf(const Shown& label) const;
     // Measures what is missing, then places the labels for the current size when they were
     // placed for another one.
     void place() const;
-    Selection selectLabels() const;
+    // The screen in device pixels.
+    QRect screenPixels() const;
+    // The labels that can show; with the last layer's base, tested again only where labels changed.
+    Selection selectLabels(const Drawn* before) const;
     // Keeps what the layer just composed was drawn from.
     void remember(const Selection& selection) const;
     // Every selected label drawn anew.
@@ -161,6 +175,7 @@ private:
     mutable std::vector<Shown> labels_;       // one for each shown note
     mutable std::vector<std::size_t> unmeasured_;  // the labels whose size is still to be measured
     mutable std::optional<QSize> placedFor_;
+    mutable QSize rectsFor_;  // the size the labels' rects were worked out for
     mutable std::optional<Composition> composing_;
     mutable Layer layer_;
     mutable std::optional<Drawn> drawn_;        // what layer_ shows

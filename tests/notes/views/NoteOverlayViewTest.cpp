@@ -264,6 +264,19 @@ TEST_F(NoteOverlayViewTest, AChangedLayerIsTheOneComposedAnew) {
         }
         wall.push_back(n);
     }
+    WallNote small = note(QStringLiteral("small"));  // under a pile just deep enough to bury it
+    small.posX = 0.7;
+    small.posY = 0.6;
+    small.size = 0;
+    wall.push_back(small);
+    for (int i = 1; i <= 6; ++i) {
+        WallNote n = note(QStringLiteral("a wide note\nof three lines\nover the small one %1").arg(i));
+        n.posX = 0.7 + 0.002 * i;
+        n.posY = 0.6;
+        n.size = 2;
+        n.colorIndex = i % 8;
+        wall.push_back(n);
+    }
     const auto at = [](int i) { return [i](std::vector<WallNote>& notes) -> WallNote& { return notes[i]; }; };
     struct Case {
         const char* change;
@@ -277,6 +290,9 @@ TEST_F(NoteOverlayViewTest, AChangedLayerIsTheOneComposedAnew) {
         {"a label deep in a pile", [&](auto& n) { at(91)(n).text = QStringLiteral("buried"); }},
         {"a free label moved across the screen", [&](auto& n) { at(50)(n).posX = 0.95; }},
         {"a label brought out from the stacks", [&](auto& n) { at(99)(n).posX = at(99)(n).posY = 0.5; }},
+        {"the pile's top label moved away, bringing out the one it buried", [&](auto& n) { at(156)(n).posX = 0.05; }},
+        {"a label in the pile made smaller", [&](auto& n) { at(153)(n).size = 0; }},
+        {"a label over the pile", [&](auto& n) { at(10)(n).posX = at(10)(n).posY = 0.6; }},
         {"a due reminder", [&](auto& n) { at(3)(n).reminderDue = true; }},
         {"a label hidden", [&](auto& n) { at(7)(n).hiddenOnDesktop = true; }},
         {"every label", [&](auto& n) { for (WallNote& x : n) x.colorIndex = 5; }},
