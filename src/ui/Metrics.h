@@ -13,5 +13,7 @@ inline constexpr int cardPadding = 14;
 inline constexpr int cardSpacing = 10;
 // Around a header bar: a screen's row of title and controls above a divider.
 inline constexpr QMargins barPadding{14, 10, 14, 10};
+// A progress bar's thickness (the bar drawn without its text).
+inline constexpr int progressBarHeight = 6;
 
 }  // namespace nb::ui::metric

@@ -517,7 +517,7 @@ QWidget* ExportView::buildFooter() {
     progressBar_->setRange(0, 1000);
     progressBar_->setTextVisible(false);
     progressBar_->setMaximumWidth(220);
-    progressBar_->setFixedHeight(6);
+    progressBar_->setFixedHeight(ui::metric::progressBarHeight);
     progress->addWidget(progressBar_, 1);
     percent_ = ui::makeLabel({}, ui::TextStyle{ui::text::caption.points, QFont::Normal, ui::Design::Monospaced},
                              ui::palette::secondary);

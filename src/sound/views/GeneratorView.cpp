@@ -435,7 +435,7 @@ QWidget* GeneratorView::buildExportCard() {
     progress_ = new QProgressBar;
     progress_->setRange(0, 1000);
     progress_->setTextVisible(false);
-    progress_->setFixedHeight(6);
+    progress_->setFixedHeight(ui::metric::progressBarHeight);
     percent_ = ui::makeLabel({}, ui::TextStyle{10, QFont::Normal, ui::Design::Monospaced}, secondary);
     progress->addWidget(progress_, 1);
     progress->addWidget(percent_);
