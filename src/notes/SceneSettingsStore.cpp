@@ -27,7 +27,7 @@ SceneSettingsStore::~SceneSettingsStore() = default;
 template <class T>
 void SceneSettingsStore::assign(T SavedCustomization::*field, T value, void (SceneSettingsStore::*changed)()) {
     writer_.fields().*field = std::move(value);
-    emit(this->*changed)();
+    if (changed) emit(this->*changed)();
     writer_.save();
 }
 
@@ -45,7 +45,7 @@ void SceneSettingsStore::setLightNetworkDesign(int design) {
 }
 
 void SceneSettingsStore::setCornerLightningEnabled(bool on) {
-    assign(&SavedCustomization::cornerLightningEnabled, on, &SceneSettingsStore::cornerLightningEnabledChanged);
+    assign(&SavedCustomization::cornerLightningEnabled, on);
 }
 
 void SceneSettingsStore::setAudioReactEnabled(bool on) {
@@ -62,11 +62,11 @@ void SceneSettingsStore::setManualNetworkEdges(std::vector<ManualEdge> edges) {
 }
 
 void SceneSettingsStore::setHiddenPacks(std::set<int> packs) {
-    assign(&SavedCustomization::hiddenPacks, std::move(packs), &SceneSettingsStore::hiddenPacksChanged);
+    assign(&SavedCustomization::hiddenPacks, std::move(packs));
 }
 
 void SceneSettingsStore::setExcludedScenes(std::set<int> scenes) {
-    assign(&SavedCustomization::excludedScenes, std::move(scenes), &SceneSettingsStore::excludedScenesChanged);
+    assign(&SavedCustomization::excludedScenes, std::move(scenes));
 }
 
 // --- Scene controls ---

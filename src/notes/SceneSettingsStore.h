@@ -4,8 +4,9 @@
 // the links the user drew), the corner lightning and the audio-reactive glow.
 //
 // Every assignment is saved at once through the one writer (all ten keys, then
-// nimbreluneCustomizationChanged), also with an unchanged value; each field's change signal is
-// emitted first. Main thread only.
+// nimbreluneCustomizationChanged), also with an unchanged value; the fields a screen follows
+// emit their change signal first (the wallpaper and the status menu read the others afresh).
+// Main thread only.
 
 #include "notes/CustomizationWriter.h"
 #include "notes/NoteRecords.h"
@@ -75,18 +76,15 @@ signals:
     void sceneParamsChanged();
     void lightNetworkEnabledChanged();
     void lightNetworkDesignChanged();
-    void cornerLightningEnabledChanged();
     void audioReactEnabledChanged();
     void audioReactDepthChanged();
     void manualNetworkEdgesChanged();
-    void hiddenPacksChanged();
-    void excludedScenesChanged();
 
 private:
     const SavedCustomization& saved() const { return writer_.saved(); }
-    // Stores the value in its field, emits the field's signal and saves.
+    // Stores the value in its field, emits the field's signal when it has one and saves.
     template <class T>
-    void assign(T SavedCustomization::*field, T value, void (SceneSettingsStore::*changed)());
+    void assign(T SavedCustomization::*field, T value, void (SceneSettingsStore::*changed)() = nullptr);
 
     CustomizationWriter& writer_;
 };

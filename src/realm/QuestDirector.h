@@ -135,6 +135,13 @@ private:
     // (a note's text typed or a note moved): then there is nothing to pay, advance or retire.
     void notesChanged();
     bool linesAsAnswered() const;
+    // Retires the quests of deleted notes, stops the timers of deleted items, forgets their pay.
+    void dropWhatIsGone(const std::vector<WallNote>& notes);
+    // Answers the ticks of one quest's note since the last pass: folds a plain note's map,
+    // completes, pays and advances.
+    void answerTicks(const QUuid& questID);
+    // Pays the note's ticked items and stops their timers.
+    void payTicks(const Quest& quest, const WallNote& note);
     void seedDoneCounts();
     // A quest bound since the last look is seen with its count as it stands, so the next tick of
     // its note counts as a tick.

@@ -61,6 +61,15 @@ void QuestDirector::notesChanged() {
     answeredLines_.emplace();
     answeredLines_->reserve(notes.size());
     for (const WallNote& n : notes) answeredLines_->push_back({n.id, n.isChecklist, n.items});
+    dropWhatIsGone(notes);
+    updateCurrentTask();
+    for (const Quest& listed : s_.quests.active()) answerTicks(listed.id);
+    answeringNotes_ = outerPass;
+    refreshBuffers();
+    checkGateClears();
+}
+
+void QuestDirector::dropWhatIsGone(const std::vector<WallNote>& notes) {
     std::set<QUuid> noteIDs, liveItems;
     for (const WallNote& n : notes) {
         noteIDs.insert(n.id);
@@ -77,62 +86,59 @@ void QuestDirector::notesChanged() {
     for (const QUuid& itemID : orphanTimers) s_.quests.stopTimer(itemID);
 
     s_.manna.prunePaid(liveItems);
-    updateCurrentTask();
+}
 
-    for (const Quest& listed : s_.quests.active()) {
-        // Read again: an earlier quest's steps may have changed this one.
-        const std::optional<Quest> fresh = s_.quests.quest(listed.id);
-        if (!fresh || fresh->retired) continue;
-        const Quest& q = *fresh;
-        const std::optional<WallNote> note = findNote(q.noteID);
+void QuestDirector::answerTicks(const QUuid& questID) {
+    // Read again: an earlier quest's steps may have changed this one.
+    const std::optional<Quest> fresh = s_.quests.quest(questID);
+    if (!fresh || fresh->retired) return;
+    const Quest& q = *fresh;
+    const std::optional<WallNote> note = findNote(q.noteID);
 
-        if (note && !note->isChecklist) {
-            s_.quests.retire(q.id, false);
-            showWhenLooking(quoted(note->text) +
-                            QStringLiteral(" is a plain note again, so I've folded its map. The words are all still yours."));
-            continue;
-        }
-
-        const QuestStore::Progress p = s_.quests.progress(q);
-        auto seen = lastDone_.find(q.id);
-        if (seen == lastDone_.end()) {  // first sighting: recorded, not celebrated
-            lastDone_[q.id] = p.done;
-            continue;
-        }
-        const int prev = seen->second;
-
-        // Its last tasks were ticked while the program was not running: complete it now.
-        if (p.total >= 1 && p.done == p.total && !q.completedAt && p.done == prev && s_.quests.tickDates().count(q.id)) {
-            lastDone_[q.id] = p.done;
-            advance(q, p.done, p.done, false);
-            continue;
-        }
-        if (p.done == prev) continue;
-        if (p.done < prev) {  // ticks taken back
-            lastDone_[q.id] = p.done;
-            continue;
-        }
-
-        lastDone_[q.id] = p.done;  // first, so a re-entering pass does not pay or celebrate again
-        s_.quests.recordTick(q.id);
-        bumpStreak();
-        if (note) {
-            const Date now = s_.clock.now();
-            for (const ChecklistItem& item : note->items) {
-                if (!item.done || item.text.isEmpty()) continue;
-                // The ledger pays each item once, within its daily cap; nothing after the deadline.
-                if (!q.deadline) s_.manna.awardNoDeadline(item.id, now);
-                else if (now <= *q.deadline) s_.manna.awardOnTime(item.id, now);
-            }
-            for (const ChecklistItem& item : note->items)
-                if (item.done && s_.quests.runningTimers().count(item.id)) s_.quests.stopTimer(item.id);
-        }
-        advance(q, p.done, p.total, true);
+    if (note && !note->isChecklist) {
+        s_.quests.retire(q.id, false);
+        showWhenLooking(quoted(note->text) +
+                        QStringLiteral(" is a plain note again, so I've folded its map. The words are all still yours."));
+        return;
     }
 
-    answeringNotes_ = outerPass;
-    refreshBuffers();
-    checkGateClears();
+    const QuestStore::Progress p = s_.quests.progress(q);
+    auto seen = lastDone_.find(q.id);
+    if (seen == lastDone_.end()) {  // first sighting: recorded, not celebrated
+        lastDone_[q.id] = p.done;
+        return;
+    }
+    const int prev = seen->second;
+
+    // Its last tasks were ticked while the program was not running: complete it now.
+    if (p.total >= 1 && p.done == p.total && !q.completedAt && p.done == prev && s_.quests.tickDates().count(q.id)) {
+        lastDone_[q.id] = p.done;
+        advance(q, p.done, p.done, false);
+        return;
+    }
+    if (p.done == prev) return;
+    if (p.done < prev) {  // ticks taken back
+        lastDone_[q.id] = p.done;
+        return;
+    }
+
+    lastDone_[q.id] = p.done;  // first, so a re-entering pass does not pay or celebrate again
+    s_.quests.recordTick(q.id);
+    bumpStreak();
+    if (note) payTicks(q, *note);
+    advance(q, p.done, p.total, true);
+}
+
+void QuestDirector::payTicks(const Quest& q, const WallNote& note) {
+    const Date now = s_.clock.now();
+    for (const ChecklistItem& item : note.items) {
+        if (!item.done || item.text.isEmpty()) continue;
+        // The ledger pays each item once, within its daily cap; nothing after the deadline.
+        if (!q.deadline) s_.manna.awardNoDeadline(item.id, now);
+        else if (now <= *q.deadline) s_.manna.awardOnTime(item.id, now);
+    }
+    for (const ChecklistItem& item : note.items)
+        if (item.done && s_.quests.runningTimers().count(item.id)) s_.quests.stopTimer(item.id);
 }
 
 void QuestDirector::advance(const Quest& q, int done, int total, bool viaTick) {

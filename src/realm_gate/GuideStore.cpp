@@ -12,7 +12,6 @@ GuideStore::GuideStore(Defaults& defaults, QObject* parent)
 
 void GuideStore::setOffered(bool on) {
     offered_ = on;
-    emit offeredChanged();
     defaults_.set(offeredKey, on);
 }
 

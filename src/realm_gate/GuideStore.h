@@ -1,8 +1,7 @@
 #pragma once
 // The guide's two switches, kept across launches: whether the Zizadoruv has offered himself yet
 // (whatever the answer) and whether the user took his guidance. Both are read once, when the store
-// is made; every assignment announces the value and then writes it, also when it is unchanged.
-// Main thread only.
+// is made; every assignment writes the value, also when it is unchanged. Main thread only.
 
 #include "platform/Defaults.h"
 
@@ -25,9 +24,6 @@ public:
     void setWantsGuidance(bool on);
     // The guide offers himself on a first entry only.
     bool shouldAutoOffer() const { return !offered_; }
-
-signals:
-    void offeredChanged();
 
 private:
     Defaults& defaults_;

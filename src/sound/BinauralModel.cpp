@@ -366,7 +366,6 @@ void BinauralModel::applySession(std::int64_t hours, std::int64_t minutes) {
 void BinauralModel::setPendingNarration(std::shared_ptr<NarrationTrack> track) {
     if (pendingNarration_ == track) return;
     pendingNarration_ = std::move(track);
-    emit pendingNarrationChanged();
     announce();
 }
 

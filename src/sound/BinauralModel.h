@@ -5,7 +5,7 @@
 // step with every change through the live engine. Nothing is stored: every launch starts afresh.
 //
 // One instance lives in the studio router for the life of the process. Main thread only; every change
-// of a shown field emits changed() (and genModeChanged() or pendingNarrationChanged() for those).
+// of a shown field emits changed() (and genModeChanged() for the mode, which the studio's shell follows).
 
 #include "platform/MainQueue.h"
 #include "sound/AudioFileWriter.h"
@@ -171,7 +171,6 @@ public:
 signals:
     void changed();
     void genModeChanged();
-    void pendingNarrationChanged();
 
 private:
     // Every change is announced; a playing session's status line follows the values it plays.

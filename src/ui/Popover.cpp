@@ -1,3 +1,4 @@
+#include "ui/Metrics.h"
 #include "ui/Popover.h"
 
 #include <QEvent>
@@ -38,7 +39,7 @@ void PopoverFrame::paintEvent(QPaintEvent*) {
 Popover::Popover(int width, QWidget* parent) : Popover(width, Qt::Popup | Qt::FramelessWindowHint, parent) {}
 
 Popover::Popover(int width, Qt::WindowFlags flags, QWidget* parent)
-    : QWidget(parent, flags), frame_(new PopoverFrame(width, 14, 10, this)) {
+    : QWidget(parent, flags), frame_(new PopoverFrame(width, metric::cardPadding, metric::cardSpacing, this)) {
     setAttribute(Qt::WA_TranslucentBackground);
     setPalette(darkPalette());
     auto* outer = new QVBoxLayout(this);

@@ -20,7 +20,8 @@ class PopoverFrame : public QWidget {
     Q_OBJECT
 public:
     // width 0: as wide as the content needs.
-    explicit PopoverFrame(int width = 0, int padding = 14, int spacing = 10, QWidget* parent = nullptr);
+    explicit PopoverFrame(int width = 0, int padding = metric::cardPadding, int spacing = metric::cardSpacing,
+                          QWidget* parent = nullptr);
     QVBoxLayout* column() const { return column_; }
     QSize sizeHint() const override;
 

@@ -3,6 +3,7 @@
 // badge: text on a filled capsule) and the chip (a clickable capsule or rounded button with an
 // optional symbol, lit or not).
 
+#include "ui/Metrics.h"
 #include "ui/Theme.h"
 
 #include <QAbstractButton>
@@ -32,7 +33,7 @@ class Card : public QWidget {
     Q_OBJECT
 public:
     // The card's column, padded on every side; spacing between its items.
-    explicit Card(QWidget* parent = nullptr, int padding = 14, int spacing = 10);
+    explicit Card(QWidget* parent = nullptr, int padding = metric::cardPadding, int spacing = metric::cardSpacing);
     QVBoxLayout* column() const { return column_; }
     void setFrame(const Frame& frame);
     const Frame& frame() const { return frame_; }

@@ -7,6 +7,7 @@
 #include "ui/Binder.h"
 #include "ui/Buttons.h"
 #include "ui/Controls.h"
+#include "ui/Metrics.h"
 #include "ui/Surfaces.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
@@ -316,7 +317,7 @@ QWidget* ExportView::buildBrowser() {
     column->setSpacing(0);
 
     auto* header = row(nullptr, 8);
-    header->setContentsMargins(14, 10, 14, 10);
+    header->setContentsMargins(ui::metric::barPadding);
     header->addWidget(ui::makeLabel(QStringLiteral("Scenes"), ui::text::headline));
     selectedCount_ = ui::makeLabel({}, ui::text::caption, ui::palette::secondary);
     selectedCount_->setObjectName(QStringLiteral("selectedCount"));
@@ -360,7 +361,7 @@ QWidget* ExportView::buildSettings() {
     const ui::Value<State>& state = screenModel_.state();
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 16);
+    column->setContentsMargins(ui::metric::pagePadding);
     column->setSpacing(12);
     column->addWidget(ui::makeLabel(QStringLiteral("Settings"), ui::text::headline));
 
@@ -516,7 +517,7 @@ QWidget* ExportView::buildFooter() {
     progressBar_->setRange(0, 1000);
     progressBar_->setTextVisible(false);
     progressBar_->setMaximumWidth(220);
-    progressBar_->setFixedHeight(6);
+    progressBar_->setFixedHeight(ui::metric::progressBarHeight);
     progress->addWidget(progressBar_, 1);
     percent_ = ui::makeLabel({}, ui::TextStyle{ui::text::caption.points, QFont::Normal, ui::Design::Monospaced},
                              ui::palette::secondary);

@@ -4,6 +4,7 @@
 #include "planner_screens/views/PlannerParts.h"
 #include "platform/MainQueue.h"
 #include "ui/Binder.h"
+#include "ui/Metrics.h"
 #include "ui/Symbols.h"
 
 #include <QHBoxLayout>
@@ -169,7 +170,7 @@ HabitsTab::HabitsTab(HabitStore& habits, PlannerStore& planner, MainQueue& queue
 
     auto* page = new QWidget;
     auto* content = new QVBoxLayout(page);
-    content->setContentsMargins(16, 16, 16, 16);
+    content->setContentsMargins(ui::metric::pagePadding);
     content->setSpacing(16);
     list_ = new QWidget;
     auto* sections = new QVBoxLayout(list_);
@@ -196,7 +197,7 @@ HabitsTab::~HabitsTab() = default;
 QWidget* HabitsTab::makeHeader() {
     auto* header = new QWidget;
     auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(14, 10, 14, 10);
+    row->setContentsMargins(ui::metric::barPadding);
     // The explanation wraps before the button gives way.
     headerText_ = ui::makeWrappingLabel({}, ui::text::caption, ui::palette::secondary);
     viewSwitch_ = plannerButton({}, {}, ui::text::callout, true);

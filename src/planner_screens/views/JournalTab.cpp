@@ -4,6 +4,7 @@
 #include "planner_screens/views/PlannerParts.h"
 #include "ui/Binder.h"
 #include "ui/Controls.h"
+#include "ui/Metrics.h"
 #include "ui/Symbols.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -198,7 +199,7 @@ JournalTab::JournalTab(PlannerStores stores, QWidget* parent) : QWidget(parent),
 
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(16, 16, 16, 16);
+    column->setContentsMargins(ui::metric::pagePadding);
     column->setSpacing(14);
     column->addWidget(makeBanner());
     column->addWidget(makeFreeWrite());
@@ -223,7 +224,7 @@ JournalTab::~JournalTab() = default;
 QWidget* JournalTab::makeHeader() {
     auto* header = new QWidget;
     auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(14, 10, 14, 10);
+    row->setContentsMargins(ui::metric::barPadding);
     row->setSpacing(12);
     period_ = new ui::SegmentedPicker({{QStringLiteral("Morning Pages"), QStringLiteral("sunrise.fill")},
                                        {QStringLiteral("Night Goals"), QStringLiteral("moon.stars.fill")}});

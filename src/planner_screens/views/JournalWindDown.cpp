@@ -1,6 +1,7 @@
 #include "planner_screens/views/JournalWindDown.h"
 
 #include "planner_screens/views/PlannerParts.h"
+#include "ui/Metrics.h"
 #include "ui/Symbols.h"
 
 #include <QFileDialog>
@@ -60,7 +61,7 @@ QWidget* JournalWindDownView::makeGenerating() {
     progress_ = new QProgressBar;
     progress_->setRange(0, 1000);
     progress_->setTextVisible(false);
-    progress_->setFixedHeight(6);
+    progress_->setFixedHeight(ui::metric::progressBarHeight);
     QPalette p = progress_->palette();
     p.setColor(QPalette::Highlight, plannerAccent);
     progress_->setPalette(p);

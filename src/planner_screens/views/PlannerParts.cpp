@@ -4,6 +4,7 @@
 #include "ui/Binder.h"
 #include "ui/Buttons.h"
 #include "ui/DatePickers.h"
+#include "ui/Metrics.h"
 #include "ui/Symbols.h"
 
 #include <QHBoxLayout>
@@ -91,8 +92,8 @@ PlannerDatePopover::PlannerDatePopover(const QString& title, const QString& conf
                                        QWidget* parent)
     : Popover(320, parent) {
     QVBoxLayout* c = column();
-    c->setContentsMargins(14, 14, 14, 14);
-    c->setSpacing(10);
+    c->setContentsMargins(ui::metric::cardPadding, ui::metric::cardPadding, ui::metric::cardPadding, ui::metric::cardPadding);
+    c->setSpacing(ui::metric::cardSpacing);
     c->addWidget(ui::makeLabel(title, ui::text::headline));
     picker_ = new ui::GraphicalDatePicker(dates);
     c->addWidget(picker_);

@@ -11,6 +11,7 @@
 #include "planner_screens/views/TodaysUpdatePopover.h"
 #include "ui/Binder.h"
 #include "ui/Controls.h"
+#include "ui/Metrics.h"
 #include "ui/Popover.h"
 #include "ui/Surfaces.h"
 
@@ -45,7 +46,7 @@ class PlannerToolbar : public QWidget {
 public:
     PlannerToolbar(QWidget* tabs, QWidget* hint, QWidget* rest) : tabs_(tabs), hint_(hint), rest_(rest) {
         rows_ = new QBoxLayout(QBoxLayout::LeftToRight, this);
-        rows_->setContentsMargins(14, 10, 14, 10);
+        rows_->setContentsMargins(ui::metric::barPadding);
         auto* lead = new QHBoxLayout;
         lead->addWidget(tabs, 1);
         lead->addWidget(hint);

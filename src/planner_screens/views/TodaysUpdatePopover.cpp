@@ -1,6 +1,7 @@
 #include "planner_screens/views/TodaysUpdatePopover.h"
 
 #include "planner_screens/views/PlannerParts.h"
+#include "ui/Metrics.h"
 #include "ui/Symbols.h"
 
 #include <QHBoxLayout>
@@ -63,7 +64,7 @@ TodaysUpdateView::TodaysUpdateView(const SuggestEngine& engine, const Clock& clo
     outer->setContentsMargins(0, 0, 0, 0);
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(16, 16, 16, 16);
+    column->setContentsMargins(ui::metric::pagePadding);
     column->setSpacing(12);
 
     auto* header = new QHBoxLayout;

@@ -2,6 +2,7 @@
 
 #include "realm_screens/views/QuestCardView.h"
 #include "realm_screens/views/QuestLedgerLook.h"
+#include "ui/Metrics.h"
 #include "ui/Symbols.h"
 
 #include <QHBoxLayout>
@@ -64,7 +65,7 @@ QuestPanelView::QuestPanelView(const QuestLedgerServices& services, QWidget* par
     auto* content = new QWidget;
     content->setAutoFillBackground(false);
     QVBoxLayout* column = columnOf(content, 14);
-    column->setContentsMargins(16, 16, 16, 16);
+    column->setContentsMargins(ui::metric::pagePadding);
     emptyState_ = buildEmptyState();
     cards_ = new QWidget;
     QVBoxLayout* cardColumn = columnOf(cards_, 14);

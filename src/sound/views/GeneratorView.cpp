@@ -5,6 +5,7 @@
 #include "sound/views/GeneratorWidgets.h"
 #include "ui/Binder.h"
 #include "ui/Controls.h"
+#include "ui/Metrics.h"
 #include "ui/Surfaces.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
@@ -328,7 +329,7 @@ void GeneratorView::resizeEvent(QResizeEvent* event) {
 QWidget* GeneratorView::buildSounds() {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 16);
+    column->setContentsMargins(ui::metric::pagePadding);
     column->setSpacing(12);
     BinauralModel& g = gen();
     const GeneratorState& s = model_->state().current();
@@ -434,7 +435,7 @@ QWidget* GeneratorView::buildExportCard() {
     progress_ = new QProgressBar;
     progress_->setRange(0, 1000);
     progress_->setTextVisible(false);
-    progress_->setFixedHeight(6);
+    progress_->setFixedHeight(ui::metric::progressBarHeight);
     percent_ = ui::makeLabel({}, ui::TextStyle{10, QFont::Normal, ui::Design::Monospaced}, secondary);
     progress->addWidget(progress_, 1);
     progress->addWidget(percent_);

@@ -7,6 +7,7 @@
 #include "ui/Binder.h"
 #include "ui/Buttons.h"
 #include "ui/Controls.h"
+#include "ui/Metrics.h"
 #include "ui/Surfaces.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
@@ -38,7 +39,7 @@ using namespace generatorui;
 QWidget* GeneratorView::buildControls() {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 16);
+    column->setContentsMargins(ui::metric::pagePadding);
     column->setSpacing(14);
 
     addModeBar(column);

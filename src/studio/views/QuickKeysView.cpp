@@ -2,6 +2,7 @@
 
 #include "platform/MainQueue.h"
 #include "ui/Buttons.h"
+#include "ui/Metrics.h"
 #include "ui/Surfaces.h"
 #include "ui/Theme.h"
 
@@ -226,7 +227,7 @@ QuickKeysView::QuickKeysView(HotKeyManager& hotkeys, MainQueue& queue, QWidget* 
     auto* content = new QWidget;
     content->setAutoFillBackground(false);
     rowsLayout_ = new QVBoxLayout(content);
-    rowsLayout_->setContentsMargins(16, 16, 16, 16);
+    rowsLayout_->setContentsMargins(ui::metric::pagePadding);
     rowsLayout_->setSpacing(8);
     rowsLayout_->addStretch(1);
     scroll->setWidget(content);

@@ -3,6 +3,7 @@
 #include "ui/Binder.h"
 #include "ui/Buttons.h"
 #include "ui/Controls.h"
+#include "ui/Metrics.h"
 #include "ui/Surfaces.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
@@ -48,7 +49,7 @@ QCheckBox* accentCheckBox(const QString& label, const ui::TextStyle& style) {
 SceneStudioView::SceneStudioView(SceneStudio& model, QWidget* parent) : QWidget(parent), model_(model) {
     setObjectName(QStringLiteral("sceneStudio"));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
+    column->setContentsMargins(ui::metric::pagePadding);
     column->setSpacing(14);
 
     auto* pickers = new QHBoxLayout;

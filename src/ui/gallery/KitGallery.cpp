@@ -5,6 +5,7 @@
 #include "ui/Controls.h"
 #include "ui/DatePickers.h"
 #include "ui/FlowLayout.h"
+#include "ui/Metrics.h"
 #include "ui/Popover.h"
 #include "ui/Portrait.h"
 #include "ui/ScreenRegistry.h"
@@ -49,7 +50,7 @@ Capsule* pillFor(const QString& text, bool on) {
 
 void controls(QWidget* root, ShotContext& context) {
     auto* column = new QVBoxLayout(root);
-    column->setContentsMargins(16, 16, 16, 16);
+    column->setContentsMargins(metric::pagePadding);
     column->setSpacing(14);
     column->addWidget(makeLabel(QStringLiteral("CHIPS"), text::sectionLabel, withAlpha(palette::gold, 0.8)));
 
@@ -117,7 +118,7 @@ void controls(QWidget* root, ShotContext& context) {
 
 void cards(QWidget* root, ShotContext&) {
     auto* column = new QVBoxLayout(root);
-    column->setContentsMargins(16, 16, 16, 16);
+    column->setContentsMargins(metric::pagePadding);
     column->setSpacing(12);
 
     auto* card = new Card;
@@ -164,7 +165,7 @@ void cards(QWidget* root, ShotContext&) {
 
 void popovers(QWidget* root, ShotContext& context) {
     auto* layout = new QHBoxLayout(root);
-    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setContentsMargins(metric::pagePadding);
     layout->setSpacing(16);
 
     auto* when = new PopoverFrame(320);
@@ -192,7 +193,7 @@ void popovers(QWidget* root, ShotContext& context) {
 
 void sheet(QWidget* root, ShotContext& context) {
     auto* column = new QVBoxLayout(root);
-    column->setContentsMargins(16, 16, 16, 16);
+    column->setContentsMargins(metric::pagePadding);
     column->addWidget(makeLabel(QStringLiteral("A page under the sheet"), text::title2));
     column->addWidget(makeWrappingLabel(longText, text::body, palette::secondary));
     column->addStretch(1);
