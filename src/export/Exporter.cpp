@@ -383,13 +383,15 @@ std::optional<ExportError> linkPipelines(Job& job) {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
     if (job.config.width > maxTexture) return ExportError::setup(QStringLiteral("Invalid export settings: width"));
     if (job.config.height > maxTexture) return ExportError::setup(QStringLiteral("Invalid export settings: height"));
-    SceneShaderLibrary* library = SceneShaderLibrary::shared({}, &error);
-    if (!library) return ExportError::setup(QStringLiteral("Shader compile failed: ") + error);
     const std::set<int> scenes = scenesOnTimeline(job.config, job.total);
     std::vector<QString> entries;
     for (int scene : scenes) entries.push_back(SceneLibrary::scenes().at(scene).fragment);
-    const std::vector<EntryProgram> programs = library->link(entries, &error);
-    library->release();  // inside the agent the wallpaper goes on without the compiled library
+    // As the wallpaper links them: each scene with a library of only the files it needs, which compiles in a
+    // fraction of the whole library's time.
+    bool compiled = false;
+    const std::vector<EntryProgram> programs =
+        SceneShaderLibrary::linkFocused({}, entries, EntryForm::Full, &error, &compiled);
+    if (programs.empty() && !compiled) return ExportError::setup(QStringLiteral("Shader compile failed: ") + error);
     if (programs.size() != entries.size()) return ExportError::setup(QStringLiteral("Pipeline creation failed"));
     auto program = programs.begin();
     for (int scene : scenes) job.programs.emplace(scene, *program++);
@@ -451,7 +453,13 @@ void Exporter::exportVideo(Config config, QObject* context, std::function<void(d
         return job->fail(ExportError::setup(QStringLiteral("Invalid export settings: ") + field));
     }
     job->total = totalFrames(job->config);
+    // The encoder opens on a thread of its own while the GPU set-up runs here (each takes a few tenths of a
+    // second); the file stays unnamed until the export finishes, so an export that fails in either leaves
+    // an existing file as it was. A set-up failure is reported ahead of a writer failure.
+    std::future<std::optional<ExportError>> writer = std::async(std::launch::async, [job] { return openWriter(*job); });
     if (auto failure = linkPipelines(*job)) {
+        writer.wait();
+        job->writer.reset();
         releasePrograms(*job);
         return job->fail(*failure);
     }
@@ -462,7 +470,7 @@ void Exporter::exportVideo(Config config, QObject* context, std::function<void(d
     std::thread drawing(drawingThread, job, std::move(ready), go.get_future());
     std::optional<ExportError> failure;
     if (const QString error = readiness.get(); !error.isEmpty()) failure = ExportError::setup(QStringLiteral("Texture cache failed: ") + error);
-    else failure = openWriter(*job);
+    if (auto writerFailure = writer.get(); !failure) failure = writerFailure;
     go.set_value(!failure);
     if (failure) {
         drawing.join();
