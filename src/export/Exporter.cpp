@@ -109,6 +109,7 @@ private:
 struct Job {
     Exporter::Config config;
     std::int64_t total = 1;
+    MainQueue& queue;
     MainPoster poster;
     std::function<void(double)> onProgress;
     std::function<void(const ExportResult&)> onComplete;
@@ -123,7 +124,7 @@ struct Job {
     std::mutex failureMutex;
     std::optional<QString> drawFailure;
 
-    explicit Job(QObject* context) : poster(context) {}
+    Job(MainQueue& queue, QObject* context) : queue(queue), poster(context, queue) {}
 
     void progress(double value) {
         if (onProgress) poster.post([fn = onProgress, value] { fn(value); });
@@ -304,7 +305,7 @@ std::optional<ExportError> encodeFrames(Job& job) {
 // Some platforms destroy their contexts only on the thread that made them. Posted ahead of the
 // completion, so a caller that stops its loop on completion has no context left pending.
 void releaseContextOnMain(Job& job) {
-    MainQueue::shared().post(nullptr, [context = std::shared_ptr<gpu::Context>(std::move(job.gl))] {});
+    job.queue.post(nullptr, [context = std::shared_ptr<gpu::Context>(std::move(job.gl))] {});
 }
 
 void encodingThread(std::shared_ptr<Job> job, std::thread drawing) {
@@ -443,9 +444,9 @@ TimelinePoint Exporter::timeline(double t, const Config& config) {
     return timelineAt(t, {config.seconds, config.fade, config.startFade, config.endFade}, config.scenes);
 }
 
-void Exporter::exportVideo(Config config, QObject* context, std::function<void(double)> onProgress,
+void Exporter::exportVideo(Config config, MainQueue& queue, QObject* context, std::function<void(double)> onProgress,
                            std::function<void(const ExportResult&)> onComplete) {
-    auto job = std::make_shared<Job>(context);
+    auto job = std::make_shared<Job>(queue, context);
     job->config = std::move(config);
     job->onProgress = std::move(onProgress);
     job->onComplete = std::move(onComplete);
@@ -484,13 +485,13 @@ void Exporter::exportVideo(Config config, QObject* context, std::function<void(d
 
 void Exporter::waitForThreads() { EncodingThreads::shared().joinAll(); }
 
-bool Exporter::runBlocking(const Config& config) {
+bool Exporter::runBlocking(const Config& config, MainQueue& queue) {
     auto app = ensureApplication();  // the callbacks arrive on the main queue
     bool done = false, success = false;
     int lastPercent = -1;
     QEventLoop loop;
     exportVideo(
-        config, nullptr,
+        config, queue, nullptr,
         [&](double value) {
             const int percent = int(value * 100);
             if (percent / 10 == lastPercent / 10) return;

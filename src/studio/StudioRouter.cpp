@@ -6,7 +6,7 @@ namespace nb {
 
 StudioRouter::StudioRouter(NotificationHub* hub, std::unique_ptr<AudioOutput> output, MainQueue& queue,
                            QObject* parent)
-    : QObject(parent), binaural_(std::move(output), queue, hub) {}
+    : QObject(parent), binaural_(std::move(output), queue, hub), export_(queue) {}
 
 StudioScreen StudioRouter::current() const { return stack_.empty() ? StudioScreen::binaural : stack_.back(); }
 
