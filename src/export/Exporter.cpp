@@ -235,7 +235,8 @@ void drawingThread(std::shared_ptr<Job> job, std::promise<QString> ready, std::f
         gl.ring = gpu::ReadbackRing::create(job->config.width, job->config.height, kReadbackDepth, &error);
     const bool usable = gl.target && gl.ring;
     ready.set_value(usable ? QString() : error);
-    if (usable && go.get()) {
+    const bool goAhead = go.get();  // awaited even when unusable: until then the set-up is linking the programs
+    if (usable && goAhead) {
         try {
             drawFrames(*job, gl);
         } catch (const std::exception& e) {  // out of memory for a frame buffer
@@ -376,7 +377,9 @@ private:
 
 // ---- Set-up (caller's thread) -----------------------------------------------------------------------
 
-std::optional<ExportError> linkPipelines(Job& job) {
+// The share group's context on this thread, the size checked against the GPU's, and the context of the
+// drawing thread.
+std::optional<ExportError> openGpu(Job& job) {
     QString error;
     gpu::ShareGroup* group = gpu::ShareGroup::instance(&error);
     if (!group || !group->makeCurrent()) return ExportError::setup(QStringLiteral("No GPU device"));
@@ -384,11 +387,18 @@ std::optional<ExportError> linkPipelines(Job& job) {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
     if (job.config.width > maxTexture) return ExportError::setup(QStringLiteral("Invalid export settings: width"));
     if (job.config.height > maxTexture) return ExportError::setup(QStringLiteral("Invalid export settings: height"));
+    job.gl = group->createWorkerContext(&error);
+    if (!job.gl) return ExportError::setup(QStringLiteral("No GPU device"));
+    return std::nullopt;
+}
+
+std::optional<ExportError> linkPipelines(Job& job) {
     const std::set<int> scenes = scenesOnTimeline(job.config, job.total);
     std::vector<QString> entries;
     for (int scene : scenes) entries.push_back(SceneLibrary::scenes().at(scene).fragment);
     // As the wallpaper links them: each scene with a library of only the files it needs, which compiles in a
     // fraction of the whole library's time.
+    QString error;
     bool compiled = false;
     const std::vector<EntryProgram> programs =
         SceneShaderLibrary::linkFocused({}, entries, EntryForm::Full, &error, &compiled);
@@ -396,8 +406,6 @@ std::optional<ExportError> linkPipelines(Job& job) {
     if (programs.size() != entries.size()) return ExportError::setup(QStringLiteral("Pipeline creation failed"));
     auto program = programs.begin();
     for (int scene : scenes) job.programs.emplace(scene, *program++);
-    job.gl = group->createWorkerContext(&error);
-    if (!job.gl) return ExportError::setup(QStringLiteral("No GPU device"));
     return std::nullopt;
 }
 
@@ -454,14 +462,14 @@ void Exporter::exportVideo(Config config, MainQueue& queue, QObject* context, st
         return job->fail(ExportError::setup(QStringLiteral("Invalid export settings: ") + field));
     }
     job->total = totalFrames(job->config);
-    // The encoder opens on a thread of its own while the GPU set-up runs here (each takes a few tenths of a
-    // second); the file stays unnamed until the export finishes, so an export that fails in either leaves
-    // an existing file as it was. A set-up failure is reported ahead of a writer failure.
+    // The encoder opens on a thread of its own while the GPU set-up runs here, and the drawing thread builds
+    // its frame target while the scenes link (each step takes a few tenths of a second under load). The file
+    // stays unnamed until the export finishes, so an export that fails in any leaves an existing file as it
+    // was; failures are reported in set-up order: the GPU, the programs, the frame target, the writer.
     std::future<std::optional<ExportError>> writer = std::async(std::launch::async, [job] { return openWriter(*job); });
-    if (auto failure = linkPipelines(*job)) {
+    if (auto failure = openGpu(*job)) {
         writer.wait();
         job->writer.reset();
-        releasePrograms(*job);
         return job->fail(*failure);
     }
 
@@ -469,8 +477,8 @@ void Exporter::exportVideo(Config config, MainQueue& queue, QObject* context, st
     std::promise<bool> go;
     std::future<QString> readiness = ready.get_future();
     std::thread drawing(drawingThread, job, std::move(ready), go.get_future());
-    std::optional<ExportError> failure;
-    if (const QString error = readiness.get(); !error.isEmpty()) failure = ExportError::setup(QStringLiteral("Texture cache failed: ") + error);
+    std::optional<ExportError> failure = linkPipelines(*job);
+    if (const QString error = readiness.get(); !error.isEmpty() && !failure) failure = ExportError::setup(QStringLiteral("Texture cache failed: ") + error);
     if (auto writerFailure = writer.get(); !failure) failure = writerFailure;
     go.set_value(!failure);
     if (failure) {
