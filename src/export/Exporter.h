@@ -66,7 +66,8 @@ struct Exporter {
     static QString invalidField(const Config& config);
     static TimelinePoint timeline(double t, const Config& config);
 
-    // Set-up runs on the calling (main) thread; the frames are then written on the export's own threads.
+    // Set-up runs on the calling (main) thread, the encoder opening on a thread beside it; the frames are
+    // then written on the export's own threads.
     // Both callbacks run on `queue`, and only while `context` lives (none: always): progress once per
     // written frame (frames written / total, the last call 1.0), completion exactly once after it.
     static void exportVideo(Config config, MainQueue& queue, QObject* context, std::function<void(double)> onProgress,
