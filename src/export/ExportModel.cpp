@@ -18,7 +18,13 @@ int clampIndex(int index, std::size_t count) { return std::clamp(index, 0, int(c
 
 }  // namespace
 
-ExportModel::ExportModel(QObject* parent) : ExportModel(Runner(&Exporter::exportVideo), parent) {}
+ExportModel::ExportModel(MainQueue& queue, QObject* parent)
+    : ExportModel(
+          [&queue](Exporter::Config config, QObject* context, std::function<void(double)> onProgress,
+                   std::function<void(const ExportResult&)> onComplete) {
+              Exporter::exportVideo(std::move(config), queue, context, std::move(onProgress), std::move(onComplete));
+          },
+          parent) {}
 
 ExportModel::ExportModel(Runner runner, QObject* parent)
     : QObject(parent), runner_(std::move(runner)), included_(std::size_t(catalogue::sceneCount), true) {}

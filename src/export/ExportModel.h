@@ -60,11 +60,12 @@ public:
     static constexpr SettingRange fadeRange{0, 5};
     static constexpr SettingRange edgeFadeRange{0, 3};
 
-    // Starts an export; the exporter's own signature (Exporter::exportVideo) by default.
+    // Starts an export; the exporter's own (Exporter::exportVideo on the model's queue) by default.
     using Runner = std::function<void(Exporter::Config, QObject* context, std::function<void(double)> onProgress,
                                       std::function<void(const ExportResult&)> onComplete)>;
 
-    explicit ExportModel(QObject* parent = nullptr);
+    // The exporter reports on `queue`.
+    explicit ExportModel(MainQueue& queue, QObject* parent = nullptr);
     explicit ExportModel(Runner runner, QObject* parent = nullptr);
     ~ExportModel() override;  // an export still running is cancelled: quitting does not wait for it
 

@@ -109,6 +109,7 @@ private:
 struct Job {
     Exporter::Config config;
     std::int64_t total = 1;
+    MainQueue& queue;
     MainPoster poster;
     std::function<void(double)> onProgress;
     std::function<void(const ExportResult&)> onComplete;
@@ -123,7 +124,7 @@ struct Job {
     std::mutex failureMutex;
     std::optional<QString> drawFailure;
 
-    explicit Job(QObject* context) : poster(context) {}
+    Job(MainQueue& queue, QObject* context) : queue(queue), poster(context, queue) {}
 
     void progress(double value) {
         if (onProgress) poster.post([fn = onProgress, value] { fn(value); });
@@ -234,7 +235,8 @@ void drawingThread(std::shared_ptr<Job> job, std::promise<QString> ready, std::f
         gl.ring = gpu::ReadbackRing::create(job->config.width, job->config.height, kReadbackDepth, &error);
     const bool usable = gl.target && gl.ring;
     ready.set_value(usable ? QString() : error);
-    if (usable && go.get()) {
+    const bool goAhead = go.get();  // awaited even when unusable: until then the set-up is linking the programs
+    if (usable && goAhead) {
         try {
             drawFrames(*job, gl);
         } catch (const std::exception& e) {  // out of memory for a frame buffer
@@ -304,7 +306,7 @@ std::optional<ExportError> encodeFrames(Job& job) {
 // Some platforms destroy their contexts only on the thread that made them. Posted ahead of the
 // completion, so a caller that stops its loop on completion has no context left pending.
 void releaseContextOnMain(Job& job) {
-    MainQueue::shared().post(nullptr, [context = std::shared_ptr<gpu::Context>(std::move(job.gl))] {});
+    job.queue.post(nullptr, [context = std::shared_ptr<gpu::Context>(std::move(job.gl))] {});
 }
 
 void encodingThread(std::shared_ptr<Job> job, std::thread drawing) {
@@ -375,7 +377,9 @@ private:
 
 // ---- Set-up (caller's thread) -----------------------------------------------------------------------
 
-std::optional<ExportError> linkPipelines(Job& job) {
+// The share group's context on this thread, the size checked against the GPU's, and the context of the
+// drawing thread.
+std::optional<ExportError> openGpu(Job& job) {
     QString error;
     gpu::ShareGroup* group = gpu::ShareGroup::instance(&error);
     if (!group || !group->makeCurrent()) return ExportError::setup(QStringLiteral("No GPU device"));
@@ -383,18 +387,25 @@ std::optional<ExportError> linkPipelines(Job& job) {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
     if (job.config.width > maxTexture) return ExportError::setup(QStringLiteral("Invalid export settings: width"));
     if (job.config.height > maxTexture) return ExportError::setup(QStringLiteral("Invalid export settings: height"));
-    SceneShaderLibrary* library = SceneShaderLibrary::shared({}, &error);
-    if (!library) return ExportError::setup(QStringLiteral("Shader compile failed: ") + error);
+    job.gl = group->createWorkerContext(&error);
+    if (!job.gl) return ExportError::setup(QStringLiteral("No GPU device"));
+    return std::nullopt;
+}
+
+std::optional<ExportError> linkPipelines(Job& job) {
     const std::set<int> scenes = scenesOnTimeline(job.config, job.total);
     std::vector<QString> entries;
     for (int scene : scenes) entries.push_back(SceneLibrary::scenes().at(scene).fragment);
-    const std::vector<EntryProgram> programs = library->link(entries, &error);
-    library->release();  // inside the agent the wallpaper goes on without the compiled library
+    // As the wallpaper links them: each scene with a library of only the files it needs, which compiles in a
+    // fraction of the whole library's time.
+    QString error;
+    bool compiled = false;
+    const std::vector<EntryProgram> programs =
+        SceneShaderLibrary::linkFocused({}, entries, EntryForm::Full, &error, &compiled);
+    if (programs.empty() && !compiled) return ExportError::setup(QStringLiteral("Shader compile failed: ") + error);
     if (programs.size() != entries.size()) return ExportError::setup(QStringLiteral("Pipeline creation failed"));
     auto program = programs.begin();
     for (int scene : scenes) job.programs.emplace(scene, *program++);
-    job.gl = group->createWorkerContext(&error);
-    if (!job.gl) return ExportError::setup(QStringLiteral("No GPU device"));
     return std::nullopt;
 }
 
@@ -441,9 +452,9 @@ TimelinePoint Exporter::timeline(double t, const Config& config) {
     return timelineAt(t, {config.seconds, config.fade, config.startFade, config.endFade}, config.scenes);
 }
 
-void Exporter::exportVideo(Config config, QObject* context, std::function<void(double)> onProgress,
+void Exporter::exportVideo(Config config, MainQueue& queue, QObject* context, std::function<void(double)> onProgress,
                            std::function<void(const ExportResult&)> onComplete) {
-    auto job = std::make_shared<Job>(context);
+    auto job = std::make_shared<Job>(queue, context);
     job->config = std::move(config);
     job->onProgress = std::move(onProgress);
     job->onComplete = std::move(onComplete);
@@ -451,8 +462,14 @@ void Exporter::exportVideo(Config config, QObject* context, std::function<void(d
         return job->fail(ExportError::setup(QStringLiteral("Invalid export settings: ") + field));
     }
     job->total = totalFrames(job->config);
-    if (auto failure = linkPipelines(*job)) {
-        releasePrograms(*job);
+    // The encoder opens on a thread of its own while the GPU set-up runs here, and the drawing thread builds
+    // its frame target while the scenes link (each step takes a few tenths of a second under load). The file
+    // stays unnamed until the export finishes, so an export that fails in any leaves an existing file as it
+    // was; failures are reported in set-up order: the GPU, the programs, the frame target, the writer.
+    std::future<std::optional<ExportError>> writer = std::async(std::launch::async, [job] { return openWriter(*job); });
+    if (auto failure = openGpu(*job)) {
+        writer.wait();
+        job->writer.reset();
         return job->fail(*failure);
     }
 
@@ -460,9 +477,9 @@ void Exporter::exportVideo(Config config, QObject* context, std::function<void(d
     std::promise<bool> go;
     std::future<QString> readiness = ready.get_future();
     std::thread drawing(drawingThread, job, std::move(ready), go.get_future());
-    std::optional<ExportError> failure;
-    if (const QString error = readiness.get(); !error.isEmpty()) failure = ExportError::setup(QStringLiteral("Texture cache failed: ") + error);
-    else failure = openWriter(*job);
+    std::optional<ExportError> failure = linkPipelines(*job);
+    if (const QString error = readiness.get(); !error.isEmpty() && !failure) failure = ExportError::setup(QStringLiteral("Texture cache failed: ") + error);
+    if (auto writerFailure = writer.get(); !failure) failure = writerFailure;
     go.set_value(!failure);
     if (failure) {
         drawing.join();
@@ -476,13 +493,13 @@ void Exporter::exportVideo(Config config, QObject* context, std::function<void(d
 
 void Exporter::waitForThreads() { EncodingThreads::shared().joinAll(); }
 
-bool Exporter::runBlocking(const Config& config) {
+bool Exporter::runBlocking(const Config& config, MainQueue& queue) {
     auto app = ensureApplication();  // the callbacks arrive on the main queue
     bool done = false, success = false;
     int lastPercent = -1;
     QEventLoop loop;
     exportVideo(
-        config, nullptr,
+        config, queue, nullptr,
         [&](double value) {
             const int percent = int(value * 100);
             if (percent / 10 == lastPercent / 10) return;

@@ -19,6 +19,8 @@
 
 namespace nb {
 
+class MainQueue;
+
 // Why an export did not produce its file; `text` is what callers show.
 struct ExportError {
     enum class Kind { setup, writer };  // setup: it could not be prepared; writer: writing failed or was cancelled
@@ -64,20 +66,21 @@ struct Exporter {
     static QString invalidField(const Config& config);
     static TimelinePoint timeline(double t, const Config& config);
 
-    // Set-up runs on the calling (main) thread; the frames are then written on the export's own threads.
-    // Both callbacks run on the main queue, and only while `context` lives (none: always): progress once
-    // per written frame (frames written / total, the last call 1.0), completion exactly once after it.
-    static void exportVideo(Config config, QObject* context, std::function<void(double)> onProgress,
+    // Set-up runs on the calling (main) thread, the encoder opening on a thread beside it; the frames are
+    // then written on the export's own threads.
+    // Both callbacks run on `queue`, and only while `context` lives (none: always): progress once per
+    // written frame (frames written / total, the last call 1.0), completion exactly once after it.
+    static void exportVideo(Config config, MainQueue& queue, QObject* context, std::function<void(double)> onProgress,
                             std::function<void(const ExportResult&)> onComplete);
 
     // Waits until the threads of every export have ended (an export still running goes on to its end,
     // so its owner cancels it first). Called before the program ends: no export thread outlives main().
     static void waitForThreads();
 
-    // For the command line: runs the export, turning the main event loop until it completes; prints a
-    // line each time the tens digit of the percent changes, then "✓ wrote PATH" or "✗ MESSAGE" on
-    // standard error. True when the file was written.
-    static bool runBlocking(const Config& config);
+    // For the command line: runs the export, turning the main event loop (which runs `queue`) until it
+    // completes; prints a line each time the tens digit of the percent changes, then "✓ wrote PATH" or
+    // "✗ MESSAGE" on standard error. True when the file was written.
+    static bool runBlocking(const Config& config, MainQueue& queue);
 };
 
 }  // namespace nb

@@ -22,8 +22,8 @@ namespace {
 constexpr int kScalerThreads = 8;  // beyond this a 1080p conversion gains little
 
 // The rate control's bounds, in seconds of the average rate: the most the stream runs at in one second,
-// and the decoder buffer it runs through. Together they bound any second of the file to twice the average;
-// a peak at the average itself also keeps libx264 from falling short of the average in a short file.
+// and the decoder buffer it runs through. Together they bound any second of the file to twice the average.
+// With the peak at the average libx264 runs at a constant rate, padding what the pictures leave unused.
 constexpr double kPeakRate = 1.0;
 constexpr double kBufferSeconds = 1.0;
 
@@ -94,6 +94,9 @@ private:
         // second. libx264 chooses the level with the buffer in view, so the file names a level it fits.
         encoder_->rc_max_rate = peakBitRate(settings_.bitRate);
         encoder_->rc_buffer_size = int(bufferBits(settings_.bitRate));
+        // A short file, or one of plain pictures, falls well short of the average on libx264's own (a tenth to
+        // a quarter in ten seconds of 1080p): the constant-rate stream's filler keeps it at the average.
+        av_opt_set(encoder_->priv_data, "nal-hrd", "cbr", 0);
         encoder_->thread_count = 0;  // libx264 picks its frame threads for the machine, as the ffmpeg command does
         if (media_->wantsGlobalHeader()) encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         av_opt_set(encoder_->priv_data, "preset", settings_.preset.toUtf8().constData(), 0);

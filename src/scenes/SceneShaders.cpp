@@ -361,6 +361,48 @@ std::vector<EntryProgram> SceneShaderLibrary::link(std::span<const QString> entr
     return programs;
 }
 
+namespace {
+
+// The entries linked with the library of these options (compiled now unless it is), which is released after.
+std::vector<EntryProgram> linkWith(const SceneLibraryOptions& options, std::span<const QString> entries,
+                                   EntryForm form, QString* error, bool* compiled) {
+    const SceneShaderLibrary* library = SceneShaderLibrary::shared(options, error);
+    *compiled = library != nullptr;
+    if (!library) return {};
+    std::vector<EntryProgram> linked = library->link(entries, error, form);
+    library->release();
+    return linked;
+}
+
+void deletePrograms(const std::map<QString, EntryProgram>& programs) {
+    for (const auto& [entry, program] : programs) gpu::deleteProgram(program.program);
+}
+
+}  // namespace
+
+std::vector<EntryProgram> SceneShaderLibrary::linkFocused(const SceneLibraryOptions& options,
+                                                          std::span<const QString> entries, EntryForm form,
+                                                          QString* error, bool* compiled) {
+    std::map<std::vector<std::string>, std::vector<QString>> byFiles;
+    for (const QString& entry : entries) byFiles[sceneLibraryFilesFor(entry)].push_back(entry);
+    std::map<QString, EntryProgram> programs;
+    for (const auto& [files, group] : byFiles) {
+        SceneLibraryOptions focused = options;
+        focused.files = files;
+        std::vector<EntryProgram> linked = linkWith(focused, group, form, error, compiled);
+        // A file the scan did not see they need: the whole library has everything.
+        if (linked.empty() && !files.empty()) linked = linkWith(options, group, form, error, compiled);
+        if (linked.empty()) {
+            deletePrograms(programs);
+            return {};
+        }
+        for (std::size_t i = 0; i < group.size(); ++i) programs[group[i]] = linked[i];
+    }
+    std::vector<EntryProgram> ordered;
+    for (const QString& entry : entries) ordered.push_back(programs.at(entry));
+    return ordered;
+}
+
 // Links programs ahead of time on a worker context of the share group, one at a time, in the order asked.
 class ScenePipelines::AheadLinker {
 public:
@@ -479,27 +521,12 @@ ScenePipelines::Entry ScenePipelines::entryOf(const PipelineRef& ref) {
     return {overlays.at(7), EntryForm::Full};
 }
 
-std::optional<EntryProgram> ScenePipelines::linkWith(const SceneLibraryOptions& options, const Entry& entry,
-                                                     QString* error, bool* compiled) const {
-    const SceneShaderLibrary* library = SceneShaderLibrary::shared(options, error);
-    *compiled = library != nullptr;
-    if (!library) return std::nullopt;
-    const QString names[] = {entry.name};
-    const std::vector<EntryProgram> linked = library->link(names, error, entry.form);
-    library->release();
-    if (linked.empty()) return std::nullopt;
-    return linked.front();
-}
-
 EntryProgram ScenePipelines::linkNow(const Entry& entry) const {
-    SceneLibraryOptions focused = options_;
-    focused.files = sceneLibraryFilesFor(entry.name);
     QString error;
     bool compiled = false;
-    std::optional<EntryProgram> program = linkWith(focused, entry, &error, &compiled);
-    // A file the scan did not see it needs: the whole library has everything.
-    if (!program && !focused.files.empty()) program = linkWith(options_, entry, &error, &compiled);
-    if (program) return *program;
+    const QString names[] = {entry.name};
+    const std::vector<EntryProgram> program = SceneShaderLibrary::linkFocused(options_, names, entry.form, &error, &compiled);
+    if (!program.empty()) return program.front();
     if (!compiled) logLine(QStringLiteral("Nimbrelune: shader library failed to compile: ") + error);
     else
         logLine(entry.form != EntryForm::Full

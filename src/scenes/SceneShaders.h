@@ -70,6 +70,12 @@ public:
     // current; one call links at a time, since the links share the library's objects.
     std::vector<EntryProgram> link(std::span<const QString> entries, QString* error,
                                    EntryForm form = EntryForm::Full) const;
+    // Links the (distinct) entries in one form (all or nothing, in order, as link), each with a library of only the files
+    // it needs (sceneLibraryFilesFor; entries that need the same files share one), and an entry whose library
+    // fails with the whole library of `options`: each library shared, compiled on first use and released after
+    // its links. On failure *compiled says whether the libraries compiled. Same threads as link.
+    static std::vector<EntryProgram> linkFocused(const SceneLibraryOptions& options, std::span<const QString> entries,
+                                                 EntryForm form, QString* error, bool* compiled);
     // Deletes the compiled shader objects. Once a link has compiled the library (the driver's shader cache
     // defers that until a link misses it), the driver holds its whole intermediate form, about 50 MiB; the
     // next link compiles it again, or finds its program in the cache. Same threads as link.
@@ -146,10 +152,6 @@ private:
     static Entry entryOf(const PipelineRef& ref);
     // Links one entry: its program, or one with program 0 after logging the failure.
     EntryProgram linkNow(const Entry& entry) const;
-    // Links one entry with the library of these options (compiled now unless it is); nothing on failure,
-    // with the reason in *error and *compiled false when the library itself did not compile.
-    std::optional<EntryProgram> linkWith(const SceneLibraryOptions& options, const Entry& entry, QString* error,
-                                         bool* compiled) const;
     // The entry's program (linked now unless it is); called with mutex_ held in `lock`.
     const EntryProgram& linked(const Entry& entry, std::unique_lock<std::mutex>& lock) const;
     // From the worker: the entry's program, or nothing when it was left to be linked on first use.

@@ -82,9 +82,10 @@ AudioExportResult AudioExporter::run(const Config& config, const std::function<v
     return AudioExportResult::success(config.url);
 }
 
-void AudioExporter::exportAudio(Config config, QObject* context, std::function<void(double)> onProgress,
+void AudioExporter::exportAudio(Config config, MainQueue& queue, QObject* context,
+                                std::function<void(double)> onProgress,
                                 std::function<void(const AudioExportResult&)> onComplete) {
-    QThreadPool::globalInstance()->start([config = std::move(config), main = MainPoster(context),
+    QThreadPool::globalInstance()->start([config = std::move(config), main = MainPoster(context, queue),
                                           onProgress = std::move(onProgress), onComplete = std::move(onComplete)] {
         auto report = [&](double fraction) {
             if (onProgress) main.post([onProgress, fraction] { onProgress(fraction); });

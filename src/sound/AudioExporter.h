@@ -14,6 +14,8 @@
 
 namespace nb {
 
+class MainQueue;
+
 struct AudioExportResult {
     bool ok = false;
     QString path;   // the written file, when ok
@@ -35,10 +37,10 @@ struct AudioExporter {
         ExportCancelTokenPtr cancel;  // none: cannot be cancelled
     };
 
-    // Returns at once. Both callbacks run on the main queue, and only while `context` lives (none:
-    // always); onComplete exactly once, after the last progress report. Progress is the exact fraction
-    // rendered, reported in steps of 0.5 %. Called on the main thread.
-    static void exportAudio(Config config, QObject* context, std::function<void(double)> onProgress,
+    // Returns at once. Both callbacks run on `queue`, and only while `context` lives (none: always);
+    // onComplete exactly once, after the last progress report. Progress is the exact fraction rendered,
+    // reported in steps of 0.5 %. Called on the main thread.
+    static void exportAudio(Config config, MainQueue& queue, QObject* context, std::function<void(double)> onProgress,
                             std::function<void(const AudioExportResult&)> onComplete);
 
     // The export itself, on the calling thread; `onProgress` is called on that thread.

@@ -442,7 +442,7 @@ void BinauralModel::exportAudio() {
     exportCancelToken_ = std::make_shared<ExportCancelToken>();
     announce();
     AudioExporter::exportAudio(
-        AudioExporter::Config{*path, session, seconds, format, exportCancelToken_}, this,
+        AudioExporter::Config{*path, session, seconds, format, exportCancelToken_}, queue_, this,
         [this](double fraction) {
             exportProgress_ = fraction;
             announce();

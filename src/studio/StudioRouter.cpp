@@ -6,7 +6,7 @@ namespace nb {
 
 StudioRouter::StudioRouter(MainQueue& queue, NotificationHub* hub, std::unique_ptr<AudioOutput> output,
                            QObject* parent)
-    : QObject(parent), binaural_(std::move(output), queue, hub) {}
+    : QObject(parent), binaural_(std::move(output), queue, hub), export_(queue) {}
 
 StudioScreen StudioRouter::current() const { return stack_.empty() ? StudioScreen::binaural : stack_.back(); }
 

@@ -37,7 +37,7 @@ const ScenePack& pack(int index) { return catalogue::packs[std::size_t(index)]; 
 }  // namespace
 
 TEST(ExportModel, FreshModelHoldsTheDefaults) {
-    ExportModel model;
+    ExportModel model(MainQueue::shared());
     EXPECT_EQ(model.included(), std::vector<bool>(125, true));
     EXPECT_EQ(model.selectedScenes(), range(0, 125));
     const Exporter::Config c = model.config(QStringLiteral("/tmp/a.mp4"));
@@ -59,7 +59,7 @@ TEST(ExportModel, FreshModelHoldsTheDefaults) {
 }
 
 TEST(ExportModel, ScenePicking) {
-    ExportModel model;
+    ExportModel model(MainQueue::shared());
     model.selectAll(false);
     EXPECT_EQ(model.selectedScenes(), range(0, 125)) << "none included exports every scene";
     EXPECT_EQ(model.packCount(pack(1)), 0);
@@ -85,7 +85,7 @@ TEST(ExportModel, ScenePicking) {
 }
 
 TEST(ExportModel, ConfigFollowsTheSettings) {
-    ExportModel model;
+    ExportModel model(MainQueue::shared());
     struct Case {
         int preset, fps, transition;
         int width, height, frameRate;
@@ -128,7 +128,7 @@ TEST(ExportModel, ConfigFollowsTheSettings) {
 }
 
 TEST(ExportModel, SettersStayInTheirRanges) {
-    ExportModel model;
+    ExportModel model(MainQueue::shared());
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     model.setSeconds(nan);
@@ -168,20 +168,20 @@ TEST(ExportModel, DurationFieldReadsTypedNumbersAndLimitsThem) {
         {"99999999999999999e9", 1000},  // eighteen digits, finite
     };
     for (const Case& k : cases) {
-        ExportModel model;
+        ExportModel model(MainQueue::shared());
         const bool read = model.setSecondsFromText(QString::fromUtf8(k.typed));
         EXPECT_EQ(read, k.seconds != 0) << k.typed;
         EXPECT_EQ(model.seconds(), k.seconds != 0 ? k.seconds : 20.0) << k.typed;
     }
     // Digits of other scripts are not read, whatever the locale.
-    ExportModel model;
+    ExportModel model(MainQueue::shared());
     EXPECT_FALSE(model.setSecondsFromText(QString::fromUtf8("٣٠")));
     EXPECT_FALSE(model.setSecondsFromText(QString::fromUtf8("３０")));
     EXPECT_EQ(model.seconds(), 20.0);
 }
 
 TEST(ExportModel, DurationTextDropsTheFraction) {
-    ExportModel model;
+    ExportModel model(MainQueue::shared());
     EXPECT_EQ(model.secondsText(), QStringLiteral("20"));
     model.setSeconds(999.9);
     EXPECT_EQ(model.secondsText(), QStringLiteral("999"));
@@ -247,7 +247,7 @@ struct TinyExports {
             c.height = 36;
             c.seconds = 0.5;
             c.fps = 10;
-            Exporter::exportVideo(std::move(c), context, std::move(onProgress), std::move(onComplete));
+            Exporter::exportVideo(std::move(c), MainQueue::shared(), context, std::move(onProgress), std::move(onComplete));
         };
     }
 };

@@ -1,6 +1,7 @@
 // The export screen's state, computed from the export model without any widget.
 #include "export/ExportScreenModel.h"
 
+#include "platform/MainQueue.h"
 #include "scenes/catalogue/SceneNumbers.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ const State::Pack& packRow(const State& s, int pack) { return s.packs[std::size_
 }  // namespace
 
 TEST(ExportScreenModel, NoneIncludedStillCountsEveryScene) {
-    ExportModel model;
+    ExportModel model(MainQueue::shared());
     ExportScreenModel screen(model);
     model.selectAll(false);
     const State& s = screen.state().current();
@@ -54,7 +55,7 @@ TEST(ExportScreenModel, CaptionsAndTransitionControls) {
         {10, 1000, "10 scenes · ~100.0s each, in order.", true},
     };
     for (const Case& k : cases) {
-        ExportModel model;
+        ExportModel model(MainQueue::shared());
         ExportScreenModel screen(model);
         model.selectAll(false);
         for (int i = 0; i < k.scenes; ++i) model.setIncluded(i, true);
@@ -67,7 +68,7 @@ TEST(ExportScreenModel, CaptionsAndTransitionControls) {
 }
 
 TEST(ExportScreenModel, PackIconsFollowTheirCounts) {
-    ExportModel model;
+    ExportModel model(MainQueue::shared());
     ExportScreenModel screen(model);
     const ScenePack& wizard = catalogue::packs[catalogue::wizardRealmPack];
     model.selectOnly(wizard);
@@ -89,7 +90,7 @@ TEST(ExportScreenModel, PackIconsFollowTheirCounts) {
 }
 
 TEST(ExportScreenModel, SoundtrackCardFollowsTheDuration) {
-    ExportModel model;
+    ExportModel model(MainQueue::shared());
     ExportScreenModel screen(model);
     EXPECT_FALSE(screen.state().current().audioSummary);
     model.setPendingAudio(PendingAudioTrack{BinauralConfig(), QStringLiteral("Alpha 10 Hz")});
@@ -102,7 +103,7 @@ TEST(ExportScreenModel, SoundtrackCardFollowsTheDuration) {
 }
 
 TEST(ExportScreenModel, FadeTexts) {
-    ExportModel model;
+    ExportModel model(MainQueue::shared());
     ExportScreenModel screen(model);
     model.setFade(3.5);
     model.setStartFade(0.3);

@@ -2,6 +2,7 @@
 // Running an export to its completion on the main queue, and reading a video back with FFmpeg's decoders.
 
 #include "export/Exporter.h"
+#include "platform/MainQueue.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -25,7 +26,7 @@ struct ExportRun {
 inline ExportRun runExport(const Exporter::Config& config, const std::function<void(double)>& afterProgress = {}) {
     ExportRun run;
     Exporter::exportVideo(
-        config, nullptr,
+        config, MainQueue::shared(), nullptr,
         [&](double value) {
             run.progress.push_back(value);
             if (!run.results.empty()) run.completionAfterProgress = false;

@@ -14,6 +14,7 @@
 #include "scenes/SceneExecutor.h"
 #include "scenes/SceneShaders.h"
 #include "scenes/SceneStill.h"
+#include "scenes/catalogue/SceneLibrary.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -133,34 +134,45 @@ VideoPackets videoPackets(const QString& path) {
     return out;
 }
 
+int sceneNamed(const QString& name) {
+    const std::vector<SceneInfo>& scenes = SceneLibrary::scenes();
+    const auto it = std::find_if(scenes.begin(), scenes.end(), [&](const SceneInfo& s) { return s.name == name; });
+    return it == scenes.end() ? -1 : int(it - scenes.begin());
+}
+
 }  // namespace
 
 TEST(Exporter, TheStreamKeepsItsAverageRateAndNoSecondCarriesTwiceIt) {
-    // The command line's fades: the fade from black asks for far more than its share of the bits.
-    TempDir tmp;
-    Exporter::Config config = smallConfig(tmp.file("rate.mp4"));
-    config.seconds = 6;
-    config.fps = 30;
-    config.width = 320;
-    config.height = 180;
-    config.scenes = {kDusk};
-    config.startFade = 1;
-    config.endFade = 1;
-    const ExportRun run = runExport(config);
-    ASSERT_TRUE(run.results.size() == 1 && run.results[0].ok()) << errorText(run).toStdString();
+    // The command line's fades: the fade from black asks for far more than its share of the bits. Hanging
+    // Gardens' plain pictures ask for less than the average.
+    for (const char* name : {"Lofi Dusk", "Hanging Gardens"}) {
+        SCOPED_TRACE(name);
+        TempDir tmp;
+        Exporter::Config config = smallConfig(tmp.file("rate.mp4"));
+        config.seconds = 6;
+        config.fps = 30;
+        config.width = 320;
+        config.height = 180;
+        config.scenes = {sceneNamed(QString::fromUtf8(name))};
+        ASSERT_GE(config.scenes[0], 0);
+        config.startFade = 1;
+        config.endFade = 1;
+        const ExportRun run = runExport(config);
+        ASSERT_TRUE(run.results.size() == 1 && run.results[0].ok()) << errorText(run).toStdString();
 
-    const double rate = double(Exporter::bitRate(config));  // 320 × 180 × 30 × 0.15 = 259,200 bit/s
-    const VideoPackets video = videoPackets(config.url);
-    ASSERT_EQ(video.bits.size(), 180u);
-    const double total = double(std::accumulate(video.bits.begin(), video.bits.end(), std::int64_t(0)));
-    EXPECT_NEAR(total / config.seconds, rate, 0.03 * rate) << "the average, within a few percent";
-    double heaviest = 0;
-    for (std::size_t first = 0; first + 30 <= video.bits.size(); ++first)
-        heaviest = std::max(heaviest, double(std::accumulate(video.bits.begin() + first, video.bits.begin() + first + 30,
-                                                             std::int64_t(0))));
-    EXPECT_LE(heaviest, 2 * rate) << "the heaviest second";
-    // The lowest level for 240 macroblocks a frame at 30 fps, 1.3, carries the peak rate and buffer.
-    EXPECT_EQ(video.level, 13);
+        const double rate = double(Exporter::bitRate(config));  // 320 × 180 × 30 × 0.15 = 259,200 bit/s
+        const VideoPackets video = videoPackets(config.url);
+        ASSERT_EQ(video.bits.size(), 180u);
+        const double total = double(std::accumulate(video.bits.begin(), video.bits.end(), std::int64_t(0)));
+        EXPECT_NEAR(total / config.seconds, rate, 0.03 * rate) << "the average, within a few percent";
+        double heaviest = 0;
+        for (std::size_t first = 0; first + 30 <= video.bits.size(); ++first)
+            heaviest = std::max(heaviest, double(std::accumulate(video.bits.begin() + first,
+                                                                 video.bits.begin() + first + 30, std::int64_t(0))));
+        EXPECT_LE(heaviest, 2 * rate) << "the heaviest second";
+        // The lowest level for 240 macroblocks a frame at 30 fps, 1.3, carries the peak rate and buffer.
+        EXPECT_EQ(video.level, 13);
+    }
 }
 
 TEST(Exporter, FramesAreUprightAndFadeFromBlack) {
@@ -347,11 +359,31 @@ TEST(Exporter, CallerGoneGetsNoCalls) {
     const QString path = tmp.file("orphan.mp4");
     int calls = 0;
     auto caller = std::make_unique<QObject>();
-    Exporter::exportVideo(smallConfig(path), caller.get(), [&](double) { ++calls; },
+    Exporter::exportVideo(smallConfig(path), MainQueue::shared(), caller.get(), [&](double) { ++calls; },
                           [&](const ExportResult&) { ++calls; });
     caller.reset();
     EXPECT_TRUE(turnLoopUntilWritten(path));
     EXPECT_EQ(calls, 0);
+}
+
+// Nothing is reported until the queue it was given runs.
+TEST(Exporter, ReportsOnTheQueueItIsGiven) {
+    TempDir tmp;
+    const QString path = tmp.file("queued.mp4");
+    VirtualMainQueue queue;
+    std::vector<double> progress;
+    std::vector<ExportResult> results;
+    Exporter::exportVideo(smallConfig(path), queue, nullptr, [&](double v) { progress.push_back(v); },
+                          [&](const ExportResult& r) { results.push_back(r); });
+    ASSERT_TRUE(turnLoopUntilWritten(path));
+    Exporter::waitForThreads();
+    EXPECT_TRUE(progress.empty());
+    EXPECT_TRUE(results.empty());
+    queue.runPending();
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_TRUE(results[0].ok());
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), 1.0);
 }
 
 TEST(Exporter, RunBlockingPrintsTensOfPercentAndTheResult) {
@@ -360,14 +392,14 @@ TEST(Exporter, RunBlockingPrintsTensOfPercentAndTheResult) {
     Exporter::Config config = smallConfig(path);
     config.seconds = 0.3;  // 3 frames
     ::testing::internal::CaptureStderr();
-    const bool ok = Exporter::runBlocking(config);
+    const bool ok = Exporter::runBlocking(config, MainQueue::shared());
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(ok);
     EXPECT_EQ(err, "  33%\n  66%\n  100%\n✓ wrote " + path.toStdString() + "\n");
 
     config.fps = 0;
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(Exporter::runBlocking(config));
+    EXPECT_FALSE(Exporter::runBlocking(config, MainQueue::shared()));
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "✗ Invalid export settings: fps\n");
 }
 
@@ -378,11 +410,11 @@ TEST(Exporter, RunBlockingLeavesNoThreadOfItsOwnRunning) {
     Exporter::Config config = smallConfig(tmp.file("threads.mp4"));
     config.seconds = 0.2;
     ::testing::internal::CaptureStderr();
-    ASSERT_TRUE(Exporter::runBlocking(config));  // the GPU driver starts what it keeps for the process
+    ASSERT_TRUE(Exporter::runBlocking(config, MainQueue::shared()));  // the GPU driver starts what it keeps for the process
     QStringList outliving;
     for (int run = 0; run < 20 && outliving.isEmpty(); ++run) {
         const QSet<QString> before = threadIds();
-        ASSERT_TRUE(Exporter::runBlocking(config));
+        ASSERT_TRUE(Exporter::runBlocking(config, MainQueue::shared()));
         outliving = (threadIds() - before).values();
     }
     ::testing::internal::GetCapturedStderr();

@@ -3,6 +3,7 @@
 #include "AllocationWatch.h"
 #include "SoundTestSupport.h"
 
+#include "platform/MainQueue.h"
 #include "support/FileBytes.h"
 #include "support/MediaDecode.h"
 #include "support/MainLoop.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -389,7 +391,7 @@ TEST(AudioExporter, ExportReportsOnTheMainQueue) {
     bool progressOnMain = true;
     auto config = exportConfig(path, 2.0, AudioFormat::wav);
     AudioExporter::exportAudio(
-        config, nullptr,
+        config, MainQueue::shared(), nullptr,
         [&](double f) {
             progressOnMain = progressOnMain && QThread::currentThread() == QCoreApplication::instance()->thread();
             progress.push_back(f);
@@ -412,6 +414,27 @@ TEST(AudioExporter, ExportReportsOnTheMainQueue) {
     EXPECT_EQ(readAll(path).size(), 44 + 88200 * 4);
 }
 
+// Nothing is reported until the queue it was given runs.
+TEST(AudioExporter, ReportsOnTheQueueItIsGiven) {
+    TempDir tmp;
+    const QString path = tmp.file("queued.wav");
+    VirtualMainQueue queue;
+    std::vector<double> progress;
+    std::vector<AudioExportResult> results;
+    AudioExporter::exportAudio(
+        exportConfig(path, 2.0, AudioFormat::wav), queue, nullptr, [&](double f) { progress.push_back(f); },
+        [&](const AudioExportResult& r) { results.push_back(r); });
+    ASSERT_TRUE(turnLoopUntilWritten(path));
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_TRUE(progress.empty());
+    EXPECT_TRUE(results.empty());
+    queue.runPending();
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_TRUE(results[0].ok);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), 1.0);
+}
+
 // A caller that goes away while its export runs (a closed screen) gets no calls afterwards; the file is
 // still written.
 TEST(AudioExporter, CallerGoneBeforeCompletionGetsNoCalls) {
@@ -420,7 +443,7 @@ TEST(AudioExporter, CallerGoneBeforeCompletionGetsNoCalls) {
     int calls = 0;
     auto caller = std::make_unique<QObject>();
     AudioExporter::exportAudio(
-        exportConfig(path, 2.0, AudioFormat::wav), caller.get(), [&](double) { ++calls; },
+        exportConfig(path, 2.0, AudioFormat::wav), MainQueue::shared(), caller.get(), [&](double) { ++calls; },
         [&](const AudioExportResult&) { ++calls; });
     caller.reset();
     EXPECT_TRUE(turnLoopUntilWritten(path));

@@ -366,7 +366,10 @@ TEST_F(ModelTest, ExportStopsTheSessionAsksWhereAndWritesTheFile) {
     answer = dir.file("one.wav");
     model->exportAudio();
     EXPECT_TRUE(model->isExporting());
-    ASSERT_TRUE(turnLoopUntil([&] { return !model->isExporting(); }, 120000));
+    ASSERT_TRUE(turnLoopUntil([&] {
+        queue.runPending();  // the export reports on the model's queue
+        return !model->isExporting();
+    }, 120000));
     EXPECT_EQ(model->exportStatus(), QStringLiteral("Saved one.wav"));
     EXPECT_EQ(model->lastURL(), answer);
     EXPECT_EQ(model->exportProgress(), 1.0);
@@ -383,7 +386,10 @@ TEST_F(ModelTest, ACancelledExportSaysSoAndLeavesNoFile) {
     model->cancelExport();
     EXPECT_TRUE(model->isExporting());  // until the export itself reports
     EXPECT_TRUE(model->isStoppingExport());
-    ASSERT_TRUE(turnLoopUntil([&] { return !model->isExporting(); }, 120000));
+    ASSERT_TRUE(turnLoopUntil([&] {
+        queue.runPending();  // the export reports on the model's queue
+        return !model->isExporting();
+    }, 120000));
     EXPECT_FALSE(model->isStoppingExport());
     EXPECT_EQ(model->exportStatus(), QStringLiteral("Export failed: Export cancelled"));
     EXPECT_FALSE(model->lastURL());

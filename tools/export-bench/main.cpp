@@ -1,7 +1,7 @@
 // export-bench: how much the scene exporter's pipeline costs over its parts. Exports a scene (at
 // 1280 × 720 unless told), 30 fps, 300 frames (libx264 preset medium), then, in the same run, renders the
 // same frames without encoding (written raw to a RAM folder) and has the ffmpeg command encode those raw
-// BGRA frames with the same preset and bit rate. The export overlaps its stages, so it should run nearly
+// BGRA frames with the same preset and rate control. The export overlaps its stages, so it should run nearly
 // as fast as the slower of the two: prints the frames per second of each and export / min(render, ffmpeg),
 // then T_export / (T_render + T_ffmpeg) and the CPU seconds of each, without and with the soundtrack (the
 // session rendered too, and AAC at 192 kbit/s): the median of three rounds (--rounds), after an untimed
@@ -98,7 +98,7 @@ std::optional<Cost> timeExport(const Exporter::Config& config) {
         if (!ok) std::fprintf(stderr, "export failed: %s\n", qPrintable(result.error->description()));
         done = true;
     };
-    Exporter::exportVideo(config, nullptr, nullptr, finished);
+    Exporter::exportVideo(config, MainQueue::shared(), nullptr, nullptr, finished);
     start = std::chrono::steady_clock::now();
     cpu = cpuNow(RUSAGE_SELF);
     while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -165,7 +165,8 @@ bool ffmpegEncode(const QString& video, const std::optional<QString>& audio, std
     if (audio) args << QStringList{"-f", "f32le", "-ar", "44100", "-ac", "2", "-i", *audio};
     args << QStringList{"-vf", "vflip", "-c:v", "libx264", "-preset", "medium", "-b:v", QString::number(bitRate),
                         "-maxrate", QString::number(VideoWriter::peakBitRate(bitRate)),
-                        "-bufsize", QString::number(VideoWriter::bufferBits(bitRate)), "-pix_fmt", "yuv420p"};
+                        "-bufsize", QString::number(VideoWriter::bufferBits(bitRate)), "-nal-hrd", "cbr",
+                        "-pix_fmt", "yuv420p"};
     if (audio) args << QStringList{"-c:a", "aac", "-b:a", "192k"};
     args << out;
     QProcess ffmpeg;

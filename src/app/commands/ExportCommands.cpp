@@ -2,6 +2,7 @@
 
 #include "export/Exporter.h"
 #include "platform/GpuTarget.h"
+#include "platform/MainQueue.h"
 #include "scenes/catalogue/SceneLibrary.h"
 
 #include <QFileInfo>
@@ -86,7 +87,7 @@ int runExport(const QStringList& args) {
                                      .arg(sceneNames(config.scenes));
     std::fputs(announcement.toUtf8().constData(), stderr);
     std::fflush(stderr);
-    return Exporter::runBlocking(config) ? 0 : 1;
+    return Exporter::runBlocking(config, MainQueue::shared()) ? 0 : 1;
 }
 
 }  // namespace nb

@@ -105,7 +105,7 @@ int runExportAudio(const QStringList& args) {
     auto app = ensureApplication();
     bool finished = false, succeeded = false;
     QEventLoop loop;
-    AudioExporter::exportAudio(config, nullptr, nullptr, [&](const AudioExportResult& result) {
+    AudioExporter::exportAudio(config, MainQueue::shared(), nullptr, nullptr, [&](const AudioExportResult& result) {
         if (result.ok) {
             printErr(QStringLiteral("✓ wrote ") + result.path + QLatin1Char('\n'));
             succeeded = true;

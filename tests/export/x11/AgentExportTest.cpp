@@ -32,7 +32,7 @@ TEST(AgentExport, DrawsOnItsOwnThreadWhileTheMainThreadDraws) {
 
     ExportRun run;
     int mainDraws = 0;
-    Exporter::exportVideo(config, nullptr, [&](double v) { run.progress.push_back(v); },
+    Exporter::exportVideo(config, MainQueue::shared(), nullptr, [&](double v) { run.progress.push_back(v); },
                           [&](const ExportResult& r) { run.results.push_back(r); });
     QElapsedTimer timer;
     timer.start();
