@@ -33,7 +33,7 @@ std::unique_ptr<QCoreApplication> ensureApplication();
 // is gone, or that runs after it went, is dropped. Without a context every call runs.
 class MainPoster {
 public:
-    explicit MainPoster(QObject* context, MainQueue& queue = MainQueue::shared())
+    MainPoster(QObject* context, MainQueue& queue)
         : context_(context), hadContext_(context != nullptr), queue_(&queue) {}
     void post(std::function<void()> fn) const;
 
