@@ -30,7 +30,8 @@ void passDoubleClickInterval() {
     QElapsedTimer timer;
     timer.start();
     const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
-    while (timer.elapsed() <= interval + 20) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    // A coarse timer may fire 5 % late, and a loaded machine adds to it.
+    while (timer.elapsed() <= interval + interval / 20 + 80) QApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 QImage snapshot(QWidget& widget, double devicePixelRatio) { return ui::renderWidget(&widget, devicePixelRatio); }

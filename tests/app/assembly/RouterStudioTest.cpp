@@ -66,7 +66,13 @@ TEST(RouterStudio, AnExportDiscardedOnQuitIsNotOfferedAgainWhenTheWindowCloses) 
     EXPECT_TRUE(guard.confirmDiscard(QStringLiteral("Discard & Close")));
     EXPECT_EQ(asked, 1) << "asked once: the window closing on the way out goes without a question";
     EXPECT_TRUE(r.content.runningExports().empty());
-    ASSERT_TRUE(turnLoopUntil([&] { return !audio.isExporting(); }, 120000));
+    // The cancelled export reports on the router's queue.
+    ASSERT_TRUE(turnLoopUntil(
+        [&] {
+            r.rig.queue.runPending();
+            return !audio.isExporting();
+        },
+        120000));
 }
 
 }  // namespace
