@@ -220,6 +220,106 @@ constexpr int faintLevel = 8;
 constexpr int holeMost = 8;
 constexpr int holeLevel = 40;
 
+// The drawing's rounding, in levels.
+constexpr double roundingLevel = 1.5;
+
+// A colour laid over the pixel's backdrop: the coverage that comes closest to what it shows, and
+// how far off that is (the largest channel's miss, levels).
+struct ColourFit {
+    double coverage = 0, miss = 0;
+};
+std::optional<ColourFit> fitOfColour(const KeyInput& in, std::size_t p, const Levels& f) {
+    const auto &d = in.drawn[p], &b = in.backdrop[p];
+    double along = 0, length = 0;
+    for (int k = 0; k < 3; ++k) {
+        along += double(d[k] - b[k]) * double(f[k] - b[k]);
+        length += double(f[k] - b[k]) * double(f[k] - b[k]);
+    }
+    if (length < 1) return std::nullopt;
+    ColourFit fit{along / length, 0};
+    if (fit.coverage <= 0 || fit.coverage > 1) return std::nullopt;
+    for (int k = 0; k < 3; ++k) fit.miss = std::max(fit.miss, std::abs(b[k] + fit.coverage * (f[k] - b[k]) - d[k]));
+    return fit;
+}
+
+// The coverage at which colour F laid over the pixel's backdrop gives what it shows, when it does
+// within the drawing's rounding.
+std::optional<double> coverageOfColour(const KeyInput& in, std::size_t p, const Levels& f) {
+    const auto fit = fitOfColour(in, p, f);
+    return fit && fit->miss <= roundingLevel ? std::optional(fit->coverage) : std::nullopt;
+}
+
+// The grey that, laid over the pixel's backdrop, gives what it shows: along the line from the
+// backdrop through the pixel, the colour nearest the greys (D = B + a (C − B), C = B + (D − B) / a).
+std::optional<Levels> greyOnLine(const KeyInput& in, std::size_t p) {
+    const auto &d = in.drawn[p], &b = in.backdrop[p];
+    const double backdropMean = (b[0] + b[1] + b[2]) / 3.0, stepMean = (d[0] + d[1] + d[2] - b[0] - b[1] - b[2]) / 3.0;
+    double along = 0, length = 0;
+    for (int k = 0; k < 3; ++k) {
+        const double hue = b[k] - backdropMean, step = d[k] - b[k] - stepMean;
+        along -= hue * step, length += step * step;
+    }
+    if (length < 1) return std::nullopt;  // the pixel moves the backdrop's colour towards no grey
+    const double reach = along / length;  // 1 / a
+    if (reach < 1) return std::nullopt;
+    const double grey = backdropMean + reach * stepMean;
+    if (grey < -roundingLevel || grey > 255 + roundingLevel) return std::nullopt;
+    const auto level = std::uint8_t(std::clamp(std::lround(grey), 0L, 255L));
+    return Levels{level, level, level};
+}
+
+// Label shadows are black laid thin and glow white: a pixel one of them explains is that, not a
+// colour between it and the backdrop laid thicker (which would carry the backdrop's hue). Over a
+// grey backdrop nothing tells them from a grey surface, nor carries a hue.
+std::optional<double> coverageAsShade(const KeyInput& in, std::size_t p) {
+    const Levels& b = in.backdrop[p];
+    if (std::max({b[0], b[1], b[2]}) - std::min({b[0], b[1], b[2]}) < faintLevel) return std::nullopt;
+    for (const Levels& shade : {Levels{0, 0, 0}, Levels{255, 255, 255}})
+        if (const auto coverage = coverageOfColour(in, p, shade)) return coverage;
+    return std::nullopt;
+}
+
+// A pixel that a grey laid this thick or more explains is as well a surface's own colour.
+constexpr double solidCoverage = 0.9;
+
+// The same colour over a different backdrop is no translucent layer: a surface's own colour.
+bool isSolid(const KeyInput& in, int x, int y) {
+    const std::size_t p = in.index(x, y);
+    for (std::size_t w = 0; w < KeyInput::ways.size(); ++w) {
+        QPoint at(x, y);
+        for (int step = 1; step < std::min<int>(in.sameRun[w][p], searchRadius); ++step) {
+            at += KeyInput::ways[w];
+            if (KeyInput::largest(in.backdrop[p], in.backdrop[in.index(at.x(), at.y())]) >= contrastLevel) return true;
+        }
+    }
+    return false;
+}
+
+// Beside a pixel that black laid thin explains, and not a surface's own colour: a shadow's.
+bool besideShadow(const KeyInput& in, int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if ((dx || dy) && in.isDrawn(x + dx, y + dy) &&
+                coverageOfColour(in, in.index(x + dx, y + dy), Levels{0, 0, 0}) &&
+                !isSolid(in, x + dx, y + dy))
+                return true;
+    return false;
+}
+
+// The glyphs' antialiased edges over their shadow are a grey between the two, laid in part; only
+// beside the shadow, as many a surface's colour lies on a line from its backdrop towards a grey.
+// Black and white are tried first: over a grey backdrop every grey explains a grey pixel.
+std::optional<double> coverageAsGrey(const KeyInput& in, int x, int y, double below = solidCoverage) {
+    const std::size_t p = in.index(x, y);
+    if (const auto coverage = coverageAsShade(in, p)) return coverage;
+    const auto grey = greyOnLine(in, p);
+    const auto coverage = grey ? coverageOfColour(in, p, *grey) : std::nullopt;
+    return coverage && *coverage < below && besideShadow(in, x, y) ? coverage : std::nullopt;
+}
+
+// Whether a grey laid thin may explain the pixel: a shadow, or a glyph's edge over it.
+bool mayBeShade(const KeyInput& in, int x, int y) { return coverageAsGrey(in, x, y, 1).has_value(); }
+
 // The coverage of one layer pixel laid over two backdrops, from what it gave over each: where one
 // layer (colour P, coverage a) lies over backdrops B1 and B2, D1 − D2 = (1 − a)(B1 − B2).
 std::optional<double> coverageOverTwo(const KeyInput& in, std::size_t p, std::size_t q) {
@@ -240,12 +340,15 @@ std::optional<double> coverageOverTwo(const KeyInput& in, std::size_t p, std::si
     return 1 - through;
 }
 
-// A translucent layer (a rubber band, a selection box, a shadow) is the same over neighbouring
-// backdrops: the most different backdrop nearby under the same layer tells its coverage.
+// A translucent layer (a rubber band, a selection box) is the same over neighbouring backdrops:
+// the most different backdrop nearby under the same layer tells its coverage. Two pixels that
+// greys laid thin explain are a shadow and the glyphs' edges over it, whose coverage changes from
+// pixel to pixel: not one layer.
 std::optional<double> coverageFromNeighbours(const KeyInput& in, int x, int y) {
     std::optional<double> best;
     int bestContrast = 0;
     const std::size_t p = in.index(x, y);
+    const bool shade = mayBeShade(in, x, y);
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) {
             if (dx == 0 && dy == 0) continue;
@@ -255,37 +358,28 @@ std::optional<double> coverageFromNeighbours(const KeyInput& in, int x, int y) {
                 const std::size_t q = in.index(qx, qy);
                 const int contrast = KeyInput::largest(in.backdrop[p], in.backdrop[q]);
                 if (contrast <= bestContrast) continue;
-                if (const auto coverage = coverageOverTwo(in, p, q)) best = coverage, bestContrast = contrast;
+                if (const auto coverage = coverageOverTwo(in, p, q); coverage && !(shade && mayBeShade(in, qx, qy)))
+                    best = coverage, bestContrast = contrast;
             }
         }
     return best;
 }
 
-// A soft edge is its surface's colour (a solid neighbour's, or black or white for shadows and
-// glow) partly laid over the backdrop: the one that explains the pixel tells the coverage.
+// A soft edge is otherwise its surface's colour (a solid neighbour's, not one a grey laid thin
+// explains: that is a shadow, on the same line from the backdrop) partly laid over the backdrop:
+// the one that explains the pixel most closely tells the coverage.
 std::optional<double> coverageOfEdge(const KeyInput& in, int x, int y) {
     const std::size_t p = in.index(x, y);
-    const auto &d = in.drawn[p], &b = in.backdrop[p];
-    std::vector<Levels> colours = {{0, 0, 0}, {255, 255, 255}};
-    for (int dy = -2; dy <= 2; ++dy)
-        for (int dx = -2; dx <= 2; ++dx)
-            if ((dx || dy) && in.isDrawn(x + dx, y + dy) && !in.isEdge(x + dx, y + dy))
-                colours.push_back(in.drawn[in.index(x + dx, y + dy)]);
     std::optional<double> best;
-    double bestMiss = 1.5;  // the drawing's rounding
-    for (const auto& f : colours) {
-        double along = 0, length = 0;
-        for (int k = 0; k < 3; ++k) {
-            along += double(d[k] - b[k]) * double(f[k] - b[k]);
-            length += double(f[k] - b[k]) * double(f[k] - b[k]);
+    double bestMiss = roundingLevel;
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            if (!(dx || dy) || !in.isDrawn(x + dx, y + dy) || in.isEdge(x + dx, y + dy)) continue;
+            const std::size_t n = in.index(x + dx, y + dy);
+            if (!isSolid(in, x + dx, y + dy) && coverageAsGrey(in, x + dx, y + dy)) continue;
+            if (const auto fit = fitOfColour(in, p, in.drawn[n]); fit && fit->miss <= bestMiss)
+                best = fit->coverage, bestMiss = fit->miss;
         }
-        if (length < 1) continue;
-        const double coverage = along / length;
-        if (coverage <= 0 || coverage > 1) continue;
-        double miss = 0;
-        for (int k = 0; k < 3; ++k) miss = std::max(miss, std::abs(b[k] + coverage * (f[k] - b[k]) - d[k]));
-        if (miss <= bestMiss) best = coverage, bestMiss = miss;
-    }
     return best;
 }
 
@@ -294,8 +388,8 @@ std::optional<double> coverageOfEdge(const KeyInput& in, int x, int y) {
 double leastCoverage(const Levels& d, const Levels& b) {
     double least = 0;
     for (int k = 0; k < 3; ++k) {
-        if (d[k] > b[k]) least = std::max(least, double(d[k] - b[k]) / (255 - b[k]));
-        if (d[k] < b[k]) least = std::max(least, double(b[k] - d[k]) / b[k]);
+        if (d[k] > b[k] + 1) least = std::max(least, double(d[k] - b[k] - 1) / (255 - b[k]));
+        if (d[k] + 1 < b[k]) least = std::max(least, double(b[k] - d[k] - 1) / b[k]);
     }
     return least;
 }
@@ -370,9 +464,19 @@ double modelledCoverage(const KeyInput& in, const std::vector<std::optional<doub
         return coverage && *coverage >= 0.05 ? *coverage : 0;
     }
     if (const auto coverage = found[in.index(x, y)]) return *coverage;
-    if (const auto coverage = coverageCarriedOver(in, found, x, y)) return *coverage;
+    // A band's layer carries over its plain parts; a shadow's changes from pixel to pixel.
+    if (!mayBeShade(in, x, y))
+        if (const auto coverage = coverageCarriedOver(in, found, x, y)) return *coverage;
+    if (const auto coverage = coverageAsShade(in, in.index(x, y))) return *coverage;
     if (in.isEdge(x, y) && in.difference[in.index(x, y)] >= faintLevel)
         if (const auto coverage = coverageOfEdge(in, x, y)) return *coverage;
+    // A grey, unless the pixel is a surface's (its own colour over another backdrop, or a solid
+    // neighbour's: an icon's rim beside its soft edge over a light line, which looks like a
+    // shadow there).
+    if (!isSolid(in, x, y) && !coverageOfEdge(in, x, y))
+        if (const auto coverage = coverageAsGrey(in, x, y)) return *coverage;
+    // A surface's colour near its backdrop's is still whole where it runs on over another.
+    if (isSolid(in, x, y)) return 1;
     return std::min(1.0, double(in.difference[in.index(x, y)]) / opaqueDifference);
 }
 

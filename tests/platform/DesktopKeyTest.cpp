@@ -108,8 +108,9 @@ struct Layers {
             for (int x = r.left(); x <= r.right(); ++x) set(x, y, colour, coverage);
     }
     // Drawn over a backdrop and keyed against it: the largest difference of the key from the
-    // layers (colour or coverage, 8-bit levels), and where.
-    std::pair<int, QPoint> keyedOver(const QImage& backdrop) const {
+    // layers (colour or coverage, 8-bit levels) inside `within` (all of it by default), and where.
+    std::pair<int, QPoint> keyedOver(const QImage& backdrop, QRect within = {}) const {
+        if (within.isNull()) within = QRect(0, 0, w, h);
         QImage drawn(w, h, QImage::Format_RGB32);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
@@ -121,8 +122,8 @@ struct Layers {
         const QImage keyed = x11::keyAgainstBackdrop(drawn, backdrop);
         int worst = 0;
         QPoint worstAt;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
+        for (int y = within.top(); y <= within.bottom(); ++y)
+            for (int x = within.left(); x <= within.right(); ++x) {
                 const LayerPixel& l = pixels[std::size_t(y * w + x)];
                 const uchar* k = keyed.constScanLine(y) + x * 4;
                 const int miss = std::max({std::abs(k[0] - int(std::lround(l.colour[0]))),
@@ -166,6 +167,92 @@ TEST(DesktopKey, ARubberBandIsToldByItsOutlineOverAPlainBackdropToo) {
         const auto [worst, at] = layers.keyedOver(backdrop);
         EXPECT_LE(worst, 4) << "over " << std::hex << backdrop.pixel(0, 0) << " the backdrop shows in the key at "
                             << std::dec << at.x() << "," << at.y();
+    }
+}
+
+// A desktop label as GTK draws it: white glyphs with a soft black shadow under them (a blurred
+// copy a pixel down and right, its coverage falling over a few pixels), and an icon beside it
+// whose antialiased edge covers the backdrop in part.
+Layers labelAndIcon(int w, int h) {
+    std::vector<double> glyphs(std::size_t(w * h));
+    auto glyph = [&](int x, int y) -> double& { return glyphs[std::size_t(y * w + x)]; };
+    for (int x = 8; x < 70; ++x)
+        for (int y = 30; y < 40; ++y)
+            if (x % 5 < 2 || y == 30 || y == 39) glyph(x, y) = x % 5 == 1 || y == 30 ? 0.5 : 1;
+    Layers layers{w, h};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            double shadow = 0;
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx) {
+                    const int gx = x - 1 + dx, gy = y - 1 + dy;
+                    if (gx >= 0 && gy >= 0 && gx < w && gy < h) shadow += glyph(gx, gy) / 25;
+                }
+            shadow = std::min(1.0, shadow * 2.4) * 0.7;
+            const double text = glyph(x, y), coverage = text + (1 - text) * shadow;
+            if (coverage > 0) layers.pixels[std::size_t(y * w + x)] = {{255 * text, 255 * text, 255 * text}, coverage};
+        }
+    // The icon: a page with a grey rim, its round corner antialiased.
+    for (int y = 2; y < 26; ++y)
+        for (int x = 80; x < 100; ++x) {
+            const double cx = std::max(0.0, std::abs(x + 0.5 - 90) - 6), cy = std::max(0.0, std::abs(y + 0.5 - 14) - 8);
+            const double edge = std::clamp(4.0 - std::hypot(cx, cy), 0.0, 1.0);
+            if (edge > 0) layers.set(x, y, std::hypot(cx, cy) > 1 ? qRgb(120, 124, 130) : qRgb(246, 246, 244), edge);
+        }
+    return layers;
+}
+
+// Backdrops like xfdesktop's pictures: a bright blue gradient crossed by a lighter band with a
+// sharp edge (xfce-stripes.png), and a dark one crossed by thin light lines (its default picture).
+QImage brightStripes(int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double t = double(y) / h;
+            const bool band = y >= h / 3 && y < h / 2 + 3;
+            image.setPixel(x, y, band ? qRgb(90 + x / 2, 180 + x / 8, 247)
+                                      : qRgb(int(1 + 10 * t), int(164 - 74 * t), int(248 - 18 * t)));
+        }
+    return image;
+}
+
+QImage lightLines(int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int line = (x * 2 + y) % 13;
+            image.setPixel(x, y, line == 0 ? qRgb(222, 234, 242) : line == 1 ? qRgb(95, 140, 165) : qRgb(20, 62, 92));
+        }
+    return image;
+}
+
+// The key of a label's shadow and an icon's edge keeps nothing of the backdrop: over a bright
+// picture a dark translucent pixel is black laid thin, not a bluish one laid whole, and a page
+// crossed by a light line of nearly its colour stays whole.
+TEST(DesktopKey, LabelShadowsAndIconEdgesComeOutTheSameOverEveryPicture) {
+    constexpr int w = 104, h = 48;
+    const Layers layers = labelAndIcon(w, h);
+    const QRect label(0, 0, 76, h), icon(76, 0, w - 76, h);
+    struct Case {
+        QImage backdrop;
+        int labelMost, iconMost;  // levels
+    };
+    // A glyph's edge over its shadow is a grey, which over a light line of nearly grey is hard to
+    // tell from another grey laid thinner, and an icon's rim's soft corner there from a shadow: a
+    // few levels more there.
+    const Case cases[] = {{plain(w, h, qRgb(9, 102, 233)), 4, 4},
+                          {plain(w, h, qRgb(58, 110, 165)), 4, 4},
+                          {brightStripes(w, h), 4, 4},
+                          {lightLines(w, h), 8, 8}};
+    for (const Case& c : cases) {
+        const auto [labelWorst, labelAt] = layers.keyedOver(c.backdrop, label);
+        EXPECT_LE(labelWorst, c.labelMost) << "over " << std::hex << c.backdrop.pixel(0, h - 1)
+                                           << " the backdrop shows in the label's key at " << std::dec
+                                           << labelAt.x() << "," << labelAt.y();
+        const auto [iconWorst, iconAt] = layers.keyedOver(c.backdrop, icon);
+        EXPECT_LE(iconWorst, c.iconMost) << "over " << std::hex << c.backdrop.pixel(0, h - 1)
+                                         << " the backdrop shows in the icon's key at " << std::dec << iconAt.x()
+                                         << "," << iconAt.y();
     }
 }
 
