@@ -1,7 +1,7 @@
 // Nimbrelune: the animated wallpaper agent and its command-line commands.
 #include "app/assembly/Agent.h"
-#include "app/commands/CommandLine.h"
 #include "app/commands/CommandDispatch.h"
+#include "app/commands/CommandLine.h"
 #include "planner/VdirCalendarStore.h"
 #include "platform/Defaults.h"
 #include "platform/InstanceLock.h"

@@ -10,8 +10,8 @@
 #include "platform/MainQueue.h"
 #include "platform/OutputFile.h"
 #include "scenes/SceneExecutor.h"
-#include "scenes/catalogue/SceneLibrary.h"
 #include "scenes/SceneShaders.h"
+#include "scenes/catalogue/SceneLibrary.h"
 #include "sound/SessionRenderer.h"
 
 #include <QCoreApplication>

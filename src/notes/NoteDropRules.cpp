@@ -1,7 +1,7 @@
 #include "notes/NoteDropRules.h"
 
-#include "notes/NoteStore.h"
 #include "notes/NoteEditRules.h"
+#include "notes/NoteStore.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -7,8 +7,8 @@
 // it added, changed or removed (itemRowsChanged). Calendar events are read from the calendar
 // store each time they are asked for.
 
-#include "notes/NoteStore.h"
 #include "notes/NoteServices.h"
+#include "notes/NoteStore.h"
 #include "planner/CalendarStore.h"
 #include "planner/DumpDateDetector.h"
 #include "planner/PlannerTypes.h"

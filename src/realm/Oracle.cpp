@@ -1,12 +1,12 @@
 #include "realm/Oracle.h"
 
 #include "notes/NoteStore.h"
+#include "platform/Graphemes.h"
+#include "platform/StoredRecord.h"
 #include "realm/CampaignStore.h"
 #include "realm/MannaStore.h"
 #include "realm/QuestStore.h"
 #include "realm/RealmMaps.h"
-#include "platform/Graphemes.h"
-#include "platform/StoredRecord.h"
 
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 #include "realm/QuestBuffer.h"
 
+#include "platform/StoredRecord.h"
 #include "realm/CampaignStore.h"
 #include "realm/MannaStore.h"
 #include "realm/QuestDirectorMemory.h"
 #include "realm/QuestStore.h"
 #include "realm/RealmMaps.h"
-#include "platform/StoredRecord.h"
 
 #include <algorithm>
 

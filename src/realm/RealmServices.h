@@ -3,8 +3,8 @@
 // the campaign store and the manna store call each other; each holds only the interface it
 // needs, so each can be tested alone against a fake of the others.
 
-#include "notes/NoteStore.h"
 #include "notes/NoteRecords.h"
+#include "notes/NoteStore.h"
 #include "platform/Clock.h"
 #include "realm/Campaign.h"
 #include "realm/Quest.h"

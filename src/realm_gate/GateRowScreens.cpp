@@ -1,7 +1,6 @@
 #include "realm_gate/GateRowScreens.h"
 
 #include "notes/NoteStore.h"
-#include "scenes/catalogue/SceneNumbers.h"
 #include "realm/BindLines.h"
 #include "realm/CampaignStore.h"
 #include "realm/Oracle.h"
@@ -9,6 +8,7 @@
 #include "realm/QuestStore.h"
 #include "realm/RealmMaps.h"
 #include "realm_gate/GateModel.h"
+#include "scenes/catalogue/SceneNumbers.h"
 #include "scenes/catalogue/SceneNumbers.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 
 #include "notes/NoteStore.h"
 #include "planner/PlannerTypes.h"
-#include "realm/BindLines.h"
 #include "platform/DateContext.h"
+#include "realm/BindLines.h"
 #include "realm/QuestDirector.h"
 #include "realm/QuestStore.h"
 

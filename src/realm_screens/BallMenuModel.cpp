@@ -1,7 +1,6 @@
 #include "realm_screens/BallMenuModel.h"
 
 #include "notes/NoteStore.h"
-#include "scenes/catalogue/SceneNumbers.h"
 #include "platform/Notifications.h"
 #include "realm/BindLines.h"
 #include "realm/CampaignStore.h"
@@ -9,6 +8,7 @@
 #include "realm/QuestDirector.h"
 #include "realm/QuestStore.h"
 #include "realm/RealmMaps.h"
+#include "scenes/catalogue/SceneNumbers.h"
 #include "scenes/catalogue/SceneNumbers.h"
 
 #include <algorithm>

@@ -6,9 +6,9 @@
 // goes through a store, the Zizadoruv's banner or the host's callbacks.
 
 #include "notes/NoteRecords.h"
-#include "realm/Quest.h"
 #include "platform/Clock.h"
 #include "platform/Notifications.h"
+#include "realm/Quest.h"
 #include "ui/ScreenModel.h"
 
 #include <QString>

@@ -6,8 +6,8 @@
 #include "platform/OutputFile.h"
 #include "scenes/DesktopIconTracker.h"
 #include "scenes/SceneExecutor.h"
-#include "scenes/catalogue/SceneLibrary.h"
 #include "scenes/SceneShaders.h"
+#include "scenes/catalogue/SceneLibrary.h"
 
 #include <cstdio>
 

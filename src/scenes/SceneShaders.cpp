@@ -4,8 +4,8 @@
 #include "platform/GpuProgram.h"
 #include "platform/GpuTarget.h"
 #include "platform/Log.h"
-#include "scenes/catalogue/SceneLibrary.h"
 #include "scenes/SceneShaderText.h"
+#include "scenes/catalogue/SceneLibrary.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 #pragma once
 // One scene drawn headless into an 8-bit RGBA picture (stills, thumbnails, tools).
 
-#include "scenes/catalogue/SceneLibrary.h"
 #include "scenes/SceneUniforms.h"
+#include "scenes/catalogue/SceneLibrary.h"
 
 #include <QImage>
 #include <QString>

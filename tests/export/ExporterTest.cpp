@@ -5,8 +5,8 @@
 #include "ExportTestSupport.h"
 
 #include "support/FileBytes.h"
-#include "support/Printers.h"
 #include "support/MainLoop.h"
+#include "support/Printers.h"
 #include "support/TempDir.h"
 
 #include "platform/GpuContext.h"

@@ -2,8 +2,8 @@
 // A planner on in-memory defaults, a fixed clock and zone, a private hub, a virtual main queue
 // and a calendar folder of its own.
 
-#include "support/ServiceRig.h"
 #include "support/Printers.h"
+#include "support/ServiceRig.h"
 #include "support/TempDir.h"
 
 #include "notes/CustomizationWriter.h"

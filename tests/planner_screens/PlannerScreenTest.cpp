@@ -6,8 +6,8 @@
 
 #include "planner_screens/views/BrainDumpTab.h"
 #include "planner_screens/views/CalendarTabView.h"
-#include "planner_screens/views/MonthGridView.h"
 #include "planner_screens/views/KeystoneHabitCard.h"
+#include "planner_screens/views/MonthGridView.h"
 #include "planner_screens/views/PlannerScreen.h"
 #include "planner_screens/views/ScheduleSuggestCard.h"
 #include "support/ScreenRig.h"

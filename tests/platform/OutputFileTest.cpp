@@ -5,8 +5,8 @@
 #include "platform/OutputFile.h"
 
 #include "support/FileBytes.h"
-#include "support/Printers.h"
 #include "support/FullDisk.h"
+#include "support/Printers.h"
 #include "support/TempDir.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // The campaign store: starting, gating, side quests, archiving and resuming.
 
 #include "RealmFakes.h"
-#include "realm/CampaignStore.h"
 #include "platform/StoredRecord.h"
+#include "realm/CampaignStore.h"
 #include "realm/MannaStore.h"
 
 #include <gtest/gtest.h>

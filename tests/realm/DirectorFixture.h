@@ -4,7 +4,6 @@
 // its hooks.
 
 #include "RealmFakes.h"
-#include "support/Printers.h"
 #include "notes/NoteStore.h"
 #include "notes/SceneSettingsStore.h"
 #include "platform/MainQueue.h"
@@ -13,6 +12,7 @@
 #include "realm/QuestDirector.h"
 #include "realm/QuestStore.h"
 #include "realm/StoreNotes.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The quarantining record loader, on the quest list.
 
-#include "platform/StoredRecord.h"
 #include "RealmFakes.h"
+#include "platform/StoredRecord.h"
 #include "realm/CampaignStore.h"
 #include "realm/MannaStore.h"
 #include "realm/Quest.h"

@@ -2,8 +2,8 @@
 // The guide over the real notes, realm, habit and planner stores (in-memory defaults, a fixed
 // clock in Berlin, a fake calendar), with a banner queue whose cards are only recorded.
 
-#include "realm/StoreNotes.h"
 #include "planner/PlannerTestSupport.h"
+#include "realm/StoreNotes.h"
 
 #include "planner/HabitStore.h"
 #include "realm/CampaignStore.h"

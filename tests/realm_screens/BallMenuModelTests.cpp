@@ -3,8 +3,8 @@
 
 #include "RealmScreensRig.h"
 #include "realm/BindLines.h"
-#include "realm_screens/BallMenuModel.h"
 #include "realm/RealmMaps.h"
+#include "realm_screens/BallMenuModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The journey strip's model: which quest it shows, and the road's texts and stops.
 
 #include "RealmScreensRig.h"
-#include "realm_screens/JourneyStripModel.h"
 #include "realm/QuestDirector.h"
+#include "realm_screens/JourneyStripModel.h"
 
 #include <gtest/gtest.h>
 

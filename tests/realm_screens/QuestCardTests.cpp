@@ -2,8 +2,8 @@
 // (deadline, reward, hiding, the notes studio, the map, folding) through the stores.
 
 #include "LedgerRig.h"
-#include "realm/QuestDirector.h"
 #include "realm/QuestBuffer.h"
+#include "realm/QuestDirector.h"
 #include "realm_screens/JourneyStripModel.h"
 #include "realm_screens/QuestCard.h"
 

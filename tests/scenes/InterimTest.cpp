@@ -1,7 +1,7 @@
 // The interim file holds only the entry points still to be written, one line each: every scene of
 // the catalogue and every overlay is defined once, by its own file.
-#include "scenes/catalogue/SceneLibrary.h"
 #include "scenes/SceneShaderText.h"
+#include "scenes/catalogue/SceneLibrary.h"
 
 #include <gtest/gtest.h>
 

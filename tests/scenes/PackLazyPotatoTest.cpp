@@ -5,8 +5,8 @@
 #include "PackSceneChecks.h"
 #include "SceneHarness.h"
 
-#include "scenes/catalogue/SceneLibrary.h"
 #include "scenes/SceneShaderText.h"
+#include "scenes/catalogue/SceneLibrary.h"
 
 #include <gtest/gtest.h>
 

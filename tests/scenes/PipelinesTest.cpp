@@ -5,9 +5,9 @@
 #include "platform/GpuTarget.h"
 #include "platform/Log.h"
 #include "scenes/SceneExecutor.h"
-#include "scenes/catalogue/SceneLibrary.h"
 #include "scenes/SceneRenderer.h"
 #include "scenes/SceneShaders.h"
+#include "scenes/catalogue/SceneLibrary.h"
 
 #include <gtest/gtest.h>
 

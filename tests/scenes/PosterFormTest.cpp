@@ -4,8 +4,8 @@
 
 #include "platform/GpuContext.h"
 #include "platform/GpuTarget.h"
-#include "scenes/catalogue/SceneLibrary.h"
 #include "scenes/SceneRenderer.h"
+#include "scenes/catalogue/SceneLibrary.h"
 
 #include <gtest/gtest.h>
 

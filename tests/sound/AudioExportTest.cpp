@@ -5,9 +5,9 @@
 
 #include "platform/MainQueue.h"
 #include "support/FileBytes.h"
-#include "support/MediaDecode.h"
-#include "support/MainLoop.h"
 #include "support/FullDisk.h"
+#include "support/MainLoop.h"
+#include "support/MediaDecode.h"
 #include "support/TempDir.h"
 
 #include "sound/AudioExporter.h"

@@ -3,8 +3,8 @@
 // studio's router, a virtual main queue, and a trust answer the test sets and may hold back.
 
 #include "notes/CustomizationStores.h"
-#include "studio/StudioRouter.h"
 #include "studio/SettingsTrust.h"
+#include "studio/StudioRouter.h"
 #include "support/Printers.h"
 #include "support/ServiceRig.h"
 

@@ -6,8 +6,8 @@
 // stored notes are too many for the store to load (it keeps more than a wall can show aside).
 // Usage: agent-bench-notes [--layer FILE.png] [count…]; --layer writes the last count's layer, to
 // compare two builds' pictures.
-#include "notes/CustomizationStores.h"
 #include "SeededNotes.h"
+#include "notes/CustomizationStores.h"
 #include "notes/views/DesktopFiles.h"
 #include "notes/views/NoteOverlayView.h"
 #include "platform/Clock.h"

@@ -22,8 +22,8 @@
 #include "platform/GpuTarget.h"
 #include "platform/MainQueue.h"
 #include "scenes/SceneExecutor.h"
-#include "scenes/catalogue/SceneLibrary.h"
 #include "scenes/SceneShaders.h"
+#include "scenes/catalogue/SceneLibrary.h"
 #include "sound/SessionRenderer.h"
 
 #include <QCoreApplication>

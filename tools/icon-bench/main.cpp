@@ -16,9 +16,9 @@
 #include "platform/MainQueue.h"
 #include "platform/Notifications.h"
 #include "platform/Screens.h"
-#include "scenes/SceneRenderer.h"
 #include "scenes/DesktopIconSources.h"
 #include "scenes/DesktopIconTracker.h"
+#include "scenes/SceneRenderer.h"
 
 #include <QGuiApplication>
 

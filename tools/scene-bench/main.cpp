@@ -10,8 +10,8 @@
 
 #include "platform/GpuContext.h"
 #include "platform/GpuTarget.h"
-#include "scenes/catalogue/SceneLibrary.h"
 #include "scenes/SceneRenderer.h"
+#include "scenes/catalogue/SceneLibrary.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

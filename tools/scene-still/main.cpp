@@ -5,8 +5,8 @@
 // Exit 0 with the PNG written, 1 when rendering or writing failed, 2 on a usage error.
 
 #include "platform/GpuTarget.h"
-#include "scenes/catalogue/SceneLibrary.h"
 #include "scenes/SceneStill.h"
+#include "scenes/catalogue/SceneLibrary.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,7 +1,6 @@
 // The guide interview in every phase, on the gate's guide route in a gate-sized frame, over stores on
 // the run's seeded settings and a calendar folder of its own (never asked for access).
 
-#include "realm/StoreNotes.h"
 #include "notes/CustomizationWriter.h"
 #include "notes/NoteStore.h"
 #include "planner/DumpDateDetector.h"
@@ -12,6 +11,7 @@
 #include "realm/MannaStore.h"
 #include "realm/Oracle.h"
 #include "realm/QuestStore.h"
+#include "realm/StoreNotes.h"
 #include "realm_gate/GuideStore.h"
 #include "realm_gate/views/GuideGateScreen.h"
 #include "realm_gate/views/GuideInterviewView.h"

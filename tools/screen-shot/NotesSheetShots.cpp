@@ -10,10 +10,10 @@
 #include "planner/VdirCalendarStore.h"
 #include "realm/QuestStore.h"
 #include "realm/StoreNotes.h"
-#include "studio/views/NotesSheetView.h"
 #include "studio/SettingsTrust.h"
-#include "studio/views/SettingsView.h"
 #include "studio/StudioRouter.h"
+#include "studio/views/NotesSheetView.h"
+#include "studio/views/SettingsView.h"
 #include "ui/ScreenRegistry.h"
 
 #include <QTemporaryDir>

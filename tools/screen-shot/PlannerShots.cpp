@@ -10,8 +10,8 @@
 #include "planner_screens/views/ScheduleSuggestCard.h"
 #include "planner_screens/views/TodaysUpdatePopover.h"
 #include "ui/Popover.h"
-#include "ui/Theme.h"
 #include "ui/ScreenRegistry.h"
+#include "ui/Theme.h"
 
 #include <QVBoxLayout>
 

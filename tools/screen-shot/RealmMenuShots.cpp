@@ -4,12 +4,12 @@
 
 #include "notes/CustomizationWriter.h"
 #include "notes/NoteStore.h"
-#include "scenes/catalogue/SceneNumbers.h"
 #include "realm/CampaignStore.h"
 #include "realm/MannaStore.h"
 #include "realm/QuestStore.h"
 #include "realm_screens/views/BallMenuView.h"
 #include "realm_screens/views/EdgeHandle.h"
+#include "scenes/catalogue/SceneNumbers.h"
 #include "scenes/catalogue/SceneNumbers.h"
 #include "ui/ScreenRegistry.h"
 

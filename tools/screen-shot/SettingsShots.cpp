@@ -4,8 +4,8 @@
 
 #include "notes/CustomizationStores.h"
 #include "studio/SettingsTrust.h"
-#include "studio/views/SettingsView.h"
 #include "studio/StudioRouter.h"
+#include "studio/views/SettingsView.h"
 #include "ui/ScreenRegistry.h"
 
 namespace {

@@ -3,8 +3,8 @@
 // the stored wallpaper choice, then the menu model.
 
 #include "app/controller/SceneChoice.h"
-#include "app/windows/StatusMenu.h"
 #include "app/controller/StatusMenuModel.h"
+#include "app/windows/StatusMenu.h"
 #include "notes/SceneSettingsStore.h"
 #include "ui/ScreenRegistry.h"
 

@@ -16,10 +16,10 @@
 // director's word, as the agent's does. Each run is one function (slideScene, tickItems,
 // typeKeys) so that callgrind can count one alone: --toggle-collect='*typeKeys*'.
 
+#include "../agent-bench/SeededNotes.h"
 #include "notes/CustomizationStores.h"
 #include "notes/views/DesktopFiles.h"
 #include "notes/views/NoteOverlayView.h"
-#include "../agent-bench/SeededNotes.h"
 #include "platform/Clock.h"
 #include "platform/DateContext.h"
 #include "platform/Defaults.h"

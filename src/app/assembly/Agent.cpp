@@ -1,21 +1,21 @@
 #include "app/assembly/Agent.h"
 
 #include "app/assembly/AgentAssembly.h"
-#include "app/windows/DesktopServices.h"
 #include "app/assembly/ProcessViews.h"
+#include "app/windows/DesktopServices.h"
 #include "app/windows/QuitGuardAlert.h"
 #include "app/windows/StatusMenu.h"
 #include "app/windows/WallpaperWindow.h"
 #include "export/Exporter.h"
-#include "scenes/DesktopIconSources.h"
-#include "ui/InputRules.h"
-#include "ui/Theme.h"
 #include "platform/Defaults.h"
 #include "platform/GpuContext.h"
 #include "platform/PointerPosition.h"
 #include "platform/ResidentMemory.h"
 #include "platform/Termination.h"
 #include "platform/X11HotKeys.h"
+#include "scenes/DesktopIconSources.h"
+#include "ui/InputRules.h"
+#include "ui/Theme.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "app/assembly/AgentAssembly.h"
 
-#include "app/controller/NoteEditWindows.h"
 #include "app/assembly/ProcessViews.h"
+#include "app/controller/NoteEditWindows.h"
 #include "realm_gate/views/GateScreens.h"
 #include "realm_gate/views/GuideGateScreen.h"
 #include "scenes/DesktopIconSource.h"

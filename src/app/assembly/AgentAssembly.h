@@ -5,12 +5,12 @@
 // the global quick keys. The agent builds it on the real desktop (Agent.cpp); tests build the same
 // assembly on test services. Main thread only.
 
-#include "app/controller/AppController.h"
-#include "app/windows/EdgeTab.h"
 #include "app/assembly/ProcessStores.h"
 #include "app/assembly/RealmPanels.h"
 #include "app/assembly/RouterStudio.h"
 #include "app/assembly/StudioHost.h"
+#include "app/controller/AppController.h"
+#include "app/windows/EdgeTab.h"
 #include "platform/QuickKeys.h"
 #include "realm_gate/views/WizardGateController.h"
 #include "studio/SettingsTrust.h"

@@ -8,13 +8,13 @@
 // Members are built in the order they are declared and destroyed in the reverse order, so each
 // one outlives everything that refers to it. Main thread only.
 
-#include "app/windows/DesktopBell.h"
 #include "app/controller/ShellServices.h"
+#include "app/windows/DesktopBell.h"
 #include "notes/CustomizationWriter.h"
 #include "notes/DesktopModes.h"
+#include "notes/NoteServices.h"
 #include "notes/NoteStore.h"
 #include "notes/SceneSettingsStore.h"
-#include "notes/NoteServices.h"
 #include "planner/DumpDateDetector.h"
 #include "planner/HabitStore.h"
 #include "planner/JournalStore.h"

@@ -3,8 +3,8 @@
 #include "app/controller/ShellServices.h"
 #include "app/controller/WallpaperSet.h"
 #include "notes/SceneSettingsStore.h"
-#include "scenes/catalogue/SceneLibrary.h"
 #include "scenes/SceneRenderer.h"
+#include "scenes/catalogue/SceneLibrary.h"
 
 #include <algorithm>
 

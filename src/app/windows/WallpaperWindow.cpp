@@ -1,7 +1,7 @@
 #include "app/windows/WallpaperWindow.h"
 
-#include "app/windows/DesktopIconLayer.h"
 #include "app/controller/PauseRule.h"
+#include "app/windows/DesktopIconLayer.h"
 #include "notes/views/NoteOverlayView.h"
 #include "platform/GpuContext.h"
 #include "platform/Log.h"

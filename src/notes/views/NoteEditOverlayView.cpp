@@ -1,11 +1,11 @@
 #include "notes/views/NoteEditOverlayView.h"
 
 #include "notes/DesktopModes.h"
-#include "notes/NoteStore.h"
-#include "platform/FileNameText.h"
 #include "notes/NoteLayout.h"
+#include "notes/NoteStore.h"
 #include "notes/views/DesktopFiles.h"
 #include "notes/views/NoteTextEditor.h"
+#include "platform/FileNameText.h"
 #include "platform/Notifications.h"
 #include "platform/X11Desktop.h"
 #include "platform/X11InputCover.h"

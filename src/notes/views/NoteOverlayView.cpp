@@ -1,7 +1,7 @@
 #include "notes/views/NoteOverlayView.h"
 
-#include "notes/NoteStore.h"
 #include "notes/NoteLayout.h"
+#include "notes/NoteStore.h"
 #include "notes/views/DesktopFiles.h"
 
 #include <QHash>

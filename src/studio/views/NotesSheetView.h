@@ -8,9 +8,9 @@
 // every row redraws when the quest store changes, so a new quest shows at once. Esc closes the
 // sheet; Return closes it only while no text field has the focus.
 
-#include "studio/views/NoteRowView.h"
 #include "studio/NotesSheet.h"
 #include "studio/SceneStudio.h"
+#include "studio/views/NoteRowView.h"
 #include "ui/Popover.h"
 #include "ui/WindowedRows.h"
 

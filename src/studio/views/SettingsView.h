@@ -4,8 +4,8 @@
 // the widget is shown. Each presentation of the notes sheet makes a new one from the maker; without
 // a maker a request shows nothing.
 
-#include "studio/views/NotesSheetView.h"
 #include "studio/SettingsModel.h"
+#include "studio/views/NotesSheetView.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -4,8 +4,8 @@
 #include "app/AppFakes.h"
 
 #include "app/assembly/AgentAssembly.h"
-#include "app/controller/EdgeTabModel.h"
 #include "app/assembly/ProcessViews.h"
+#include "app/controller/EdgeTabModel.h"
 #include "platform/HotKeys.h"
 #include "platform/PointerPosition.h"
 #include "realm/QuestDirector.h"

@@ -1,8 +1,8 @@
 // Which command the arguments name, the one rule for values a command cannot use, and --help on the real program.
+#include "app/commands/CommandDispatch.h"
 #include "app/commands/CommandLine.h"
 #include "app/commands/ExportCommands.h"
 #include "app/commands/IconCommands.h"
-#include "app/commands/CommandDispatch.h"
 #include "app/commands/RendererCommands.h"
 #include "app/commands/SoundCommands.h"
 

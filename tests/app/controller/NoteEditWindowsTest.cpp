@@ -1,7 +1,7 @@
 // The note edit overlays follow the note edit mode and the screens, and every save reloads them.
 #include "app/AppFakes.h"
-#include "app/controller/NoteEditWindows.h"
 #include "app/assembly/ProcessViews.h"
+#include "app/controller/NoteEditWindows.h"
 #include "notes/CustomizationStores.h"
 #include "notes/views/DesktopFiles.h"
 #include "notes/views/NoteEditOverlayView.h"

@@ -1,8 +1,8 @@
 // The scene and pack rows of the menu Qt draws: a click on a row's box toggles it and leaves the
 // menu open, any other click picks the row and closes it; the keyboard does the same.
+#include "app/controller/StatusMenuModel.h"
 #include "app/windows/ExcludableMenuRow.h"
 #include "app/windows/StatusMenu.h"
-#include "app/controller/StatusMenuModel.h"
 
 #include <QMenu>
 #include <QTest>

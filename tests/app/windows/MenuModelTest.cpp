@@ -1,9 +1,9 @@
 // The status menu's rows, their checks and tags, and the Qt menu made from them.
 #include "app/AppFakes.h"
-#include "app/windows/ExcludableMenuRow.h"
 #include "app/controller/SceneChoice.h"
-#include "app/windows/StatusMenu.h"
 #include "app/controller/StatusMenuModel.h"
+#include "app/windows/ExcludableMenuRow.h"
+#include "app/windows/StatusMenu.h"
 #include "scenes/catalogue/SceneLibrary.h"
 
 #include <QAction>

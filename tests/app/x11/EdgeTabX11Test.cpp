@@ -1,8 +1,8 @@
 // The edge tab on a real X server: a dock window above ordinary windows on every desktop that asks
 // for no keyboard focus, widening while the pointer is over it. Skipped without a display.
+#include "app/controller/StatusMenuModel.h"
 #include "app/windows/EdgeTab.h"
 #include "app/windows/StatusMenu.h"
-#include "app/controller/StatusMenuModel.h"
 #include "platform/MainQueue.h"
 #include "platform/X11Desktop.h"
 #include "support/X11Properties.h"

@@ -1,6 +1,6 @@
 // The notes drawn over the wallpaper: which notes, where, and how they look when rendered.
-#include "notes/NotesTestSupport.h"
 #include "notes/NoteLayout.h"
+#include "notes/NotesTestSupport.h"
 #include "notes/views/DesktopFiles.h"
 #include "notes/views/NoteOverlayView.h"
 #include "notes/views/NoteStyle.h"
