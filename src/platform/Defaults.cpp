@@ -235,8 +235,7 @@ void Defaults::remove(const QString& key) {
 
 void Defaults::scheduleWrite(const QString& key) {
     if (path_.isEmpty()) return;
-    const auto it = values_.find(key);
-    pending_.insert_or_assign(key, it == values_.end() ? std::nullopt : std::optional(it->second));
+    pendingKeys_.insert(key);
     if (writeScheduled_) return;
     writeScheduled_ = true;
     // Without an event loop (command-line modes) the write waits for flush() or destruction.
@@ -248,14 +247,20 @@ void Defaults::scheduleWrite(const QString& key) {
 }
 
 void Defaults::handOver() {
-    if (pending_.empty() || path_.isEmpty() || !writable_) return;
+    if (pendingKeys_.empty() || path_.isEmpty() || !writable_) return;
+    DefaultsWriter::Changes changes;
     if (!writer_) {
         // The writer's first write holds every value, those loaded as well as those changed.
         writer_ = std::make_unique<DefaultsWriter>(path_);
-        pending_.clear();
-        for (const auto& [key, value] : values_) pending_.emplace(key, value);
+        for (const auto& [key, value] : values_) changes.emplace(key, value);
+    } else {
+        for (const QString& key : pendingKeys_) {
+            const auto it = values_.find(key);
+            changes.emplace(key, it == values_.end() ? std::nullopt : std::optional(it->second));
+        }
     }
-    writer_->hand(std::exchange(pending_, {}));
+    pendingKeys_.clear();
+    writer_->hand(std::move(changes));
 }
 
 void Defaults::flush() {

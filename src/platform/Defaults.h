@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -123,8 +124,7 @@ private:
     QString quarantinedPath_;
     std::map<QString, DefaultsValue> values_;
     bool writable_ = true;  // false while the file on disk could not be read or set aside
-    // The keys changed since the last hand-over, with their values (nothing: removed).
-    std::map<QString, std::optional<DefaultsValue>> pending_;
+    std::set<QString> pendingKeys_;  // changed or removed since the last hand-over
     bool writeScheduled_ = false;
     std::unique_ptr<DefaultsWriter> writer_;  // made with the first write
 };

@@ -309,12 +309,16 @@ bool besideShadow(const KeyInput& in, int x, int y) {
 // The glyphs' antialiased edges over their shadow are a grey between the two, laid in part; only
 // beside the shadow, as many a surface's colour lies on a line from its backdrop towards a grey.
 // Black and white are tried first: over a grey backdrop every grey explains a grey pixel.
-std::optional<double> coverageAsGrey(const KeyInput& in, int x, int y, double below = solidCoverage) {
+std::optional<double> coverageAsEdgeOverShadow(const KeyInput& in, int x, int y, double below) {
     const std::size_t p = in.index(x, y);
-    if (const auto coverage = coverageAsShade(in, p)) return coverage;
     const auto grey = greyOnLine(in, p);
     const auto coverage = grey ? coverageOfColour(in, p, *grey) : std::nullopt;
     return coverage && *coverage < below && besideShadow(in, x, y) ? coverage : std::nullopt;
+}
+
+std::optional<double> coverageAsGrey(const KeyInput& in, int x, int y, double below = solidCoverage) {
+    if (const auto coverage = coverageAsShade(in, in.index(x, y))) return coverage;
+    return coverageAsEdgeOverShadow(in, x, y, below);
 }
 
 // Whether a grey laid thin may explain the pixel: a shadow, or a glyph's edge over it.
@@ -442,18 +446,9 @@ std::optional<double> coverageUnderOutline(const KeyInput& in, int x, int y) {
         (way.x() ? across : along) = true;
     }
     if (!across || !along) return std::nullopt;
-    const Levels &d = in.drawn[p], &b = in.backdrop[p], &c = *outline;
-    if (KeyInput::largest(c, b) < contrastLevel) return std::nullopt;
-    double share = 0, length = 0;
-    for (int k = 0; k < 3; ++k) {
-        share += double(d[k] - b[k]) * double(c[k] - b[k]);
-        length += double(c[k] - b[k]) * double(c[k] - b[k]);
-    }
-    const double coverage = share / length;
-    if (coverage <= 0 || coverage > 1) return std::nullopt;
-    for (int k = 0; k < 3; ++k)
-        if (std::abs(b[k] + coverage * (c[k] - b[k]) - d[k]) > fitLevel) return std::nullopt;
-    return coverage;
+    if (KeyInput::largest(*outline, in.backdrop[p]) < contrastLevel) return std::nullopt;
+    const auto fit = fitOfColour(in, p, *outline);
+    return fit && fit->miss <= fitLevel ? std::optional(fit->coverage) : std::nullopt;
 }
 
 double modelledCoverage(const KeyInput& in, const std::vector<std::optional<double>>& found, int x, int y) {
@@ -463,21 +458,25 @@ double modelledCoverage(const KeyInput& in, const std::vector<std::optional<doub
         const auto coverage = found[in.index(x, y)];
         return coverage && *coverage >= 0.05 ? *coverage : 0;
     }
-    if (const auto coverage = found[in.index(x, y)]) return *coverage;
+    const std::size_t p = in.index(x, y);
+    if (const auto coverage = found[p]) return *coverage;
     // A band's layer carries over its plain parts; a shadow's changes from pixel to pixel.
-    if (!mayBeShade(in, x, y))
+    const auto shade = coverageAsShade(in, p);
+    if (!shade && !coverageAsEdgeOverShadow(in, x, y, 1))
         if (const auto coverage = coverageCarriedOver(in, found, x, y)) return *coverage;
-    if (const auto coverage = coverageAsShade(in, in.index(x, y))) return *coverage;
-    if (in.isEdge(x, y) && in.difference[in.index(x, y)] >= faintLevel)
+    if (shade) return *shade;
+    const bool edge = in.isEdge(x, y) && in.difference[p] >= faintLevel;
+    if (edge)
         if (const auto coverage = coverageOfEdge(in, x, y)) return *coverage;
     // A grey, unless the pixel is a surface's (its own colour over another backdrop, or a solid
     // neighbour's: an icon's rim beside its soft edge over a light line, which looks like a
-    // shadow there).
-    if (!isSolid(in, x, y) && !coverageOfEdge(in, x, y))
-        if (const auto coverage = coverageAsGrey(in, x, y)) return *coverage;
+    // shadow there). An edge's own coverage was looked for above.
+    const bool solid = isSolid(in, x, y);
+    if (!solid && (edge || !coverageOfEdge(in, x, y)))
+        if (const auto coverage = coverageAsEdgeOverShadow(in, x, y, solidCoverage)) return *coverage;
     // A surface's colour near its backdrop's is still whole where it runs on over another.
-    if (isSolid(in, x, y)) return 1;
-    return std::min(1.0, double(in.difference[in.index(x, y)]) / opaqueDifference);
+    if (solid) return 1;
+    return std::min(1.0, double(in.difference[p]) / opaqueDifference);
 }
 
 double coverageAt(const KeyInput& in, const std::vector<std::optional<double>>& found, int x, int y) {

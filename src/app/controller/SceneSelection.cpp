@@ -47,7 +47,7 @@ void SceneSelection::select(int scene) {
     persist();
     pushScene();
     if (s_.menuChanged) s_.menuChanged();
-    applyPauseState();
+    s_.wallpapers.applyPauseState();
     if (s_.updateBall) s_.updateBall();
 }
 
@@ -61,13 +61,8 @@ void SceneSelection::selectCycleMode(int tag) {
         choice_.autoCycle = true;
         choice_.cyclePackIndex = tag;
     }
-    const std::vector<int> pool = cycleScenes();
-    for (SceneRenderer* r : s_.wallpapers.renderers()) {
-        r->setAutoCycle(choice_.autoCycle);
-        r->setCycleScenes(pool);
-    }
+    pushCycleScenes();
     if (s_.menuChanged) s_.menuChanged();
-    applyPauseState();
 }
 
 void SceneSelection::cyclePack(int pack) {
@@ -76,7 +71,6 @@ void SceneSelection::cyclePack(int pack) {
     persist();
     pushCycleScenes();
     if (s_.menuChanged) s_.menuChanged();
-    applyPauseState();
 }
 
 void SceneSelection::next() {
@@ -84,15 +78,13 @@ void SceneSelection::next() {
     choice_.sceneIndex = nextSceneIndex(choice_.sceneIndex);
     pushScene();
     if (s_.menuChanged) s_.menuChanged();
-    applyPauseState();
+    s_.wallpapers.applyPauseState();
 }
 
 void SceneSelection::toggleAutoCycle() {
     choice_.autoCycle = !choice_.autoCycle;
-    for (SceneRenderer* r : s_.wallpapers.renderers()) r->setAutoCycle(choice_.autoCycle);
     pushCycleScenes();
     if (s_.menuChanged) s_.menuChanged();
-    applyPauseState();
 }
 
 void SceneSelection::persist() { choice_.write(s_.defaults); }
@@ -104,8 +96,6 @@ void SceneSelection::pushScene() {
     }
 }
 
-void SceneSelection::applyPauseState() { s_.wallpapers.applyPauseState(); }
-
 std::vector<int> SceneSelection::cycleScenes() const {
     return nb::cycleScenes(choice_.cyclePackIndex, s_.sceneSettings.excludedScenes());
 }
@@ -116,7 +106,7 @@ void SceneSelection::pushCycleScenes() {
         r->setAutoCycle(choice_.autoCycle);
         r->setCycleScenes(pool);
     }
-    applyPauseState();
+    s_.wallpapers.applyPauseState();
 }
 
 void SceneSelection::selectFromRealm(int scene) {
@@ -136,7 +126,6 @@ void SceneSelection::returnFromRealm() {
     pushScene();
     pushCycleScenes();
     if (s_.menuChanged) s_.menuChanged();
-    applyPauseState();
 }
 
 void SceneSelection::showOnWallpaper(int scene) {
@@ -146,7 +135,7 @@ void SceneSelection::showOnWallpaper(int scene) {
         r->setSceneIndex(scene);
         r->setAutoCycle(false);
     }
-    applyPauseState();
+    s_.wallpapers.applyPauseState();
 }
 
 void SceneSelection::restoreOnWallpaper(int scene) {

@@ -70,7 +70,6 @@ private:
     void persist();
     // Every renderer on the chosen scene, cycling as chosen.
     void pushScene();
-    void applyPauseState();
 
     Services s_;
     SceneChoice choice_;

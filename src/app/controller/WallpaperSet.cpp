@@ -62,7 +62,7 @@ int WallpaperSet::firstRendererScene() const {
 }
 
 bool WallpaperSet::showsRealmScene() const {
-    return !wallpapers_.empty() && isRealmScene(wallpapers_.front().renderer->displayedSceneIndex());
+    return isRealmScene(firstRendererScene());
 }
 
 bool WallpaperSet::desktopIsForeground() { return s_.host.desktopIsForeground(constSurfaces()); }
