@@ -109,15 +109,28 @@ private:
         std::vector<std::size_t> labels;
         QRect area;
     };
+    // The labels below one label composed over an area around it, in device pixels of the screen:
+    // what the layer holds there before that label is drawn. Typing in a note draws its label over
+    // this at every key instead of every label beneath it again.
+    struct Below {
+        std::size_t label;
+        QRect area;
+        QImage image;
+    };
     // A layer being composed: the labels to render, bottom first, and how many are drawn; when only
-    // part of the last layer is drawn again, that part (empty: the whole layer).
+    // part of the last layer is drawn again, that part (empty: the whole layer), drawn on `patch` (its
+    // bounding rect) and copied into the layer at the end, so that the last layer stays as it was
+    // until then.
     struct Composition {
         Layer layer;
         Selection selection;
         std::vector<std::size_t> labels;
         std::size_t drawn = 0;
         QRegion redrawn;
+        Layer patch;
         std::map<std::size_t, QImage> rendered;  // when drawn in part: the labels' images, by label
+        bool fromBelow = false;                  // the patch started from below_, which stays
+        std::optional<Below> below;              // kept once the labels below its label are drawn
     };
     // What the last layer composed was drawn from, the base a change redraws in part.
     struct Drawn {
@@ -155,7 +168,12 @@ private:
     Composition startComposing() const;
     // The last layer with only what changed since drawn again; none when too much did.
     std::optional<Composition> startRedrawing() const;
-    // Renders the next labels to draw, at most a batch, and draws them in order.
+    // Starts drawing `redrawn` of the layer from below_ when it is the base for the labels changed
+    // there, else keeps what is below the lowest of them for the keys to come. `lowest`: the lowest
+    // label redrawn (every one above it is drawn again where `redrawn` lies).
+    void startFromBelow(Composition& out, std::size_t lowest) const;
+    // Renders the next labels to draw, at most a batch (and none past the label whose base is being
+    // kept), and draws them in order.
     void drawNext(QPainter& painter) const;
     // Measures, places and composes for about `budget` (none: to the end).
     bool compose(std::optional<std::chrono::steady_clock::time_point> end) const;
@@ -183,6 +201,8 @@ private:
     // The images of the labels the last layer drawn in part drew, by label, while they look the same:
     // typing in a note draws its neighbours again at every key, and renders them once.
     mutable std::map<std::size_t, QImage> rendered_;
+    // The base of the label last typed in, while the labels below it are drawn as they were.
+    mutable std::optional<Below> below_;
 };
 
 }  // namespace nb
