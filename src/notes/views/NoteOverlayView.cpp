@@ -47,7 +47,8 @@ NoteOverlayView::~NoteOverlayView() { QObject::disconnect(thumbnails_); }
 void NoteOverlayView::forLabels(std::size_t count, const std::function<std::size_t(std::size_t)>& shown,
                                 const std::function<void(std::size_t)>& work) const {
     std::vector<std::size_t> anywhere, here;
-    for (std::size_t k = 0; k < count; ++k) (showsFileIcons(shownNotes_[shown(k)]) ? here : anywhere).push_back(k);
+    for (std::size_t k = 0; k < count; ++k)
+        (showsFileIcons(shownNotes_[shown(k)]) || measured_.contains(shown(k)) ? here : anywhere).push_back(k);
     std::atomic<std::size_t> next{0};
     const auto drain = [&] {
         for (std::size_t i = next++; i < anywhere.size(); i = next++) work(anywhere[i]);
@@ -118,6 +119,7 @@ void NoteOverlayView::takeChangedInPlace(const std::vector<std::size_t>& changed
         shownNotes_[i] = *shown[i];
         if (drawn_) drawn_->changed[i] = true;
         rendered_.erase(i);
+        measured_.erase(i);
     }
     // Still in order from the back: measureLabels takes the first label from there.
     unmeasured_.insert(unmeasured_.end(), changed.begin(), changed.end());
@@ -141,6 +143,7 @@ void NoteOverlayView::keepWhatIsDrawnAlike(const std::vector<WallNote>& shown) {
         layer_ = {};
         rendered_.clear();
     }
+    measured_.clear();
     // A label drawn alike keeps its size wherever it now stands.
     std::vector<bool> measured(shownNotes_.size(), true);
     for (std::size_t i : unmeasured_) measured[i] = false;
@@ -166,9 +169,15 @@ NoteLabel NoteOverlayView::label(std::size_t shown) const {
 void NoteOverlayView::measureLabels() const {
     const std::size_t count = std::min(labelBatch, unmeasured_.size());
     const auto shown = [&](std::size_t k) { return unmeasured_[unmeasured_.size() - 1 - k]; };
+    // A few labels measured are those of notes just changed, drawn next: laid out once for both.
+    // Only those made on this thread are kept, which draws them (their documents stay on it).
+    const bool keep = unmeasured_.size() <= labelBatch;
+    QThread* const here = QThread::currentThread();
     forLabels(count, shown, [&](std::size_t k) {
-        labels_[shown(k)].size = label(shown(k)).size();
+        NoteLabel made = label(shown(k));
+        labels_[shown(k)].size = made.size();
         labels_[shown(k)].placed = false;
+        if (keep && QThread::currentThread() == here) measured_.insert_or_assign(shown(k), std::move(made));
     });
     unmeasured_.resize(unmeasured_.size() - count);
     placedFor_.reset();
@@ -193,6 +202,7 @@ void NoteOverlayView::redrawFile(const QString& path) {
         labels_[i].size = size;
         if (drawn_) drawn_->changed[i] = true;
         rendered_.erase(i);
+        measured_.erase(i);
         redrawn = true;
     }
     if (!redrawn) return;
@@ -334,6 +344,14 @@ NoteOverlayView::Selection NoteOverlayView::selectLabels(const Drawn* before) co
     // and so is the answer. A wide change tests every label below it.
     constexpr std::size_t manyChanges = 64;
     std::vector<QRect> changedCover;  // in the screen's pixels
+    // The covers of the labels selected above, counted only once a label below them is tested: a
+    // change near the top leaves every label under it as it was, untested.
+    std::vector<QRect> uncounted;
+    const auto buried = [&](const QRect& image) {
+        for (const QRect& cover : uncounted) grid.cover(cover);
+        uncounted.clear();
+        return grid.buries(image);
+    };
     for (std::size_t i = labels_.size(); i-- > 0;) {
         const Shown& label = labels_[i];
         const bool asBefore = before && changedCover.size() <= manyChanges && label.image == before->images[i] &&
@@ -341,7 +359,7 @@ NoteOverlayView::Selection NoteOverlayView::selectLabels(const Drawn* before) co
                               std::none_of(changedCover.begin(), changedCover.end(),
                                            [&](const QRect& r) { return r.intersects(label.image); });
         const QRect image = label.image & screen;
-        const bool selected = asBefore ? bool(before->selected[i]) : !image.isEmpty() && !grid.buries(image);
+        const bool selected = asBefore ? bool(before->selected[i]) : !image.isEmpty() && !buried(image);
         if (before && !asBefore && (selected != before->selected[i] || label.cover != before->covers[i])) {
             if (before->selected[i]) changedCover.push_back(before->covers[i]);
             if (selected) changedCover.push_back(label.cover);
@@ -349,7 +367,7 @@ NoteOverlayView::Selection NoteOverlayView::selectLabels(const Drawn* before) co
         if (!selected) continue;
         out.labels.push_back(i);
         out.area |= image;
-        grid.cover(label.cover);
+        uncounted.push_back(label.cover);
     }
     std::reverse(out.labels.begin(), out.labels.end());
     return out;
@@ -489,8 +507,15 @@ void NoteOverlayView::drawNext(QPainter& painter) const {
         if (kept != rendered_.end()) images[k] = kept->second;
         else missing.push_back(k);
     }
-    forLabels(missing.size(), [&](std::size_t m) { return labels[first + missing[m]]; },
-              [&](std::size_t m) { images[missing[m]] = label(labels[first + missing[m]]).render(dpr_); });
+    // Those kept from measuring are taken here, before the threads start (and rendered on this one).
+    const auto toRender = [&](std::size_t m) { return labels[first + missing[m]]; };
+    std::vector<std::optional<NoteLabel>> kept(missing.size());
+    for (std::size_t m = 0; m < missing.size(); ++m)
+        if (const auto found = measured_.find(toRender(m)); found != measured_.end()) kept[m] = std::move(found->second);
+    forLabels(missing.size(), toRender, [&](std::size_t m) {
+        images[missing[m]] = (kept[m] ? *kept[m] : label(toRender(m))).render(dpr_);
+    });
+    for (std::size_t m = 0; m < missing.size(); ++m) measured_.erase(toRender(m));
     for (std::size_t k = 0; k < count; ++k) {
         images[k].setDevicePixelRatio(1);  // placed in device pixels
         painter.drawImage(labels_[labels[first + k]].image.topLeft() - corner, images[k]);

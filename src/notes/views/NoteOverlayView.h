@@ -147,7 +147,7 @@ private:
     // other label stays as it is.
     void takeChangedInPlace(const std::vector<std::size_t>& changed, const std::vector<const WallNote*>& shown);
     // Runs work(k) for k below `count`, the label of shownNotes_[shown(k)] built in each: on the
-    // pool's threads and this one, labels that show file icons on this one.
+    // pool's threads and this one, labels that show file icons or were kept from measuring on this one.
     void forLabels(std::size_t count, const std::function<std::size_t(std::size_t)>& shown,
                    const std::function<void(std::size_t)>& work) const;
     // Measures the next labels, at most a batch.
@@ -201,6 +201,8 @@ private:
     // The images of the labels the last layer drawn in part drew, by label, while they look the same:
     // typing in a note draws its neighbours again at every key, and renders them once.
     mutable std::map<std::size_t, QImage> rendered_;
+    // Labels measured for a few changed notes, kept until they are drawn, by label.
+    mutable std::map<std::size_t, NoteLabel> measured_;
     // The base of the label last typed in, while the labels below it are drawn as they were.
     mutable std::optional<Below> below_;
 };
