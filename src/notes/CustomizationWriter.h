@@ -6,8 +6,8 @@
 //
 // A save costs what changed, not what is kept: each note's stored text is kept from its last
 // encoding while the note stays identical, so typing in one of thousands of notes encodes that
-// note alone, and a key whose value is stored already is not written again (the stored bytes are
-// the same either way).
+// note alone and puts its text in where the note's old text stood, and a key whose value is stored
+// already is not written again (the stored bytes are the same either way).
 
 #include "notes/NoteRecords.h"
 #include "platform/Defaults.h"

@@ -18,7 +18,10 @@
 // reload measures only the labels that look otherwise, and when a few labels changed, moved, or
 // came out from under others, only the part of the layer they stand in is drawn again (typing in
 // one of thousands of notes redraws that note's neighbourhood, rendering the neighbours' labels
-// only the first time: their images are kept while they are drawn in part). Among thousands of notes a
+// only the first time: their images are kept while they are drawn in part). The labels below the
+// lowest label redrawn are composed once over the room it may grow into and kept while none of them
+// changes there: the next keys draw the typed label and those above it over that base alone, and
+// lay the label out once for measuring and drawing. Among thousands of notes a
 // key typed touches its own label alone: a reload that finds notes changed where they stand takes just
 // those, labels keep their rects while they stay put, and only the labels under what changed are tested
 // again for being buried. A thumbnail that arrives is no
