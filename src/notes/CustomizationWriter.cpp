@@ -95,6 +95,8 @@ std::optional<QByteArray> CustomizationWriter::encodedNotes() {
     std::vector<bool> taken(before.size(), false);
     std::optional<QHash<QUuid, std::size_t>> byId;  // made when a note is not where it was
     bool unchanged = notes.size() == before.size() && !notesBytes_.isNull();
+    bool inPlace = unchanged;         // every note where it was, some edited there
+    std::vector<std::size_t> edited;  // those, in order
     encodedNotes_.reserve(notes.size());
     for (std::size_t i = 0; i < notes.size(); ++i) {
         std::optional<std::size_t> kept;
@@ -102,8 +104,10 @@ std::optional<QByteArray> CustomizationWriter::encodedNotes() {
             kept = i;
         } else if (i < before.size() && before[i].note.id == notes[i].id) {
             unchanged = false;  // the note edited where it stands: encoded again
+            edited.push_back(i);
         } else {
             unchanged = false;
+            inPlace = false;
             if (!byId) {
                 byId.emplace();
                 for (std::size_t k = 0; k < before.size(); ++k) byId->insert(before[k].note.id, k);  // the last wins
@@ -125,19 +129,46 @@ std::optional<QByteArray> CustomizationWriter::encodedNotes() {
         encodedNotes_.push_back({notes[i], std::move(*bytes)});
     }
     if (unchanged) return notesBytes_;
+    notesBytes_ = inPlace ? spliced(before, edited) : joined();
+    return notesBytes_;
+}
 
+QByteArray CustomizationWriter::joined() const {
     qsizetype size = 2 + qsizetype(encodedNotes_.size());
     for (const EncodedNote& e : encodedNotes_) size += e.bytes.size();
-    QByteArray joined;
-    joined.reserve(size);
-    joined += '[';
+    QByteArray out;
+    out.reserve(size);
+    out += '[';
     for (std::size_t i = 0; i < encodedNotes_.size(); ++i) {
-        if (i > 0) joined += ',';
-        joined += encodedNotes_[i].bytes;
+        if (i > 0) out += ',';
+        out += encodedNotes_[i].bytes;
     }
-    joined += ']';
-    notesBytes_ = joined;
-    return joined;
+    out += ']';
+    return out;
+}
+
+QByteArray CustomizationWriter::spliced(const std::vector<EncodedNote>& before, const std::vector<std::size_t>& edited) const {
+    // The last bytes with the edited notes' texts put in where theirs stood: a few copies of long runs
+    // rather than one append per note.
+    qsizetype size = notesBytes_.size();
+    for (std::size_t i : edited) size += encodedNotes_[i].bytes.size() - before[i].bytes.size();
+    QByteArray out;
+    out.reserve(size);
+    qsizetype copied = 0, start = 1;  // in the last bytes: what is copied so far, where note i starts
+    auto next = edited.begin();
+    for (std::size_t i = 0; i < encodedNotes_.size() && next != edited.end(); ++i) {
+        const bool isEdited = *next == i;
+        const qsizetype length = (isEdited ? before[i] : encodedNotes_[i]).bytes.size();
+        if (isEdited) {
+            out.append(notesBytes_.constData() + copied, start - copied);
+            out += encodedNotes_[i].bytes;
+            copied = start + length;
+            ++next;
+        }
+        start += length + 1;
+    }
+    out.append(notesBytes_.constData() + copied, notesBytes_.size() - copied);
+    return out;
 }
 
 void CustomizationWriter::write(const QString& key, DefaultsValue value) {

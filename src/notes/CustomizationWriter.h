@@ -6,8 +6,8 @@
 //
 // A save costs what changed, not what is kept: each note's stored text is kept from its last
 // encoding while the note stays identical, so typing in one of thousands of notes encodes that
-// note alone, and a key whose value is stored already is not written again (the stored bytes are
-// the same either way).
+// note alone and puts its text in where the note's old text stood, and a key whose value is stored
+// already is not written again (the stored bytes are the same either way).
 
 #include "notes/NoteRecords.h"
 #include "platform/Defaults.h"
@@ -79,6 +79,10 @@ private:
     // The notes' stored bytes, encoding only the notes not identical to one encoded before; nothing
     // when a note cannot be encoded.
     std::optional<QByteArray> encodedNotes();
+    // The notes' stored bytes from encodedNotes_: every note's text joined, or the last bytes with
+    // the texts of the notes `edited` where they stand (encoded before as `before`) put in.
+    QByteArray joined() const;
+    QByteArray spliced(const std::vector<EncodedNote>& before, const std::vector<std::size_t>& edited) const;
     // Stores the value unless the key holds it already.
     void write(const QString& key, DefaultsValue value);
 

@@ -257,6 +257,12 @@ TEST(CustomizationStoreSaveTest, StoredNotesStayAFullEncodingThroughEveryKindOfE
         {"a line ticked", [&] { notes.toggleChecklistItemAt(notes.notes()[2].id, 0); }},
         {"a line's time-box", [&] { notes.setTimerMinutes(notes.notes()[2].id, notes.notes()[2].items[0].id, 25); }},
         {"a reminder", [&] { notes.setReminder(notes.notes()[0].id, Date{800'000'000}); }},
+        {"the first and the last note edited in one change, one longer, one shorter", [&] {
+             std::vector<WallNote> all = notes.notes();
+             all.front().text += QStringLiteral(" and more words");
+             all.back().text = QString();
+             notes.setNotes(all);
+         }},
         {"composed text", [&] { notes.setNoteText(notes.notes()[0].id, composed); }},
         {"the same text decomposed", [&] { notes.setNoteText(notes.notes()[0].id, decomposed); }},
         {"a minus zero", [&] {

@@ -47,7 +47,8 @@ NoteOverlayView::~NoteOverlayView() { QObject::disconnect(thumbnails_); }
 void NoteOverlayView::forLabels(std::size_t count, const std::function<std::size_t(std::size_t)>& shown,
                                 const std::function<void(std::size_t)>& work) const {
     std::vector<std::size_t> anywhere, here;
-    for (std::size_t k = 0; k < count; ++k) (showsFileIcons(shownNotes_[shown(k)]) ? here : anywhere).push_back(k);
+    for (std::size_t k = 0; k < count; ++k)
+        (showsFileIcons(shownNotes_[shown(k)]) || measured_.contains(shown(k)) ? here : anywhere).push_back(k);
     std::atomic<std::size_t> next{0};
     const auto drain = [&] {
         for (std::size_t i = next++; i < anywhere.size(); i = next++) work(anywhere[i]);
@@ -118,6 +119,7 @@ void NoteOverlayView::takeChangedInPlace(const std::vector<std::size_t>& changed
         shownNotes_[i] = *shown[i];
         if (drawn_) drawn_->changed[i] = true;
         rendered_.erase(i);
+        measured_.erase(i);
     }
     // Still in order from the back: measureLabels takes the first label from there.
     unmeasured_.insert(unmeasured_.end(), changed.begin(), changed.end());
@@ -141,6 +143,7 @@ void NoteOverlayView::keepWhatIsDrawnAlike(const std::vector<WallNote>& shown) {
         layer_ = {};
         rendered_.clear();
     }
+    measured_.clear();
     // A label drawn alike keeps its size wherever it now stands.
     std::vector<bool> measured(shownNotes_.size(), true);
     for (std::size_t i : unmeasured_) measured[i] = false;
@@ -166,9 +169,15 @@ NoteLabel NoteOverlayView::label(std::size_t shown) const {
 void NoteOverlayView::measureLabels() const {
     const std::size_t count = std::min(labelBatch, unmeasured_.size());
     const auto shown = [&](std::size_t k) { return unmeasured_[unmeasured_.size() - 1 - k]; };
+    // A few labels measured are those of notes just changed, drawn next: laid out once for both.
+    // Only those made on this thread are kept, which draws them (their documents stay on it).
+    const bool keep = unmeasured_.size() <= labelBatch;
+    QThread* const here = QThread::currentThread();
     forLabels(count, shown, [&](std::size_t k) {
-        labels_[shown(k)].size = label(shown(k)).size();
+        NoteLabel made = label(shown(k));
+        labels_[shown(k)].size = made.size();
         labels_[shown(k)].placed = false;
+        if (keep && QThread::currentThread() == here) measured_.insert_or_assign(shown(k), std::move(made));
     });
     unmeasured_.resize(unmeasured_.size() - count);
     placedFor_.reset();
@@ -193,6 +202,7 @@ void NoteOverlayView::redrawFile(const QString& path) {
         labels_[i].size = size;
         if (drawn_) drawn_->changed[i] = true;
         rendered_.erase(i);
+        measured_.erase(i);
         redrawn = true;
     }
     if (!redrawn) return;
@@ -334,6 +344,14 @@ NoteOverlayView::Selection NoteOverlayView::selectLabels(const Drawn* before) co
     // and so is the answer. A wide change tests every label below it.
     constexpr std::size_t manyChanges = 64;
     std::vector<QRect> changedCover;  // in the screen's pixels
+    // The covers of the labels selected above, counted only once a label below them is tested: a
+    // change near the top leaves every label under it as it was, untested.
+    std::vector<QRect> uncounted;
+    const auto buried = [&](const QRect& image) {
+        for (const QRect& cover : uncounted) grid.cover(cover);
+        uncounted.clear();
+        return grid.buries(image);
+    };
     for (std::size_t i = labels_.size(); i-- > 0;) {
         const Shown& label = labels_[i];
         const bool asBefore = before && changedCover.size() <= manyChanges && label.image == before->images[i] &&
@@ -341,7 +359,7 @@ NoteOverlayView::Selection NoteOverlayView::selectLabels(const Drawn* before) co
                               std::none_of(changedCover.begin(), changedCover.end(),
                                            [&](const QRect& r) { return r.intersects(label.image); });
         const QRect image = label.image & screen;
-        const bool selected = asBefore ? bool(before->selected[i]) : !image.isEmpty() && !grid.buries(image);
+        const bool selected = asBefore ? bool(before->selected[i]) : !image.isEmpty() && !buried(image);
         if (before && !asBefore && (selected != before->selected[i] || label.cover != before->covers[i])) {
             if (before->selected[i]) changedCover.push_back(before->covers[i]);
             if (selected) changedCover.push_back(label.cover);
@@ -349,7 +367,7 @@ NoteOverlayView::Selection NoteOverlayView::selectLabels(const Drawn* before) co
         if (!selected) continue;
         out.labels.push_back(i);
         out.area |= image;
-        grid.cover(label.cover);
+        uncounted.push_back(label.cover);
     }
     std::reverse(out.labels.begin(), out.labels.end());
     return out;
@@ -390,11 +408,17 @@ std::optional<NoteOverlayView::Composition> NoteOverlayView::startRedrawing() co
     for (std::size_t i : out.selection.labels) selected[i] = true;
     // Where a label looks otherwise, moved, or came into or out of the layer.
     std::size_t redrawnLabels = 0;
+    std::optional<std::size_t> lowest;
     for (std::size_t i = 0; i < labels_.size(); ++i) {
         const QRect& image = labels_[i].image;
         if (image == drawn_->images[i] && !drawn_->changed[i] && selected[i] == drawn_->selected[i]) continue;
         if (!selected[i] && !drawn_->selected[i]) continue;  // in neither layer
         if (++redrawnLabels > labelBatch) return std::nullopt;  // a wide change: composed anew
+        if (!lowest) lowest = i;
+        // The base kept below a label holds the labels under it as they were drawn.
+        if (below_ && i < below_->label &&
+            (drawn_->images[i].intersects(below_->area) || image.intersects(below_->area)))
+            below_.reset();
         if (drawn_->selected[i]) out.redrawn += drawn_->images[i];
         if (selected[i]) out.redrawn += image;
     }
@@ -405,12 +429,46 @@ std::optional<NoteOverlayView::Composition> NoteOverlayView::startRedrawing() co
     if (area == before) out.layer = layer_;
     else if (!area.isEmpty()) out.layer = {moved(layer_, area), area.topLeft()};
     if (out.redrawn.isEmpty()) return out;
-    QPainter painter(&out.layer.image);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& part : out.redrawn) painter.fillRect(part.translated(-area.topLeft()), Qt::transparent);
+    startFromBelow(out, *lowest);
+    const QRect patch = out.redrawn.boundingRect();
+    out.patch.corner = patch.topLeft();
+    if (out.fromBelow) {
+        out.patch.image = below_->image.copy(patch.translated(-below_->area.topLeft()));
+    } else {
+        out.patch.image = QImage(patch.size(), QImage::Format_ARGB32_Premultiplied);
+        out.patch.image.fill(Qt::transparent);
+    }
+    const std::size_t first = out.fromBelow ? below_->label : 0;
     for (std::size_t i : out.selection.labels)
-        if (out.redrawn.intersects(labels_[i].image)) out.labels.push_back(i);
+        if (i >= first && out.redrawn.intersects(labels_[i].image)) out.labels.push_back(i);
     return out;
+}
+
+namespace {
+
+// Room around a label for the keys to come: as wide as the widest label, a line of the largest
+// font higher and lower.
+QRect roomToGrow(const QRect& image, qreal dpr) {
+    const int widest = NoteLabel::renderSize(QSizeF(NoteStyle::maxLayoutWidth + NoteStyle::marginWidth, 0), dpr).width();
+    const int sideways = std::max(0, (widest - image.width()) / 2 + 1);
+    const int line = int(std::ceil(NoteStore::noteFontSizes.back() * 1.5 * dpr));
+    return image.adjusted(-sideways, -line, sideways, line);
+}
+
+}  // namespace
+
+void NoteOverlayView::startFromBelow(Composition& out, std::size_t lowest) const {
+    if (below_ && below_->label <= lowest && below_->area.contains(out.redrawn.boundingRect())) {
+        out.fromBelow = true;
+        return;
+    }
+    // Kept for the next keys when the lowest label redrawn shows: the room it may grow into is drawn
+    // now with the rest.
+    const auto shows = std::find(out.selection.labels.begin(), out.selection.labels.end(), lowest);
+    if (shows == out.selection.labels.end()) return;
+    const QRect room = roomToGrow(labels_[lowest].image, dpr_) & out.selection.area;
+    out.redrawn += room;
+    out.below = Below{lowest, room, QImage()};
 }
 
 void NoteOverlayView::remember(const Selection& selection) const {
@@ -425,10 +483,23 @@ void NoteOverlayView::remember(const Selection& selection) const {
 }
 
 void NoteOverlayView::drawNext(QPainter& painter) const {
-    const std::vector<std::size_t>& labels = composing_->labels;
-    const std::size_t first = composing_->drawn;
-    const std::size_t count = std::min(labelBatch, labels.size() - first);
-    const bool inPart = !composing_->redrawn.isEmpty();
+    Composition& c = *composing_;
+    const std::vector<std::size_t>& labels = c.labels;
+    const std::size_t first = c.drawn;
+    std::size_t count = std::min(labelBatch, labels.size() - first);
+    if (c.below && c.below->image.isNull()) {
+        const std::size_t below = std::size_t(std::lower_bound(labels.begin(), labels.end(), c.below->label) - labels.begin());
+        if (below == first) {  // every label under it drawn: the base it is drawn on is kept
+            painter.end();
+            c.below->image = c.patch.image.copy(c.below->area.translated(-c.patch.corner));
+            painter.begin(&c.patch.image);
+            painter.setClipRegion(c.redrawn.translated(-c.patch.corner));
+        } else {
+            count = std::min(count, below - first);
+        }
+    }
+    const bool inPart = !c.redrawn.isEmpty();
+    const QPoint corner = inPart ? c.patch.corner : c.layer.corner;
     std::vector<QImage> images(count);
     std::vector<std::size_t> missing;  // the batch's labels to render, by place in the batch
     for (std::size_t k = 0; k < count; ++k) {
@@ -436,14 +507,21 @@ void NoteOverlayView::drawNext(QPainter& painter) const {
         if (kept != rendered_.end()) images[k] = kept->second;
         else missing.push_back(k);
     }
-    forLabels(missing.size(), [&](std::size_t m) { return labels[first + missing[m]]; },
-              [&](std::size_t m) { images[missing[m]] = label(labels[first + missing[m]]).render(dpr_); });
+    // Those kept from measuring are taken here, before the threads start (and rendered on this one).
+    const auto toRender = [&](std::size_t m) { return labels[first + missing[m]]; };
+    std::vector<std::optional<NoteLabel>> kept(missing.size());
+    for (std::size_t m = 0; m < missing.size(); ++m)
+        if (const auto found = measured_.find(toRender(m)); found != measured_.end()) kept[m] = std::move(found->second);
+    forLabels(missing.size(), toRender, [&](std::size_t m) {
+        images[missing[m]] = (kept[m] ? *kept[m] : label(toRender(m))).render(dpr_);
+    });
+    for (std::size_t m = 0; m < missing.size(); ++m) measured_.erase(toRender(m));
     for (std::size_t k = 0; k < count; ++k) {
         images[k].setDevicePixelRatio(1);  // placed in device pixels
-        painter.drawImage(labels_[labels[first + k]].image.topLeft() - composing_->layer.corner, images[k]);
-        if (inPart) composing_->rendered.emplace(labels[first + k], std::move(images[k]));
+        painter.drawImage(labels_[labels[first + k]].image.topLeft() - corner, images[k]);
+        if (inPart) c.rendered.emplace(labels[first + k], std::move(images[k]));
     }
-    composing_->drawn += count;
+    c.drawn += count;
 }
 
 bool NoteOverlayView::compose(std::optional<std::chrono::steady_clock::time_point> end) const {
@@ -453,16 +531,31 @@ bool NoteOverlayView::compose(std::optional<std::chrono::steady_clock::time_poin
     if (composedFor_ == size_) return true;
     place();
     if (!composing_) composing_ = startRedrawing();
-    if (!composing_) composing_ = startComposing();
-    if (composing_->drawn < composing_->labels.size()) {
-        QPainter painter(&composing_->layer.image);
-        if (!composing_->redrawn.isEmpty()) painter.setClipRegion(composing_->redrawn.translated(-composing_->layer.corner));
-        while (composing_->drawn < composing_->labels.size() && timeLeft()) drawNext(painter);
-        if (composing_->drawn < composing_->labels.size()) return false;
+    if (!composing_) {
+        composing_ = startComposing();
+        below_.reset();
     }
-    layer_ = std::move(composing_->layer);
-    rendered_ = std::move(composing_->rendered);  // a layer composed whole keeps none
-    remember(composing_->selection);
+    Composition& c = *composing_;
+    const bool inPart = !c.redrawn.isEmpty();
+    if (c.drawn < c.labels.size()) {
+        QPainter painter(inPart ? &c.patch.image : &c.layer.image);
+        if (inPart) painter.setClipRegion(c.redrawn.translated(-c.patch.corner));
+        while (c.drawn < c.labels.size() && timeLeft()) drawNext(painter);
+        if (c.drawn < c.labels.size()) return false;
+    }
+    layer_ = std::move(c.layer);
+    if (inPart) {  // the layer is held here alone now: drawn into where it stands
+        QPainter painter(&layer_.image);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.setClipRegion(c.redrawn.translated(-layer_.corner));
+        painter.drawImage(c.patch.corner - layer_.corner, c.patch.image);
+    }
+    // A layer composed whole keeps no label's image; one drawn from the base keeps those of the
+    // labels about it, which the base spared drawing.
+    if (c.fromBelow) c.rendered.merge(rendered_);
+    rendered_ = std::move(c.rendered);
+    if (c.below && !c.below->image.isNull()) below_ = std::move(c.below);
+    remember(c.selection);
     composing_.reset();
     composedFor_ = size_;
     return true;

@@ -18,7 +18,10 @@
 // reload measures only the labels that look otherwise, and when a few labels changed, moved, or
 // came out from under others, only the part of the layer they stand in is drawn again (typing in
 // one of thousands of notes redraws that note's neighbourhood, rendering the neighbours' labels
-// only the first time: their images are kept while they are drawn in part). Among thousands of notes a
+// only the first time: their images are kept while they are drawn in part). The labels below the
+// lowest label redrawn are composed once over the room it may grow into and kept while none of them
+// changes there: the next keys draw the typed label and those above it over that base alone, and
+// lay the label out once for measuring and drawing. Among thousands of notes a
 // key typed touches its own label alone: a reload that finds notes changed where they stand takes just
 // those, labels keep their rects while they stay put, and only the labels under what changed are tested
 // again for being buried. A thumbnail that arrives is no
@@ -109,15 +112,28 @@ private:
         std::vector<std::size_t> labels;
         QRect area;
     };
+    // The labels below one label composed over an area around it, in device pixels of the screen:
+    // what the layer holds there before that label is drawn. Typing in a note draws its label over
+    // this at every key instead of every label beneath it again.
+    struct Below {
+        std::size_t label;
+        QRect area;
+        QImage image;
+    };
     // A layer being composed: the labels to render, bottom first, and how many are drawn; when only
-    // part of the last layer is drawn again, that part (empty: the whole layer).
+    // part of the last layer is drawn again, that part (empty: the whole layer), drawn on `patch` (its
+    // bounding rect) and copied into the layer at the end, so that the last layer stays as it was
+    // until then.
     struct Composition {
         Layer layer;
         Selection selection;
         std::vector<std::size_t> labels;
         std::size_t drawn = 0;
         QRegion redrawn;
+        Layer patch;
         std::map<std::size_t, QImage> rendered;  // when drawn in part: the labels' images, by label
+        bool fromBelow = false;                  // the patch started from below_, which stays
+        std::optional<Below> below;              // kept once the labels below its label are drawn
     };
     // What the last layer composed was drawn from, the base a change redraws in part.
     struct Drawn {
@@ -134,7 +150,7 @@ private:
     // other label stays as it is.
     void takeChangedInPlace(const std::vector<std::size_t>& changed, const std::vector<const WallNote*>& shown);
     // Runs work(k) for k below `count`, the label of shownNotes_[shown(k)] built in each: on the
-    // pool's threads and this one, labels that show file icons on this one.
+    // pool's threads and this one, labels that show file icons or were kept from measuring on this one.
     void forLabels(std::size_t count, const std::function<std::size_t(std::size_t)>& shown,
                    const std::function<void(std::size_t)>& work) const;
     // Measures the next labels, at most a batch.
@@ -155,7 +171,12 @@ private:
     Composition startComposing() const;
     // The last layer with only what changed since drawn again; none when too much did.
     std::optional<Composition> startRedrawing() const;
-    // Renders the next labels to draw, at most a batch, and draws them in order.
+    // Starts drawing `redrawn` of the layer from below_ when it is the base for the labels changed
+    // there, else keeps what is below the lowest of them for the keys to come. `lowest`: the lowest
+    // label redrawn (every one above it is drawn again where `redrawn` lies).
+    void startFromBelow(Composition& out, std::size_t lowest) const;
+    // Renders the next labels to draw, at most a batch (and none past the label whose base is being
+    // kept), and draws them in order.
     void drawNext(QPainter& painter) const;
     // Measures, places and composes for about `budget` (none: to the end).
     bool compose(std::optional<std::chrono::steady_clock::time_point> end) const;
@@ -183,6 +204,10 @@ private:
     // The images of the labels the last layer drawn in part drew, by label, while they look the same:
     // typing in a note draws its neighbours again at every key, and renders them once.
     mutable std::map<std::size_t, QImage> rendered_;
+    // Labels measured for a few changed notes, kept until they are drawn, by label.
+    mutable std::map<std::size_t, NoteLabel> measured_;
+    // The base of the label last typed in, while the labels below it are drawn as they were.
+    mutable std::optional<Below> below_;
 };
 
 }  // namespace nb

@@ -251,9 +251,9 @@ TEST_F(NoteOverlayViewTest, AReloadKeepsTheLayerOnlyWhileTheLabelsAreDrawnAlike)
     }
 }
 
-// A change to a few of many notes redraws the layer in part; the picture is the one a view
-// composing every label anew draws, whatever the change did to the labels around it.
-TEST_F(NoteOverlayViewTest, AChangedLayerIsTheOneComposedAnew) {
+// 150 notes in stacks and free ones over and under them, then a small note under a pile of six
+// wide ones just deep enough to bury it.
+std::vector<WallNote> pileOfNotes() {
     std::vector<WallNote> wall;
     for (int i = 0; i < 150; ++i) {
         WallNote n = note(QStringLiteral("note %1").arg(i), i % 9);
@@ -277,6 +277,13 @@ TEST_F(NoteOverlayViewTest, AChangedLayerIsTheOneComposedAnew) {
         n.colorIndex = i % 8;
         wall.push_back(n);
     }
+    return wall;
+}
+
+// A change to a few of many notes redraws the layer in part; the picture is the one a view
+// composing every label anew draws, whatever the change did to the labels around it.
+TEST_F(NoteOverlayViewTest, AChangedLayerIsTheOneComposedAnew) {
+    const std::vector<WallNote> wall = pileOfNotes();
     const auto at = [](int i) { return [i](std::vector<WallNote>& notes) -> WallNote& { return notes[i]; }; };
     struct Case {
         const char* change;
@@ -325,6 +332,70 @@ TEST_F(NoteOverlayViewTest, AChangedLayerIsTheOneComposedAnew) {
             fresh.resize(v.size());
             EXPECT_EQ(v.layer().corner, fresh.layer().corner) << c.change << " at " << dpr;
             EXPECT_EQ(v.layer().image, fresh.layer().image) << c.change << " at " << dpr;
+        }
+    }
+}
+
+// Keys typed into one label among many, with changes around it between them: after each, the layer
+// is the one a view composing every label anew draws.
+TEST_F(NoteOverlayViewTest, KeysTypedAmongManyNotesKeepTheLayerTheOneComposedAnew) {
+    // Note 10 is a free label over note 5 and under note 15; note 150 lies under the pile of 151 … 156.
+    const auto typed = [](const QString& keys) { return [keys](std::vector<WallNote>& n) { n[10].text += keys; }; };
+    struct Step {
+        const char* change;
+        std::function<void(std::vector<WallNote>&)> edit;
+    };
+    const std::vector<Step> steps{
+        {"a key", typed(QStringLiteral("a"))},
+        {"a second key", typed(QStringLiteral("b"))},
+        {"a third key", typed(QStringLiteral("c"))},
+        {"the label under the pile moved out from under it", [](auto& n) { n[150].posX = 0.52; }},
+        {"a key on the pile's top", [](auto& n) { n[156].text += QStringLiteral("p"); }},
+        {"a second key on the pile's top", [](auto& n) { n[156].text += QStringLiteral("q"); }},
+        {"the label under the pile moved back, buried", [](auto& n) { n[150].posX = 0.7; }},
+        {"a key on the pile's top over it", [](auto& n) { n[156].text += QStringLiteral("r"); }},
+        {"a label below it in another colour", [](auto& n) { n[5].colorIndex = 6; }},
+        {"a key after it", typed(QStringLiteral("d"))},
+        {"a label below it moved a little", [](auto& n) { *n[5].posX += 0.01; }},
+        {"a key after the move", typed(QStringLiteral("e"))},
+        {"a label below it made larger", [](auto& n) { n[5].size = 3; }},
+        {"a key after the resize", typed(QStringLiteral("f"))},
+        {"a label above it in another colour", [](auto& n) { n[15].colorIndex = 1; }},
+        {"a key under the changed label", typed(QStringLiteral("g"))},
+        {"a much wider label", typed(QStringLiteral(" and a good deal more text than before"))},
+        {"a key in the wide label", typed(QStringLiteral("h"))},
+        {"a second line", typed(QStringLiteral("\nand a second line"))},
+        {"a key on it", typed(QStringLiteral("i"))},
+        {"a label below it hidden", [](auto& n) { n[5].hiddenOnDesktop = true; }},
+        {"a key over the hidden one", typed(QStringLiteral("j"))},
+        {"a label below it deleted", [](auto& n) { n.erase(n.begin() + 4); }},
+        {"a key after the deletion", [](auto& n) { n[9].text += QStringLiteral("k"); }},
+        {"another key", [](auto& n) { n[9].text += QStringLiteral("l"); }},
+        {"a key in another label", [](auto& n) { n[30].text += QStringLiteral("m"); }},
+        {"a key back in the first", [](auto& n) { n[9].text += QStringLiteral("n"); }},
+        {"the typed label moved across the screen", [](auto& n) { n[9].posX = 0.8; }},
+        {"a key where it now stands", [](auto& n) { n[9].text += QStringLiteral("o"); }},
+    };
+    for (const qreal dpr : {1.0, 2.0}) {
+        store().setNotes(pileOfNotes());
+        NoteOverlayView v(store(), files, dpr);
+        v.reload();
+        v.resize({900, 600});
+        v.layer();
+        for (std::size_t k = 0; k < steps.size(); ++k) {
+            const Step& step = steps[k];
+            std::vector<WallNote> notes = store().notes();
+            step.edit(notes);
+            store().setNotes(notes);
+            ASSERT_TRUE(v.reload()) << step.change;
+            // Every other step is built in slices, begun before the change that follows.
+            if (k % 2 == 0) v.build(std::chrono::milliseconds(0));
+            if (k % 2 == 1) while (!v.build(std::chrono::milliseconds(1))) {}
+            NoteOverlayView fresh(store(), files, dpr);
+            fresh.reload();
+            fresh.resize(v.size());
+            EXPECT_EQ(v.layer().corner, fresh.layer().corner) << step.change << " at " << dpr;
+            EXPECT_EQ(v.layer().image, fresh.layer().image) << step.change << " at " << dpr;
         }
     }
 }
