@@ -143,10 +143,12 @@ struct KeyInput {
     int width = 0, height = 0;
     std::vector<Levels> drawn, backdrop;
     std::vector<std::uint8_t> difference;  // the largest channel difference of D and B
+    std::vector<char> surrounded;          // its four neighbours drawn
 
     KeyInput(const QImage& d, const QImage& b) : width(d.width()), height(d.height()) {
         const std::size_t n = std::size_t(width) * std::size_t(height);
         drawn.resize(n), backdrop.resize(n), difference.resize(n);
+        shade.assign(n, unknown), greyEdge.assign(n, unknown), traits.assign(n, 0);
         for (int y = 0; y < height; ++y) {
             const auto* dr = reinterpret_cast<const QRgb*>(d.constScanLine(y));
             const auto* br = reinterpret_cast<const QRgb*>(b.constScanLine(y));
@@ -157,20 +159,24 @@ struct KeyInput {
                 difference[i] = std::uint8_t(largest(drawn[i], backdrop[i]));
             }
         }
+        surrounded.resize(n);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                surrounded[index(x, y)] = isDrawn(x - 1, y) && isDrawn(x + 1, y) && isDrawn(x, y - 1) && isDrawn(x, y + 1);
         countRuns();
     }
     std::size_t index(int x, int y) const { return std::size_t(y) * std::size_t(width) + std::size_t(x); }
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+    // How many steps of `way` (−1, 0, 1) from `at` stay inside a row or column of `size`.
+    static int stepsInside(int at, int way, int size) {
+        return way > 0 ? size - 1 - at : way < 0 ? at : std::numeric_limits<int>::max();
+    }
     // The file manager drew here (a level or two is its blending's rounding).
     bool isDrawn(int x, int y) const { return inside(x, y) && difference[index(x, y)] > sameLevel; }
     // Drawn all around: a pixel that shows the backdrop here may be a layer matching it by chance.
-    bool isInsideDrawing(int x, int y) const {
-        return isDrawn(x - 1, y) && isDrawn(x + 1, y) && isDrawn(x, y - 1) && isDrawn(x, y + 1);
-    }
+    bool isInsideDrawing(int x, int y) const { return surrounded[index(x, y)]; }
     // Drawn, beside a pixel that shows the backdrop: an outline's soft edge.
-    bool isEdge(int x, int y) const {
-        return isDrawn(x, y) && (!isDrawn(x - 1, y) || !isDrawn(x + 1, y) || !isDrawn(x, y - 1) || !isDrawn(x, y + 1));
-    }
+    bool isEdge(int x, int y) const { return isDrawn(x, y) && !isInsideDrawing(x, y); }
     static Levels levelsOf(QRgb c) {
         return {std::uint8_t(qRed(c)), std::uint8_t(qGreen(c)), std::uint8_t(qBlue(c))};
     }
@@ -184,6 +190,15 @@ struct KeyInput {
     // colour (itself counted).
     static constexpr std::array<QPoint, 4> ways = {QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)};
     std::array<std::vector<std::uint16_t>, 4> sameRun;
+
+    // What a pixel is, worked out the first time it is asked (its neighbours ask again and again):
+    // the coverage at which black or white laid thin explains it and at which a glyph's grey edge
+    // over a shadow does (NaN where none does), and the traits below, each with a bit saying
+    // whether it is known yet.
+    static constexpr double unknown = -1;
+    mutable std::vector<double> shade, greyEdge;
+    enum Trait : std::uint8_t { solid = 1, shadow = 4, besideShadow = 16 };  // known yet: the next bit up
+    mutable std::vector<std::uint8_t> traits;
 
 private:
     void countRuns() {
@@ -271,7 +286,7 @@ std::optional<Levels> greyOnLine(const KeyInput& in, std::size_t p) {
 // Label shadows are black laid thin and glow white: a pixel one of them explains is that, not a
 // colour between it and the backdrop laid thicker (which would carry the backdrop's hue). Over a
 // grey backdrop nothing tells them from a grey surface, nor carries a hue.
-std::optional<double> coverageAsShade(const KeyInput& in, std::size_t p) {
+std::optional<double> shadeCoverage(const KeyInput& in, std::size_t p) {
     const Levels& b = in.backdrop[p];
     if (std::max({b[0], b[1], b[2]}) - std::min({b[0], b[1], b[2]}) < faintLevel) return std::nullopt;
     for (const Levels& shade : {Levels{0, 0, 0}, Levels{255, 255, 255}})
@@ -283,7 +298,7 @@ std::optional<double> coverageAsShade(const KeyInput& in, std::size_t p) {
 constexpr double solidCoverage = 0.9;
 
 // The same colour over a different backdrop is no translucent layer: a surface's own colour.
-bool isSolid(const KeyInput& in, int x, int y) {
+bool showsSolid(const KeyInput& in, int x, int y) {
     const std::size_t p = in.index(x, y);
     for (std::size_t w = 0; w < KeyInput::ways.size(); ++w) {
         QPoint at(x, y);
@@ -295,15 +310,49 @@ bool isSolid(const KeyInput& in, int x, int y) {
     return false;
 }
 
-// Beside a pixel that black laid thin explains, and not a surface's own colour: a shadow's.
+// The coverage of the grey on the line from the backdrop through the pixel (see below).
+std::optional<double> greyCoverage(const KeyInput& in, std::size_t p) {
+    const auto grey = greyOnLine(in, p);
+    return grey ? coverageOfColour(in, p, *grey) : std::nullopt;
+}
+
+// A trait of the pixel, worked out once.
+template <class F>
+bool trait(const KeyInput& in, std::size_t p, KeyInput::Trait which, F workOut) {
+    std::uint8_t& traits = in.traits[p];
+    if (!(traits & (which << 1))) traits |= std::uint8_t((which << 1) | (workOut() ? which : 0));
+    return traits & which;
+}
+
+// A coverage of the pixel, worked out once.
+template <class F>
+std::optional<double> remembered(double& coverage, F workOut) {
+    if (coverage == KeyInput::unknown) coverage = workOut().value_or(std::numeric_limits<double>::quiet_NaN());
+    return std::isnan(coverage) ? std::nullopt : std::optional(coverage);
+}
+
+std::optional<double> coverageAsShade(const KeyInput& in, std::size_t p) {
+    return remembered(in.shade[p], [&] { return shadeCoverage(in, p); });
+}
+
+bool isSolid(const KeyInput& in, int x, int y) {
+    return trait(in, in.index(x, y), KeyInput::solid, [&] { return showsSolid(in, x, y); });
+}
+
+// Black laid thin explains it, and it is not a surface's own colour: a shadow's.
+bool isShadow(const KeyInput& in, int x, int y) {
+    return trait(in, in.index(x, y), KeyInput::shadow, [&] {
+        return coverageOfColour(in, in.index(x, y), Levels{0, 0, 0}) && !isSolid(in, x, y);
+    });
+}
+
 bool besideShadow(const KeyInput& in, int x, int y) {
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-            if ((dx || dy) && in.isDrawn(x + dx, y + dy) &&
-                coverageOfColour(in, in.index(x + dx, y + dy), Levels{0, 0, 0}) &&
-                !isSolid(in, x + dx, y + dy))
-                return true;
-    return false;
+    return trait(in, in.index(x, y), KeyInput::besideShadow, [&] {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if ((dx || dy) && in.isDrawn(x + dx, y + dy) && isShadow(in, x + dx, y + dy)) return true;
+        return false;
+    });
 }
 
 // The glyphs' antialiased edges over their shadow are a grey between the two, laid in part; only
@@ -311,8 +360,7 @@ bool besideShadow(const KeyInput& in, int x, int y) {
 // Black and white are tried first: over a grey backdrop every grey explains a grey pixel.
 std::optional<double> coverageAsEdgeOverShadow(const KeyInput& in, int x, int y, double below) {
     const std::size_t p = in.index(x, y);
-    const auto grey = greyOnLine(in, p);
-    const auto coverage = grey ? coverageOfColour(in, p, *grey) : std::nullopt;
+    const auto coverage = remembered(in.greyEdge[p], [&] { return greyCoverage(in, p); });
     return coverage && *coverage < below && besideShadow(in, x, y) ? coverage : std::nullopt;
 }
 
@@ -356,10 +404,13 @@ std::optional<double> coverageFromNeighbours(const KeyInput& in, int x, int y) {
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) {
             if (dx == 0 && dy == 0) continue;
-            for (int step = 1; step <= searchRadius; ++step) {
+            // Beyond the picture's edge the layer ends too.
+            const int reach = std::min({searchRadius, in.stepsInside(x, dx, in.width), in.stepsInside(y, dy, in.height)});
+            const std::ptrdiff_t stride = std::ptrdiff_t(dy) * in.width + dx;
+            for (int step = 1; step <= reach; ++step) {
                 const int qx = x + dx * step, qy = y + dy * step;
-                if (!in.isDrawn(qx, qy)) break;  // the layer ends
-                const std::size_t q = in.index(qx, qy);
+                const std::size_t q = p + std::size_t(stride * step);
+                if (in.difference[q] <= KeyInput::sameLevel) break;  // the layer ends
                 const int contrast = KeyInput::largest(in.backdrop[p], in.backdrop[q]);
                 if (contrast <= bestContrast) continue;
                 if (const auto coverage = coverageOverTwo(in, p, q); coverage && !(shade && mayBeShade(in, qx, qy)))
