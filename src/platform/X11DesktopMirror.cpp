@@ -5,6 +5,8 @@
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QHash>
+#include <QPromise>
+#include <QThreadPool>
 
 #include <xcb/composite.h>
 #include <xcb/damage.h>
@@ -18,6 +20,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace nb::x11 {
@@ -727,6 +730,7 @@ DesktopMirror::DesktopMirror(std::uint32_t window, std::uint32_t damage)
     connect(&stacking_, &StackingWatch::windowGone, this, &DesktopMirror::destroyed);
     refresh_.setSingleShot(true);
     connect(&refresh_, &QTimer::timeout, this, &DesktopMirror::refresh);
+    connect(&key_, &QFutureWatcher<QImage>::finished, this, &DesktopMirror::keyDone);
 }
 
 DesktopMirror::~DesktopMirror() {
@@ -772,6 +776,7 @@ void DesktopMirror::moved(const QRect& geometry) {
     const bool resized = geometry.size() != geometry_.size();
     geometry_ = geometry;
     if (resized) {
+        ++resizes_;
         backdrop_.reset();
         icons_ = QImage();
         drawnArea_ = QRect();
@@ -813,6 +818,11 @@ QImage DesktopMirror::backdropOf(const QRect& area) {
 
 void DesktopMirror::refresh() {
     if (gone_) return;
+    // What is damaged meanwhile is read once the key in hand is in place.
+    if (keying_) {
+        refreshAfterKey_ = true;
+        return;
+    }
     sinceRefresh_.start();
     takeDamage();
     const QRect whole(QPoint(0, 0), geometry_.size());
@@ -825,8 +835,36 @@ void DesktopMirror::refresh() {
     if (drawn.isNull()) return;
     // A window with an alpha channel says itself what is clear (nemo's, seen black without a
     // compositing manager).
-    const QImage keyed = drawn.hasAlphaChannel() ? drawn.convertToFormat(QImage::Format_RGBA8888_Premultiplied)
-                                                 : keyAgainstBackdrop(drawn, backdropOf(area));
+    if (drawn.hasAlphaChannel())
+        land(drawn.convertToFormat(QImage::Format_RGBA8888_Premultiplied), area);
+    else if (!keyedOnce_)
+        land(keyAgainstBackdrop(drawn, backdropOf(area)), area);
+    else
+        keyOnWorker(drawn, backdropOf(area), area);
+}
+
+// The key reads only the two pictures it is given: nothing of X or the widgets.
+void DesktopMirror::keyOnWorker(const QImage& drawn, const QImage& backdrop, const QRect& area) {
+    keying_ = true;
+    keyArea_ = area;
+    keyResizes_ = resizes_;
+    auto promise = std::make_shared<QPromise<QImage>>();
+    key_.setFuture(promise->future());
+    QThreadPool::globalInstance()->start([promise, drawn, backdrop] {
+        promise->start();
+        promise->addResult(keyAgainstBackdrop(drawn, backdrop));
+        promise->finish();
+    });
+}
+
+void DesktopMirror::keyDone() {
+    keying_ = false;
+    if (!gone_ && keyResizes_ == resizes_ && key_.future().resultCount() > 0) land(key_.result(), keyArea_);
+    if (std::exchange(refreshAfterKey_, false)) refresh();
+}
+
+void DesktopMirror::land(const QImage& keyed, const QRect& area) {
+    keyedOnce_ = true;
     place(keyed, area);
     emit changed();
 }

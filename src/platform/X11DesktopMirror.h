@@ -10,6 +10,7 @@
 #include "platform/X11Desktop.h"
 
 #include <QElapsedTimer>
+#include <QFutureWatcher>
 #include <QImage>
 #include <QObject>
 #include <QRect>
@@ -60,8 +61,13 @@ private:
     void rootPictureChanged();
     void moved(const QRect& geometry);
     void destroyed();
-    // Reads what changed since the last read and keys it.
+    // Reads what changed since the last read and keys it: the first time at once (the first
+    // frame over the window waits for it), then on a worker thread, one key at a time, as a
+    // large rubber band's takes long.
     void refresh();
+    void keyOnWorker(const QImage& drawn, const QImage& backdrop, const QRect& area);
+    void keyDone();
+    void land(const QImage& keyed, const QRect& area);
     void place(const QImage& keyed, const QRect& area);
     void chooseBackdrop();
     QImage backdropOf(const QRect& area);
@@ -80,6 +86,14 @@ private:
     QRect drawnArea_;
     QTimer refresh_;
     QElapsedTimer sinceRefresh_;
+    bool keyedOnce_ = false;
+    // The key on the worker: of which area, of which of the window's sizes (one keyed before a
+    // resize is dropped), and whether a read waits for it.
+    QFutureWatcher<QImage> key_;
+    bool keying_ = false;
+    QRect keyArea_;
+    int keyResizes_ = 0, resizes_ = 0;
+    bool refreshAfterKey_ = false;
     bool gone_ = false;
     std::unique_ptr<Events> events_;
 };
