@@ -246,8 +246,7 @@ constexpr double roundingLevel = 1.5;
 struct ColourFit {
     double coverage = 0, miss = 0;
 };
-std::optional<ColourFit> fitOfColour(const KeyInput& in, std::size_t p, const Levels& f) {
-    const auto &d = in.drawn[p], &b = in.backdrop[p];
+std::optional<ColourFit> fitOver(const Levels& d, const Levels& b, const Levels& f) {
     double along = 0, length = 0;
     for (int k = 0; k < 3; ++k) {
         along += double(d[k] - b[k]) * double(f[k] - b[k]);
@@ -258,6 +257,10 @@ std::optional<ColourFit> fitOfColour(const KeyInput& in, std::size_t p, const Le
     if (fit.coverage <= 0 || fit.coverage > 1) return std::nullopt;
     for (int k = 0; k < 3; ++k) fit.miss = std::max(fit.miss, std::abs(b[k] + fit.coverage * (f[k] - b[k]) - d[k]));
     return fit;
+}
+
+std::optional<ColourFit> fitOfColour(const KeyInput& in, std::size_t p, const Levels& f) {
+    return fitOver(in.drawn[p], in.backdrop[p], f);
 }
 
 // The coverage at which colour F laid over the pixel's backdrop gives what it shows, when it does
@@ -483,7 +486,11 @@ std::optional<double> coverageCarriedOver(const KeyInput& in, const std::vector<
 // one colour that ends across and along within two pixels of an outline of one colour C is
 // that colour laid over the backdrop in the share that gives its own: D = B + a (C − B). The
 // ways that meet an icon first tell nothing.
-std::optional<double> coverageUnderOutline(const KeyInput& in, int x, int y) {
+struct OutlineFit {
+    double coverage;
+    Levels colour;  // the outline's
+};
+std::optional<OutlineFit> coverageUnderOutline(const KeyInput& in, int x, int y) {
     constexpr int borderMost = 2;
     const std::size_t p = in.index(x, y);
     std::optional<Levels> outline;
@@ -502,10 +509,61 @@ std::optional<double> coverageUnderOutline(const KeyInput& in, int x, int y) {
     if (!across || !along) return std::nullopt;
     if (KeyInput::largest(*outline, in.backdrop[p]) < contrastLevel) return std::nullopt;
     const auto fit = fitOfColour(in, p, *outline);
-    return fit && fit->miss <= fitLevel ? std::optional(fit->coverage) : std::nullopt;
+    return fit && fit->miss <= fitLevel ? std::optional(OutlineFit{fit->coverage, *outline}) : std::nullopt;
 }
 
-double modelledCoverage(const KeyInput& in, const std::vector<std::optional<double>>& found, int x, int y) {
+// A selection box has no outline, but the file manager lays it in its rubber band's colour: a
+// surface of one colour that such a colour, seen before, explains over a plain backdrop is that
+// colour laid in part. Only a surface (one colour some pixels across and along), as many an
+// icon's pixel lies on a line from the backdrop towards some colour; the rest of the box (between
+// its label's glyphs) is carried over from there.
+std::optional<double> coverageOfKnownLayer(const KeyInput& in, int x, int y, const std::vector<Levels>& colours) {
+    constexpr int surfaceLeast = 6;
+    const std::size_t p = in.index(x, y);
+    if (in.sameRun[0][p] + in.sameRun[1][p] <= surfaceLeast || in.sameRun[2][p] + in.sameRun[3][p] <= surfaceLeast)
+        return std::nullopt;
+    for (const Levels& colour : colours) {
+        if (KeyInput::largest(colour, in.backdrop[p]) < contrastLevel) continue;
+        if (const auto fit = fitOfColour(in, p, colour); fit && fit->miss <= fitLevel) return fit->coverage;
+    }
+    return std::nullopt;
+}
+
+// Over a selection box a label's glyphs and their shadow are white and black laid over the box:
+// from the nearest pixel of the box over the same backdrop (what the box alone gives there, and
+// its coverage a), white or black laid over that in part (g) covers 1 − (1 − g)(1 − a).
+std::optional<double> coverageOverKnownLayer(const KeyInput& in, const std::vector<std::optional<double>>& found,
+                                             const std::vector<char>& knownLayer, int x, int y) {
+    if (knownLayer.empty()) return std::nullopt;  // no box
+    const std::size_t p = in.index(x, y);
+    for (int step = 1; step <= carryRadius; ++step)
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int qx = x + dx * step, qy = y + dy * step;
+                if ((dx == 0 && dy == 0) || !in.inside(qx, qy)) continue;
+                const std::size_t q = in.index(qx, qy);
+                if (!knownLayer[q] || KeyInput::largest(in.backdrop[p], in.backdrop[q]) > KeyInput::sameLevel) continue;
+                for (const Levels& shade : {Levels{0, 0, 0}, Levels{255, 255, 255}})
+                    if (const auto fit = fitOver(in.drawn[p], in.drawn[q], shade); fit && fit->miss <= roundingLevel)
+                        return 1 - (1 - fit->coverage) * (1 - *found[q]);
+                return std::nullopt;
+            }
+    return std::nullopt;
+}
+
+// Adds the colours of the outlines found to those known, the latest last, a few at most.
+void learnLayerColours(const std::vector<Levels>& found, LayerColours& known) {
+    constexpr std::size_t mostKnown = 4;
+    for (const Levels& colour : found) {
+        const QRgb rgb = qRgb(colour[0], colour[1], colour[2]);
+        std::erase_if(known, [&](QRgb c) { return KeyInput::largest(KeyInput::levelsOf(c), colour) <= fitLevel; });
+        known.push_back(rgb);
+        if (known.size() > mostKnown) known.erase(known.begin());
+    }
+}
+
+double modelledCoverage(const KeyInput& in, const std::vector<std::optional<double>>& found,
+                        const std::vector<char>& knownLayer, int x, int y) {
     if (!in.isDrawn(x, y)) {
         // A translucent layer may match the backdrop by chance: inside it, its neighbours tell.
         if (!in.isInsideDrawing(x, y)) return 0;
@@ -519,6 +577,7 @@ double modelledCoverage(const KeyInput& in, const std::vector<std::optional<doub
     if (!shade && !coverageAsEdgeOverShadow(in, x, y, 1))
         if (const auto coverage = coverageCarriedOver(in, found, x, y)) return *coverage;
     if (shade) return *shade;
+    if (const auto coverage = coverageOverKnownLayer(in, found, knownLayer, x, y)) return *coverage;
     const bool edge = in.isEdge(x, y) && in.difference[p] >= faintLevel;
     if (edge)
         if (const auto coverage = coverageOfEdge(in, x, y)) return *coverage;
@@ -533,9 +592,10 @@ double modelledCoverage(const KeyInput& in, const std::vector<std::optional<doub
     return std::min(1.0, double(in.difference[p]) / opaqueDifference);
 }
 
-double coverageAt(const KeyInput& in, const std::vector<std::optional<double>>& found, int x, int y) {
+double coverageAt(const KeyInput& in, const std::vector<std::optional<double>>& found,
+                  const std::vector<char>& knownLayer, int x, int y) {
     const std::size_t i = in.index(x, y);
-    const double coverage = modelledCoverage(in, found, x, y);
+    const double coverage = modelledCoverage(in, found, knownLayer, x, y);
     return coverage > 0 ? std::max(coverage, leastCoverage(in.drawn[i], in.backdrop[i])) : 0;
 }
 
@@ -594,21 +654,37 @@ bool hasContrast(const KeyInput& in) {
 }
 
 // The key of one part of the drawing (RGB32 both), written into `out` at the same place.
-void keyPart(const QImage& drawn, const QImage& backdrop, const QRect& part, QImage& out) {
+void keyPart(const QImage& drawn, const QImage& backdrop, const QRect& part, LayerColours* layerColours,
+             QImage& out) {
     const KeyInput in(drawn.copy(part), backdrop.copy(part));
     // First where a second backdrop under the same layer tells, or an outline of its colour, then
     // everywhere.
     std::vector<std::optional<double>> found(in.drawn.size());
     const bool contrast = hasContrast(in);
+    std::vector<Levels> known, outlines;
+    if (layerColours)
+        for (const QRgb c : *layerColours) known.push_back(KeyInput::levelsOf(c));
+    // Where a known layer colour told the coverage (empty if it told none).
+    std::vector<char> knownLayer(known.empty() ? 0 : in.drawn.size(), 0);
     for (int y = 0; y < in.height; ++y)
         for (int x = 0; x < in.width; ++x) {
             const std::size_t i = in.index(x, y);
             if (contrast && (in.isDrawn(x, y) || in.isInsideDrawing(x, y))) found[i] = coverageFromNeighbours(in, x, y);
-            if (!found[i] && in.isDrawn(x, y)) found[i] = coverageUnderOutline(in, x, y);
+            if (found[i] || !in.isDrawn(x, y)) continue;
+            if (const auto outline = coverageUnderOutline(in, x, y)) {
+                found[i] = outline->coverage;
+                if (std::find(outlines.begin(), outlines.end(), outline->colour) == outlines.end())
+                    outlines.push_back(outline->colour);
+            } else if (!known.empty()) {
+                found[i] = coverageOfKnownLayer(in, x, y, known);
+                knownLayer[i] = found[i].has_value();
+            }
         }
+    if (layerColours) learnLayerColours(outlines, *layerColours);
+    if (std::find(knownLayer.begin(), knownLayer.end(), 1) == knownLayer.end()) knownLayer.clear();
     std::vector<double> coverage(in.drawn.size());
     for (int y = 0; y < in.height; ++y)
-        for (int x = 0; x < in.width; ++x) coverage[in.index(x, y)] = coverageAt(in, found, x, y);
+        for (int x = 0; x < in.width; ++x) coverage[in.index(x, y)] = coverageAt(in, found, knownLayer, x, y);
     fillHoles(in, coverage);
     for (int y = 0; y < in.height; ++y) {
         auto* to = out.scanLine(part.y() + y) + std::size_t(part.x()) * 4;
@@ -635,7 +711,7 @@ QRect drawnBounds(const QImage& drawn, const QImage& backdrop) {
 
 }  // namespace
 
-QImage keyAgainstBackdrop(const QImage& drawn, const QImage& backdrop) {
+QImage keyAgainstBackdrop(const QImage& drawn, const QImage& backdrop, LayerColours* layerColours) {
     const QImage from = drawn.convertToFormat(QImage::Format_RGB32);
     if (backdrop.size() != from.size()) return from.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     const QImage under = backdrop.convertToFormat(QImage::Format_RGB32);
@@ -655,7 +731,7 @@ QImage keyAgainstBackdrop(const QImage& drawn, const QImage& backdrop) {
     // The layers are modelled only around the drawing: nothing beyond two pixels from it (the
     // reach of its edges and of the holes in it) tells or takes a coverage.
     const QRect part = drawnBounds(from, under).adjusted(-2, -2, 2, 2) & from.rect();
-    if (!part.isEmpty()) keyPart(from, under, part, out);
+    if (!part.isEmpty()) keyPart(from, under, part, layerColours, out);
     return out;
 }
 
@@ -730,7 +806,7 @@ DesktopMirror::DesktopMirror(std::uint32_t window, std::uint32_t damage)
     connect(&stacking_, &StackingWatch::windowGone, this, &DesktopMirror::destroyed);
     refresh_.setSingleShot(true);
     connect(&refresh_, &QTimer::timeout, this, &DesktopMirror::refresh);
-    connect(&key_, &QFutureWatcher<QImage>::finished, this, &DesktopMirror::keyDone);
+    connect(&key_, &QFutureWatcher<Keyed>::finished, this, &DesktopMirror::keyDone);
 }
 
 DesktopMirror::~DesktopMirror() {
@@ -838,7 +914,7 @@ void DesktopMirror::refresh() {
     if (drawn.hasAlphaChannel())
         land(drawn.convertToFormat(QImage::Format_RGBA8888_Premultiplied), area);
     else if (!keyedOnce_)
-        land(keyAgainstBackdrop(drawn, backdropOf(area)), area);
+        land(keyAgainstBackdrop(drawn, backdropOf(area), &layerColours_), area);
     else
         keyOnWorker(drawn, backdropOf(area), area);
 }
@@ -848,18 +924,23 @@ void DesktopMirror::keyOnWorker(const QImage& drawn, const QImage& backdrop, con
     keying_ = true;
     keyArea_ = area;
     keyResizes_ = resizes_;
-    auto promise = std::make_shared<QPromise<QImage>>();
+    auto promise = std::make_shared<QPromise<Keyed>>();
     key_.setFuture(promise->future());
-    QThreadPool::globalInstance()->start([promise, drawn, backdrop] {
+    QThreadPool::globalInstance()->start([promise, drawn, backdrop, colours = layerColours_]() mutable {
         promise->start();
-        promise->addResult(keyAgainstBackdrop(drawn, backdrop));
+        QImage keyed = keyAgainstBackdrop(drawn, backdrop, &colours);
+        promise->addResult(Keyed{std::move(keyed), std::move(colours)});
         promise->finish();
     });
 }
 
 void DesktopMirror::keyDone() {
     keying_ = false;
-    if (!gone_ && keyResizes_ == resizes_ && key_.future().resultCount() > 0) land(key_.result(), keyArea_);
+    if (!gone_ && keyResizes_ == resizes_ && key_.future().resultCount() > 0) {
+        const Keyed keyed = key_.result();
+        layerColours_ = keyed.layerColours;
+        land(keyed.picture, keyArea_);
+    }
     if (std::exchange(refreshAfterKey_, false)) refresh();
 }
 
