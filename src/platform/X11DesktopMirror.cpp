@@ -465,20 +465,30 @@ bool explains(const KeyInput& in, std::size_t from, double coverage, std::size_t
     return true;
 }
 
-// Far from any second backdrop (a band's middle over a plain part of the picture), the layer is
-// the one found nearest in the same drawing that explains the pixel.
-std::optional<double> coverageCarriedOver(const KeyInput& in, const std::vector<std::optional<double>>& found, int x,
-                                          int y) {
-    const std::size_t p = in.index(x, y);
+// The pixels along the rows, columns and diagonals through one, nearest first and as far as a
+// layer is carried, until `visit` says it is done.
+template <class F>
+void visitNearestFirst(const KeyInput& in, int x, int y, F visit) {
     for (int step = 1; step <= carryRadius; ++step)
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx) {
                 const int qx = x + dx * step, qy = y + dy * step;
                 if ((dx == 0 && dy == 0) || !in.inside(qx, qy)) continue;
-                const std::size_t q = in.index(qx, qy);
-                if (found[q] && explains(in, q, *found[q], p)) return found[q];
+                if (visit(in.index(qx, qy))) return;
             }
-    return std::nullopt;
+}
+
+// Far from any second backdrop (a band's middle over a plain part of the picture), the layer is
+// the one found nearest in the same drawing that explains the pixel.
+std::optional<double> coverageCarriedOver(const KeyInput& in, const std::vector<std::optional<double>>& found, int x,
+                                          int y) {
+    const std::size_t p = in.index(x, y);
+    std::optional<double> carried;
+    visitNearestFirst(in, x, y, [&](std::size_t q) {
+        if (found[q] && explains(in, q, *found[q], p)) carried = found[q];
+        return carried.has_value();
+    });
+    return carried;
 }
 
 // A translucent layer over a plain backdrop cannot tell its coverage from its colour there; a
@@ -536,19 +546,17 @@ std::optional<double> coverageOverKnownLayer(const KeyInput& in, const std::vect
                                              const std::vector<char>& knownLayer, int x, int y) {
     if (knownLayer.empty()) return std::nullopt;  // no box
     const std::size_t p = in.index(x, y);
-    for (int step = 1; step <= carryRadius; ++step)
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) {
-                const int qx = x + dx * step, qy = y + dy * step;
-                if ((dx == 0 && dy == 0) || !in.inside(qx, qy)) continue;
-                const std::size_t q = in.index(qx, qy);
-                if (!knownLayer[q] || KeyInput::largest(in.backdrop[p], in.backdrop[q]) > KeyInput::sameLevel) continue;
-                for (const Levels& shade : {Levels{0, 0, 0}, Levels{255, 255, 255}})
-                    if (const auto fit = fitOver(in.drawn[p], in.drawn[q], shade); fit && fit->miss <= roundingLevel)
-                        return 1 - (1 - fit->coverage) * (1 - *found[q]);
-                return std::nullopt;
+    std::optional<double> coverage;
+    visitNearestFirst(in, x, y, [&](std::size_t q) {
+        if (!knownLayer[q] || KeyInput::largest(in.backdrop[p], in.backdrop[q]) > KeyInput::sameLevel) return false;
+        for (const Levels& shade : {Levels{0, 0, 0}, Levels{255, 255, 255}})
+            if (const auto fit = fitOver(in.drawn[p], in.drawn[q], shade); fit && fit->miss <= roundingLevel) {
+                coverage = 1 - (1 - fit->coverage) * (1 - *found[q]);
+                break;
             }
-    return std::nullopt;
+        return true;
+    });
+    return coverage;
 }
 
 // Adds the colours of the outlines found to those known, the latest last, a few at most.
