@@ -5,6 +5,8 @@
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QHash>
+#include <QPromise>
+#include <QThreadPool>
 
 #include <xcb/composite.h>
 #include <xcb/damage.h>
@@ -18,6 +20,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace nb::x11 {
@@ -143,10 +146,12 @@ struct KeyInput {
     int width = 0, height = 0;
     std::vector<Levels> drawn, backdrop;
     std::vector<std::uint8_t> difference;  // the largest channel difference of D and B
+    std::vector<char> surrounded;          // its four neighbours drawn
 
     KeyInput(const QImage& d, const QImage& b) : width(d.width()), height(d.height()) {
         const std::size_t n = std::size_t(width) * std::size_t(height);
         drawn.resize(n), backdrop.resize(n), difference.resize(n);
+        shade.assign(n, unknown), greyEdge.assign(n, unknown), traits.assign(n, 0);
         for (int y = 0; y < height; ++y) {
             const auto* dr = reinterpret_cast<const QRgb*>(d.constScanLine(y));
             const auto* br = reinterpret_cast<const QRgb*>(b.constScanLine(y));
@@ -157,20 +162,24 @@ struct KeyInput {
                 difference[i] = std::uint8_t(largest(drawn[i], backdrop[i]));
             }
         }
+        surrounded.resize(n);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                surrounded[index(x, y)] = isDrawn(x - 1, y) && isDrawn(x + 1, y) && isDrawn(x, y - 1) && isDrawn(x, y + 1);
         countRuns();
     }
     std::size_t index(int x, int y) const { return std::size_t(y) * std::size_t(width) + std::size_t(x); }
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+    // How many steps of `way` (−1, 0, 1) from `at` stay inside a row or column of `size`.
+    static int stepsInside(int at, int way, int size) {
+        return way > 0 ? size - 1 - at : way < 0 ? at : std::numeric_limits<int>::max();
+    }
     // The file manager drew here (a level or two is its blending's rounding).
     bool isDrawn(int x, int y) const { return inside(x, y) && difference[index(x, y)] > sameLevel; }
     // Drawn all around: a pixel that shows the backdrop here may be a layer matching it by chance.
-    bool isInsideDrawing(int x, int y) const {
-        return isDrawn(x - 1, y) && isDrawn(x + 1, y) && isDrawn(x, y - 1) && isDrawn(x, y + 1);
-    }
+    bool isInsideDrawing(int x, int y) const { return surrounded[index(x, y)]; }
     // Drawn, beside a pixel that shows the backdrop: an outline's soft edge.
-    bool isEdge(int x, int y) const {
-        return isDrawn(x, y) && (!isDrawn(x - 1, y) || !isDrawn(x + 1, y) || !isDrawn(x, y - 1) || !isDrawn(x, y + 1));
-    }
+    bool isEdge(int x, int y) const { return isDrawn(x, y) && !isInsideDrawing(x, y); }
     static Levels levelsOf(QRgb c) {
         return {std::uint8_t(qRed(c)), std::uint8_t(qGreen(c)), std::uint8_t(qBlue(c))};
     }
@@ -184,6 +193,15 @@ struct KeyInput {
     // colour (itself counted).
     static constexpr std::array<QPoint, 4> ways = {QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)};
     std::array<std::vector<std::uint16_t>, 4> sameRun;
+
+    // What a pixel is, worked out the first time it is asked (its neighbours ask again and again):
+    // the coverage at which black or white laid thin explains it and at which a glyph's grey edge
+    // over a shadow does (NaN where none does), and the traits below, each with a bit saying
+    // whether it is known yet.
+    static constexpr double unknown = -1;
+    mutable std::vector<double> shade, greyEdge;
+    enum Trait : std::uint8_t { solid = 1, shadow = 4, besideShadow = 16 };  // known yet: the next bit up
+    mutable std::vector<std::uint8_t> traits;
 
 private:
     void countRuns() {
@@ -228,8 +246,7 @@ constexpr double roundingLevel = 1.5;
 struct ColourFit {
     double coverage = 0, miss = 0;
 };
-std::optional<ColourFit> fitOfColour(const KeyInput& in, std::size_t p, const Levels& f) {
-    const auto &d = in.drawn[p], &b = in.backdrop[p];
+std::optional<ColourFit> fitOver(const Levels& d, const Levels& b, const Levels& f) {
     double along = 0, length = 0;
     for (int k = 0; k < 3; ++k) {
         along += double(d[k] - b[k]) * double(f[k] - b[k]);
@@ -240,6 +257,10 @@ std::optional<ColourFit> fitOfColour(const KeyInput& in, std::size_t p, const Le
     if (fit.coverage <= 0 || fit.coverage > 1) return std::nullopt;
     for (int k = 0; k < 3; ++k) fit.miss = std::max(fit.miss, std::abs(b[k] + fit.coverage * (f[k] - b[k]) - d[k]));
     return fit;
+}
+
+std::optional<ColourFit> fitOfColour(const KeyInput& in, std::size_t p, const Levels& f) {
+    return fitOver(in.drawn[p], in.backdrop[p], f);
 }
 
 // The coverage at which colour F laid over the pixel's backdrop gives what it shows, when it does
@@ -271,7 +292,7 @@ std::optional<Levels> greyOnLine(const KeyInput& in, std::size_t p) {
 // Label shadows are black laid thin and glow white: a pixel one of them explains is that, not a
 // colour between it and the backdrop laid thicker (which would carry the backdrop's hue). Over a
 // grey backdrop nothing tells them from a grey surface, nor carries a hue.
-std::optional<double> coverageAsShade(const KeyInput& in, std::size_t p) {
+std::optional<double> shadeCoverage(const KeyInput& in, std::size_t p) {
     const Levels& b = in.backdrop[p];
     if (std::max({b[0], b[1], b[2]}) - std::min({b[0], b[1], b[2]}) < faintLevel) return std::nullopt;
     for (const Levels& shade : {Levels{0, 0, 0}, Levels{255, 255, 255}})
@@ -283,7 +304,7 @@ std::optional<double> coverageAsShade(const KeyInput& in, std::size_t p) {
 constexpr double solidCoverage = 0.9;
 
 // The same colour over a different backdrop is no translucent layer: a surface's own colour.
-bool isSolid(const KeyInput& in, int x, int y) {
+bool showsSolid(const KeyInput& in, int x, int y) {
     const std::size_t p = in.index(x, y);
     for (std::size_t w = 0; w < KeyInput::ways.size(); ++w) {
         QPoint at(x, y);
@@ -295,15 +316,49 @@ bool isSolid(const KeyInput& in, int x, int y) {
     return false;
 }
 
-// Beside a pixel that black laid thin explains, and not a surface's own colour: a shadow's.
+// The coverage of the grey on the line from the backdrop through the pixel (see below).
+std::optional<double> greyCoverage(const KeyInput& in, std::size_t p) {
+    const auto grey = greyOnLine(in, p);
+    return grey ? coverageOfColour(in, p, *grey) : std::nullopt;
+}
+
+// A trait of the pixel, worked out once.
+template <class F>
+bool trait(const KeyInput& in, std::size_t p, KeyInput::Trait which, F workOut) {
+    std::uint8_t& traits = in.traits[p];
+    if (!(traits & (which << 1))) traits |= std::uint8_t((which << 1) | (workOut() ? which : 0));
+    return traits & which;
+}
+
+// A coverage of the pixel, worked out once.
+template <class F>
+std::optional<double> remembered(double& coverage, F workOut) {
+    if (coverage == KeyInput::unknown) coverage = workOut().value_or(std::numeric_limits<double>::quiet_NaN());
+    return std::isnan(coverage) ? std::nullopt : std::optional(coverage);
+}
+
+std::optional<double> coverageAsShade(const KeyInput& in, std::size_t p) {
+    return remembered(in.shade[p], [&] { return shadeCoverage(in, p); });
+}
+
+bool isSolid(const KeyInput& in, int x, int y) {
+    return trait(in, in.index(x, y), KeyInput::solid, [&] { return showsSolid(in, x, y); });
+}
+
+// Black laid thin explains it, and it is not a surface's own colour: a shadow's.
+bool isShadow(const KeyInput& in, int x, int y) {
+    return trait(in, in.index(x, y), KeyInput::shadow, [&] {
+        return coverageOfColour(in, in.index(x, y), Levels{0, 0, 0}) && !isSolid(in, x, y);
+    });
+}
+
 bool besideShadow(const KeyInput& in, int x, int y) {
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-            if ((dx || dy) && in.isDrawn(x + dx, y + dy) &&
-                coverageOfColour(in, in.index(x + dx, y + dy), Levels{0, 0, 0}) &&
-                !isSolid(in, x + dx, y + dy))
-                return true;
-    return false;
+    return trait(in, in.index(x, y), KeyInput::besideShadow, [&] {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if ((dx || dy) && in.isDrawn(x + dx, y + dy) && isShadow(in, x + dx, y + dy)) return true;
+        return false;
+    });
 }
 
 // The glyphs' antialiased edges over their shadow are a grey between the two, laid in part; only
@@ -311,8 +366,7 @@ bool besideShadow(const KeyInput& in, int x, int y) {
 // Black and white are tried first: over a grey backdrop every grey explains a grey pixel.
 std::optional<double> coverageAsEdgeOverShadow(const KeyInput& in, int x, int y, double below) {
     const std::size_t p = in.index(x, y);
-    const auto grey = greyOnLine(in, p);
-    const auto coverage = grey ? coverageOfColour(in, p, *grey) : std::nullopt;
+    const auto coverage = remembered(in.greyEdge[p], [&] { return greyCoverage(in, p); });
     return coverage && *coverage < below && besideShadow(in, x, y) ? coverage : std::nullopt;
 }
 
@@ -356,10 +410,13 @@ std::optional<double> coverageFromNeighbours(const KeyInput& in, int x, int y) {
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) {
             if (dx == 0 && dy == 0) continue;
-            for (int step = 1; step <= searchRadius; ++step) {
+            // Beyond the picture's edge the layer ends too.
+            const int reach = std::min({searchRadius, in.stepsInside(x, dx, in.width), in.stepsInside(y, dy, in.height)});
+            const std::ptrdiff_t stride = std::ptrdiff_t(dy) * in.width + dx;
+            for (int step = 1; step <= reach; ++step) {
                 const int qx = x + dx * step, qy = y + dy * step;
-                if (!in.isDrawn(qx, qy)) break;  // the layer ends
-                const std::size_t q = in.index(qx, qy);
+                const std::size_t q = p + std::size_t(stride * step);
+                if (in.difference[q] <= KeyInput::sameLevel) break;  // the layer ends
                 const int contrast = KeyInput::largest(in.backdrop[p], in.backdrop[q]);
                 if (contrast <= bestContrast) continue;
                 if (const auto coverage = coverageOverTwo(in, p, q); coverage && !(shade && mayBeShade(in, qx, qy)))
@@ -408,20 +465,30 @@ bool explains(const KeyInput& in, std::size_t from, double coverage, std::size_t
     return true;
 }
 
-// Far from any second backdrop (a band's middle over a plain part of the picture), the layer is
-// the one found nearest in the same drawing that explains the pixel.
-std::optional<double> coverageCarriedOver(const KeyInput& in, const std::vector<std::optional<double>>& found, int x,
-                                          int y) {
-    const std::size_t p = in.index(x, y);
+// The pixels along the rows, columns and diagonals through one, nearest first and as far as a
+// layer is carried, until `visit` says it is done.
+template <class F>
+void visitNearestFirst(const KeyInput& in, int x, int y, F visit) {
     for (int step = 1; step <= carryRadius; ++step)
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx) {
                 const int qx = x + dx * step, qy = y + dy * step;
                 if ((dx == 0 && dy == 0) || !in.inside(qx, qy)) continue;
-                const std::size_t q = in.index(qx, qy);
-                if (found[q] && explains(in, q, *found[q], p)) return found[q];
+                if (visit(in.index(qx, qy))) return;
             }
-    return std::nullopt;
+}
+
+// Far from any second backdrop (a band's middle over a plain part of the picture), the layer is
+// the one found nearest in the same drawing that explains the pixel.
+std::optional<double> coverageCarriedOver(const KeyInput& in, const std::vector<std::optional<double>>& found, int x,
+                                          int y) {
+    const std::size_t p = in.index(x, y);
+    std::optional<double> carried;
+    visitNearestFirst(in, x, y, [&](std::size_t q) {
+        if (found[q] && explains(in, q, *found[q], p)) carried = found[q];
+        return carried.has_value();
+    });
+    return carried;
 }
 
 // A translucent layer over a plain backdrop cannot tell its coverage from its colour there; a
@@ -429,7 +496,11 @@ std::optional<double> coverageCarriedOver(const KeyInput& in, const std::vector<
 // one colour that ends across and along within two pixels of an outline of one colour C is
 // that colour laid over the backdrop in the share that gives its own: D = B + a (C − B). The
 // ways that meet an icon first tell nothing.
-std::optional<double> coverageUnderOutline(const KeyInput& in, int x, int y) {
+struct OutlineFit {
+    double coverage;
+    Levels colour;  // the outline's
+};
+std::optional<OutlineFit> coverageUnderOutline(const KeyInput& in, int x, int y) {
     constexpr int borderMost = 2;
     const std::size_t p = in.index(x, y);
     std::optional<Levels> outline;
@@ -448,10 +519,59 @@ std::optional<double> coverageUnderOutline(const KeyInput& in, int x, int y) {
     if (!across || !along) return std::nullopt;
     if (KeyInput::largest(*outline, in.backdrop[p]) < contrastLevel) return std::nullopt;
     const auto fit = fitOfColour(in, p, *outline);
-    return fit && fit->miss <= fitLevel ? std::optional(fit->coverage) : std::nullopt;
+    return fit && fit->miss <= fitLevel ? std::optional(OutlineFit{fit->coverage, *outline}) : std::nullopt;
 }
 
-double modelledCoverage(const KeyInput& in, const std::vector<std::optional<double>>& found, int x, int y) {
+// A selection box has no outline, but the file manager lays it in its rubber band's colour: a
+// surface of one colour that such a colour, seen before, explains over a plain backdrop is that
+// colour laid in part. Only a surface (one colour some pixels across and along), as many an
+// icon's pixel lies on a line from the backdrop towards some colour; the rest of the box (between
+// its label's glyphs) is carried over from there.
+std::optional<double> coverageOfKnownLayer(const KeyInput& in, int x, int y, const std::vector<Levels>& colours) {
+    constexpr int surfaceLeast = 6;
+    const std::size_t p = in.index(x, y);
+    if (in.sameRun[0][p] + in.sameRun[1][p] <= surfaceLeast || in.sameRun[2][p] + in.sameRun[3][p] <= surfaceLeast)
+        return std::nullopt;
+    for (const Levels& colour : colours) {
+        if (KeyInput::largest(colour, in.backdrop[p]) < contrastLevel) continue;
+        if (const auto fit = fitOfColour(in, p, colour); fit && fit->miss <= fitLevel) return fit->coverage;
+    }
+    return std::nullopt;
+}
+
+// Over a selection box a label's glyphs and their shadow are white and black laid over the box:
+// from the nearest pixel of the box over the same backdrop (what the box alone gives there, and
+// its coverage a), white or black laid over that in part (g) covers 1 − (1 − g)(1 − a).
+std::optional<double> coverageOverKnownLayer(const KeyInput& in, const std::vector<std::optional<double>>& found,
+                                             const std::vector<char>& knownLayer, int x, int y) {
+    if (knownLayer.empty()) return std::nullopt;  // no box
+    const std::size_t p = in.index(x, y);
+    std::optional<double> coverage;
+    visitNearestFirst(in, x, y, [&](std::size_t q) {
+        if (!knownLayer[q] || KeyInput::largest(in.backdrop[p], in.backdrop[q]) > KeyInput::sameLevel) return false;
+        for (const Levels& shade : {Levels{0, 0, 0}, Levels{255, 255, 255}})
+            if (const auto fit = fitOver(in.drawn[p], in.drawn[q], shade); fit && fit->miss <= roundingLevel) {
+                coverage = 1 - (1 - fit->coverage) * (1 - *found[q]);
+                break;
+            }
+        return true;
+    });
+    return coverage;
+}
+
+// Adds the colours of the outlines found to those known, the latest last, a few at most.
+void learnLayerColours(const std::vector<Levels>& found, LayerColours& known) {
+    constexpr std::size_t mostKnown = 4;
+    for (const Levels& colour : found) {
+        const QRgb rgb = qRgb(colour[0], colour[1], colour[2]);
+        std::erase_if(known, [&](QRgb c) { return KeyInput::largest(KeyInput::levelsOf(c), colour) <= fitLevel; });
+        known.push_back(rgb);
+        if (known.size() > mostKnown) known.erase(known.begin());
+    }
+}
+
+double modelledCoverage(const KeyInput& in, const std::vector<std::optional<double>>& found,
+                        const std::vector<char>& knownLayer, int x, int y) {
     if (!in.isDrawn(x, y)) {
         // A translucent layer may match the backdrop by chance: inside it, its neighbours tell.
         if (!in.isInsideDrawing(x, y)) return 0;
@@ -465,6 +585,7 @@ double modelledCoverage(const KeyInput& in, const std::vector<std::optional<doub
     if (!shade && !coverageAsEdgeOverShadow(in, x, y, 1))
         if (const auto coverage = coverageCarriedOver(in, found, x, y)) return *coverage;
     if (shade) return *shade;
+    if (const auto coverage = coverageOverKnownLayer(in, found, knownLayer, x, y)) return *coverage;
     const bool edge = in.isEdge(x, y) && in.difference[p] >= faintLevel;
     if (edge)
         if (const auto coverage = coverageOfEdge(in, x, y)) return *coverage;
@@ -479,9 +600,10 @@ double modelledCoverage(const KeyInput& in, const std::vector<std::optional<doub
     return std::min(1.0, double(in.difference[p]) / opaqueDifference);
 }
 
-double coverageAt(const KeyInput& in, const std::vector<std::optional<double>>& found, int x, int y) {
+double coverageAt(const KeyInput& in, const std::vector<std::optional<double>>& found,
+                  const std::vector<char>& knownLayer, int x, int y) {
     const std::size_t i = in.index(x, y);
-    const double coverage = modelledCoverage(in, found, x, y);
+    const double coverage = modelledCoverage(in, found, knownLayer, x, y);
     return coverage > 0 ? std::max(coverage, leastCoverage(in.drawn[i], in.backdrop[i])) : 0;
 }
 
@@ -540,21 +662,37 @@ bool hasContrast(const KeyInput& in) {
 }
 
 // The key of one part of the drawing (RGB32 both), written into `out` at the same place.
-void keyPart(const QImage& drawn, const QImage& backdrop, const QRect& part, QImage& out) {
+void keyPart(const QImage& drawn, const QImage& backdrop, const QRect& part, LayerColours* layerColours,
+             QImage& out) {
     const KeyInput in(drawn.copy(part), backdrop.copy(part));
     // First where a second backdrop under the same layer tells, or an outline of its colour, then
     // everywhere.
     std::vector<std::optional<double>> found(in.drawn.size());
     const bool contrast = hasContrast(in);
+    std::vector<Levels> known, outlines;
+    if (layerColours)
+        for (const QRgb c : *layerColours) known.push_back(KeyInput::levelsOf(c));
+    // Where a known layer colour told the coverage (empty if it told none).
+    std::vector<char> knownLayer(known.empty() ? 0 : in.drawn.size(), 0);
     for (int y = 0; y < in.height; ++y)
         for (int x = 0; x < in.width; ++x) {
             const std::size_t i = in.index(x, y);
             if (contrast && (in.isDrawn(x, y) || in.isInsideDrawing(x, y))) found[i] = coverageFromNeighbours(in, x, y);
-            if (!found[i] && in.isDrawn(x, y)) found[i] = coverageUnderOutline(in, x, y);
+            if (found[i] || !in.isDrawn(x, y)) continue;
+            if (const auto outline = coverageUnderOutline(in, x, y)) {
+                found[i] = outline->coverage;
+                if (std::find(outlines.begin(), outlines.end(), outline->colour) == outlines.end())
+                    outlines.push_back(outline->colour);
+            } else if (!known.empty()) {
+                found[i] = coverageOfKnownLayer(in, x, y, known);
+                knownLayer[i] = found[i].has_value();
+            }
         }
+    if (layerColours) learnLayerColours(outlines, *layerColours);
+    if (std::find(knownLayer.begin(), knownLayer.end(), 1) == knownLayer.end()) knownLayer.clear();
     std::vector<double> coverage(in.drawn.size());
     for (int y = 0; y < in.height; ++y)
-        for (int x = 0; x < in.width; ++x) coverage[in.index(x, y)] = coverageAt(in, found, x, y);
+        for (int x = 0; x < in.width; ++x) coverage[in.index(x, y)] = coverageAt(in, found, knownLayer, x, y);
     fillHoles(in, coverage);
     for (int y = 0; y < in.height; ++y) {
         auto* to = out.scanLine(part.y() + y) + std::size_t(part.x()) * 4;
@@ -581,7 +719,7 @@ QRect drawnBounds(const QImage& drawn, const QImage& backdrop) {
 
 }  // namespace
 
-QImage keyAgainstBackdrop(const QImage& drawn, const QImage& backdrop) {
+QImage keyAgainstBackdrop(const QImage& drawn, const QImage& backdrop, LayerColours* layerColours) {
     const QImage from = drawn.convertToFormat(QImage::Format_RGB32);
     if (backdrop.size() != from.size()) return from.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     const QImage under = backdrop.convertToFormat(QImage::Format_RGB32);
@@ -601,7 +739,7 @@ QImage keyAgainstBackdrop(const QImage& drawn, const QImage& backdrop) {
     // The layers are modelled only around the drawing: nothing beyond two pixels from it (the
     // reach of its edges and of the holes in it) tells or takes a coverage.
     const QRect part = drawnBounds(from, under).adjusted(-2, -2, 2, 2) & from.rect();
-    if (!part.isEmpty()) keyPart(from, under, part, out);
+    if (!part.isEmpty()) keyPart(from, under, part, layerColours, out);
     return out;
 }
 
@@ -676,6 +814,7 @@ DesktopMirror::DesktopMirror(std::uint32_t window, std::uint32_t damage)
     connect(&stacking_, &StackingWatch::windowGone, this, &DesktopMirror::destroyed);
     refresh_.setSingleShot(true);
     connect(&refresh_, &QTimer::timeout, this, &DesktopMirror::refresh);
+    connect(&key_, &QFutureWatcher<Keyed>::finished, this, &DesktopMirror::keyDone);
 }
 
 DesktopMirror::~DesktopMirror() {
@@ -721,6 +860,7 @@ void DesktopMirror::moved(const QRect& geometry) {
     const bool resized = geometry.size() != geometry_.size();
     geometry_ = geometry;
     if (resized) {
+        ++resizes_;
         backdrop_.reset();
         icons_ = QImage();
         drawnArea_ = QRect();
@@ -762,6 +902,11 @@ QImage DesktopMirror::backdropOf(const QRect& area) {
 
 void DesktopMirror::refresh() {
     if (gone_) return;
+    // What is damaged meanwhile is read once the key in hand is in place.
+    if (keying_) {
+        refreshAfterKey_ = true;
+        return;
+    }
     sinceRefresh_.start();
     takeDamage();
     const QRect whole(QPoint(0, 0), geometry_.size());
@@ -774,8 +919,41 @@ void DesktopMirror::refresh() {
     if (drawn.isNull()) return;
     // A window with an alpha channel says itself what is clear (nemo's, seen black without a
     // compositing manager).
-    const QImage keyed = drawn.hasAlphaChannel() ? drawn.convertToFormat(QImage::Format_RGBA8888_Premultiplied)
-                                                 : keyAgainstBackdrop(drawn, backdropOf(area));
+    if (drawn.hasAlphaChannel())
+        land(drawn.convertToFormat(QImage::Format_RGBA8888_Premultiplied), area);
+    else if (!keyedOnce_)
+        land(keyAgainstBackdrop(drawn, backdropOf(area), &layerColours_), area);
+    else
+        keyOnWorker(drawn, backdropOf(area), area);
+}
+
+// The key reads only the two pictures it is given: nothing of X or the widgets.
+void DesktopMirror::keyOnWorker(const QImage& drawn, const QImage& backdrop, const QRect& area) {
+    keying_ = true;
+    keyArea_ = area;
+    keyResizes_ = resizes_;
+    auto promise = std::make_shared<QPromise<Keyed>>();
+    key_.setFuture(promise->future());
+    QThreadPool::globalInstance()->start([promise, drawn, backdrop, colours = layerColours_]() mutable {
+        promise->start();
+        QImage keyed = keyAgainstBackdrop(drawn, backdrop, &colours);
+        promise->addResult(Keyed{std::move(keyed), std::move(colours)});
+        promise->finish();
+    });
+}
+
+void DesktopMirror::keyDone() {
+    keying_ = false;
+    if (!gone_ && keyResizes_ == resizes_ && key_.future().resultCount() > 0) {
+        const Keyed keyed = key_.result();
+        layerColours_ = keyed.layerColours;
+        land(keyed.picture, keyArea_);
+    }
+    if (std::exchange(refreshAfterKey_, false)) refresh();
+}
+
+void DesktopMirror::land(const QImage& keyed, const QRect& area) {
+    keyedOnce_ = true;
     place(keyed, area);
     emit changed();
 }

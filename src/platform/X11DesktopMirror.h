@@ -10,6 +10,7 @@
 #include "platform/X11Desktop.h"
 
 #include <QElapsedTimer>
+#include <QFutureWatcher>
 #include <QImage>
 #include <QObject>
 #include <QRect>
@@ -22,11 +23,17 @@
 
 namespace nb::x11 {
 
+// The colours of the translucent layers a file manager draws (its theme's selection colour),
+// told by its rubber band's outline, the latest last: over a plain backdrop they tell a selection
+// box's coverage, which its colour there does not.
+using LayerColours = std::vector<QRgb>;
+
 // What a file manager drew, with every pixel that matches its backdrop made clear and the rest
 // kept as the difference it makes to the backdrop (so soft edges and shadows blend over another
 // picture as they blended over the backdrop). Premultiplied RGBA8888, the size of `drawn`; a
-// backdrop of another size keys nothing out.
-QImage keyAgainstBackdrop(const QImage& drawn, const QImage& backdrop);
+// backdrop of another size keys nothing out. With `layerColours`, those known are used and the
+// outlines' found are added.
+QImage keyAgainstBackdrop(const QImage& drawn, const QImage& backdrop, LayerColours* layerColours = nullptr);
 
 class DesktopMirror : public QObject {
     Q_OBJECT
@@ -54,14 +61,23 @@ signals:
 
 private:
     struct Events;
+    struct Keyed {
+        QImage picture;
+        LayerColours layerColours;  // as known after it
+    };
     DesktopMirror(std::uint32_t window, std::uint32_t damage);
     void damaged();
     void takeDamage();
     void rootPictureChanged();
     void moved(const QRect& geometry);
     void destroyed();
-    // Reads what changed since the last read and keys it.
+    // Reads what changed since the last read and keys it: the first time at once (the first
+    // frame over the window waits for it), then on a worker thread, one key at a time, as a
+    // large rubber band's takes long.
     void refresh();
+    void keyOnWorker(const QImage& drawn, const QImage& backdrop, const QRect& area);
+    void keyDone();
+    void land(const QImage& keyed, const QRect& area);
     void place(const QImage& keyed, const QRect& area);
     void chooseBackdrop();
     QImage backdropOf(const QRect& area);
@@ -76,10 +92,19 @@ private:
         QRgb plain = 0;
     };
     std::optional<Backdrop> backdrop_;
+    LayerColours layerColours_;
     QImage icons_;
     QRect drawnArea_;
     QTimer refresh_;
     QElapsedTimer sinceRefresh_;
+    bool keyedOnce_ = false;
+    // The key on the worker: of which area, of which of the window's sizes (one keyed before a
+    // resize is dropped), and whether a read waits for it.
+    QFutureWatcher<Keyed> key_;
+    bool keying_ = false;
+    QRect keyArea_;
+    int keyResizes_ = 0, resizes_ = 0;
+    bool refreshAfterKey_ = false;
     bool gone_ = false;
     std::unique_ptr<Events> events_;
 };

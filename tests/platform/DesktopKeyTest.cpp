@@ -107,9 +107,20 @@ struct Layers {
         for (int y = r.top(); y <= r.bottom(); ++y)
             for (int x = r.left(); x <= r.right(); ++x) set(x, y, colour, coverage);
     }
+    // Lays a colour over what is there.
+    void lay(const QRect& r, QRgb colour, double coverage) {
+        const int c[] = {qRed(colour), qGreen(colour), qBlue(colour)};
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                LayerPixel& p = pixels[std::size_t(y * w + x)];
+                for (int k = 0; k < 3; ++k) p.colour[k] = c[k] * coverage + p.colour[k] * (1 - coverage);
+                p.coverage = coverage + p.coverage * (1 - coverage);
+            }
+    }
     // Drawn over a backdrop and keyed against it: the largest difference of the key from the
     // layers (colour or coverage, 8-bit levels) inside `within` (all of it by default), and where.
-    std::pair<int, QPoint> keyedOver(const QImage& backdrop, QRect within = {}) const {
+    std::pair<int, QPoint> keyedOver(const QImage& backdrop, QRect within = {},
+                                     x11::LayerColours* layerColours = nullptr) const {
         if (within.isNull()) within = QRect(0, 0, w, h);
         QImage drawn(w, h, QImage::Format_RGB32);
         for (int y = 0; y < h; ++y)
@@ -119,7 +130,7 @@ struct Layers {
                 auto mix = [&](int k, int under) { return int(std::lround(l.colour[k] + under * (1 - l.coverage))); };
                 drawn.setPixel(x, y, qRgb(mix(0, qRed(b)), mix(1, qGreen(b)), mix(2, qBlue(b))));
             }
-        const QImage keyed = x11::keyAgainstBackdrop(drawn, backdrop);
+        const QImage keyed = x11::keyAgainstBackdrop(drawn, backdrop, layerColours);
         int worst = 0;
         QPoint worstAt;
         for (int y = within.top(); y <= within.bottom(); ++y)
@@ -166,6 +177,41 @@ TEST(DesktopKey, ARubberBandIsToldByItsOutlineOverAPlainBackdropToo) {
          {plain(w, h, qRgb(0, 0, 0)), plain(w, h, qRgb(255, 255, 255)), stripes(w, h), picture(w, h)}) {
         const auto [worst, at] = layers.keyedOver(backdrop);
         EXPECT_LE(worst, 4) << "over " << std::hex << backdrop.pixel(0, 0) << " the backdrop shows in the key at "
+                            << std::dec << at.x() << "," << at.y();
+    }
+}
+
+// A selection box has no outline: over one plain colour its coverage is not in its colour. The
+// file manager lays it in its rubber band's colour, which the band's outline told before.
+TEST(DesktopKey, ASelectionBoxOverAPlainBackdropIsToldByTheBandsColourSeenBefore) {
+    constexpr int w = 96, h = 64;
+    constexpr QRgb selection = qRgb(53, 132, 228);
+    Layers band{w, h};
+    band.fill(QRect(10, 8, 70, 48), selection, 1);
+    band.fill(QRect(11, 9, 68, 46), selection, 0.2);
+    // A selected label: the box at half coverage, its white glyphs over it with soft edges and a
+    // shadow under them; an icon above it, and a small one whose colour lies on the line from the
+    // backdrop to the selection's.
+    Layers selected{w, h};
+    selected.fill(QRect(20, 30, 50, 18), selection, 0.5);
+    for (int x = 24; x < 66; ++x)
+        if (x % 5 < 2) selected.lay(QRect(x, 34, 1, 10), qRgb(255, 255, 255), x % 5 ? 0.5 : 1);
+    selected.lay(QRect(24, 44, 42, 1), qRgb(0, 0, 0), 0.4);
+    selected.fill(QRect(37, 8, 16, 16), qRgb(230, 60, 40), 1);
+    const QRect onTheLine(80, 10, 4, 4);
+
+    for (const QRgb backdropColour : {qRgb(21, 34, 51), qRgb(0, 0, 0), qRgb(200, 200, 205)}) {
+        const QImage backdrop = plain(w, h, backdropColour);
+        auto mix = [&](int k) {
+            const int b[] = {qRed(backdropColour), qGreen(backdropColour), qBlue(backdropColour)};
+            const int c[] = {qRed(selection), qGreen(selection), qBlue(selection)};
+            return b[k] + (c[k] - b[k]) * 7 / 10;
+        };
+        selected.fill(onTheLine, qRgb(mix(0), mix(1), mix(2)), 1);
+        x11::LayerColours colours;
+        band.keyedOver(backdrop, {}, &colours);
+        const auto [worst, at] = selected.keyedOver(backdrop, {}, &colours);
+        EXPECT_LE(worst, 4) << "over " << std::hex << backdropColour << " the backdrop shows in the key at "
                             << std::dec << at.x() << "," << at.y();
     }
 }
