@@ -156,17 +156,6 @@ PlannedPass scenePass(int scene, const Uniforms& u) {
     return {{PipelineRef::Kind::Scene, scene}, u, std::move(quest)};
 }
 
-// The two layers of frame `index` over opaque black: A always when it is a scene, B only when visible.
-FramePlan planFrame(const Exporter::Config& config, std::int64_t index) {
-    const double t = double(index) / double(config.fps);
-    const TimelinePoint point = Exporter::timeline(t, config);
-    const LayerAlphas alphas = layerAlphas(point, config.transitionType);
-    FramePlan plan;
-    if (point.a >= 0) plan.passes.push_back(scenePass(point.a, frameUniforms(config, t, point, alphas.a)));
-    if (point.b >= 0 && alphas.b > 0.001f) plan.passes.push_back(scenePass(point.b, frameUniforms(config, t, point, alphas.b)));
-    return plan;
-}
-
 void releasePrograms(Job& job) {
     for (const auto& [scene, p] : job.programs) gpu::deleteProgram(p.program);
     job.programs.clear();
@@ -216,7 +205,7 @@ void drawFrames(Job& job, DrawResources& gl) {
     const SceneExecutor executor([&job](const PipelineRef& ref) -> const EntryProgram& { return job.programs.at(ref.index); });
     for (std::int64_t index = 0; index < job.total; ++index) {
         if (isCancelled(job.config) || job.frames.stopped()) return;
-        executor.draw(planFrame(job.config, index), gl.target->ref());
+        executor.draw(Exporter::framePlan(job.config, index), gl.target->ref());
         glFlush();  // the GPU (or a software rasteriser's threads) draws this frame while the oldest is converted
         if (gl.ring->full() && !collectFrame(job, gl)) return;
         QString error;
@@ -456,6 +445,16 @@ QString Exporter::invalidField(const Config& c) {
 
 TimelinePoint Exporter::timeline(double t, const Config& config) {
     return timelineAt(t, {config.seconds, config.fade, config.startFade, config.endFade}, config.scenes);
+}
+
+FramePlan Exporter::framePlan(const Config& config, std::int64_t index) {
+    const double t = double(index) / double(config.fps);
+    const TimelinePoint point = timeline(t, config);
+    const LayerAlphas alphas = layerAlphas(point, config.transitionType);
+    FramePlan plan;
+    if (point.a >= 0) plan.passes.push_back(scenePass(point.a, frameUniforms(config, t, point, alphas.a)));
+    if (point.b >= 0 && alphas.b > 0.001f) plan.passes.push_back(scenePass(point.b, frameUniforms(config, t, point, alphas.b)));
+    return plan;
 }
 
 void Exporter::exportVideo(Config config, MainQueue& queue, QObject* context, std::function<void(double)> onProgress,
