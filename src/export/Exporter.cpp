@@ -43,24 +43,26 @@ QString cancelledText() { return QStringLiteral("Export cancelled"); }
 
 bool isCancelled(const Exporter::Config& config) { return config.cancel && config.cancel->isCancelled(); }
 
-// Frames handed from the drawing thread to the encoding thread, converted to the encoder's pictures: at most
-// kQueuedFrames wait, and their pictures come back for reuse.
+// Frames handed from the drawing thread to the encoding thread: at most kQueuedFrames wait, and their
+// buffers come back for reuse.
 class FrameChannel {
 public:
-    // Drawing side. A picture for the next frame (recycled when one is free).
-    VideoPicture picture() {
+    using Pixels = std::vector<std::uint8_t>;
+
+    // Drawing side. A buffer for the next frame (recycled when one is free).
+    Pixels buffer(std::size_t bytes) {
         std::lock_guard lock(mutex_);
-        if (spare_.empty()) return {};
-        VideoPicture picture = std::move(spare_.back());
+        if (spare_.empty()) return Pixels(bytes);
+        Pixels pixels = std::move(spare_.back());
         spare_.pop_back();
-        return picture;
+        return pixels;
     }
     // Waits for room; false when the encoder has stopped.
-    bool push(VideoPicture picture) {
+    bool push(Pixels pixels) {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [&] { return stopped_ || ready_.size() < kQueuedFrames; });
         if (stopped_) return false;
-        ready_.push_back(std::move(picture));
+        ready_.push_back(std::move(pixels));
         changed_.notify_all();
         return true;
     }
@@ -75,18 +77,18 @@ public:
     }
 
     // Encoding side. The next frame, or nothing once the drawing side has ended and all are taken.
-    std::optional<VideoPicture> pop() {
+    std::optional<Pixels> pop() {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [&] { return ended_ || !ready_.empty(); });
         if (ready_.empty()) return std::nullopt;
-        VideoPicture picture = std::move(ready_.front());
+        Pixels pixels = std::move(ready_.front());
         ready_.pop_front();
         changed_.notify_all();
-        return picture;
+        return pixels;
     }
-    void recycle(VideoPicture picture) {
+    void recycle(Pixels pixels) {
         std::lock_guard lock(mutex_);
-        spare_.push_back(std::move(picture));
+        spare_.push_back(std::move(pixels));
     }
     void stop() {
         std::lock_guard lock(mutex_);
@@ -97,8 +99,8 @@ public:
 private:
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<VideoPicture> ready_;
-    std::vector<VideoPicture> spare_;
+    std::deque<Pixels> ready_;
+    std::vector<Pixels> spare_;
     bool ended_ = false;
     bool stopped_ = false;
 };
@@ -177,8 +179,6 @@ std::set<int> scenesOnTimeline(const Exporter::Config& config, std::int64_t fram
 struct DrawResources {
     std::unique_ptr<gpu::RenderTarget> target;
     std::unique_ptr<gpu::ReadbackRing> ring;
-    std::unique_ptr<PictureConverter> converter;
-    std::vector<std::uint8_t> pixels;  // the frame read back last, before its conversion
 };
 
 void recordDrawFailure(Job& job, const QString& text) {
@@ -186,28 +186,23 @@ void recordDrawFailure(Job& job, const QString& text) {
     if (!job.drawFailure) job.drawFailure = text;
 }
 
-// Hands the oldest read-back frame to the encoder, converted to its picture here so that the encoding
-// thread only encodes; false when that failed or the encoder stopped.
-bool collectFrame(Job& job, DrawResources& gl) {
+// Hands the oldest read-back frame to the encoder; false when that failed or the encoder stopped.
+bool collectFrame(Job& job, gpu::ReadbackRing& ring) {
+    FrameChannel::Pixels pixels = job.frames.buffer(ring.frameBytes());
     QString error;
-    VideoPicture picture = job.frames.picture();
-    // Read-back rows run bottom-up: the conversion starts at the top row, with a negative stride.
-    const int stride = job.config.width * 4;
-    if (!gl.ring->collect(gl.pixels.data(), &error) ||
-        !gl.converter->convert(gl.pixels.data() + std::size_t(job.config.height - 1) * stride, -stride, picture, error)) {
+    if (!ring.collect(pixels.data(), &error)) {
         recordDrawFailure(job, error);
         return false;
     }
-    return job.frames.push(std::move(picture));
+    return job.frames.push(std::move(pixels));
 }
 
 void drawFrames(Job& job, DrawResources& gl) {
     const SceneExecutor executor([&job](const PipelineRef& ref) -> const EntryProgram& { return job.programs.at(ref.index); });
     for (std::int64_t index = 0; index < job.total; ++index) {
         if (isCancelled(job.config) || job.frames.stopped()) return;
+        if (gl.ring->full() && !collectFrame(job, *gl.ring)) return;
         executor.draw(Exporter::framePlan(job.config, index), gl.target->ref());
-        glFlush();  // the GPU (or a software rasteriser's threads) draws this frame while the oldest is converted
-        if (gl.ring->full() && !collectFrame(job, gl)) return;
         QString error;
         if (!gl.ring->start(gl.target->ref(), &error)) {
             recordDrawFailure(job, QStringLiteral("frame %1 could not be drawn: %2").arg(index).arg(error));
@@ -215,7 +210,7 @@ void drawFrames(Job& job, DrawResources& gl) {
         }
     }
     while (!gl.ring->empty())
-        if (!collectFrame(job, gl)) return;
+        if (!collectFrame(job, *gl.ring)) return;
 }
 
 // Makes the worker context current, builds the frame target and the read-back ring (reporting how that
@@ -225,12 +220,9 @@ void drawingThread(std::shared_ptr<Job> job, std::promise<QString> ready, std::f
     QString error;
     const bool current = job->gl->makeCurrent();
     if (!current) error = QStringLiteral("the GPU context cannot be used on the export's thread");
-    else if ((gl.target = gpu::RenderTarget::create(job->config.width, job->config.height, gpu::RenderTarget::Format::RGBA8, &error)) &&
-             (gl.ring = gpu::ReadbackRing::create(job->config.width, job->config.height, kReadbackDepth, &error))) {
-        gl.converter = PictureConverter::create(job->config.width, job->config.height, error);
-        gl.pixels.resize(gl.ring->frameBytes());
-    }
-    const bool usable = gl.target && gl.ring && gl.converter;
+    else if ((gl.target = gpu::RenderTarget::create(job->config.width, job->config.height, gpu::RenderTarget::Format::RGBA8, &error)))
+        gl.ring = gpu::ReadbackRing::create(job->config.width, job->config.height, kReadbackDepth, &error);
+    const bool usable = gl.target && gl.ring;
     ready.set_value(usable ? QString() : error);
     const bool goAhead = go.get();  // awaited even when unusable: until then the set-up is linking the programs
     if (usable && goAhead) {
@@ -273,15 +265,17 @@ std::int64_t samplesBefore(std::int64_t frame, int fps) {
 // Encodes every frame the drawing thread hands over, with the soundtrack interleaved up to each frame's
 // end; nothing when all went well, else what stopped it.
 std::optional<ExportError> encodeFrames(Job& job) {
+    const int stride = job.config.width * 4;
     std::int64_t written = 0;
-    while (auto picture = job.frames.pop()) {
+    while (auto pixels = job.frames.pop()) {
         if (isCancelled(job.config)) return ExportError::writer(cancelledText());
         QString error;
         if (!writeSoundtrack(job, samplesBefore(written + 1, job.config.fps), error) ||
-            !job.writer->writePicture(*picture, error)) {
+            // Read-back rows run bottom-up: hand the top row with a negative stride.
+            !job.writer->writeFrame(pixels->data() + std::size_t(job.config.height - 1) * stride, -stride, error)) {
             return ExportError::writer(error);
         }
-        job.frames.recycle(std::move(*picture));
+        job.frames.recycle(std::move(*pixels));
         ++written;
         job.progress(double(written) / double(job.total));
     }

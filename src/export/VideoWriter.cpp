@@ -27,85 +27,6 @@ constexpr int kScalerThreads = 8;  // beyond this a 1080p conversion gains littl
 constexpr double kPeakRate = 1.0;
 constexpr double kBufferSeconds = 1.0;
 
-// BGRA to yuv420p in horizontal bands on several threads: the same picture as on one, in a fraction of
-// its time, which otherwise adds to every frame's encoding.
-SwsContext* openScaler(int width, int height) {
-    SwsContext* scaler = sws_alloc_context();
-    if (!scaler) return nullptr;
-    const std::pair<const char*, std::int64_t> options[] = {
-        {"srcw", width},             {"srch", height},          {"src_format", AV_PIX_FMT_BGRA},
-        {"dstw", width},             {"dsth", height},          {"dst_format", AV_PIX_FMT_YUV420P},
-        {"sws_flags", SWS_BILINEAR}, {"threads", std::min(av_cpu_count(), kScalerThreads)},
-    };
-    for (const auto& [name, value] : options) av_opt_set_int(scaler, name, value, 0);
-    if (sws_init_context(scaler, nullptr, nullptr) < 0) {
-        sws_freeContext(scaler);
-        return nullptr;
-    }
-    return scaler;
-}
-
-}  // namespace
-
-VideoPicture::VideoPicture(VideoPicture&& other) noexcept : frame_(std::exchange(other.frame_, nullptr)) {}
-
-VideoPicture& VideoPicture::operator=(VideoPicture&& other) noexcept {
-    std::swap(frame_, other.frame_);
-    return *this;
-}
-
-VideoPicture::~VideoPicture() { av_frame_free(&frame_); }
-
-std::unique_ptr<PictureConverter> PictureConverter::create(int width, int height, QString& error) {
-    if (width < 2 || width % 2 != 0 || height < 2 || height % 2 != 0) {
-        error = QStringLiteral("no picture of %1x%2: its sides must be even").arg(width).arg(height);
-        return nullptr;
-    }
-    SwsContext* scaler = openScaler(width, height);
-    if (!scaler) {
-        error = QStringLiteral("no colour conversion from BGRA to yuv420p");
-        return nullptr;
-    }
-    auto converter = std::unique_ptr<PictureConverter>(new PictureConverter(width, height, scaler));
-    if (!converter->source_) {
-        error = QStringLiteral("out of memory");
-        return nullptr;
-    }
-    return converter;
-}
-
-PictureConverter::PictureConverter(int width, int height, SwsContext* scaler)
-    : width_(width), height_(height), scaler_(scaler), source_(av_frame_alloc()) {
-    if (!source_) return;
-    source_->format = AV_PIX_FMT_BGRA;
-    source_->width = width;
-    source_->height = height;
-}
-
-PictureConverter::~PictureConverter() {
-    av_frame_free(&source_);
-    sws_freeContext(scaler_);
-}
-
-bool PictureConverter::convert(const std::uint8_t* pixels, int stride, VideoPicture& picture, QString& error) {
-    if (!picture.frame_) {
-        if (!(picture.frame_ = av_frame_alloc())) return failWith(QStringLiteral("out of memory"), error);
-        picture.frame_->format = AV_PIX_FMT_YUV420P;
-        picture.frame_->width = width_;
-        picture.frame_->height = height_;
-        if (int rc = av_frame_get_buffer(picture.frame_, 0); rc < 0) {
-            av_frame_free(&picture.frame_);
-            return failWith(avErrorText(rc), error);
-        }
-    }
-    // The encoder may still hold a reference from the last write: then it keeps those planes, this gets new.
-    if (int rc = av_frame_make_writable(picture.frame_); rc < 0) return failWith(avErrorText(rc), error);
-    source_->data[0] = const_cast<std::uint8_t*>(pixels);  // only read
-    source_->linesize[0] = stride;
-    if (int rc = sws_scale_frame(scaler_, picture.frame_, source_); rc < 0) return failWith(avErrorText(rc), error);
-    return true;
-}
-
 class Mp4Writer final : public VideoWriter {
 public:
     explicit Mp4Writer(const VideoSettings& settings) : settings_(settings) {}
@@ -114,6 +35,9 @@ public:
 
     ~Mp4Writer() override {
         drainAbandoned(encoder_, packet_);
+        sws_freeContext(scaler_);
+        av_frame_free(&source_);
+        av_frame_free(&frame_);
         av_packet_free(&packet_);
         avcodec_free_context(&encoder_);
     }
@@ -126,14 +50,12 @@ public:
     }
 
     bool writeFrame(const std::uint8_t* pixels, int stride, QString& error) override {
-        if (!converter_ && !(converter_ = PictureConverter::create(settings_.width, settings_.height, error))) return false;
-        return converter_->convert(pixels, stride, picture_, error) && writePicture(picture_, error);
-    }
-
-    bool writePicture(VideoPicture& picture, QString& error) override {
-        if (!picture.frame_) return failWith(QStringLiteral("the picture was never converted"), error);
-        picture.frame_->pts = frames_;
-        if (!encode(picture.frame_, error)) return false;
+        if (int rc = av_frame_make_writable(frame_); rc < 0) return failWith(avErrorText(rc), error);
+        source_->data[0] = const_cast<std::uint8_t*>(pixels);  // only read
+        source_->linesize[0] = stride;
+        if (int rc = sws_scale_frame(scaler_, frame_, source_); rc < 0) return failWith(avErrorText(rc), error);
+        frame_->pts = frames_;
+        if (!encode(frame_, error)) return false;
         ++frames_;
         return true;
     }
@@ -158,7 +80,8 @@ private:
         AVStream* stream = media_->addStream(error);
         encoder_ = avcodec_alloc_context3(codec);
         packet_ = av_packet_alloc();
-        if (!stream || !encoder_ || !packet_) return failWith(QStringLiteral("out of memory"), error);
+        frame_ = av_frame_alloc();
+        if (!stream || !encoder_ || !packet_ || !frame_) return failWith(QStringLiteral("out of memory"), error);
         streamIndex_ = stream->index;
 
         encoder_->width = settings_.width;
@@ -182,7 +105,35 @@ private:
         if ((rc = avcodec_parameters_from_context(stream->codecpar, encoder_)) < 0) return failWith(avErrorText(rc), error);
         stream->time_base = encoder_->time_base;
         stream->avg_frame_rate = encoder_->framerate;
+
+        frame_->format = encoder_->pix_fmt;
+        frame_->width = settings_.width;
+        frame_->height = settings_.height;
+        if ((rc = av_frame_get_buffer(frame_, 0)) < 0) return failWith(avErrorText(rc), error);
+        if (!(source_ = av_frame_alloc())) return failWith(QStringLiteral("out of memory"), error);
+        source_->format = AV_PIX_FMT_BGRA;
+        source_->width = settings_.width;
+        source_->height = settings_.height;
+        if (!(scaler_ = openScaler())) return failWith(QStringLiteral("no colour conversion from BGRA to yuv420p"), error);
         return true;
+    }
+
+    // BGRA to yuv420p in horizontal bands on several threads: the same picture as on one, in a fraction of
+    // its time, which otherwise adds to every frame's encoding.
+    SwsContext* openScaler() const {
+        SwsContext* scaler = sws_alloc_context();
+        if (!scaler) return nullptr;
+        const std::pair<const char*, std::int64_t> options[] = {
+            {"srcw", settings_.width},   {"srch", settings_.height},          {"src_format", AV_PIX_FMT_BGRA},
+            {"dstw", settings_.width},   {"dsth", settings_.height},          {"dst_format", AV_PIX_FMT_YUV420P},
+            {"sws_flags", SWS_BILINEAR}, {"threads", std::min(av_cpu_count(), kScalerThreads)},
+        };
+        for (const auto& [name, value] : options) av_opt_set_int(scaler, name, value, 0);
+        if (sws_init_context(scaler, nullptr, nullptr) < 0) {
+            sws_freeContext(scaler);
+            return nullptr;
+        }
+        return scaler;
     }
 
     bool encode(AVFrame* frame, QString& error) {
@@ -194,11 +145,14 @@ private:
     std::unique_ptr<AacEncoder> audio_;
     AVCodecContext* encoder_ = nullptr;
     AVPacket* packet_ = nullptr;
-    std::unique_ptr<PictureConverter> converter_;  // writeFrame's, made on its first call
-    VideoPicture picture_;                         // writeFrame's
+    AVFrame* frame_ = nullptr;
+    AVFrame* source_ = nullptr;  // the caller's BGRA pixels of the frame being written, not owned
+    SwsContext* scaler_ = nullptr;
     int streamIndex_ = -1;
     std::int64_t frames_ = 0;
 };
+
+}  // namespace
 
 std::int64_t VideoWriter::averageBitRate(int width, int height, int fps, double bitsPerPixel) {
     const double bits = double(width) * double(height) * double(fps) * bitsPerPixel;

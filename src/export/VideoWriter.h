@@ -11,8 +11,6 @@
 //   VideoSettings settings{path, 1280, 720, 30, VideoWriter::averageBitRate(1280, 720, 30, 0.15), true};
 //   auto writer = VideoWriter::open(settings, error);
 //   for each frame:      writer->writeFrame(pixels, stride, error);
-//     or, converting on another thread while the encoder works:
-//                        converter->convert(pixels, stride, picture, error);  writer->writePicture(picture, error);
 //   for the soundtrack:  writer->writeAudio(left, right, frames, error);   (any block sizes)
 //   writer->finish(error);
 
@@ -21,12 +19,7 @@
 #include <cstdint>
 #include <memory>
 
-struct AVFrame;
-struct SwsContext;
-
 namespace nb {
-
-class Mp4Writer;
 
 struct VideoSettings {
     QString path;              // destination file
@@ -36,41 +29,6 @@ struct VideoSettings {
     std::int64_t bitRate = 0;  // average video bit rate, bits per second (minBitRate .. maxBitRate)
     bool withAudio = false;    // adds the AAC track
     QString preset = QStringLiteral("medium");  // libx264 speed preset
-};
-
-// One frame in the encoder's own picture format (yuv420p), as a PictureConverter fills it. Reusable: convert
-// into it again once writePicture has returned.
-class VideoPicture {
-public:
-    VideoPicture() = default;
-    VideoPicture(VideoPicture&& other) noexcept;
-    VideoPicture& operator=(VideoPicture&& other) noexcept;
-    ~VideoPicture();
-
-private:
-    friend class PictureConverter;
-    friend class Mp4Writer;
-    AVFrame* frame_ = nullptr;
-};
-
-// BGRA to the encoder's picture format, the conversion writeFrame makes, on whichever thread calls it (one
-// at a time): a renderer converts the next frames there while the encoder works on the previous ones.
-class PictureConverter {
-public:
-    // Nothing, with the reason in `error`, when the size is not even or there is no conversion.
-    static std::unique_ptr<PictureConverter> create(int width, int height, QString& error);
-    ~PictureConverter();
-    PictureConverter(const PictureConverter&) = delete;
-    PictureConverter& operator=(const PictureConverter&) = delete;
-
-    // Fills `picture` from width × height BGRA pixels laid out as writeFrame's.
-    bool convert(const std::uint8_t* pixels, int stride, VideoPicture& picture, QString& error);
-
-private:
-    PictureConverter(int width, int height, SwsContext* scaler);
-    int width_, height_;
-    SwsContext* scaler_;
-    AVFrame* source_;  // the caller's pixels of the frame being converted, not owned
 };
 
 class VideoWriter {
@@ -103,8 +61,6 @@ public:
     // width × height BGRA pixels, row 0 the top of the picture, `stride` bytes from one row to the next;
     // a negative stride reads rows bottom-up storage (as GL reads back) with `pixels` at the top row.
     virtual bool writeFrame(const std::uint8_t* pixels, int stride, QString& error) = 0;
-    // Encodes the next frame from a picture converted at the writer's size (as writeFrame would have).
-    virtual bool writePicture(VideoPicture& picture, QString& error) = 0;
 
     // Appends soundtrack samples (only when the settings asked for audio); any number of frames per call.
     virtual bool writeAudio(const float* left, const float* right, std::int64_t frames, QString& error) = 0;
