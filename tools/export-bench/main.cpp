@@ -223,14 +223,24 @@ int compareWholeCommand(const QString& program, const QString& sceneName, int sc
         std::printf("  round %d: export %.2f s (CPU %.1f s), ffmpeg %.2f s (CPU %.1f s), ffmpeg / export %.3f (load %.0f)\n",
                     round, exported.wall, exported.cpu, encoded.wall, encoded.cpu, encoded.wall / exported.wall, loadAverage());
     }
-    auto median = [](std::vector<Cost> costs, double Cost::*field) {
-        std::sort(costs.begin(), costs.end(), [&](const Cost& a, const Cost& b) { return a.*field < b.*field; });
-        return costs[costs.size() / 2].*field;
+    auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
     };
-    const double exportWall = median(exports, &Cost::wall), encodeWall = median(encodes, &Cost::wall);
+    auto each = [&](const std::vector<Cost>& costs, double Cost::*field) {
+        std::vector<double> values;
+        for (const Cost& c : costs) values.push_back(c.*field);
+        return values;
+    };
+    // The ratio is taken pair by pair (a pair runs at one moment's load), then its median.
+    std::vector<double> wallRatios, cpuRatios;
+    for (std::size_t i = 0; i < exports.size(); ++i) {
+        wallRatios.push_back(encodes[i].wall / exports[i].wall);
+        cpuRatios.push_back(encodes[i].cpu / exports[i].cpu);
+    }
     std::printf("median of %d: export %.2f s (CPU %.1f s), ffmpeg %.2f s (CPU %.1f s); ffmpeg / export: wall %.3f, CPU %.3f\n",
-                rounds, exportWall, median(exports, &Cost::cpu), encodeWall, median(encodes, &Cost::cpu),
-                encodeWall / exportWall, median(encodes, &Cost::cpu) / median(exports, &Cost::cpu));
+                rounds, median(each(exports, &Cost::wall)), median(each(exports, &Cost::cpu)), median(each(encodes, &Cost::wall)),
+                median(each(encodes, &Cost::cpu)), median(wallRatios), median(cpuRatios));
     return 0;
 }
 
