@@ -158,17 +158,6 @@ PlannedPass scenePass(int scene, const Uniforms& u) {
     return {{PipelineRef::Kind::Scene, scene}, u, std::move(quest)};
 }
 
-// The two layers of frame `index` over opaque black: A always when it is a scene, B only when visible.
-FramePlan planFrame(const Exporter::Config& config, std::int64_t index) {
-    const double t = double(index) / double(config.fps);
-    const TimelinePoint point = Exporter::timeline(t, config);
-    const LayerAlphas alphas = layerAlphas(point, config.transitionType);
-    FramePlan plan;
-    if (point.a >= 0) plan.passes.push_back(scenePass(point.a, frameUniforms(config, t, point, alphas.a)));
-    if (point.b >= 0 && alphas.b > 0.001f) plan.passes.push_back(scenePass(point.b, frameUniforms(config, t, point, alphas.b)));
-    return plan;
-}
-
 void releasePrograms(Job& job) {
     for (const auto& [scene, p] : job.programs) gpu::deleteProgram(p.program);
     job.programs.clear();
@@ -213,7 +202,7 @@ void drawFrames(Job& job, DrawResources& gl) {
     for (std::int64_t index = 0; index < job.total; ++index) {
         if (isCancelled(job.config) || job.frames.stopped()) return;
         if (gl.ring->full() && !collectFrame(job, *gl.ring)) return;
-        executor.draw(planFrame(job.config, index), gl.target->ref());
+        executor.draw(Exporter::framePlan(job.config, index), gl.target->ref());
         QString error;
         if (!gl.ring->start(gl.target->ref(), &error)) {
             recordDrawFailure(job, QStringLiteral("frame %1 could not be drawn: %2").arg(index).arg(error));
@@ -450,6 +439,16 @@ QString Exporter::invalidField(const Config& c) {
 
 TimelinePoint Exporter::timeline(double t, const Config& config) {
     return timelineAt(t, {config.seconds, config.fade, config.startFade, config.endFade}, config.scenes);
+}
+
+FramePlan Exporter::framePlan(const Config& config, std::int64_t index) {
+    const double t = double(index) / double(config.fps);
+    const TimelinePoint point = timeline(t, config);
+    const LayerAlphas alphas = layerAlphas(point, config.transitionType);
+    FramePlan plan;
+    if (point.a >= 0) plan.passes.push_back(scenePass(point.a, frameUniforms(config, t, point, alphas.a)));
+    if (point.b >= 0 && alphas.b > 0.001f) plan.passes.push_back(scenePass(point.b, frameUniforms(config, t, point, alphas.b)));
+    return plan;
 }
 
 void Exporter::exportVideo(Config config, MainQueue& queue, QObject* context, std::function<void(double)> onProgress,

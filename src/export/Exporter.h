@@ -6,6 +6,7 @@
 // while the previous frames are read back and encoded on another.
 
 #include "export/ExportTimeline.h"
+#include "scenes/FramePlan.h"
 #include "sound/BinauralConfig.h"
 #include "sound/ExportCancelToken.h"
 
@@ -65,6 +66,8 @@ struct Exporter {
     // The first setting that cannot be exported ("fps", "seconds", "width", …), or empty.
     static QString invalidField(const Config& config);
     static TimelinePoint timeline(double t, const Config& config);
+    // The passes of frame `index`, drawn over opaque black: scene A, and scene B while it is visible.
+    static FramePlan framePlan(const Config& config, std::int64_t index);
 
     // Set-up runs on the calling (main) thread, the encoder opening on a thread beside it; the frames are
     // then written on the export's own threads.

@@ -1,7 +1,8 @@
 // export-bench: how much the scene exporter's pipeline costs over its parts. Exports a scene (at
 // 1280 × 720 unless told), 30 fps, 300 frames (libx264 preset medium), then, in the same run, renders the
 // same frames without encoding (written raw to a RAM folder) and has the ffmpeg command encode those raw
-// BGRA frames with the same preset and rate control. The export overlaps its stages, so it should run nearly
+// BGRA frames with the same preset, rate control, threads and colour conversion (bilinear, as the writer's:
+// the same yuv420p pictures reach libx264 byte for byte). The export overlaps its stages, so it should run nearly
 // as fast as the slower of the two: prints the frames per second of each and export / min(render, ffmpeg),
 // then T_export / (T_render + T_ffmpeg) and the CPU seconds of each, without and with the soundtrack (the
 // session rendered too, and AAC at 192 kbit/s): the median of three rounds (--rounds), after an untimed
@@ -11,7 +12,13 @@
 // Then the seconds per frame of each cinematic scene at 640 × 360 with supersampling 2, and of the liquid
 // renderer.
 //
+// With --command PROGRAM it compares the export as a whole command instead, start-up included:
+// `PROGRAM --export out.mp4 --seconds S --fps 30 --width W --height H --scene NAME` (5 s unless told) against
+// the same ffmpeg command fed the command's own frames (fade from black and to black included), drawn as the
+// export draws them: each started as a process, in turn, --rounds times after a warm-up pair.
+//
 //   export-bench [--scene NAME] [--frames N] [--size WIDTHxHEIGHT] [--rounds N] [--ram DIR]
+//                [--command PROGRAM [--seconds S]]
 
 #include "export/CinematicRenderer.h"
 #include "export/Exporter.h"
@@ -107,14 +114,15 @@ std::optional<Cost> timeExport(const Exporter::Config& config) {
                 cpuNow(RUSAGE_SELF) - cpu};
 }
 
-// The same frames drawn and read back, appended raw (BGRA, bottom row first) to `rawPath`.
-bool renderRaw(int scene, int frames, const QString& rawPath) {
+// The export's frames of `config`, drawn as it draws them and read back, appended raw (BGRA, bottom row
+// first) to `rawPath`.
+bool renderRaw(const Exporter::Config& config, const QString& rawPath) {
     QString error;
     gpu::ShareGroup* group = gpu::ShareGroup::instance(&error);
     if (!group || !group->makeCurrent()) return std::fprintf(stderr, "no GPU: %s\n", qPrintable(error)), false;
     const ScenePipelines* pipelines = ScenePipelines::shared({});
-    auto target = gpu::RenderTarget::create(benchWidth, benchHeight, gpu::RenderTarget::Format::RGBA8, &error);
-    auto ring = gpu::ReadbackRing::create(benchWidth, benchHeight, 3, &error);
+    auto target = gpu::RenderTarget::create(config.width, config.height, gpu::RenderTarget::Format::RGBA8, &error);
+    auto ring = gpu::ReadbackRing::create(config.width, config.height, 3, &error);
     QFile raw(rawPath);
     if (!pipelines || !target || !ring || !raw.open(QIODevice::WriteOnly)) {
         return std::fprintf(stderr, "cannot render: %s\n", qPrintable(error)), false;
@@ -125,15 +133,9 @@ bool renderRaw(int scene, int frames, const QString& rawPath) {
                raw.write(reinterpret_cast<const char*>(pixels.data()), qint64(pixels.size())) == qint64(pixels.size());
     };
     const SceneExecutor executor(*pipelines);
-    for (int i = 0; i < frames; ++i) {
+    for (std::int64_t i = 0; i < Exporter::totalFrames(config); ++i) {
         if (ring->full() && !collect()) return false;
-        Uniforms u;
-        u.res[0] = benchWidth;
-        u.res[1] = benchHeight;
-        u.time = float(double(i) / kFps);
-        FramePlan plan;
-        plan.passes.push_back({{PipelineRef::Kind::Scene, scene}, u, {}});
-        executor.draw(plan, target->ref());
+        executor.draw(Exporter::framePlan(config, i), target->ref());
         if (!ring->start(target->ref(), &error)) return false;
     }
     while (!ring->empty())
@@ -163,7 +165,7 @@ bool ffmpegEncode(const QString& video, const std::optional<QString>& audio, std
     QStringList args = {"-v", "error", "-y", "-f", "rawvideo", "-pix_fmt", "bgra", "-s",
                         QStringLiteral("%1x%2").arg(benchWidth).arg(benchHeight), "-r", QString::number(kFps), "-i", video};
     if (audio) args << QStringList{"-f", "f32le", "-ar", "44100", "-ac", "2", "-i", *audio};
-    args << QStringList{"-vf", "vflip", "-c:v", "libx264", "-preset", "medium", "-b:v", QString::number(bitRate),
+    args << QStringList{"-vf", "vflip", "-sws_flags", "bilinear", "-c:v", "libx264", "-preset", "medium", "-b:v", QString::number(bitRate),
                         "-maxrate", QString::number(VideoWriter::peakBitRate(bitRate)),
                         "-bufsize", QString::number(VideoWriter::bufferBits(bitRate)), "-nal-hrd", "cbr",
                         "-pix_fmt", "yuv420p"};
@@ -183,6 +185,63 @@ bool ffmpegEncode(const QString& video, const std::optional<QString>& audio, std
 double loadAverage() {
     QFile file(QStringLiteral("/proc/loadavg"));
     return file.open(QIODevice::ReadOnly) ? file.readLine().split(' ').value(0).toDouble() : 0;
+}
+
+// The export as a whole command, start-up included (`program --export`, as a user runs it), against the
+// ffmpeg command encoding the same frames (the command's own: fade from black and to black) drawn ahead into
+// RAM: both started as processes, in turn, `rounds` times. Prints each pair with the load, then the medians.
+int compareWholeCommand(const QString& program, const QString& sceneName, int scene, double seconds, int rounds,
+                        const QDir& folder) {
+    Exporter::Config config = benchConfig(folder.filePath(QStringLiteral("command.mp4")), scene, 1, false);
+    config.seconds = seconds;
+    config.startFade = 1;  // as the command exports
+    config.endFade = 1;
+    const QString rawVideo = folder.filePath(QStringLiteral("command.bgra"));
+    if (!renderRaw(config, rawVideo)) return 1;
+    const QStringList args = {QStringLiteral("--export"), config.url, QStringLiteral("--seconds"), QString::number(seconds),
+                              QStringLiteral("--fps"), QString::number(kFps), QStringLiteral("--width"),
+                              QString::number(benchWidth), QStringLiteral("--height"), QString::number(benchHeight),
+                              QStringLiteral("--scene"), sceneName};
+    auto runExport = [&] {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(program, args);
+        return child.waitForFinished(-1) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+    };
+    std::printf("the whole command: %s --export, %.1f s, against ffmpeg on its %lld frames\n", qPrintable(program), seconds,
+                (long long)Exporter::totalFrames(config));
+    std::vector<Cost> exports, encodes;
+    for (int round = 0; round <= rounds; ++round) {  // round 0 warms both up, untimed
+        const Cost exported = measure(RUSAGE_CHILDREN, runExport);
+        const Cost encoded = measure(RUSAGE_CHILDREN, [&] {
+            return ffmpegEncode(rawVideo, std::nullopt, Exporter::bitRate(config), folder.filePath(QStringLiteral("ffmpeg.mp4")));
+        });
+        if (exported.wall < 0 || encoded.wall < 0) return std::fprintf(stderr, "a command failed\n"), 1;
+        if (round == 0) continue;
+        exports.push_back(exported);
+        encodes.push_back(encoded);
+        std::printf("  round %d: export %.2f s (CPU %.1f s), ffmpeg %.2f s (CPU %.1f s), ffmpeg / export %.3f (load %.0f)\n",
+                    round, exported.wall, exported.cpu, encoded.wall, encoded.cpu, encoded.wall / exported.wall, loadAverage());
+    }
+    auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    auto each = [&](const std::vector<Cost>& costs, double Cost::*field) {
+        std::vector<double> values;
+        for (const Cost& c : costs) values.push_back(c.*field);
+        return values;
+    };
+    // The ratio is taken pair by pair (a pair runs at one moment's load), then its median.
+    std::vector<double> wallRatios, cpuRatios;
+    for (std::size_t i = 0; i < exports.size(); ++i) {
+        wallRatios.push_back(encodes[i].wall / exports[i].wall);
+        cpuRatios.push_back(encodes[i].cpu / exports[i].cpu);
+    }
+    std::printf("median of %d: export %.2f s (CPU %.1f s), ffmpeg %.2f s (CPU %.1f s); ffmpeg / export: wall %.3f, CPU %.3f\n",
+                rounds, median(each(exports, &Cost::wall)), median(each(exports, &Cost::cpu)), median(each(encodes, &Cost::wall)),
+                median(each(encodes, &Cost::cpu)), median(wallRatios), median(cpuRatios));
+    return 0;
 }
 
 // The export's speed against the slower of its parts, each in frames per second.
@@ -264,11 +323,18 @@ int main(int argc, char** argv) {
         if (SceneLibrary::scenes()[std::size_t(i)].name.compare(sceneName, Qt::CaseInsensitive) == 0) scene = i;
     const auto badSide = [](int side) { return side < 2 || side % 2 != 0 || side > 8192; };
     if (scene < 0 || frames < 1 || rounds < 1 || rounds > 100 || badSide(benchWidth) || badSide(benchHeight)) {
-        std::fprintf(stderr, "usage: export-bench [--scene NAME] [--frames N] [--size WIDTHxHEIGHT] [--rounds N] [--ram DIR]\n");
+        std::fprintf(stderr, "usage: export-bench [--scene NAME] [--frames N] [--size WIDTHxHEIGHT] [--rounds N] [--ram DIR]"
+                             " [--command PROGRAM [--seconds S]]\n");
         return 2;
     }
     QDir folder(ram + QStringLiteral("/export-bench-%1").arg(QCoreApplication::applicationPid()));
     if (!folder.mkpath(QStringLiteral("."))) return std::fprintf(stderr, "cannot use %s\n", qPrintable(ram)), 1;
+    if (const QString program = option("--command", {}); !program.isEmpty()) {
+        const int status = compareWholeCommand(program, sceneName, scene, option("--seconds", QStringLiteral("5")).toDouble(),
+                                               rounds, folder);
+        folder.removeRecursively();
+        return status;
+    }
     const QString rawVideo = folder.filePath(QStringLiteral("frames.bgra")), rawAudio = folder.filePath(QStringLiteral("sound.f32"));
     std::printf("scene \"%s\", %dx%d @ %d fps, %d frames, libx264 preset medium, %lld bit/s\n", qPrintable(sceneName),
                 benchWidth, benchHeight, kFps, frames,
@@ -277,7 +343,7 @@ int main(int argc, char** argv) {
     // A short round first, untimed: the driver compiles each shader on its first draw, and both ways
     // should start from the same warm state.
     timeExport(benchConfig(folder.filePath(QStringLiteral("warm.mp4")), scene, 30, true));
-    renderRaw(scene, 30, rawVideo);
+    renderRaw(benchConfig({}, scene, 30, false), rawVideo);
 
     int status = 0;
     for (const bool withAudio : {false, true}) {
@@ -293,7 +359,7 @@ int main(int argc, char** argv) {
                 benchConfig(folder.filePath(QStringLiteral("export.mp4")), scene, frames, withAudio);
             const auto exported = timeExport(config);
             const Cost render = measure(RUSAGE_SELF, [&] {
-                return renderRaw(scene, frames, rawVideo) && (!withAudio || renderSoundtrack(config.seconds, rawAudio));
+                return renderRaw(config, rawVideo) && (!withAudio || renderSoundtrack(config.seconds, rawAudio));
             });
             const Cost ffmpeg = measure(RUSAGE_CHILDREN, [&] {
                 return ffmpegEncode(rawVideo, withAudio ? std::optional(rawAudio) : std::nullopt,
