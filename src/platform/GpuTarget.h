@@ -32,7 +32,8 @@ void finish();
 
 class RenderTarget {
 public:
-    enum class Format { RGBA8, RGBA16F, RGBA32F };
+    // BGRA8 holds the same 8-bit colours as RGBA8, stored blue first, as a 32-bit QImage keeps them.
+    enum class Format { RGBA8, BGRA8, RGBA16F, RGBA32F };
     static constexpr int maxSize = 8192;
     // The largest side this GPU takes: maxSize, or less when GL_MAX_TEXTURE_SIZE is smaller. Needs a
     // current context.
@@ -56,6 +57,9 @@ public:
 
     // The picture as 8-bit RGBA, row 0 at the top (as files and screens expect).
     QImage readImage() const;
+    // The picture into `image` as an opaque 32-bit image (RGB32, alpha set), kept when it already has the
+    // target's size, with GL's row order: the bottom row first. From a BGRA8 target a plain copy of its pixels.
+    void readBottomUp(QImage& image) const;
     // RGBA floats, row 0 at the top; unclamped for float targets.
     std::vector<float> readFloats() const;
 
