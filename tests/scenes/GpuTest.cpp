@@ -87,6 +87,21 @@ TEST(Gpu, PngIsWrittenWholeOrNotAtAll) {
     EXPECT_EQ(QImage(path).pixelColor(1, 1), QColor(Qt::red)) << "the earlier file is untouched";
 }
 
+// The largest difference of two pictures in any colour channel, in 8-bit levels, and where it is.
+std::pair<int, QPoint> largestDifference(const QImage& a, const QImage& b) {
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
+    int worst = 0;
+    QPoint at;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+            const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                    std::abs(qBlue(p) - qBlue(q))});
+            if (d > worst) worst = d, at = {col, row};
+        }
+    return {worst, at};
+}
+
 // A layer of premultiplied pixels: opaque squares, a translucent band, a hole and clear space, so
 // that its tiles are opaque, mixed and clear.
 QImage layerImage(QSize size, QColor colour, QRect opaque, QRect hole) {
@@ -142,16 +157,7 @@ TEST(Gpu, LayersLieOverThePictureAsAPainterLaysThem) {
         if (c.shown[0]) p.drawImage(c.notesAt, notes);
         if (c.shown[1]) p.drawImage(c.iconsAt, icons);
         p.end();
-        const QImage want = expected.convertToFormat(QImage::Format_ARGB32);
-        int worst = 0;
-        QPoint worstAt;
-        for (int y = 0; y < want.height(); ++y)
-            for (int x = 0; x < want.width(); ++x) {
-                const QRgb a = drawn.pixel(x, y), b = want.pixel(x, y);
-                const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                        std::abs(qBlue(a) - qBlue(b))});
-                if (d > worst) worst = d, worstAt = {x, y};
-            }
+        const auto [worst, worstAt] = largestDifference(drawn, expected);
         EXPECT_LE(worst, 1) << "at " << worstAt.x() << "," << worstAt.y() << " with notes at " << c.notesAt.x() << ","
                             << c.notesAt.y() << " and icons at " << c.iconsAt.x() << "," << c.iconsAt.y();
     }
@@ -164,21 +170,6 @@ QImage patternImage(QSize size) {
         for (int x = 0; x < size.width(); ++x)
             image.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, ((x / 5 + y / 4) % 2) * 200 + 20, (y * 255) / size.height()));
     return image;
-}
-
-// The largest difference of two pictures in any colour channel, in 8-bit levels, and where it is.
-std::pair<int, QPoint> largestDifference(const QImage& a, const QImage& b) {
-    const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
-    int worst = 0;
-    QPoint at;
-    for (int row = 0; row < x.height(); ++row)
-        for (int col = 0; col < x.width(); ++col) {
-            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
-            const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                    std::abs(qBlue(p) - qBlue(q))});
-            if (d > worst) worst = d, at = {col, row};
-        }
-    return {worst, at};
 }
 
 // The CPU lays the picture read back as the GL pass lays it: scaled the same way (up by the
