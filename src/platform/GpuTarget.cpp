@@ -89,11 +89,9 @@ std::unique_ptr<RenderTarget> RenderTarget::create(int width, int height, Format
     GLuint texture = 0, framebuffer = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    const bool bytes = format == Format::RGBA8 || format == Format::BGRA8;
     const GLenum internal = format == Format::RGBA32F ? GL_RGBA32F : format == Format::RGBA16F ? GL_RGBA16F : GL_RGBA8;
-    // The order of the (absent) pixels handed over picks the order the driver stores them in.
-    glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, format == Format::BGRA8 ? GL_BGRA : GL_RGBA,
-                 bytes ? GL_UNSIGNED_BYTE : GL_FLOAT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, GL_RGBA,
+                 format == Format::RGBA8 ? GL_UNSIGNED_BYTE : GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -140,13 +138,13 @@ QImage RenderTarget::readImage() const {
 }
 
 void RenderTarget::readBottomUp(QImage& image) const {
-    if (image.size() != QSize(width_, height_) || image.format() != QImage::Format_RGB32)
-        image = QImage(width_, height_, QImage::Format_RGB32);
+    if (image.size() != QSize(width_, height_) || image.format() != QImage::Format_ARGB32)
+        image = QImage(width_, height_, QImage::Format_ARGB32);
     if (image.isNull()) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ROW_LENGTH, GLint(image.bytesPerLine() / 4));
-    // RGB32 pixels are 0xAARRGGBB words, as GL packs BGRA in reversed 8-bit fields.
+    // ARGB32 pixels are 0xAARRGGBB words, as GL packs BGRA in reversed 8-bit fields.
     glReadPixels(0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, image.bits());
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -32,8 +32,7 @@ void finish();
 
 class RenderTarget {
 public:
-    // BGRA8 holds the same 8-bit colours as RGBA8, stored blue first, as a 32-bit QImage keeps them.
-    enum class Format { RGBA8, BGRA8, RGBA16F, RGBA32F };
+    enum class Format { RGBA8, RGBA16F, RGBA32F };
     static constexpr int maxSize = 8192;
     // The largest side this GPU takes: maxSize, or less when GL_MAX_TEXTURE_SIZE is smaller. Needs a
     // current context.
@@ -57,8 +56,8 @@ public:
 
     // The picture as 8-bit RGBA, row 0 at the top (as files and screens expect).
     QImage readImage() const;
-    // The picture into `image` as an opaque 32-bit image (RGB32, alpha set), kept when it already has the
-    // target's size, with GL's row order: the bottom row first. From a BGRA8 target a plain copy of its pixels.
+    // The picture into `image` as ARGB32 (for 8-bit targets), the image kept when it already has the
+    // target's size; rows in GL's order, the bottom row first.
     void readBottomUp(QImage& image) const;
     // RGBA floats, row 0 at the top; unclamped for float targets.
     std::vector<float> readFloats() const;

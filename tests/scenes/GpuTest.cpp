@@ -195,8 +195,8 @@ TEST(Gpu, TheLayeredImageShowsWhatTheLayeredPictureShows) {
     };
     for (const auto& c : cases) {
         // The pattern goes into the picture as a layer of a first pass, opaque over all of it.
-        auto blank = RenderTarget::create(1, 1, RenderTarget::Format::BGRA8, &error);
-        auto picture = RenderTarget::create(c.picture.width(), c.picture.height(), RenderTarget::Format::BGRA8, &error);
+        auto blank = RenderTarget::create(1, 1, RenderTarget::Format::RGBA8, &error);
+        auto picture = RenderTarget::create(c.picture.width(), c.picture.height(), RenderTarget::Format::RGBA8, &error);
         auto target = RenderTarget::create(c.target.width(), c.target.height(), RenderTarget::Format::RGBA8, &error);
         ASSERT_TRUE(blank && picture && target) << error.toStdString();
         layered->setLayer(0, patternImage(c.picture), {0, 0});

@@ -52,7 +52,6 @@ public:
         return bool(layers_);
     }
 
-    gpu::RenderTarget::Format sceneFormat() const override { return gpu::RenderTarget::Format::RGBA8; }
     void setLayer(int i, const QImage& image, QPoint corner) override { layers_->setLayer(i, image, corner); }
     void moveLayer(int i, QPoint corner) override { layers_->moveLayer(i, corner); }
 
@@ -83,8 +82,6 @@ public:
         return false;
     }
 
-    // Read back as a plain copy, in the order a 32-bit image keeps its pixels.
-    gpu::RenderTarget::Format sceneFormat() const override { return gpu::RenderTarget::Format::BGRA8; }
     void setLayer(int i, const QImage& image, QPoint corner) override { layers_.setLayer(i, image, corner); }
     void moveLayer(int i, QPoint corner) override { layers_.moveLayer(i, corner); }
 

@@ -34,8 +34,6 @@ public:
     // Makes current a context of the share group that the scene is drawn in, and makes the
     // presenter's own GPU parts on the first call. False with the reason when it cannot.
     virtual bool makeCurrent(QString* error) = 0;
-    // The format of the scene's target that the presenter reads best.
-    virtual gpu::RenderTarget::Format sceneFormat() const = 0;
     // As gpu::LayeredPicture's (with the context current).
     virtual void setLayer(int i, const QImage& image, QPoint corner) = 0;
     virtual void moveLayer(int i, QPoint corner) = 0;

@@ -108,7 +108,8 @@ bool WallpaperWindow::prepareGpu() {
     QString error;
     if (presenter_->makeCurrent(&error)) {
         if (!target_)
-            target_ = gpu::RenderTarget::create(drawable_.width(), drawable_.height(), presenter_->sceneFormat(), &error);
+            target_ = gpu::RenderTarget::create(drawable_.width(), drawable_.height(), gpu::RenderTarget::Format::RGBA8,
+                                                &error);
         if (target_) return true;
     }
     failed_ = true;
