@@ -22,7 +22,6 @@ class OpenGLPresenter final : public WallpaperPresenter {
 public:
     explicit OpenGLPresenter(QWindow& window) : window_(window) {
         window.setSurfaceType(QSurface::OpenGLSurface);
-        window.setFormat(gpu::opaqueWindowFormat());
     }
     ~OpenGLPresenter() override {
         if (layers_ && context_->makeCurrent(&window_)) {

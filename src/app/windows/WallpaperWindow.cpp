@@ -3,6 +3,7 @@
 #include "app/controller/PauseRule.h"
 #include "app/windows/DesktopIconLayer.h"
 #include "notes/views/NoteOverlayView.h"
+#include "platform/GpuContext.h"
 #include "platform/Log.h"
 #include "platform/X11Desktop.h"
 #include "scenes/SceneExecutor.h"
@@ -30,6 +31,9 @@ NoteOverlayFactory noteOverlayViews(NoteStore& store, DesktopFiles& files,
 WallpaperWindow::WallpaperWindow(const ScreenInfo& screen, SceneRenderer& renderer, double renderScale,
                                  const NoteOverlayFactory& overlays, WallpaperPresenter::Kind present)
     : renderer_(renderer), presenter_(WallpaperPresenter::create(present, *this)) {
+    // Without an alpha channel, so the window gets an opaque visual (a compositor never blends it with
+    // what lies below, and a raster window's backing store is not cleared before each frame).
+    setFormat(gpu::opaqueWindowFormat());
     setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     setProperty("_q_showWithoutActivating", true);
     setTitle(QStringLiteral("Nimbrelune wallpaper"));

@@ -263,6 +263,12 @@ TEST_F(WallpaperOnX11, WindowIsADesktopBehindEverything) {
     EXPECT_NE(listed.front(), desktop);
     EXPECT_NE(x11::atom("_NET_WM_WINDOW_TYPE_NORMAL"), listed.front());
     EXPECT_EQ(listed[1], desktop);
+
+    // An opaque visual: with an alpha channel a compositing manager would blend the window with what lies below.
+    auto* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, xcb_window_t(window->winId())), nullptr);
+    ASSERT_NE(geometry, nullptr);
+    EXPECT_EQ(int(geometry->depth), int(xcb_setup_roots_iterator(xcb_get_setup(c)).data->root_depth));
+    std::free(geometry);
 }
 
 // Another program's windows, as a window manager and a file manager leave them: nemo's 32-bit
