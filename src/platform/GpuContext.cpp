@@ -320,11 +320,16 @@ std::unique_ptr<Context> ShareGroup::createWorkerContext(QString* error) {
 
 bool ShareGroup::isLowPower() const { return isLowPowerRenderer(renderer_); }
 
+bool ShareGroup::isSoftwareRasterizer() const { return isSoftwareRenderer(renderer_); }
 
-bool isLowPowerRenderer(const QString& name) {
-    for (const char* word : {"intel", "llvmpipe", "softpipe", "swrast", "software rasterizer", "lavapipe"})
+bool isSoftwareRenderer(const QString& name) {
+    for (const char* word : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "lavapipe"})
         if (name.contains(QLatin1String(word), Qt::CaseInsensitive)) return true;
     return false;
+}
+
+bool isLowPowerRenderer(const QString& name) {
+    return isSoftwareRenderer(name) || name.contains(QLatin1String("intel"), Qt::CaseInsensitive);
 }
 
 const void* currentContextKey() {

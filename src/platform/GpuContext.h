@@ -55,6 +55,8 @@ public:
     const QString& versionText() const { return version_; }
     // A GPU that should be spared: Intel graphics or a software rasterizer (llvmpipe, softpipe, swrast).
     bool isLowPower() const;
+    // A rasterizer that runs on the CPU, where every pixel a pass writes costs a shader run on a core.
+    bool isSoftwareRasterizer() const;
     // Which platform made the root context: "surfaceless", "device", "pbuffer" or "qt".
     const QString& platformName() const { return platform_; }
 
@@ -90,5 +92,7 @@ const void* currentContextKey();
 
 // Whether a GL renderer name belongs to a low-power GPU (Intel, or a software rasterizer).
 bool isLowPowerRenderer(const QString& rendererName);
+// Whether a GL renderer name belongs to a software rasterizer (llvmpipe, softpipe, swrast).
+bool isSoftwareRenderer(const QString& rendererName);
 
 }  // namespace nb::gpu

@@ -4,7 +4,13 @@
 
 #include <epoxy/gl.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -77,16 +83,17 @@ void appendRectangle(std::vector<float>& corners, const QRect& r) {
     corners.insert(corners.end(), {left, top, right, top, left, bottom, right, top, right, bottom, left, bottom});
 }
 
-// Alpha is the fourth byte of a pixel in both formats a layer goes up in.
-template <class Tile>
-std::vector<Tile> classify(const QImage& pixels, int tileSize, int across, int down) {
-    std::vector<Tile> tiles(std::size_t(across) * std::size_t(down), Tile::Mixed);
+}  // namespace
+
+LayerTiles::LayerTiles(const QImage& pixels) : across_((pixels.width() + size - 1) / size) {
+    const int down = (pixels.height() + size - 1) / size;
+    tiles_.assign(std::size_t(across_) * std::size_t(down), Kind::Mixed);
     for (int ty = 0; ty < down; ++ty) {
-        for (int tx = 0; tx < across; ++tx) {
-            const int x0 = tx * tileSize, x1 = std::min(x0 + tileSize, pixels.width());
-            const int y1 = std::min((ty + 1) * tileSize, pixels.height());
+        for (int tx = 0; tx < across_; ++tx) {
+            const int x0 = tx * size, x1 = std::min(x0 + size, pixels.width());
+            const int y1 = std::min((ty + 1) * size, pixels.height());
             bool anyShown = false, anyClear = false;
-            for (int y = ty * tileSize; y < y1 && !(anyShown && anyClear); ++y) {
+            for (int y = ty * size; y < y1 && !(anyShown && anyClear); ++y) {
                 const uchar* row = pixels.constScanLine(y);
                 for (int x = x0; x < x1; ++x) {
                     const uchar a = row[4 * x + 3];
@@ -94,14 +101,11 @@ std::vector<Tile> classify(const QImage& pixels, int tileSize, int across, int d
                     anyClear = anyClear || a != 255;
                 }
             }
-            if (!anyShown) tiles[std::size_t(ty * across + tx)] = Tile::Clear;
-            else if (!anyClear) tiles[std::size_t(ty * across + tx)] = Tile::Opaque;
+            if (!anyShown) tiles_[std::size_t(ty * across_ + tx)] = Kind::Clear;
+            else if (!anyClear) tiles_[std::size_t(ty * across_ + tx)] = Kind::Opaque;
         }
     }
-    return tiles;
 }
-
-}  // namespace
 
 std::unique_ptr<LayeredPicture> LayeredPicture::create(QString* error) {
     QString log;
@@ -152,7 +156,7 @@ void LayeredPicture::setLayer(int i, const QImage& image, QPoint corner) {
     layer.corner = corner;
     if (image.isNull()) {
         glDeleteTextures(1, &layer.texture);
-        layer = {0, QSize(), corner, {}, 0};
+        layer = {0, QSize(), corner, {}};
         return;
     }
     // Premultiplied 8-bit, rows top first, as the painter keeps them: ARGB32 is B, G, R, A in
@@ -171,8 +175,7 @@ void LayeredPicture::setLayer(int i, const QImage& image, QPoint corner) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
     layer.size = pixels.size();
-    layer.tilesAcross = (pixels.width() + tileSize - 1) / tileSize;
-    layer.tiles = classify<Tile>(pixels, tileSize, layer.tilesAcross, (pixels.height() + tileSize - 1) / tileSize);
+    layer.tiles = LayerTiles(pixels);
 }
 
 QRect LayeredPicture::area(int i) const {
@@ -180,20 +183,19 @@ QRect LayeredPicture::area(int i) const {
     return layer.texture ? QRect(layer.corner, layer.size) : QRect();
 }
 
-LayeredPicture::Tile LayeredPicture::tileAt(int i, QPoint at) const {
+LayerTiles::Kind LayeredPicture::tileAt(int i, QPoint at) const {
     const Layer& layer = layers_[std::size_t(i)];
-    const QPoint inside = at - layer.corner;
-    return layer.tiles[std::size_t((inside.y() / tileSize) * layer.tilesAcross + inside.x() / tileSize)];
+    return layer.tiles.at(at - layer.corner);
 }
 
 unsigned LayeredPicture::variantFor(const QRect& cell, const std::array<QRect, layerCount>& areas) const {
     unsigned mask = 0;
     for (int i = layerCount - 1; i >= 0; --i) {
         if (!areas[std::size_t(i)].contains(cell)) continue;
-        const Tile tile = tileAt(i, cell.topLeft());
-        if (tile == Tile::Clear) continue;
+        const LayerTiles::Kind tile = tileAt(i, cell.topLeft());
+        if (tile == LayerTiles::Kind::Clear) continue;
         mask |= 1u << i;
-        if (tile == Tile::Opaque) return mask;  // nothing below shows
+        if (tile == LayerTiles::Kind::Opaque) return mask;  // nothing below shows
     }
     return mask | pictureBit;
 }
@@ -212,10 +214,10 @@ void LayeredPicture::draw(const RenderTarget& picture, const FramebufferRef& tar
         const QPoint corner = layers_[std::size_t(i)].corner;
         // The tiles' edges inside the area, from the first one at or after its left and top edges.
         const auto firstEdge = [](int from, int origin) {
-            return origin + (from - origin + tileSize - 1) / tileSize * tileSize;
+            return origin + (from - origin + LayerTiles::size - 1) / LayerTiles::size * LayerTiles::size;
         };
-        for (int x = firstEdge(a.left(), corner.x()); x <= a.right(); x += tileSize) xs.push_back(x);
-        for (int y = firstEdge(a.top(), corner.y()); y <= a.bottom(); y += tileSize) ys.push_back(y);
+        for (int x = firstEdge(a.left(), corner.x()); x <= a.right(); x += LayerTiles::size) xs.push_back(x);
+        for (int y = firstEdge(a.top(), corner.y()); y <= a.bottom(); y += LayerTiles::size) ys.push_back(y);
         xs.insert(xs.end(), {a.left(), a.right() + 1});
         ys.insert(ys.end(), {a.top(), a.bottom() + 1});
     }
@@ -287,6 +289,181 @@ void LayeredPicture::use(unsigned program, const FramebufferRef& target) const {
         glUniform1i(uniformLocation(program, ("layer" + n).c_str()), 1 + i);
         const QPoint corner = layers_[std::size_t(i)].corner;
         glUniform2i(uniformLocation(program, ("corner" + n).c_str()), corner.x(), corner.y());
+    }
+}
+
+// ---- LayeredImage -------------------------------------------------------------------------------------
+
+namespace {
+
+// Where the GL pass samples the picture for each target pixel along one axis (the pixel's centre,
+// clamped to the edge): the lower of the two neighbouring picture pixels, and the weights out of 256
+// of it (low half) and of the upper one (high half). The picture has at least two pixels that way.
+struct Tap {
+    int from = 0;
+    std::uint32_t weights = 0;
+    unsigned lowerWeight() const { return weights & 0xffffu; }
+    unsigned upperWeight() const { return weights >> 16; }
+};
+
+std::vector<Tap> taps(int pictureSize, int targetSize) {
+    std::vector<Tap> out(static_cast<std::size_t>(targetSize));
+    const double step = double(pictureSize) / targetSize;
+    for (int i = 0; i < targetSize; ++i) {
+        const double at = (i + 0.5) * step - 0.5;
+        int from = int(std::floor(at));
+        unsigned upper = unsigned(std::lround((at - from) * 256));
+        if (from < 0) from = 0, upper = 0;
+        if (from > pictureSize - 2) from = pictureSize - 2, upper = 256;
+        out[std::size_t(i)] = {from, (256 - upper) | upper << 16};
+    }
+    return out;
+}
+
+// Per 8-bit channel: (a × aWeight + b × bWeight + 128) / 256, the weights adding up to 256.
+std::uint32_t weigh(std::uint32_t a, std::uint32_t b, unsigned aWeight, unsigned bWeight) {
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        out |= ((((a >> shift) & 0xffu) * aWeight + ((b >> shift) & 0xffu) * bWeight + 128) >> 8) << shift;
+    return out;
+}
+
+// Premultiplied source over: below × (255 − alpha) / 255, rounded, plus the source.
+std::uint32_t over(std::uint32_t above, std::uint32_t below) {
+    const unsigned clear = 255 - (above >> 24);
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const unsigned t = ((below >> shift) & 0xffu) * clear + 128;
+        out |= (((above >> shift) & 0xffu) + ((t + (t >> 8)) >> 8)) << shift;
+    }
+    return out;
+}
+
+// The SSE2 loops below compute exactly what these do, four channels (one pixel) in 16-bit lanes at
+// a time; what they leave over goes through the plain loops.
+#ifdef __SSE2__
+__m128i load(const std::uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+void store(std::uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+// The tap's two pixels in 16-bit lanes, each times its weight.
+__m128i weighedPair(const std::uint32_t* picture, const Tap& tap) {
+    const __m128i pair = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(picture + tap.from)),
+                                           _mm_setzero_si128());
+    const __m128i w = _mm_cvtsi32_si128(int(tap.weights));
+    const __m128i w4 = _mm_unpacklo_epi32(_mm_unpacklo_epi16(w, w), _mm_unpacklo_epi16(w, w));
+    return _mm_mullo_epi16(pair, w4);
+}
+#endif
+
+// One picture row scaled across: each target pixel weighs the picture's two pixels at its tap.
+void scaleAcross(const std::uint32_t* picture, const std::vector<Tap>& across, std::uint32_t* row) {
+    const int width = int(across.size());
+    int x = 0;
+#ifdef __SSE2__
+    const __m128i half = _mm_set1_epi16(128);
+    for (; x + 2 <= width; x += 2) {
+        const __m128i a = weighedPair(picture, across[std::size_t(x)]);
+        const __m128i b = weighedPair(picture, across[std::size_t(x) + 1]);
+        const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b)), half);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(_mm_srli_epi16(sum, 8), sum));
+    }
+#endif
+    for (; x < width; ++x) {
+        const Tap& tap = across[std::size_t(x)];
+        row[x] = weigh(picture[tap.from], picture[tap.from + 1], tap.lowerWeight(), tap.upperWeight());
+    }
+}
+
+// The target row between two scaled rows, weighed by the tap, opaque.
+void scaleDown(const std::uint32_t* lower, const std::uint32_t* upper, const Tap& tap, std::uint32_t* row, int width) {
+    int x = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), opaque = _mm_set1_epi32(int(0xff000000u));
+    const __m128i lw = _mm_set1_epi16(short(tap.lowerWeight())), uw = _mm_set1_epi16(short(tap.upperWeight()));
+    const auto weighed = [&](__m128i l, __m128i u) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(l, lw), _mm_mullo_epi16(u, uw)), half), 8);
+    };
+    for (; x + 4 <= width; x += 4) {
+        const __m128i l = load(lower + x), u = load(upper + x);
+        const __m128i low = weighed(_mm_unpacklo_epi8(l, zero), _mm_unpacklo_epi8(u, zero));
+        const __m128i high = weighed(_mm_unpackhi_epi8(l, zero), _mm_unpackhi_epi8(u, zero));
+        store(row + x, _mm_or_si128(_mm_packus_epi16(low, high), opaque));
+    }
+#endif
+    for (; x < width; ++x) row[x] = weigh(lower[x], upper[x], tap.lowerWeight(), tap.upperWeight()) | 0xff000000u;
+}
+
+void blendOver(const std::uint32_t* above, std::uint32_t* row, int count) {
+    int x = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), full = _mm_set1_epi16(255);
+    const auto blended = [&](__m128i source, __m128i below) {
+        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, 0xff), 0xff);
+        const __m128i t = _mm_add_epi16(_mm_mullo_epi16(below, _mm_sub_epi16(full, alpha)), half);
+        return _mm_add_epi16(source, _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8));
+    };
+    for (; x + 4 <= count; x += 4) {
+        const __m128i s = load(above + x), d = load(row + x);
+        const __m128i low = blended(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+        const __m128i high = blended(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        store(row + x, _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; x < count; ++x) row[x] = over(above[x], row[x]);
+}
+
+}  // namespace
+
+void LayeredImage::setLayer(int i, const QImage& image, QPoint corner) {
+    Layer& layer = layers_[std::size_t(i)];
+    layer.corner = corner;
+    layer.image = image.isNull() || image.format() == QImage::Format_ARGB32_Premultiplied
+                      ? image
+                      : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    layer.tiles = layer.image.isNull() ? LayerTiles() : LayerTiles(layer.image);
+}
+
+void LayeredImage::draw(const QImage& picture, QImage& into, const std::array<bool, layerCount>& shown) {
+    // The taps read pairs of neighbouring pixels.
+    const QImage source = picture.width() >= 2 && picture.height() >= 2
+                              ? picture
+                              : picture.scaled(std::max(2, picture.width()), std::max(2, picture.height()));
+    const int width = into.width(), height = into.height();
+    const std::vector<Tap> across = taps(source.width(), width), down = taps(source.height(), height);
+    std::array<int, 2> scaled{-1, -1};  // the picture row each of rows_ holds
+    for (std::vector<std::uint32_t>& r : rows_) r.resize(std::size_t(width));
+    const auto scaledRow = [&](int from) {
+        std::vector<std::uint32_t>& r = rows_[std::size_t(from & 1)];
+        if (scaled[std::size_t(from & 1)] != from)
+            scaleAcross(reinterpret_cast<const std::uint32_t*>(source.constScanLine(from)), across, r.data());
+        scaled[std::size_t(from & 1)] = from;
+        return r.data();
+    };
+    for (int y = 0; y < height; ++y) {
+        // Target rows run top first, the picture's bottom first, as GL counts both.
+        const Tap& tap = down[std::size_t(height - 1 - y)];
+        auto* row = reinterpret_cast<std::uint32_t*>(into.scanLine(y));
+        scaleDown(scaledRow(tap.from), scaledRow(tap.from + 1), tap, row, width);
+        for (int i = 0; i < layerCount; ++i)
+            if (shown[std::size_t(i)]) layRow(i, y, row, width);
+    }
+}
+
+void LayeredImage::layRow(int i, int y, std::uint32_t* row, int width) const {
+    const Layer& layer = layers_[std::size_t(i)];
+    const int inside = y - layer.corner.y();
+    if (layer.image.isNull() || inside < 0 || inside >= layer.image.height()) return;
+    const auto* pixels = reinterpret_cast<const std::uint32_t*>(layer.image.constScanLine(inside));
+    const int end = std::min(width, layer.corner.x() + layer.image.width());
+    // Tile by tile: a clear one is passed over, an opaque one copied.
+    for (int x = std::max(0, layer.corner.x()); x < end;) {
+        const int from = x - layer.corner.x();
+        const int count = std::min(end - x, LayerTiles::size - from % LayerTiles::size);
+        switch (layer.tiles.at({from, inside})) {
+        case LayerTiles::Kind::Clear: break;
+        case LayerTiles::Kind::Opaque: std::memcpy(row + x, pixels + from, std::size_t(count) * 4); break;
+        case LayerTiles::Kind::Mixed: blendOver(pixels + from, row + x, count); break;
+        }
+        x += count;
     }
 }
 

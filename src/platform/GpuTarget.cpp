@@ -137,6 +137,19 @@ QImage RenderTarget::readImage() const {
     return image;
 }
 
+void RenderTarget::readBottomUp(QImage& image) const {
+    if (image.size() != QSize(width_, height_) || image.format() != QImage::Format_ARGB32)
+        image = QImage(width_, height_, QImage::Format_ARGB32);
+    if (image.isNull()) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, GLint(image.bytesPerLine() / 4));
+    // ARGB32 pixels are 0xAARRGGBB words, as GL packs BGRA in reversed 8-bit fields.
+    glReadPixels(0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, image.bits());
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+}
+
 std::vector<float> RenderTarget::readFloats() const {
     std::vector<float> pixels(size_t(width_) * height_ * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);

@@ -56,6 +56,9 @@ public:
 
     // The picture as 8-bit RGBA, row 0 at the top (as files and screens expect).
     QImage readImage() const;
+    // The picture into `image` as ARGB32 (for 8-bit targets), the image kept when it already has the
+    // target's size; rows in GL's order, the bottom row first.
+    void readBottomUp(QImage& image) const;
     // RGBA floats, row 0 at the top; unclamped for float targets.
     std::vector<float> readFloats() const;
 

@@ -1,7 +1,8 @@
 // Preloaded by tools/agent-bench/run: counts the frames a program presents into an 8-byte file named
 // by AGENT_BENCH_FRAMES, which the bench reads from outside. AGENT_BENCH_COUNT says what a frame is:
-// "swaps" (GLX and EGL buffer swaps: the agent) or "images" (Xlib image puts: mpv's x11 output).
-// Only one kind is counted, since a software GL driver presents its swaps with image puts.
+// "swaps" (the agent: GLX and EGL buffer swaps, and the XCB image puts with which Qt shows a raster
+// window's picture, the wallpaper's among them) or "images" (Xlib image puts: mpv's x11 output).
+// Only one kind is counted, since a software GL driver presents its swaps with Xlib image puts.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -49,6 +50,11 @@ F next(const char* name) {
     return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
 }
 
+// XCB's request cookie.
+struct Cookie {
+    unsigned sequence;
+};
+
 }  // namespace
 
 extern "C" {
@@ -81,6 +87,20 @@ int XShmPutImage(void* display, unsigned long drawable, void* gc, void* image, i
     static Put real = next<Put>("XShmPutImage");
     countImage();
     return real ? real(display, drawable, gc, image, srcX, srcY, dstX, dstY, width, height, sendEvent) : 0;
+}
+
+Cookie xcb_shm_put_image(void* connection, std::uint32_t drawable, std::uint32_t gc, std::uint16_t totalWidth,
+                         std::uint16_t totalHeight, std::uint16_t srcX, std::uint16_t srcY, std::uint16_t srcWidth,
+                         std::uint16_t srcHeight, std::int16_t dstX, std::int16_t dstY, std::uint8_t depth,
+                         std::uint8_t format, std::uint8_t sendEvent, std::uint32_t segment, std::uint32_t offset) {
+    using Put = Cookie (*)(void*, std::uint32_t, std::uint32_t, std::uint16_t, std::uint16_t, std::uint16_t,
+                           std::uint16_t, std::uint16_t, std::uint16_t, std::int16_t, std::int16_t, std::uint8_t,
+                           std::uint8_t, std::uint8_t, std::uint32_t, std::uint32_t);
+    static Put real = next<Put>("xcb_shm_put_image");
+    countSwap();
+    return real ? real(connection, drawable, gc, totalWidth, totalHeight, srcX, srcY, srcWidth, srcHeight, dstX, dstY,
+                       depth, format, sendEvent, segment, offset)
+                : Cookie{0};
 }
 
 }

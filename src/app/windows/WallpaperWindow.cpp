@@ -10,6 +10,7 @@
 #include "scenes/SceneRenderer.h"
 
 #include <QOpenGLContext>
+#include <QResizeEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -28,9 +29,10 @@ NoteOverlayFactory noteOverlayViews(NoteStore& store, DesktopFiles& files,
 // ---- Window -------------------------------------------------------------------------------------------
 
 WallpaperWindow::WallpaperWindow(const ScreenInfo& screen, SceneRenderer& renderer, double renderScale,
-                                 const NoteOverlayFactory& overlays)
-    // The scene programs belong to the process's share group, which hangs off Qt's global context.
-    : QOpenGLWindow(QOpenGLContext::globalShareContext(), QOpenGLWindow::NoPartialUpdate), renderer_(renderer) {
+                                 const NoteOverlayFactory& overlays, WallpaperPresenter::Kind present)
+    : renderer_(renderer), presenter_(WallpaperPresenter::create(present, *this)) {
+    // Without an alpha channel, so the window gets an opaque visual (a compositor never blends it with
+    // what lies below, and a raster window's backing store is not cleared before each frame).
     setFormat(gpu::opaqueWindowFormat());
     setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     setProperty("_q_showWithoutActivating", true);
@@ -48,9 +50,6 @@ WallpaperWindow::WallpaperWindow(const ScreenInfo& screen, SceneRenderer& render
     // empty pixmap (black) from the mapping on. Without one the opacity is not looked at, and the
     // screen keeps what it showed (the window has no background of its own).
     setOpacity(0);
-    connect(this, &QOpenGLWindow::frameSwapped, this, [this] {
-        if (opacity() < 1) setOpacity(1);
-    });
     frameTimer_.setInterval(1000 / framesPerSecond);
     connect(&frameTimer_, &QTimer::timeout, this, &WallpaperWindow::tick);
     frameTimer_.start();
@@ -58,12 +57,9 @@ WallpaperWindow::WallpaperWindow(const ScreenInfo& screen, SceneRenderer& render
 
 WallpaperWindow::~WallpaperWindow() {
     frameTimer_.stop();
-    if (context()) {
-        makeCurrent();
-        target_.reset();
-        layers_.reset();
-        doneCurrent();
-    }
+    // The target goes with its context current; without one (the process is ending) with the context.
+    if (target_ && !presenter_->makeCurrent(nullptr)) (void)target_.release();
+    target_.reset();
 }
 
 void WallpaperWindow::setPaused(bool paused) {
@@ -88,13 +84,13 @@ void WallpaperWindow::buildNotes() {
     if (!notes_->build(std::chrono::milliseconds(30))) return;
     noteBuilder_.stop();
     notesChanged_ = true;
-    update();
+    requestUpdate();
 }
 
 void WallpaperWindow::setNotesHidden(bool hidden) {
     if (hidden == notesHidden_) return;
     notesHidden_ = hidden;
-    update();
+    requestUpdate();
 }
 
 void WallpaperWindow::tick() {
@@ -103,31 +99,39 @@ void WallpaperWindow::tick() {
     // A still picture is not drawn again: the window keeps showing it.
     if (probe_.still && SceneExecutor::onlyClockDiffers(*probe_.first, plan)) return;
     pending_ = std::move(plan);
-    update();
+    requestUpdate();
 }
 
 void WallpaperWindow::redraw() {
     if (failed_) return;
     pending_ = renderer_.planFrame(drawable_.width(), drawable_.height());
-    update();
+    requestUpdate();
 }
 
 bool WallpaperWindow::prepareGpu() {
-    if (target_ && layers_) return true;
     QString error;
-    if (!target_)
-        target_ = gpu::RenderTarget::create(drawable_.width(), drawable_.height(), gpu::RenderTarget::Format::RGBA8,
-                                            &error);
-    if (target_ && !layers_) layers_ = gpu::LayeredPicture::create(&error);
-    if (target_ && layers_) return true;
+    if (presenter_->makeCurrent(&error)) {
+        if (!target_)
+            target_ = gpu::RenderTarget::create(drawable_.width(), drawable_.height(), gpu::RenderTarget::Format::RGBA8,
+                                                &error);
+        if (target_) return true;
+    }
     failed_ = true;
     frameTimer_.stop();
     logLine(QStringLiteral("Nimbrelune: wallpaper target failed: ") + error);
     return false;
 }
 
-void WallpaperWindow::paintGL() {
-    if (failed_ || !prepareGpu()) return;
+bool WallpaperWindow::event(QEvent* event) {
+    if (event->type() != QEvent::UpdateRequest) return QWindow::event(event);
+    paint();
+    return true;
+}
+
+void WallpaperWindow::exposeEvent(QExposeEvent*) { paint(); }
+
+void WallpaperWindow::paint() {
+    if (failed_ || !isExposed() || !prepareGpu()) return;
     // A window paused before its first frame still shows one.
     if (!drawnOnce_ && !pending_) pending_ = renderer_.planFrame(drawable_.width(), drawable_.height());
     if (pending_) {
@@ -137,12 +141,10 @@ void WallpaperWindow::paintGL() {
         probeStillness(*pending_);
         pending_.reset();
     }
-    const qreal ratio = devicePixelRatio();
-    const gpu::FramebufferRef window{defaultFramebufferObject(), int(std::lround(width() * ratio)),
-                                     int(std::lround(height() * ratio))};
     uploadNotes();
     uploadDesktopIcons();
-    layers_->draw(*target_, window, {notes_ && !notesHidden_, bool(desktopIcons_)});
+    presenter_->present(*target_, {notes_ && !notesHidden_, bool(desktopIcons_)});
+    if (opacity() < 1) setOpacity(1);
 }
 
 void WallpaperWindow::showDesktopIcons(DesktopIconLayer* icons) {
@@ -150,7 +152,7 @@ void WallpaperWindow::showDesktopIcons(DesktopIconLayer* icons) {
     iconsChanged_ = true;
     connect(icons, &DesktopIconLayer::changed, this, [this] {
         iconsChanged_ = true;
-        update();
+        requestUpdate();
     });
 }
 
@@ -161,10 +163,10 @@ void WallpaperWindow::uploadDesktopIcons() {
     const QPoint origin(int(std::lround(x() * ratio)), int(std::lround(y() * ratio)));
     const QPoint corner = desktopIcons_->geometry().topLeft() - origin;
     if (iconsChanged_) {
-        layers_->setLayer(iconLayer, desktopIcons_->icons(), corner);
+        presenter_->setLayer(iconLayer, desktopIcons_->icons(), corner);
         iconsChanged_ = false;
     }
-    layers_->moveLayer(iconLayer, corner);
+    presenter_->moveLayer(iconLayer, corner);
 }
 
 void WallpaperWindow::probeStillness(const FramePlan& drawn) {
@@ -189,13 +191,13 @@ void WallpaperWindow::uploadNotes() {
     // While a new layer is being built, the uploaded one stays.
     if (!notes_ || notesHidden_ || !notesChanged_) return;
     const NoteOverlayView::Layer& layer = notes_->layer();
-    layers_->setLayer(noteLayer, layer.image, layer.corner);
+    presenter_->setLayer(noteLayer, layer.image, layer.corner);
     notesChanged_ = false;
 }
 
-void WallpaperWindow::resizeGL(int width, int height) {
-    if (!notes_ || notes_->size() == QSize(width, height)) return;
-    notes_->resize(QSize(width, height));
+void WallpaperWindow::resizeEvent(QResizeEvent* event) {
+    if (!notes_ || notes_->size() == event->size()) return;
+    notes_->resize(event->size());
     noteBuilder_.start();
 }
 
@@ -227,7 +229,8 @@ std::unique_ptr<SceneRenderer> X11WallpaperHost::makeRenderer() {
 
 std::unique_ptr<WallpaperSurface> X11WallpaperHost::present(const ScreenInfo& screen, SceneRenderer& renderer,
                                                             double renderScale) {
-    auto window = std::make_unique<WallpaperWindow>(screen, renderer, renderScale, overlays_);
+    auto window =
+        std::make_unique<WallpaperWindow>(screen, renderer, renderScale, overlays_, WallpaperPresenter::forGpu());
     window->create();  // the X window exists from here, so its hints go in before it is mapped
     x11::makeDesktopWindow(window.get());
     x11::makeClickThrough(window.get());

@@ -1,24 +1,25 @@
 #pragma once
-// The wallpaper on X11: one desktop-type OpenGL window per screen (below everything, sticky,
-// skipped by taskbar and pager, click-through with its window manager's frame). Every frame is
-// drawn in two GL passes: the scene renderer draws into an offscreen target of 0.75 × the screen's
-// size; one pass then scales it into the window and lays over it the note labels (the layer the
-// note overlay composes once per change, uploaded once: no widgets, so no widget composition) and
-// over them the file manager's desktop icons where its own window paints an opaque backdrop, so
-// each window pixel is written once. The frame timer
+// The wallpaper on X11: one desktop-type window per screen (below everything, sticky, skipped by
+// taskbar and pager, click-through with its window manager's frame). Every frame is drawn in two
+// passes: the scene renderer draws into an offscreen target of 0.75 × the screen's size; the
+// presenter chosen by the GPU (WallpaperPresenter: a GL pass on a GPU, the CPU on a software
+// rasterizer) then scales it into the window and lays over it the note labels (the layer the note
+// overlay composes once per change: no widgets, so no widget composition) and over them the file
+// manager's desktop icons where its own window paints an opaque backdrop, so each window pixel is
+// written once. The frame timer
 // runs at 15 frames per second, but a frame is drawn only when the picture can change: once a
 // scene is seen to stand still, it costs one frame plan per tick until its plan changes.
 
 #include "app/controller/ShellServices.h"
-#include "platform/GpuImages.h"
+#include "app/windows/WallpaperPresenter.h"
 #include "platform/GpuTarget.h"
 #include "platform/X11Desktop.h"
 #include "scenes/FramePlan.h"
 
 #include <QImage>
-#include <QOpenGLWindow>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 
 #include <chrono>
 #include <functional>
@@ -38,14 +39,17 @@ class SceneRenderer;
 // Makes the note overlay of one screen (its labels rendered at the given device pixel ratio).
 using NoteOverlayFactory = std::function<std::unique_ptr<NoteOverlayView>(qreal devicePixelRatio)>;
 
-class WallpaperWindow : public QOpenGLWindow {
+class WallpaperWindow : public QWindow {
     Q_OBJECT
 public:
     static constexpr int framesPerSecond = 15;
 
     WallpaperWindow(const ScreenInfo& screen, SceneRenderer& renderer, double renderScale,
-                    const NoteOverlayFactory& overlays);
+                    const NoteOverlayFactory& overlays, WallpaperPresenter::Kind present);
     ~WallpaperWindow() override;
+
+    // How the window shows its frames.
+    WallpaperPresenter::Kind presentKind() const { return presenter_->kind(); }
 
     // Paused: the frame timer stops, so nothing is drawn; the last frame stays on screen.
     void setPaused(bool paused);
@@ -65,8 +69,9 @@ public:
     void showDesktopIcons(DesktopIconLayer* icons);
 
 protected:
-    void paintGL() override;
-    void resizeGL(int width, int height) override;
+    bool event(QEvent* event) override;
+    void exposeEvent(QExposeEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Frames that differ only in the clock may still move (SceneExecutor::mayStandStill): once
@@ -84,10 +89,12 @@ private:
     // The frame timer: plans the next frame and asks for a paint unless the picture stands still.
     void tick();
     bool prepareGpu();
+    // Draws the pending frame (the first one, paused or not) and shows it with the layers.
+    void paint();
     void probeStillness(const FramePlan& drawn);
     // One slice of note layer building between events; the new layer is shown once built.
     void buildNotes();
-    // Uploads a changed layer; the icons lie above the notes.
+    // Hands a changed layer to the presenter; the icons lie above the notes.
     void uploadNotes();
     void uploadDesktopIcons();
     static constexpr int noteLayer = 0;
@@ -97,15 +104,15 @@ private:
     QSize drawable_;
     QTimer frameTimer_;
     QTimer noteBuilder_;
-    std::unique_ptr<gpu::RenderTarget> target_;
-    std::unique_ptr<gpu::LayeredPicture> layers_;  // scales the scene in, lays notes and icons over it
+    std::unique_ptr<WallpaperPresenter> presenter_;
+    std::unique_ptr<gpu::RenderTarget> target_;  // in the presenter's context
     QPointer<DesktopIconLayer> desktopIcons_;
     bool iconsChanged_ = false;
     std::unique_ptr<NoteOverlayView> notes_;
     std::optional<FramePlan> pending_;  // planned, not drawn yet
     bool drawnOnce_ = false;
     StillProbe probe_;
-    bool notesChanged_ = false;         // a built note layer waits for its upload
+    bool notesChanged_ = false;         // a built note layer waits to be handed over
     bool notesHidden_ = false;
     bool paused_ = false;
     bool failed_ = false;

@@ -263,6 +263,12 @@ TEST_F(WallpaperOnX11, WindowIsADesktopBehindEverything) {
     EXPECT_NE(listed.front(), desktop);
     EXPECT_NE(x11::atom("_NET_WM_WINDOW_TYPE_NORMAL"), listed.front());
     EXPECT_EQ(listed[1], desktop);
+
+    // An opaque visual: with an alpha channel a compositing manager would blend the window with what lies below.
+    auto* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, xcb_window_t(window->winId())), nullptr);
+    ASSERT_NE(geometry, nullptr);
+    EXPECT_EQ(int(geometry->depth), int(xcb_setup_roots_iterator(xcb_get_setup(c)).data->root_depth));
+    std::free(geometry);
 }
 
 // Another program's windows, as a window manager and a file manager leave them: nemo's 32-bit
@@ -388,6 +394,37 @@ TEST_F(WallpaperOnX11, DrawsAStillSceneOnlyUntilItIsSeenToStandStill) {
     resting.motion = 1;
     store->sceneSettings.setParams(resting, 1);
     EXPECT_TRUE(spinUntil([&] { return window->framesDrawn() > still + 3; }, 5000)) << "a moving scene stayed still";
+}
+
+// Both ways of presenting show the same picture: the still scene with the seeded note over it, drawn
+// by a window of each kind in turn above the wallpaper.
+TEST_F(WallpaperOnX11, TheOpenGLAndTheRasterWindowShowTheSamePicture) {
+    std::unique_ptr<SceneRenderer> renderer = host.makeRenderer();
+    ASSERT_NE(renderer, nullptr);
+    SceneParams resting;
+    resting.motion = 0;
+    resting.grain = 0;
+    renderer->setAutoCycle(false);
+    renderer->setSceneIndex(1);
+    renderer->setSceneParams({{1, resting}});
+    AppController* c = controller.get();
+    const NoteOverlayFactory overlays =
+        noteOverlayViews(store->notes, files, [c] { return c->wallpapers().firstRendererScene(); });
+    const ScreenInfo screen = host.screens().front();
+    std::vector<QImage> shown;
+    for (const WallpaperPresenter::Kind kind : {WallpaperPresenter::Kind::OpenGL, WallpaperPresenter::Kind::Raster}) {
+        WallpaperWindow window(screen, *renderer, 0.75, overlays, kind);
+        EXPECT_EQ(window.presentKind(), kind);
+        window.setPaused(true);
+        window.reloadNotes();
+        window.show();
+        ASSERT_TRUE(spinUntil([&] { return window.framesDrawn() == 1 && window.opacity() == 1; }, 30000));
+        ASSERT_TRUE(spinUntil([&] { return !window.notes()->layer().image.isNull(); }, 5000));
+        spin(500);  // the note layer shown
+        shown.push_back(grab(controller->wallpapers().surfaces()[0]));
+    }
+    EXPECT_GT(measure(shown[0]).mean, 5) << "nothing shown";
+    EXPECT_LE(largestDifference(shown[0], shown[1]), 2);
 }
 
 // A window manager's frame would take the clicks meant for the desktop: the frame the wallpaper
