@@ -9,6 +9,7 @@
 #include "scenes/SceneExecutor.h"
 #include "scenes/SceneRenderer.h"
 
+#include <QCoreApplication>
 #include <QOpenGLContext>
 #include <QResizeEvent>
 
@@ -152,7 +153,9 @@ void WallpaperWindow::showDesktopIcons(DesktopIconLayer* icons) {
     iconsChanged_ = true;
     connect(icons, &DesktopIconLayer::changed, this, [this] {
         iconsChanged_ = true;
-        requestUpdate();
+        // Painted at once rather than after the update timer's delay: an icon the file manager
+        // drew or removed shows without waiting.
+        QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest));
     });
 }
 
