@@ -1,6 +1,6 @@
 // The file manager's drawing keyed against its backdrop: clear where it shows the backdrop, whole
 // where it draws, and laid back over the backdrop it gives the same picture.
-#include "platform/X11DesktopMirror.h"
+#include "platform/X11DesktopKey.h"
 
 #include <gtest/gtest.h>
 
