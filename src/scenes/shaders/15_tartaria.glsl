@@ -411,7 +411,7 @@ vec3 tgTerrace(int i, float x, float y, float tm, float aa, bool fromLayer, vec3
         }
         if (wallK < 1.0) {
             vec3 floorCol = mix(vec3(0.52, 0.60, 0.40), vec3(0.28, 0.42, 0.25), k) * (0.86 + 0.14 * stone0)
-                          * (0.94 + 0.06 * sin(160.0 * y + 3.0 * fi));
+                          * (0.94 + 0.06 * nbSinApprox(160.0 * y + 3.0 * fi));
             col = mix(col, floorCol, underL);
         }
         if (wallK > 0.0) {
@@ -462,7 +462,9 @@ float tgClouds(vec2 uv, float tm, bool show) {
     vec2 p = uv * 2.3 + vec2(0.009, 0.0) * tm;
     vec2 q = p, q5 = 2.7 * p + 7.0;
     float sum6 = 0.0, sum5 = 0.0, amp = 0.5;
-    for (int s = 0; s < 11 && show; ++s) {
+    bool clear = !show;
+    int s = 0;
+    do {
         if (s == 6) amp = 0.5;
         float n = vnoise(s < 6 ? q : q5);
         if (s < 6) {
@@ -474,9 +476,9 @@ float tgClouds(vec2 uv, float tm, bool show) {
         }
         amp *= 0.5;
         // At most 2 amp more from fbm6, and fbm at most 0.96875: the density stays below 0.03 - 0.001.
-        if (s < 6 && sum6 + 2.0 * amp - 0.48 + 0.22 * (0.96875 - 0.5) < 0.029) return 0.0;
-    }
-    return show ? nbSmooth(0.03, 0.42, sum6 - 0.48 + 0.22 * (sum5 - 0.5)) : 0.0;
+        if (s < 6 && sum6 + 2.0 * amp - 0.48 + 0.22 * (0.96875 - 0.5) < 0.029) clear = true;
+    } while (++s < 11 && !clear);
+    return clear ? 0.0 : nbSmooth(0.03, 0.42, sum6 - 0.48 + 0.22 * (sum5 - 0.5));
 }
 
 // The first terrace whose floor can show at height y (the next one's floor replaces all of one well below its
@@ -538,7 +540,7 @@ vec4 tgGardens(vec2 pos, bool fromLayer, vec4 stones) {
             col = mix(col, mix(vec3(0.19, 0.33, 0.17), vec3(0.09, 0.20, 0.11), fi / 2.0),
                       nbSmooth(w + aa, w - aa, abs(x - tree.x - shift)));
         } else if (j == 3) {
-            float wx = 160.0 * (x - 0.36 - 0.002 * sin(40.0 * y + 2.0 * tm));
+            float wx = 160.0 * (x - 0.36 - 0.002 * nbSinApprox(40.0 * y + 2.0 * tm));
             float wf = exp(-wx * wx);
             col = mix(col, vec3(0.88, 0.94, 0.97) * (0.75 + 0.25 * n), 0.85 * wf);
         } else if (j == 4) {
