@@ -81,7 +81,8 @@ float ttGlint(vec2 uv, float scale, float thresh, float t, float twk) {
 // Teardrop width profile of cypresses and slim trees, c = 0 at the foot to 1 at the tip.
 float ttTeardrop(float c, float k) {
     float a = max(1.0 - c, 0.0);
-    return pow(a, 0.65) * (1.0 - k * pow(a, 9.0));
+    float a2 = a * a, a4 = a2 * a2;
+    return pow(a, 0.65) * (1.0 - k * a4 * a4 * a);  // a^9 multiplied out: a software rasteriser's pow costs more
 }
 
 // 1 under the line h, 0 above, with a two-pixel soft edge.
@@ -550,7 +551,7 @@ vec4 tgGardens(vec2 pos, bool fromLayer, vec4 stones) {
     } while (j < 5);
 
     float by = 30.0 * (y - 0.035), bx = 8.0 * (x - 0.36);
-    col += vec3(0.85, 0.92, 0.95) * 0.35 * exp(-by * by) * exp(-bx * bx);
+    col += vec3(0.85, 0.92, 0.95) * 0.35 * exp(-by * by - bx * bx);
     col += vec3(1.0, 0.95, 0.75) * 0.14 * shaft;
 
     return vec4(nbPostFramed(col), u.alpha);
