@@ -37,7 +37,9 @@ vec4 f_test_smooth(vec2 pos) {
 }
 // Column c of the picture holds nbSinApprox at x = (c - 1000) / 7 + 400 r for row r, so the rows reach the
 // arguments the scenes pass (the grain clock's 1000 s, a scan line's 1.6 per pixel).
-vec4 f_test_sine(vec2 pos) { return vec4(nbSinApprox((floor(pos.x) - 1000.0) / 7.0 + 400.0 * floor(pos.y)), 0.0, 0.0, 1.0); }
+vec4 f_test_sine(vec2 pos) {
+    return vec4(nbSinApprox((floor(pos.x) - 1000.0) / 7.0 + 400.0 * floor(pos.y)), 0.0, 0.0, 1.0);
+}
 vec4 f_test_octaves(vec2 pos) { return vec4(float(LP_FBM_OCT) / 10.0, 0.0, 0.0, 1.0); }
 vec4 f_test_helpers(vec2 pos) {
     float h = hash21(vec2(3.0, 4.0));

@@ -522,7 +522,8 @@ vec4 tgGardens(vec2 pos, bool fromLayer, vec4 stones) {
     } while (tgPaints(++i, y, aa));
 
     // Slim trees standing on a lip (at most 0.125 tall), over everything the terraces paint: above its own
-    // terrace, below the one before's curtain. Then the silver waterfall thread from the middle terrace.
+    // terrace, below the one before's curtain. Then the silver waterfall thread from the middle terrace, and
+    // the diagonal morning shafts' light.
     int lip = 0;
     while (lip < 3 && y <= 0.62 - 0.20 * float(lip)) ++lip;
     vec2 q = rot2(uv - vec2(0.82, 0.84), 0.5);  // the diagonal morning shafts' frame
@@ -534,7 +535,9 @@ vec4 tgGardens(vec2 pos, bool fromLayer, vec4 stones) {
         float L = 0.62 - 0.20 * fi;
         vec2 tree = tgTree[min(3 * lip + j, 8)];
         float r = (y - L) / tree.y;
-        float n = fbm(j < 3 ? vec2(8.0 * r, 50.0 * tree.x) : j == 3 ? vec2(90.0 * x, 26.0 * y - 1.6 * tm) : 3.0 * q + 0.01 * tm);
+        float n = fbm(j < 3    ? vec2(8.0 * r, 50.0 * tree.x)
+                      : j == 3 ? vec2(90.0 * x, 26.0 * y - 1.6 * tm)
+                               : 3.0 * q + 0.01 * tm);
         if (j < 3) {
             float shift = 1.3 * ttSway(r, tm, 5.0 * fj + 1.3 * fi) * r;
             float w = 0.017 * ttTeardrop(r, 0.5) * (0.85 + 0.15 * n);
