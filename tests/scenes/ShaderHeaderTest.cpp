@@ -35,6 +35,11 @@ vec4 f_test_smooth(vec2 pos) {
     vec2 e = kTestEdges[int(pos.y)];
     return vec4(nbSmooth(e.x, e.y, floor(pos.x) / 10.0 - 0.25), 0.0, 0.0, 1.0);
 }
+// Column c of the picture holds nbSinApprox at x = (c - 1000) / 7 + 400 r for row r, so the rows reach the
+// arguments the scenes pass (the grain clock's 1000 s, a scan line's 1.6 per pixel).
+vec4 f_test_sine(vec2 pos) {
+    return vec4(nbSinApprox((floor(pos.x) - 1000.0) / 7.0 + 400.0 * floor(pos.y)), 0.0, 0.0, 1.0);
+}
 vec4 f_test_octaves(vec2 pos) { return vec4(float(LP_FBM_OCT) / 10.0, 0.0, 0.0, 1.0); }
 vec4 f_test_helpers(vec2 pos) {
     float h = hash21(vec2(3.0, 4.0));
@@ -185,6 +190,19 @@ TEST(ShaderHeader, NbSmoothIsHermiteAlsoWithAFallingEdge) {
     }
     // The falling edge mirrors the rising one: nbSmooth(1, 0, x) = 1 - nbSmooth(0, 1, x).
     for (int col = 0; col < 16; ++col) EXPECT_NEAR(image.at(col, 1)[0], 1 - image.at(col, 0)[0], 1e-5);
+}
+
+TEST(ShaderHeader, NbSinApproxStaysWithinItsBoundOfTheSine) {
+    const Image image = renderEntry("f_test_sine", testLibrary(), 2000, 6, 0);
+    ASSERT_FALSE(image.empty());
+    double worst = 0;
+    for (int row = 0; row < 6; ++row)
+        for (int col = 0; col < 2000; ++col) {
+            const double x = (float(col) - 1000.0f) / 7.0f + 400.0f * float(row);
+            worst = std::max(worst, std::fabs(image.at(col, row)[0] - std::sin(x)));
+        }
+    // 0.0011 from the approximation, and the wrap of x / 2 pi in float arithmetic at |x| up to 2150.
+    EXPECT_LT(worst, 0.0013);
 }
 
 TEST(ShaderHeader, LpFbmOctMacroDefaultsToFive) {

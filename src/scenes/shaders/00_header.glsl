@@ -120,6 +120,14 @@ float fbm(vec2 p) {
     return sum;
 }
 
+// sin(x) within 0.0011, for terms where that is far below one level of the picture: a software rasteriser's
+// sin costs about four times as much.
+float nbSinApprox(float x) {
+    float t = 2.0 * fract(0.15915494 * x + 0.5) - 1.0;  // x / pi, wrapped to -1..1
+    float s = 4.0 * t * (1.0 - abs(t));
+    return s + 0.225 * s * (abs(s) - 1.0);
+}
+
 vec2 rot2(vec2 p, float a) {
     float c = cos(a);
     float s = sin(a);

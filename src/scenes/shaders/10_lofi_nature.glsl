@@ -29,10 +29,12 @@ float lfSprite(vec2 f, vec2 c, float r) { return nbSmooth(r, 0.0, distance(f, c)
 // layered form also how far each cloud field drifted (in pixels, y down) since its slow layer was drawn
 // (xy: the large field, zw: the fine one).
 NB_FRAME vec2 ldPulse;
+NB_FRAME float ldGrainClock;  // the grain hash's time, modulo 1000 s
 NB_FRAME vec4 ldDrift;
 #ifdef NB_VERTEX_STAGE
 void f_dusk_frame() {
     ldPulse = vec2(sin(0.05 * u.time), sin(0.06 * u.time));
+    ldGrainClock = mod(u.time, 1000.0);
     nbPostFrame();
 }
 void f_dusk_layered_frame() {
@@ -66,12 +68,12 @@ vec4 ldDusk(vec2 pos, vec2 c) {
     col = mix(col, cloud, cover * (0.50 + 0.28 * ldPulse.x) * nbSmooth(0.15, 0.92, y));
 
     float star = lfStarCell(uv * asp * 60.0, 0.995);
-    col += vec3(1.0) * star * (0.4 + 0.4 * sin(2.0 * t + 50.0 * uv.x)) * nbSmooth(0.55, 1.0, y);
+    col += vec3(1.0) * star * (0.4 + 0.4 * nbSinApprox(2.0 * t + 50.0 * uv.x)) * nbSmooth(0.55, 1.0, y);
 
     col = nbVignette(col, uv, 0.9);
     col *= mix(0.95, 1.06, 0.5 + 0.5 * ldPulse.y);
-    col = nbGrain(col, pos, u, 0.09);
-    col *= 1.0 - 0.03 * sin(1.6 * pos.y);
+    col += (hash21(pos + ldGrainClock) - 0.5) * u.grain * 0.09;  // nbGrain's
+    col *= 1.0 - 0.03 * nbSinApprox(1.6 * pos.y);
     return vec4(nbPostFramed(col), u.alpha);
 }
 

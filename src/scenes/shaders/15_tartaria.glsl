@@ -81,7 +81,8 @@ float ttGlint(vec2 uv, float scale, float thresh, float t, float twk) {
 // Teardrop width profile of cypresses and slim trees, c = 0 at the foot to 1 at the tip.
 float ttTeardrop(float c, float k) {
     float a = max(1.0 - c, 0.0);
-    return pow(a, 0.65) * (1.0 - k * pow(a, 9.0));
+    float a2 = a * a, a4 = a2 * a2;
+    return pow(a, 0.65) * (1.0 - k * a4 * a4 * a);  // a^9 multiplied out: a software rasteriser's pow costs more
 }
 
 // 1 under the line h, 0 above, with a two-pixel soft edge.
@@ -378,7 +379,9 @@ vec3 tgUnpack(float v) {
 
 // On a software rasteriser every branch of a pixel's program runs (masked) whatever the pixel; only a loop
 // stops early, once none of the pixels drawn together needs another pass. So the terraces, trees and clouds
-// are drawn in loops over just the ones (or the octaves) that can still change the pixel.
+// are drawn in loops over just the ones (or the octaves) that can still change the pixel. A loop that tests
+// its condition first runs its body once more, masked, to find that none needs it: the terraces' and the
+// trees' loops test theirs last (do-while; their first pass draws nothing where there is nothing to draw).
 
 // Terrace i's stone grain: its floor's (s = 0) or its wall's (s = 1).
 float tgStone(int s, int i, float x, float y) {
@@ -409,7 +412,7 @@ vec3 tgTerrace(int i, float x, float y, float tm, float aa, bool fromLayer, vec3
         }
         if (wallK < 1.0) {
             vec3 floorCol = mix(vec3(0.52, 0.60, 0.40), vec3(0.28, 0.42, 0.25), k) * (0.86 + 0.14 * stone0)
-                          * (0.94 + 0.06 * sin(160.0 * y + 3.0 * fi));
+                          * (0.94 + 0.06 * nbSinApprox(160.0 * y + 3.0 * fi));
             col = mix(col, floorCol, underL);
         }
         if (wallK > 0.0) {
@@ -436,18 +439,19 @@ vec3 tgTerrace(int i, float x, float y, float tm, float aa, bool fromLayer, vec3
 }
 
 // The layers shaded with fbm over the terraces, in painting order: the three slim trees (0..2) on the lip
-// below which the pixel lies (lip 3: none), then the waterfall thread (3). The next one after j that reaches
-// the pixel; 4 when there is none. A tree reaches 0.05 about its stem and its height up the lip; the thread is
-// negligible beyond 0.03 of its axis.
+// below which the pixel lies (lip 3: none), the waterfall thread (3), then the morning shafts (4), which only
+// add light. The next one after j that reaches the pixel; 5 when there is none. A tree reaches 0.05 about its
+// stem and its height up the lip; the thread is negligible beyond 0.03 of its axis; the shafts reach 0.35 of
+// theirs (the shafts take the one pass of the loop that every pixel pays for, instead of an fbm of their own).
 // (Every tree is tested, each by its own index: reading the frame stage's values at an index that varies from
 // pixel to pixel costs more.)
-int tgNextLayer(int lip, int j, float x, float y) {
+int tgNextLayer(int lip, int j, float x, float y, bool inShafts) {
     float L = 0.62 - 0.20 * float(lip);
-    int next = j < 3 && y >= 0.03 && y <= 0.415 && abs(x - 0.36) < 0.03 ? 3 : 4;
-    for (int t = 8; t >= 0; --t) {
-        float r = (y - L) / tgTree[t].y;
-        if (t / 3 == lip && t - 3 * lip > j && r > 0.0 && r < 1.0 && abs(x - tgTree[t].x) <= 0.05) next = t - 3 * lip;
-    }
+    int next = j < 4 && inShafts ? 4 : 5;
+    if (j < 3 && y >= 0.03 && y <= 0.415 && abs(x - 0.36) < 0.03) next = 3;
+    for (int t = 8; t >= 0; --t)
+        if (t / 3 == lip && t - 3 * lip > j && y > L && y - L < tgTree[t].y && abs(x - tgTree[t].x) <= 0.05)
+            next = t - 3 * lip;
     return next;
 }
 
@@ -459,7 +463,9 @@ float tgClouds(vec2 uv, float tm, bool show) {
     vec2 p = uv * 2.3 + vec2(0.009, 0.0) * tm;
     vec2 q = p, q5 = 2.7 * p + 7.0;
     float sum6 = 0.0, sum5 = 0.0, amp = 0.5;
-    for (int s = 0; s < 11 && show; ++s) {
+    bool clear = !show;
+    int s = 0;
+    do {
         if (s == 6) amp = 0.5;
         float n = vnoise(s < 6 ? q : q5);
         if (s < 6) {
@@ -471,9 +477,9 @@ float tgClouds(vec2 uv, float tm, bool show) {
         }
         amp *= 0.5;
         // At most 2 amp more from fbm6, and fbm at most 0.96875: the density stays below 0.03 - 0.001.
-        if (s < 6 && sum6 + 2.0 * amp - 0.48 + 0.22 * (0.96875 - 0.5) < 0.029) return 0.0;
-    }
-    return show ? nbSmooth(0.03, 0.42, sum6 - 0.48 + 0.22 * (sum5 - 0.5)) : 0.0;
+        if (s < 6 && sum6 + 2.0 * amp - 0.48 + 0.22 * (0.96875 - 0.5) < 0.029) clear = true;
+    } while (++s < 11 && !clear);
+    return clear ? 0.0 : nbSmooth(0.03, 0.42, sum6 - 0.48 + 0.22 * (sum5 - 0.5));
 }
 
 // The first terrace whose floor can show at height y (the next one's floor replaces all of one well below its
@@ -509,37 +515,46 @@ vec4 tgGardens(vec2 pos, bool fromLayer, vec4 stones) {
     // Terraces, far to near, each painted completely before the next. The next terrace's floor replaces all
     // of one (lip, wall, curtain) well below its lip, and none paints above its lip's light or anti-aliasing.
     int first = tgFirstTerrace(y, aa);
-    for (int i = first; tgPaints(i, y, aa); ++i)
-        col = tgTerrace(i, x, y, tm, aa, fromLayer, vec3(i == first ? stones.x : stones.z, stones.yw), col);
+    int i = first;
+    do {
+        if (tgPaints(i, y, aa))
+            col = tgTerrace(i, x, y, tm, aa, fromLayer, vec3(i == first ? stones.x : stones.z, stones.yw), col);
+    } while (tgPaints(++i, y, aa));
 
     // Slim trees standing on a lip (at most 0.125 tall), over everything the terraces paint: above its own
-    // terrace, below the one before's curtain. Then the silver waterfall thread from the middle terrace.
+    // terrace, below the one before's curtain. Then the silver waterfall thread from the middle terrace, and
+    // the diagonal morning shafts' light.
     int lip = 0;
     while (lip < 3 && y <= 0.62 - 0.20 * float(lip)) ++lip;
-    for (int j = tgNextLayer(lip, -1, x, y); j < 4; j = tgNextLayer(lip, j, x, y)) {
+    vec2 q = rot2(uv - vec2(0.82, 0.84), 0.5);  // the diagonal morning shafts' frame
+    bool inShafts = abs(q.x) < 0.35;
+    float shaft = 0.0;
+    int j = tgNextLayer(lip, -1, x, y, inShafts);
+    do {
         float fi = float(lip), fj = float(j);
         float L = 0.62 - 0.20 * fi;
         vec2 tree = tgTree[min(3 * lip + j, 8)];
         float r = (y - L) / tree.y;
-        float n = fbm(j < 3 ? vec2(8.0 * r, 50.0 * tree.x) : vec2(90.0 * x, 26.0 * y - 1.6 * tm));
+        float n = fbm(j < 3    ? vec2(8.0 * r, 50.0 * tree.x)
+                      : j == 3 ? vec2(90.0 * x, 26.0 * y - 1.6 * tm)
+                               : 3.0 * q + 0.01 * tm);
         if (j < 3) {
             float shift = 1.3 * ttSway(r, tm, 5.0 * fj + 1.3 * fi) * r;
             float w = 0.017 * ttTeardrop(r, 0.5) * (0.85 + 0.15 * n);
             col = mix(col, mix(vec3(0.19, 0.33, 0.17), vec3(0.09, 0.20, 0.11), fi / 2.0),
                       nbSmooth(w + aa, w - aa, abs(x - tree.x - shift)));
-        } else {
-            float wx = 160.0 * (x - 0.36 - 0.002 * sin(40.0 * y + 2.0 * tm));
+        } else if (j == 3) {
+            float wx = 160.0 * (x - 0.36 - 0.002 * nbSinApprox(40.0 * y + 2.0 * tm));
             float wf = exp(-wx * wx);
             col = mix(col, vec3(0.88, 0.94, 0.97) * (0.75 + 0.25 * n), 0.85 * wf);
+        } else if (j == 4) {
+            shaft = nbSmooth(0.35, 0.0, abs(q.x)) * nbSmooth(0.2, 0.9, n);
         }
-    }
+        j = tgNextLayer(lip, j, x, y, inShafts);
+    } while (j < 5);
 
     float by = 30.0 * (y - 0.035), bx = 8.0 * (x - 0.36);
-    col += vec3(0.85, 0.92, 0.95) * 0.35 * exp(-by * by) * exp(-bx * bx);
-
-    // Diagonal morning shafts.
-    vec2 q = rot2(uv - vec2(0.82, 0.84), 0.5);
-    float shaft = nbSmooth(0.35, 0.0, abs(q.x)) * nbSmooth(0.2, 0.9, fbm(3.0 * q + 0.01 * tm));
+    col += vec3(0.85, 0.92, 0.95) * 0.35 * exp(-by * by - bx * bx);
     col += vec3(1.0, 0.95, 0.75) * 0.14 * shaft;
 
     return vec4(nbPostFramed(col), u.alpha);

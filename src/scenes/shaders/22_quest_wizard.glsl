@@ -623,27 +623,38 @@ int wzvNextBand(float y, int k) {
     return next;
 }
 
-// The three hedged field bands, nearest first; only those that can reach the pixel are drawn.
+// Field band k over col.
+vec3 wzvFieldBand(vec2 uv, vec2 cuv, int k, vec3 col) {
+    float i = float(k);
+    float base = wzvBand[k].x;
+    float hy = wzvHedgeLine(cuv.x, i, base);
+    float haze = 0.22 + 0.16 * i;
+    // The field beyond the hedge.
+    float fld = nbSmooth(hy - 0.002, hy + 0.012, uv.y) * nbSmooth(hy + 0.086, hy + 0.050, uv.y);
+    vec3 tint = mix(vec3(0.33, 0.45, 0.22), vec3(0.58, 0.57, 0.31), wzvBand[k].y);
+    col = mix(col, mix(tint, vec3(0.72, 0.78, 0.80), haze), 0.55 * fld);
+    // The hedgerow, thinning, gapping and thickening along its run (at most 0.030 tall).
+    if (uv.y <= hy - 0.011 || uv.y >= hy + 0.030) return col;
+    float bulk = 0.55 * vnoise(vec2(11.0 * cuv.x + 9.0 * i, 4.0)) + 0.30 * vnoise(vec2(23.0 * cuv.x + 2.0 * i, 6.0)) +
+                 0.15 * vnoise(vec2(49.0 * cuv.x + 5.0 * i, 8.0));
+    float lump = (0.005 + 0.020 * nbSmooth(0.30, 0.70, bulk)) * (0.80 + 0.40 * vnoise(vec2(46.0 * cuv.x + 3.0 * i, 8.0)));
+    float hedge = nbSmooth(hy + lump, hy + lump - 0.006, uv.y) * nbSmooth(hy - 0.011, hy - 0.004, uv.y);
+    vec3 hc = mix(vec3(0.105, 0.180, 0.105), vec3(0.70, 0.76, 0.78), haze) +
+              wzvSun * 0.07 * (1.0 - haze) * nbSmooth(hy - 0.004, hy + lump, uv.y);
+    col = mix(col, hc, 0.93 * hedge);
+    return col;
+}
+
+// The three hedged field bands, nearest first; only those that can reach the pixel are drawn. (The valley's
+// loops test their condition last: one that tests it first runs its body once more, masked, on a software
+// rasteriser to find that no pixel drawn together needs it. Their first pass draws nothing where there is
+// nothing to draw.)
 vec3 wzvFields(vec2 uv, vec2 cuv, vec3 col) {
-    for (int k = wzvNextBand(uv.y, -1); k < 3; k = wzvNextBand(uv.y, k)) {
-        float i = float(k);
-        float base = wzvBand[k].x;
-        float hy = wzvHedgeLine(cuv.x, i, base);
-        float haze = 0.22 + 0.16 * i;
-        // The field beyond the hedge.
-        float fld = nbSmooth(hy - 0.002, hy + 0.012, uv.y) * nbSmooth(hy + 0.086, hy + 0.050, uv.y);
-        vec3 tint = mix(vec3(0.33, 0.45, 0.22), vec3(0.58, 0.57, 0.31), wzvBand[k].y);
-        col = mix(col, mix(tint, vec3(0.72, 0.78, 0.80), haze), 0.55 * fld);
-        // The hedgerow, thinning, gapping and thickening along its run (at most 0.030 tall).
-        if (uv.y <= hy - 0.011 || uv.y >= hy + 0.030) continue;
-        float bulk = 0.55 * vnoise(vec2(11.0 * cuv.x + 9.0 * i, 4.0)) + 0.30 * vnoise(vec2(23.0 * cuv.x + 2.0 * i, 6.0)) +
-                     0.15 * vnoise(vec2(49.0 * cuv.x + 5.0 * i, 8.0));
-        float lump = (0.005 + 0.020 * nbSmooth(0.30, 0.70, bulk)) * (0.80 + 0.40 * vnoise(vec2(46.0 * cuv.x + 3.0 * i, 8.0)));
-        float hedge = nbSmooth(hy + lump, hy + lump - 0.006, uv.y) * nbSmooth(hy - 0.011, hy - 0.004, uv.y);
-        vec3 hc = mix(vec3(0.105, 0.180, 0.105), vec3(0.70, 0.76, 0.78), haze) +
-                  wzvSun * 0.07 * (1.0 - haze) * nbSmooth(hy - 0.004, hy + lump, uv.y);
-        col = mix(col, hc, 0.93 * hedge);
-    }
+    int k = wzvNextBand(uv.y, -1);
+    do {
+        if (k < 3) col = wzvFieldBand(uv, cuv, min(k, 2), col);
+        k = wzvNextBand(uv.y, k);
+    } while (k < 3);
     return col;
 }
 
@@ -700,7 +711,11 @@ int wzvNextTree(vec2 uv, vec2 cuv, int k) {
 // what all eight would paint. (A software rasteriser runs every branch of a pixel's program, whatever the
 // pixel; only a loop ends early, once none of the pixels drawn together needs another pass.)
 vec3 wzvTrees(vec2 uv, vec2 cuv, vec3 col) {
-    for (int k = wzvNextTree(uv, cuv, -1); k < 8; k = wzvNextTree(uv, cuv, k)) col = wzvTreeAt(uv, cuv, k, col);
+    int k = wzvNextTree(uv, cuv, -1);
+    do {
+        if (k < 8) col = wzvTreeAt(uv, cuv, min(k, 7), col);
+        k = wzvNextTree(uv, cuv, k);
+    } while (k < 8);
     return col;
 }
 
@@ -839,8 +854,11 @@ vec3 wzvFence(vec2 uv, vec2 cuv, float aa, vec3 col) {
     float along = clamp((cuv.x - reachRight - fx0) / (fx1 - fx0), 0.0, 1.0);
     int first = int(floor(9.0 * pow(along, 1.0 / 1.45)));
     int last = min(first + 4, 9);
-    for (int j = wzvNextPost(uv, cuv, first - 1, last); j <= last; j = wzvNextPost(uv, cuv, j, last))
-        col = wzvPostAt(uv, cuv, aa, j, col);
+    int j = wzvNextPost(uv, cuv, first - 1, last);
+    do {
+        if (j <= last) col = wzvPostAt(uv, cuv, aa, min(j, last), col);
+        j = wzvNextPost(uv, cuv, min(j, last + 1), last);
+    } while (j <= last);
     return wzvRails(uv, cuv, aa, col);
 }
 
@@ -874,30 +892,38 @@ int wzvNextCow(vec2 uv, vec2 cuv, int j) {
     return next;
 }
 
+// Cow j and its shadow over col.
+vec3 wzvCowAt(vec2 uv, vec2 cuv, int j, vec3 col) {
+    float fj = float(j);
+    vec2 anchor = wzvCow[j].xy;
+    vec2 d = cuv - anchor;
+    vec2 sd = d * vec2(38.0, 640.0);
+    if (abs(sd.x) < 4.6) col -= vec3(0.075, 0.078, 0.050) * exp(-dot(sd, sd)) * 0.85;
+    if (abs(d.x) > 0.058) return col;
+    vec2 cp = (d - vec2(wzvCow[j].z, 0.0)) / (1.02 - 0.09 * fj);
+    float barrel = wkDiscG(cp, vec2(0.0, 0.0205), vec2(58.0, 175.0));
+    float rump = wkDiscG(cp, vec2(0.0085, 0.0225), vec2(84.0, 150.0));
+    float neck = wkDiscG(cp, vec2(-0.0155, 0.0155), vec2(135.0, 210.0));
+    float head = wkDiscG(cp, vec2(-0.0248, 0.0068), vec2(230.0, 330.0));
+    float legs = wkDiscG(cp, vec2(-0.0110, 0.0075), vec2(560.0, 92.0)) + wkDiscG(cp, vec2(-0.0058, 0.0075), vec2(560.0, 92.0)) +
+                 wkDiscG(cp, vec2(0.0078, 0.0075), vec2(560.0, 92.0)) + wkDiscG(cp, vec2(0.0132, 0.0075), vec2(560.0, 92.0));
+    float tail = wkDiscG(cp, vec2(0.0172, 0.0150), vec2(500.0, 92.0));
+    float sil = nbSmooth(0.32, 0.58, clamp(barrel + rump + neck + head + 0.85 * legs + 0.7 * tail, 0.0, 1.0));
+    if (sil <= 0.0) return col;
+    float spots = nbSmooth(0.44, 0.58, vnoise(130.0 * cp + 9.0 * fj));
+    vec3 hide = mix(vec3(0.27, 0.17, 0.13), vec3(0.80, 0.77, 0.71), spots) *
+                (0.78 + 0.34 * nbSmooth(0.010, -0.014, cp.x));
+    col = mix(col, hide, 0.93 * sil);
+    return col;
+}
+
 // Three cows grazing head down, sun on the near side; only those whose boxes hold the pixel are drawn.
 vec3 wzvCattle(vec2 uv, vec2 cuv, vec3 col) {
-    for (int j = wzvNextCow(uv, cuv, -1); j < 3; j = wzvNextCow(uv, cuv, j)) {
-        float fj = float(j);
-        vec2 anchor = wzvCow[j].xy;
-        vec2 d = cuv - anchor;
-        vec2 sd = d * vec2(38.0, 640.0);
-        if (abs(sd.x) < 4.6) col -= vec3(0.075, 0.078, 0.050) * exp(-dot(sd, sd)) * 0.85;
-        if (abs(d.x) > 0.058) continue;
-        vec2 cp = (d - vec2(wzvCow[j].z, 0.0)) / (1.02 - 0.09 * fj);
-        float barrel = wkDiscG(cp, vec2(0.0, 0.0205), vec2(58.0, 175.0));
-        float rump = wkDiscG(cp, vec2(0.0085, 0.0225), vec2(84.0, 150.0));
-        float neck = wkDiscG(cp, vec2(-0.0155, 0.0155), vec2(135.0, 210.0));
-        float head = wkDiscG(cp, vec2(-0.0248, 0.0068), vec2(230.0, 330.0));
-        float legs = wkDiscG(cp, vec2(-0.0110, 0.0075), vec2(560.0, 92.0)) + wkDiscG(cp, vec2(-0.0058, 0.0075), vec2(560.0, 92.0)) +
-                     wkDiscG(cp, vec2(0.0078, 0.0075), vec2(560.0, 92.0)) + wkDiscG(cp, vec2(0.0132, 0.0075), vec2(560.0, 92.0));
-        float tail = wkDiscG(cp, vec2(0.0172, 0.0150), vec2(500.0, 92.0));
-        float sil = nbSmooth(0.32, 0.58, clamp(barrel + rump + neck + head + 0.85 * legs + 0.7 * tail, 0.0, 1.0));
-        if (sil <= 0.0) continue;
-        float spots = nbSmooth(0.44, 0.58, vnoise(130.0 * cp + 9.0 * fj));
-        vec3 hide = mix(vec3(0.27, 0.17, 0.13), vec3(0.80, 0.77, 0.71), spots) *
-                    (0.78 + 0.34 * nbSmooth(0.010, -0.014, cp.x));
-        col = mix(col, hide, 0.93 * sil);
-    }
+    int j = wzvNextCow(uv, cuv, -1);
+    do {
+        if (j < 3) col = wzvCowAt(uv, cuv, min(j, 2), col);
+        j = wzvNextCow(uv, cuv, j);
+    } while (j < 3);
     return col;
 }
 
@@ -913,13 +939,17 @@ int wzvNextChicken(vec2 cuv, int j) {
 // Four chickens pecking in the yard.
 vec3 wzvChickens(vec2 uv, vec2 cuv, vec3 col) {
     if (uv.y <= 0.16 || uv.y >= 0.23 || cuv.x <= 0.26 || cuv.x >= 0.45) return col;
-    for (int j = wzvNextChicken(cuv, -1); j < 4; j = wzvNextChicken(cuv, j)) {
-        vec2 k = cuv - wzvChick[j];
-        vec2 kb = 165.0 * k;
-        col = mix(col, vec3(0.88, 0.80, 0.62), 0.55 * exp(-dot(kb, kb)));
-        vec2 ks = (k - vec2(0.0, -0.002)) * vec2(160.0, 900.0);
-        col -= vec3(0.05, 0.05, 0.03) * exp(-dot(ks, ks)) * 0.6;
-    }
+    int j = wzvNextChicken(cuv, -1);
+    do {
+        if (j < 4) {
+            vec2 k = cuv - wzvChick[min(j, 3)];
+            vec2 kb = 165.0 * k;
+            col = mix(col, vec3(0.88, 0.80, 0.62), 0.55 * exp(-dot(kb, kb)));
+            vec2 ks = (k - vec2(0.0, -0.002)) * vec2(160.0, 900.0);
+            col -= vec3(0.05, 0.05, 0.03) * exp(-dot(ks, ks)) * 0.6;
+        }
+        j = wzvNextChicken(cuv, j);
+    } while (j < 4);
     return col;
 }
 
