@@ -320,10 +320,10 @@ std::unique_ptr<Context> ShareGroup::createWorkerContext(QString* error) {
 
 bool ShareGroup::isLowPower() const { return isLowPowerRenderer(renderer_); }
 
-bool ShareGroup::isSoftwareRasterizer() const { return isSoftwareRenderer(renderer_); }
+bool ShareGroup::isSoftwareRasteriser() const { return isSoftwareRenderer(renderer_); }
 
 bool isSoftwareRenderer(const QString& name) {
-    for (const char* word : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "lavapipe"})
+    for (const char* word : {"llvmpipe", "softpipe", "swrast", "software rasteriser", "lavapipe"})
         if (name.contains(QLatin1String(word), Qt::CaseInsensitive)) return true;
     return false;
 }

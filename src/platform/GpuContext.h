@@ -53,10 +53,10 @@ public:
     // GL_RENDERER and GL_VERSION of the group's device, read once.
     const QString& rendererName() const { return renderer_; }
     const QString& versionText() const { return version_; }
-    // A GPU that should be spared: Intel graphics or a software rasterizer (llvmpipe, softpipe, swrast).
+    // A GPU that should be spared: Intel graphics or a software rasteriser (llvmpipe, softpipe, swrast).
     bool isLowPower() const;
-    // A rasterizer that runs on the CPU, where every pixel a pass writes costs a shader run on a core.
-    bool isSoftwareRasterizer() const;
+    // A rasteriser that runs on the CPU, where every pixel a pass writes costs a shader run on a core.
+    bool isSoftwareRasteriser() const;
     // Which platform made the root context: "surfaceless", "device", "pbuffer" or "qt".
     const QString& platformName() const { return platform_; }
 
@@ -90,9 +90,9 @@ private:
 // their owners remember where they were made). Null when none is current.
 const void* currentContextKey();
 
-// Whether a GL renderer name belongs to a low-power GPU (Intel, or a software rasterizer).
+// Whether a GL renderer name belongs to a low-power GPU (Intel, or a software rasteriser).
 bool isLowPowerRenderer(const QString& rendererName);
-// Whether a GL renderer name belongs to a software rasterizer (llvmpipe, softpipe, swrast).
+// Whether a GL renderer name belongs to a software rasteriser (llvmpipe, softpipe, swrast).
 bool isSoftwareRenderer(const QString& rendererName);
 
 }  // namespace nb::gpu

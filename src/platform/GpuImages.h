@@ -4,7 +4,7 @@
 // wallpaper's scene, its note labels and the desktop icons, without a full-screen blend per
 // layer. Where a layer is clear it is not read, and where it is opaque nothing below it is.
 // LayeredPicture does it on the GPU; LayeredImage does the same with the CPU from a picture read
-// back, for a software rasterizer, where the pass costs a shader run for every pixel it writes.
+// back, for a software rasteriser, where the pass costs a shader run for every pixel it writes.
 
 #include "platform/GpuTarget.h"
 

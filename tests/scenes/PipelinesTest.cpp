@@ -78,7 +78,7 @@ TEST(ScenePipelines, ProgramsLinkedOnFirstUseDrawWhatSingleLinksDraw) {
     gpuGroup();
     const ScenePipelines* pipelines = ScenePipelines::shared({});
     ASSERT_TRUE(pipelines);
-    // Every fifth scene (each first draw costs a shader build in a software rasterizer).
+    // Every fifth scene (each first draw costs a shader build in a software rasteriser).
     for (int s = 0; s < catalogue::sceneCount; s += 5) {
         const Image batch = drawWith(*pipelines, s, 24, 16, 7.5f);
         const Image single = renderScene(s, 24, 16, 7.5f);

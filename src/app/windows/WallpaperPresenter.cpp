@@ -117,7 +117,7 @@ private:
 
 WallpaperPresenter::Kind WallpaperPresenter::forGpu() {
     const gpu::ShareGroup* group = gpu::ShareGroup::instance();
-    return group && group->isSoftwareRasterizer() ? Kind::Raster : Kind::OpenGL;
+    return group && group->isSoftwareRasteriser() ? Kind::Raster : Kind::OpenGL;
 }
 
 std::unique_ptr<WallpaperPresenter> WallpaperPresenter::create(Kind kind, QWindow& window) {

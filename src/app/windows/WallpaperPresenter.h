@@ -1,7 +1,7 @@
 #pragma once
 // How a wallpaper window puts a frame on screen, chosen by the GPU. On a GPU, OpenGL: the window has
 // a context of its own, and one GL pass scales the scene into its framebuffer with the layers over
-// it (gpu::LayeredPicture), nearly free there. On a software rasterizer, where that pass costs a
+// it (gpu::LayeredPicture), nearly free there. On a software rasteriser, where that pass costs a
 // shader run for every window pixel, raster: the scene is read back once and the CPU scales it into
 // the window's backing store with the layers over it (gpu::LayeredImage), at a fraction of the cost.
 
@@ -24,7 +24,7 @@ public:
     enum class Kind { OpenGL, Raster };
     static constexpr int layerCount = gpu::LayeredPicture::layerCount;
 
-    // The kind for the process's GPU: raster on a software rasterizer, else OpenGL.
+    // The kind for the process's GPU: raster on a software rasteriser, else OpenGL.
     static Kind forGpu();
     // A presenter for the window, which gets the surface type it needs (before it is created).
     static std::unique_ptr<WallpaperPresenter> create(Kind kind, QWindow& window);

@@ -3,7 +3,7 @@
 // taskbar and pager, click-through with its window manager's frame). Every frame is drawn in two
 // passes: the scene renderer draws into an offscreen target of 0.75 × the screen's size; the
 // presenter chosen by the GPU (WallpaperPresenter: a GL pass on a GPU, the CPU on a software
-// rasterizer) then scales it into the window and lays over it the note labels (the layer the note
+// rasteriser) then scales it into the window and lays over it the note labels (the layer the note
 // overlay composes once per change: no widgets, so no widget composition) and over them the file
 // manager's desktop icons where its own window paints an opaque backdrop, so each window pixel is
 // written once. The frame timer
