@@ -323,7 +323,8 @@ bool ShareGroup::isLowPower() const { return isLowPowerRenderer(renderer_); }
 bool ShareGroup::isSoftwareRasteriser() const { return isSoftwareRenderer(renderer_); }
 
 bool isSoftwareRenderer(const QString& name) {
-    for (const char* word : {"llvmpipe", "softpipe", "swrast", "software rasteriser", "lavapipe"})
+    // The drivers' own names, as GL_RENDERER spells them.
+    for (const char* word : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "lavapipe"})
         if (name.contains(QLatin1String(word), Qt::CaseInsensitive)) return true;
     return false;
 }

@@ -30,7 +30,7 @@ TEST(Gpu, LowPowerRenderers) {
         {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
         {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", true},
         {"softpipe", true},
-        {"Software Rasteriser", true},
+        {"Software Rasterizer", true},
         {"AMD Radeon RX 580 Series (polaris10, LLVM 15.0.6, DRM 3.49)", false},
         {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
     };
@@ -41,7 +41,7 @@ TEST(Gpu, SoftwareRenderers) {
     const std::pair<const char*, bool> cases[] = {
         {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
         {"softpipe", true},
-        {"Software Rasteriser", true},
+        {"Software Rasterizer", true},
         {"Mesa X11 swrast", true},
         {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
         {"AMD Radeon RX 580 Series (polaris10, LLVM 15.0.6, DRM 3.49)", false},
